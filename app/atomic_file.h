@@ -1,0 +1,41 @@
+// Atomic saves: write a new file beside the old one, flush it, rename it over.
+#pragma once
+
+#include <string>
+
+namespace sl {
+
+// A unique name in the same directory as `path` for the new file of a save.
+std::string SiblingTempPath(const std::string& path);
+// Flushes the directory entry after a rename; best effort.
+void SyncDirectoryOf(const std::string& path);
+
+// Collects a whole file and replaces the target in one rename. Nothing
+// touches the target until Commit; a destroyed uncommitted writer removes
+// its new file, so a failed save leaves the previous file intact.
+class AtomicFile {
+public:
+    explicit AtomicFile(std::string target, int mode = 0644);
+    ~AtomicFile();
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+
+    bool isOpen() const { return handle_ >= 0; }
+    int handle() const { return handle_; }  // a buffered file handle
+    bool write(const void* data, std::size_t size);
+    bool write(const std::string& text) { return write(text.data(), text.size()); }
+    // Flushes, closes and renames over the target; true on success.
+    bool Commit();
+    const std::string& target() const { return target_; }
+
+private:
+    std::string target_;
+    std::string temp_;
+    int handle_ = -1;
+    bool failed_ = false;
+};
+
+// Writes a whole buffer atomically; true on success.
+bool WriteFileAtomically(const std::string& target, const std::string& contents, int mode = 0644);
+
+}  // namespace sl

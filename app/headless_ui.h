@@ -1,0 +1,46 @@
+// The UiServices of the command line and of scripts: questions are answered
+// from options given up front, message-box texts go to stderr, and the
+// status window draws a progress line only on a terminal.
+#pragma once
+
+#include "app/ui_services.h"
+
+#include <cstdio>
+#include <functional>
+
+namespace sl {
+
+enum class HeadlessAnswers { Default, Yes, No, Interactive };
+
+class HeadlessUi : public UiServices {
+public:
+    explicit HeadlessUi(HeadlessAnswers answers = HeadlessAnswers::Default, std::FILE* err = stderr);
+
+    void MessageBox(MessageIcon icon, const std::string& title, const std::string& text) override;
+    Answer AskYesNo(const std::string& caption, const std::string& text) override;
+    Answer AskYesNoCancel(const std::string& caption, const std::string& text) override;
+    bool ChooseFile(const FileChooserRequest& request, FileChooserResult& result) override;
+    std::unique_ptr<StatusWindow> CreateStatusWindow() override;
+    void PumpMessages() override {
+        if (pump_) pump_();
+    }
+
+    // Called on every pump (tests press Cancel from here).
+    void SetPump(std::function<void()> pump) { pump_ = std::move(pump); }
+    // Paths that the file chooser answers with, in turn; none: cancelled.
+    void QueueChosenFile(const std::string& path) { chosen_.push_back(path); }
+    void SetQuiet(bool quiet) { quiet_ = quiet; }
+    void SetAnswers(HeadlessAnswers a) { answers_ = a; }
+    bool progressOnTerminal() const { return terminal_; }
+
+private:
+    Answer ask(const std::string& caption, const std::string& text, bool withCancel);
+    HeadlessAnswers answers_;
+    std::FILE* err_;
+    bool terminal_;
+    bool quiet_ = false;
+    std::function<void()> pump_;
+    std::vector<std::string> chosen_;
+};
+
+}  // namespace sl

@@ -1,0 +1,116 @@
+#include "app/registry.h"
+
+#include "app/cconfig.h"
+#include "app/clog.h"
+#include "app/csndmgr.h"
+#include "app/paths.h"
+#include "app/program_dir.h"
+#include "app/ui_services.h"
+
+#include <dirent.h>
+#include <unistd.h>
+
+namespace sl {
+
+Registry& App() {
+    static Registry registry;
+    return registry;
+}
+
+namespace {
+
+void removeMatching(const std::string& dir, const char* suffix) {
+    if (dir.empty()) return;
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return;
+    while (dirent* e = ::readdir(d)) {
+        std::string name = e->d_name;
+        if (EndsWithNoCase(name, suffix)) ::unlink(JoinPath(dir, name).c_str());
+    }
+    ::closedir(d);
+}
+
+}  // namespace
+
+void RemoveTemporaryFiles(const std::string& projectDirectory, const std::string& programDirectory) {
+    if (!projectDirectory.empty()) {
+        removeMatching(projectDirectory, ".~WK");
+        ::unlink(JoinPath(projectDirectory, "korbinet.htm").c_str());
+    }
+    removeMatching(programDirectory, ".~WK");
+    ::unlink(JoinPath(programDirectory, "korbinet.xfr").c_str());
+    removeMatching(PrivateTempDirectory(), ".~WK");
+}
+
+Application::Application(UiServices& ui, SoundOutput& sound, LifecycleHooks hooks)
+    : ui_(ui), soundOutput_(sound), hooks_(std::move(hooks)) {}
+
+Application::~Application() {
+    if (started_ && !shutDown_) Shutdown();
+}
+
+void Application::Startup(const std::string& commandTail) {
+    Registry& r = App();
+    r.ui = &ui_;
+    {
+        WaitCursorScope wait(ui_);
+        config_ = std::make_unique<CConfig>();
+    }
+    r.config = config_.get();
+    const std::string& dir = config_->programDirectory();
+    log_ = std::make_unique<CLog>(kProductName, dir + "korbinet.log");
+    log_->SetUi(&ui_);
+    log_->SetSoundOutput(&soundOutput_);
+    InstallLog(log_.get());
+    r.log = log_.get();
+    log_->StartNew(kVersionBanner);
+    const ConfigValues& v = config_->values();
+    log_->SetSounds(v.soundsOff != 0, v.sounds[kSoundError].file.str());
+    if (hooks_.loadTagTable) hooks_.loadTagTable();
+    if (hooks_.createProject) hooks_.createProject();
+    sound_ = std::make_unique<CSndMgr>(dir, soundOutput_);
+    r.sound = sound_.get();
+    if (!v.soundsOff) sound_->Play(v.sounds[kSoundStartup].file.str());
+    if (hooks_.showSplash) hooks_.showSplash();
+    if (hooks_.createCoordinator) hooks_.createCoordinator();
+    if (hooks_.createWindows) hooks_.createWindows();
+    if (hooks_.openProject) hooks_.openProject(commandTail);
+    if (config_->firstRun() && hooks_.firstRunBrowserDialog) hooks_.firstRunBrowserDialog();
+    RemoveTemporaryFiles(hooks_.projectDirectory ? hooks_.projectDirectory() : std::string(), dir);
+    if (hooks_.startupChangeCheck) hooks_.startupChangeCheck();
+    started_ = true;
+}
+
+int Application::Run() {
+    int code = hooks_.runMessageLoop ? hooks_.runMessageLoop() : 0;
+    Shutdown();
+    return code;
+}
+
+void Application::Shutdown() {
+    if (shutDown_) return;
+    shutDown_ = true;
+    Registry& r = App();
+    const ConfigValues& v = config_->values();
+    if (!v.soundsOff && sound_) sound_->Play(v.sounds[kSoundExit].file.str());
+    RemoveTemporaryFiles(hooks_.projectDirectory ? hooks_.projectDirectory() : std::string(),
+                         config_->programDirectory());
+    if (hooks_.destroyWindows) hooks_.destroyWindows();
+    if (hooks_.destroyProject) hooks_.destroyProject();
+    sound_.reset();
+    r.sound = nullptr;
+    if (r.socketsStarted && hooks_.releaseSockets) hooks_.releaseSockets();
+    r.socketsStarted = false;
+    if (hooks_.destroyTagTable) hooks_.destroyTagTable();
+    {
+        WaitCursorScope wait(ui_);
+        config_.reset();  // writes "siteloom.cfg"
+    }
+    r.config = nullptr;
+    InstallLog(nullptr);
+    log_.reset();
+    r.log = nullptr;
+    r.ui = nullptr;
+}
+
+}  // namespace sl

@@ -1,0 +1,82 @@
+// UiServices: the one seam through which the logic reaches the window
+// system. The desktop program implements it with Qt windows, the CLI with
+// HeadlessUi, and tests with a scripted fake.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace sl {
+
+enum class MessageIcon { Stop, Exclamation, Information };
+enum class Answer { Yes, No, Cancel };
+
+// The modeless status window of long local operations.
+class StatusWindow {
+public:
+    virtual ~StatusWindow() = default;
+    virtual void SetTitle(const std::string& text) = 0;
+    virtual void SetLine1(const std::string& text) = 0;
+    // An empty text leaves the second line unchanged.
+    virtual void SetLine2(const std::string& text) = 0;
+    virtual void SetProgress(long done, long total) = 0;
+    virtual void ShowProgress(bool on) = 0;
+    virtual void ShowCancel(bool on) = 0;
+};
+
+// Parameters of the program's file chooser.
+struct FileChooserRequest {
+    std::string title;
+    std::string directory;  // where the chooser starts
+    std::string filter;     // "Name|*.a;*.b|Other|*.*|"
+    std::string file;       // the proposed file name
+    int mode = 0;           // 0 open, 1 save, 2 choose a directory
+    unsigned options = 0;   // must exist, overwrite prompt, several files
+};
+
+struct FileChooserResult {
+    std::vector<std::string> paths;  // full paths chosen
+    std::string directory;           // the directory the chooser ended in
+};
+
+class UiServices {
+public:
+    virtual ~UiServices() = default;
+
+    // The message box of CLog::Report: shown modally; returns when closed.
+    virtual void MessageBox(MessageIcon icon, const std::string& title, const std::string& text) = 0;
+    // The system beep that belongs to the icon (when no error sound is set).
+    virtual void Beep(MessageIcon) {}
+    virtual Answer AskYesNo(const std::string& caption, const std::string& text) = 0;
+    virtual Answer AskYesNoCancel(const std::string& caption, const std::string& text) = 0;
+    // The file chooser; false when the user cancelled.
+    virtual bool ChooseFile(const FileChooserRequest& request, FileChooserResult& result) = 0;
+
+    // A new status window, shown; destroyed when the operation ends.
+    virtual std::unique_ptr<StatusWindow> CreateStatusWindow() = 0;
+
+    // Dispatches pending window messages and returns at once.
+    virtual void PumpMessages() {}
+    virtual void WaitCursor(bool) {}
+    virtual void BusyCursorStep(bool) {}
+    // The FTP or Telnet session's connection state changed.
+    virtual void SessionStateChanged() {}
+    // The message window reloads the log and, when asked, comes forward.
+    virtual void ReloadMessages(bool) {}
+};
+
+// Wait cursor for the length of a scope.
+class WaitCursorScope {
+public:
+    explicit WaitCursorScope(UiServices& ui) : ui_(ui) { ui_.WaitCursor(true); }
+    ~WaitCursorScope() { ui_.WaitCursor(false); }
+    WaitCursorScope(const WaitCursorScope&) = delete;
+    WaitCursorScope& operator=(const WaitCursorScope&) = delete;
+
+private:
+    UiServices& ui_;
+};
+
+}  // namespace sl

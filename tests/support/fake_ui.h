@@ -1,0 +1,77 @@
+// A scripted UiServices: records what was asked and answers from a script.
+#pragma once
+
+#include "app/ui_services.h"
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace sl::test {
+
+struct ShownMessage {
+    MessageIcon icon;
+    std::string title;
+    std::string text;
+};
+
+struct FakeStatusLog {
+    std::vector<std::string> events;  // "title:..", "line1:..", "progress:3/10" ...
+    bool cancelShown = false;
+    int windowsCreated = 0;
+    int windowsOpen = 0;
+};
+
+class FakeUi : public UiServices {
+public:
+    void MessageBox(MessageIcon icon, const std::string& title, const std::string& text) override {
+        messages.push_back({icon, title, text});
+    }
+    void Beep(MessageIcon icon) override { beeps.push_back(icon); }
+    Answer AskYesNo(const std::string& caption, const std::string& text) override {
+        return nextAnswer(caption, text, Answer::No);
+    }
+    Answer AskYesNoCancel(const std::string& caption, const std::string& text) override {
+        return nextAnswer(caption, text, Answer::Cancel);
+    }
+    bool ChooseFile(const FileChooserRequest& request, FileChooserResult& result) override {
+        fileRequests.push_back(request);
+        if (chosenFiles.empty()) return false;
+        result.paths = {chosenFiles.front()};
+        chosenFiles.pop_front();
+        return true;
+    }
+    std::unique_ptr<StatusWindow> CreateStatusWindow() override;
+    void PumpMessages() override {
+        ++pumps;
+        if (onPump) onPump();
+    }
+    void WaitCursor(bool on) override { waitCursor.push_back(on); }
+    void BusyCursorStep(bool reset) override { busySteps.push_back(reset); }
+    void SessionStateChanged() override { ++sessionStateChanges; }
+    void ReloadMessages(bool forward) override { reloads.push_back(forward); }
+
+    std::vector<ShownMessage> messages;
+    std::vector<MessageIcon> beeps;
+    std::deque<Answer> answers;  // answers to questions, in turn
+    std::vector<std::string> questions;
+    std::vector<FileChooserRequest> fileRequests;
+    std::deque<std::string> chosenFiles;
+    std::function<void()> onPump;
+    int pumps = 0;
+    std::vector<bool> waitCursor, busySteps, reloads;
+    int sessionStateChanges = 0;
+    FakeStatusLog status;
+
+private:
+    Answer nextAnswer(const std::string& caption, const std::string& text, Answer fallback) {
+        questions.push_back(caption + ": " + text);
+        if (answers.empty()) return fallback;
+        Answer a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+};
+
+}  // namespace sl::test
