@@ -13,6 +13,9 @@ class CLog;
 class CSndMgr;
 class UiServices;
 class SoundOutput;
+class CDoc;
+class CHtmlTagList;
+class CMainWin;
 
 struct Registry {
     CConfig* config = nullptr;
@@ -22,11 +25,11 @@ struct Registry {
     // Set by the socket layer the first time it starts; shutdown releases
     // the socket layer only when it is set.
     bool socketsStarted = false;
-    // Opaque slots for the objects that later layers own (the project, the
-    // tag table, the coordinator and the windows). A slot may be empty.
-    void* project = nullptr;
-    void* tagTable = nullptr;
-    void* coordinator = nullptr;
+    // Objects owned by the layers that create them through the lifecycle
+    // hooks; a slot may be empty, and users during shutdown test it.
+    CDoc* project = nullptr;
+    CHtmlTagList* tagTable = nullptr;
+    CMainWin* coordinator = nullptr;
 };
 
 Registry& App();
