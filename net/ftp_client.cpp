@@ -451,7 +451,10 @@ bool CHost::ChangeDirectory(const std::string& path, const UploadSettings& setti
         directoryCreated_ = true;
     }
     if (directoryCreated_ && settings.permMethod == 0) {
-        if (!SetPermissions(path, settings.dirPerm, settings)) return !settings.stopOnPermError && IsConnected();
+        // We are inside the new directory now: a relative name no longer
+        // reaches it, the current directory does.
+        const std::string target = !path.empty() && path[0] == '/' ? path : ".";
+        if (!SetPermissions(target, settings.dirPerm, settings)) return !settings.stopOnPermError && IsConnected();
     }
     return true;
 }

@@ -8,6 +8,7 @@
 #include "net/net_settings.h"
 #include "net_support.h"
 
+#include <cstdio>
 #include <gtest/gtest.h>
 
 namespace sl::test {
@@ -22,6 +23,8 @@ struct NetTest : ::testing::Test {
         ClearCancelRequest();
     }
     void TearDown() override {
+        if (HasFailure())
+            for (const std::string& line : log.Lines()) std::fprintf(stderr, "  log: %s\n", line.c_str());
         ClearCancelRequest();
         SetDrainMilliseconds(1000);
         SetFirstDataPort(1025);

@@ -23,6 +23,7 @@ def main():
     handler = FTPHandler
     handler.authorizer = authorizer
     handler.banner = "Siteloom test server ready."
+    handler.auth_failed_timeout = 0
     server = FTPServer(("127.0.0.1", 0), handler)
     print(server.socket.getsockname()[1], flush=True)
     signal.signal(signal.SIGTERM, lambda *_: server.close_all() or sys.exit(0))
