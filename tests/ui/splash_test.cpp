@@ -1,0 +1,124 @@
+#include "app/clog.h"
+#include "support/sandbox.h"
+#include "ui/kit/splash.h"
+#include "ui_support.h"
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace sl;
+using namespace sl::ui;
+using namespace sl::test;
+
+namespace {
+
+CSplashWin* visibleSplash() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("WC_SPLASH") && w->isVisible()) return qobject_cast<CSplashWin*>(w);
+    return nullptr;
+}
+
+}  // namespace
+
+TEST(Splash, SizeFollowsThePictureOrTheDefault) {
+    Sandbox home;
+    HomeScope scope(home.dir());
+    {
+        CSplashWin splash(true);
+        EXPECT_FALSE(splash.hasPicture());
+        EXPECT_EQ(splash.size(), QSize(454, 206)) << "without LOGO.BMP";
+        SaveScreenshot(&splash, "splash_without_logo");
+    }
+    QImage logo(442, 194, QImage::Format_RGB32);
+    logo.fill(QColor(0, 64, 128));
+    ASSERT_TRUE(logo.save(QString::fromStdString(home.path("LOGO.BMP")), "BMP"));
+    CSplashWin splash(true);
+    EXPECT_TRUE(splash.hasPicture());
+    EXPECT_EQ(splash.size(), QSize(454, 206));
+    QImage shown = splash.grab().toImage();
+    EXPECT_EQ(QColor(shown.pixel(100, 50)), QColor(0, 64, 128)) << "the picture is drawn at 2,2";
+    SaveScreenshot(&splash, "splash");
+
+    QImage small(100, 40, QImage::Format_RGB32);
+    small.fill(Qt::white);
+    ASSERT_TRUE(small.save(QString::fromStdString(home.path("LOGO.BMP")), "BMP"));
+    CSplashWin other(true);
+    EXPECT_EQ(other.size(), QSize(112, 52));
+}
+
+TEST(Splash, StartupSplashClosesAfterMoreThanTwoWholeSeconds) {
+    Sandbox home;
+    HomeScope scope(home.dir());
+    std::time_t now = 1000;
+    int ticks = 0;
+    // The clock advances one second every tenth look.
+    CSplashWin splash(false, [&] { return now + (ticks++ / 10); });
+    QElapsedTimer elapsed;
+    elapsed.start();
+    splash.Run();
+    EXPECT_GE(ticks, 30) << "it stayed until the clock had advanced three seconds";
+    EXPECT_FALSE(splash.isVisible());
+}
+
+TEST(Splash, RealClockShowsTwoToThreeSeconds) {
+    Sandbox home;
+    HomeScope scope(home.dir());
+    CSplashWin splash(false);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    splash.Run();
+    EXPECT_GE(elapsed.elapsed(), 1900);
+    EXPECT_LE(elapsed.elapsed(), 3200);
+}
+
+TEST(Splash, ClickOpensTheAboutBoxAndStartupWaitsForIt) {
+    Sandbox home;
+    HomeScope scope(home.dir());
+    std::time_t now = 1000;
+    CSplashWin splash(false, [&] { return now; });
+    bool aboutSeen = false, splashStayed = false;
+    QString version;
+    QTimer::singleShot(0, [&] {
+        QTest::mouseClick(&splash, Qt::LeftButton, {}, QPoint(40, 40));
+    });
+    WhenModal(QStringLiteral("IDD_ABOUT"), [&](QWidget* about) {
+        aboutSeen = true;
+        EXPECT_EQ(about->windowTitle(), QStringLiteral("About Quillmore Siteloom"));
+        auto* line = about->findChild<QLabel*>(QStringLiteral("100"));
+        if (line) version = line->text();
+        SaveScreenshot(about, "about_box");
+        // Time runs out while the about box is up: the splash must wait.
+        now += 10;
+        QTimer::singleShot(200, [&, about] {
+            splashStayed = visibleSplash() == &splash;
+            ClickChild(about, QStringLiteral("1"));
+        });
+    });
+    splash.Run();
+    EXPECT_TRUE(aboutSeen);
+    EXPECT_TRUE(splashStayed);
+    EXPECT_EQ(version, QLatin1String(kVersionBanner));
+    EXPECT_FALSE(splash.isVisible());
+}
+
+TEST(Splash, AboutCommandStaysUntilAKey) {
+    Sandbox home;
+    HomeScope scope(home.dir());
+    std::time_t now = 1000;
+    CSplashWin splash(true, [&] { return now; });
+    bool closedEarly = false;
+    QTimer::singleShot(0, [&] {
+        now += 100;  // long past the start-up time
+        QTimer::singleShot(300, [&] {
+            closedEarly = !splash.isVisible();
+            QTest::keyClick(&splash, Qt::Key_Space);
+        });
+    });
+    WhenModal(QStringLiteral("IDD_ABOUT"), [](QWidget* about) { ClickChild(about, QStringLiteral("1")); });
+    splash.Run();
+    EXPECT_FALSE(closedEarly);
+}

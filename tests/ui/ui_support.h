@@ -1,0 +1,34 @@
+// Helpers for window tests: the program directory of one test, pumping the
+// event loop until a condition holds, answering modal boxes, screenshots.
+#pragma once
+
+#include "app/program_dir.h"
+
+#include <QApplication>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <string>
+
+namespace sl::test {
+
+struct HomeScope {
+    explicit HomeScope(const std::string& dir) { SetProgramDirectoryOverride(dir); }
+    ~HomeScope() { SetProgramDirectoryOverride(""); }
+};
+
+// Runs the event loop until the condition holds or the deadline passes.
+bool PumpUntil(const std::function<bool()>& condition, int milliseconds = 5000);
+
+// When a modal window with this object name comes up, runs the action on
+// it (which should close it). Returns at once; the action runs from the loop.
+void WhenModal(const QString& objectName, std::function<void(QWidget*)> action, int milliseconds = 5000);
+
+// Clicks the child with this object name (a push button).
+void ClickChild(QWidget* window, const QString& objectName);
+
+// Saves a picture of the window into build/screenshots/<name>.png.
+void SaveScreenshot(QWidget* window, const std::string& name);
+
+}  // namespace sl::test

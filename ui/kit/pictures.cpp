@@ -1,0 +1,181 @@
+#include "ui/kit/pictures.h"
+
+#include "app/program_dir.h"
+
+#include <QFile>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+
+namespace sl::ui {
+namespace {
+
+QImage blank(int w, int h, QColor fill = Qt::transparent) {
+    QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
+    img.fill(fill);
+    return img;
+}
+
+void drawInformation(QPainter& p) {
+    p.setPen(QPen(QColor(0, 0, 128), 1.5));
+    p.setBrush(Qt::white);
+    p.drawEllipse(QRectF(2.5, 2.5, 27, 27));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 200));
+    p.drawEllipse(QRectF(14, 7, 4.5, 4.5));
+    p.drawRect(QRectF(14, 13.5, 4.5, 11));
+    p.drawRect(QRectF(12, 13.5, 3, 2));
+    p.drawRect(QRectF(12, 23, 8.5, 2));
+}
+
+void drawExclamation(QPainter& p) {
+    QPainterPath tri;
+    tri.moveTo(16, 2.5);
+    tri.lineTo(30, 28.5);
+    tri.lineTo(2, 28.5);
+    tri.closeSubpath();
+    p.setPen(QPen(Qt::black, 1.5));
+    p.setBrush(QColor(255, 255, 0));
+    p.drawPath(tri);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::black);
+    p.drawRect(QRectF(14.5, 10, 3, 10));
+    p.drawRect(QRectF(14.5, 22.5, 3, 3));
+}
+
+void drawStop(QPainter& p) {
+    p.setPen(QPen(QColor(128, 0, 0), 1.5));
+    p.setBrush(QColor(255, 0, 0));
+    p.drawEllipse(QRectF(2.5, 2.5, 27, 27));
+    p.setPen(QPen(Qt::white, 4, Qt::SolidLine, Qt::SquareCap));
+    p.drawLine(QPointF(11, 11), QPointF(21, 21));
+    p.drawLine(QPointF(21, 11), QPointF(11, 21));
+}
+
+void drawProgramIcon(QPainter& p) {
+    // A globe woven with threads: the site and its pages.
+    p.setPen(QPen(QColor(0, 0, 128), 1.5));
+    p.setBrush(QColor(0, 128, 192));
+    p.drawEllipse(QRectF(3.5, 3.5, 25, 25));
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(255, 255, 255, 200), 1));
+    p.drawEllipse(QRectF(10, 3.5, 12, 25));
+    p.drawLine(QPointF(16, 3.5), QPointF(16, 28.5));
+    p.drawLine(QPointF(4, 16), QPointF(28, 16));
+    p.drawLine(QPointF(6, 10), QPointF(26, 10));
+    p.drawLine(QPointF(6, 22), QPointF(26, 22));
+    p.setPen(QPen(QColor(255, 200, 0), 2));
+    p.drawLine(QPointF(2, 27), QPointF(30, 5));
+}
+
+void drawPage(QPainter& p, const QRectF& r) {
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(Qt::white);
+    p.drawRect(r);
+    p.setPen(QPen(QColor(0, 0, 128), 1));
+    for (double y = r.top() + 4; y < r.bottom() - 2; y += 3) p.drawLine(QPointF(r.left() + 3, y), QPointF(r.right() - 3, y));
+}
+
+void drawMessagesIcon(QPainter& p) {
+    drawPage(p, QRectF(5.5, 3.5, 21, 25));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 0, 0));
+    p.drawRect(QRectF(8, 9, 16, 2));
+}
+
+// The message window's buttons: reload, save, reset.
+void drawMessageToolbar(QPainter& p) {
+    // Reload: a circular arrow.
+    p.setPen(QPen(QColor(0, 128, 0), 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(4, 4, 12, 12), 60 * 16, 270 * 16);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 128, 0));
+    QPainterPath head;
+    head.moveTo(13, 1);
+    head.lineTo(17, 6);
+    head.lineTo(11, 7);
+    head.closeSubpath();
+    p.drawPath(head);
+    // Save: a disk.
+    p.translate(20, 0);
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(QColor(0, 0, 128));
+    p.drawRect(QRectF(3.5, 3.5, 13, 13));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(6.5, 3.5, 7, 5));
+    p.setBrush(QColor(192, 192, 192));
+    p.drawRect(QRectF(6.5, 11.5, 7, 5));
+    // Reset: a page crossed out.
+    p.translate(20, 0);
+    drawPage(p, QRectF(4.5, 2.5, 11, 15));
+    p.setPen(QPen(QColor(255, 0, 0), 2));
+    p.drawLine(QPointF(5, 8), QPointF(15, 16));
+    p.drawLine(QPointF(15, 8), QPointF(5, 16));
+}
+
+void drawBusyFrame(QPainter& p, int frame) {
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(Qt::white);
+    p.drawEllipse(QRectF(4.5, 4.5, 23, 23));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 128));
+    p.drawPie(QRectF(5, 5, 22, 22), (90 - 90 * frame) * 16, -90 * 16);
+}
+
+}  // namespace
+
+QImage DrawnPicture(int number) {
+    QImage img;
+    if (number == kPictureMessageToolbar) {
+        img = blank(60, 20, QColor(192, 192, 192));
+    } else if (number == kPictureInformation || number == kPictureExclamation || number == kPictureStop ||
+               number == kPictureProgramIcon || number == kPictureMessagesIcon ||
+               (number >= kPictureBusyFirst && number < kPictureBusyFirst + 4)) {
+        img = blank(32, 32);
+    } else {
+        return img;
+    }
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    switch (number) {
+        case kPictureInformation: drawInformation(p); break;
+        case kPictureExclamation: drawExclamation(p); break;
+        case kPictureStop: drawStop(p); break;
+        case kPictureProgramIcon: drawProgramIcon(p); break;
+        case kPictureMessagesIcon: drawMessagesIcon(p); break;
+        case kPictureMessageToolbar: drawMessageToolbar(p); break;
+        default: drawBusyFrame(p, number - kPictureBusyFirst); break;
+    }
+    return img;
+}
+
+QImage ProgramPicture(int number) {
+    const QString base = QString::fromStdString(ProgramDirectory()) + QStringLiteral("bitmaps/") + QString::number(number);
+    for (const char* ext : {".bmp", ".png"}) {
+        QString path = base + QLatin1String(ext);
+        if (QFile::exists(path)) {
+            QImage img(path);
+            if (!img.isNull()) return img;
+        }
+    }
+    return DrawnPicture(number);
+}
+
+QImage LogoPicture() {
+    QString path = QString::fromStdString(ProgramDirectory()) + QStringLiteral("LOGO.BMP");
+    if (!QFile::exists(path)) return QImage();
+    return QImage(path);
+}
+
+QCursor BusyCursorFrame(int frame) {
+    static QCursor frames[4];
+    static bool loaded = false;
+    if (!loaded) {
+        for (int i = 0; i < 4; ++i) frames[i] = QCursor(QPixmap::fromImage(ProgramPicture(kPictureBusyFirst + i)), 16, 16);
+        loaded = true;
+    }
+    return frames[((frame % 4) + 4) % 4];
+}
+
+}  // namespace sl::ui

@@ -1,0 +1,30 @@
+// The program's pictures by resource number. A file shipped in the program
+// directory ("bitmaps/<number>.bmp" or ".png") takes precedence; every
+// number the kit uses also has a drawing made in code, so the windows look
+// complete when the shipped file is missing.
+#pragma once
+
+#include <QCursor>
+#include <QImage>
+
+namespace sl::ui {
+
+enum PictureNumber : int {
+    kPictureProgramIcon = 3,
+    kPictureMessagesIcon = 4,
+    kPictureBusyFirst = 13,  // 13 to 16: the busy cursor's frames
+    kPictureMessageToolbar = 502,
+    kPictureInformation = 1000,
+    kPictureExclamation = 1001,
+    kPictureStop = 1002,
+};
+
+QImage ProgramPicture(int number);
+// The drawing made in code (a null image for an unknown number).
+QImage DrawnPicture(int number);
+// "LOGO.BMP" from the program directory; a null image when it is absent or unreadable.
+QImage LogoPicture();
+// Frame 0 to 3 of the busy cursor.
+QCursor BusyCursorFrame(int frame);
+
+}  // namespace sl::ui

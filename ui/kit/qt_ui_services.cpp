@@ -1,0 +1,162 @@
+#include "ui/kit/qt_ui_services.h"
+
+#include "ui/kit/msgbox.h"
+#include "ui/kit/pictures.h"
+#include "ui/kit/status_window.h"
+#include "ui/kit/text.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStringList>
+#include <QTimer>
+
+namespace sl::ui {
+
+QString QtFilterList(const std::string& filter) {
+    QStringList parts = ToQ(filter).split(QLatin1Char('|'));
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString name = parts[i].trimmed();
+        QString patterns = parts[i + 1].trimmed();
+        if (name.isEmpty() && patterns.isEmpty()) continue;
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        out << QStringLiteral("%1 (%2)").arg(name, patterns);
+    }
+    return out.join(QStringLiteral(";;"));
+}
+
+QtUiServices::QtUiServices() : busyEnd_(std::make_unique<QTimer>()) {
+    busyEnd_->setSingleShot(true);
+    busyEnd_->setInterval(400);
+    QObject::connect(busyEnd_.get(), &QTimer::timeout, [this] { endBusy(); });
+}
+
+QtUiServices::~QtUiServices() {
+    endBusy();
+    while (waitDepth_ > 0) WaitCursor(false);
+}
+
+void QtUiServices::endBusy() {
+    if (!busyShown_) return;
+    busyShown_ = false;
+    QApplication::restoreOverrideCursor();
+}
+
+QWidget* QtUiServices::owner() const {
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+    if (QWidget* active = QApplication::activeWindow()) return active;
+    return owner_;
+}
+
+void QtUiServices::MessageBox(MessageIcon icon, const std::string& title, const std::string& text) {
+    CKbnMsgBox box(owner(), icon, title, text);
+    box.exec();
+}
+
+void QtUiServices::Beep(MessageIcon) { QApplication::beep(); }
+
+namespace {
+
+Answer ask(QWidget* owner, const std::string& caption, const std::string& text, bool withCancel) {
+    QMessageBox box(owner);
+    box.setObjectName(withCancel ? QStringLiteral("QUESTION_YESNOCANCEL") : QStringLiteral("QUESTION_YESNO"));
+    box.setIcon(QMessageBox::Question);
+    box.setWindowTitle(ToQ(caption));
+    box.setText(MessageLines(text));
+    auto* yes = box.addButton(QStringLiteral("&Yes"), QMessageBox::YesRole);
+    yes->setObjectName(QStringLiteral("6"));
+    auto* no = box.addButton(QStringLiteral("&No"), QMessageBox::NoRole);
+    no->setObjectName(QStringLiteral("7"));
+    QPushButton* cancel = nullptr;
+    if (withCancel) {
+        cancel = box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+        cancel->setObjectName(QStringLiteral("2"));
+        box.setEscapeButton(cancel);
+    } else {
+        box.setEscapeButton(no);
+    }
+    box.setDefaultButton(yes);
+    box.exec();
+    if (box.clickedButton() == yes) return Answer::Yes;
+    if (box.clickedButton() == no) return Answer::No;
+    return withCancel ? Answer::Cancel : Answer::No;
+}
+
+}  // namespace
+
+Answer QtUiServices::AskYesNo(const std::string& caption, const std::string& text) {
+    return ask(owner(), caption, text, false);
+}
+
+Answer QtUiServices::AskYesNoCancel(const std::string& caption, const std::string& text) {
+    return ask(owner(), caption, text, true);
+}
+
+bool QtUiServices::ChooseFile(const FileChooserRequest& request, FileChooserResult& result) {
+    if (chooser_) return chooser_(request, result);
+    QFileDialog dialog(owner(), ToQ(request.title), ToQ(request.directory));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setNameFilter(QtFilterList(request.filter));
+    if (!request.file.empty()) dialog.selectFile(ToQ(request.file));
+    switch (request.mode) {
+        case 1:
+            dialog.setAcceptMode(QFileDialog::AcceptSave);
+            dialog.setFileMode(QFileDialog::AnyFile);
+            break;
+        case 2:
+            dialog.setFileMode(QFileDialog::Directory);
+            dialog.setOption(QFileDialog::ShowDirsOnly);
+            break;
+        default: dialog.setFileMode(QFileDialog::ExistingFile); break;
+    }
+    if (dialog.exec() != QDialog::Accepted) return false;
+    result.paths.clear();
+    for (const QString& path : dialog.selectedFiles()) result.paths.push_back(FromQ(path));
+    std::string dir = FromQ(dialog.directory().absolutePath());
+    if (!dir.empty() && dir.back() != '/') dir += '/';
+    result.directory = dir;
+    return !result.paths.empty();
+}
+
+std::unique_ptr<StatusWindow> QtUiServices::CreateStatusWindow() {
+    auto window = std::make_unique<CStatusWinView>(nullptr);
+    QCoreApplication::processEvents();
+    return window;
+}
+
+void QtUiServices::PumpMessages() { QCoreApplication::processEvents(); }
+
+void QtUiServices::WaitCursor(bool on) {
+    // Nested operations each switch it on and off; the arrow returns when
+    // the outermost one ends.
+    if (on) {
+        if (waitDepth_++ == 0) QApplication::setOverrideCursor(Qt::WaitCursor);
+    } else if (waitDepth_ > 0) {
+        if (--waitDepth_ == 0) QApplication::restoreOverrideCursor();
+    }
+}
+
+void QtUiServices::BusyCursorStep(bool reset) {
+    busyFrame_ = reset ? 0 : (busyFrame_ + 1) % 4;
+    if (busyShown_) {
+        QApplication::changeOverrideCursor(BusyCursorFrame(busyFrame_));
+    } else {
+        QApplication::setOverrideCursor(BusyCursorFrame(busyFrame_));
+        busyShown_ = true;
+    }
+    busyEnd_->start();
+}
+
+void QtUiServices::SessionStateChanged() {
+    if (sessionState_) sessionState_();
+}
+
+void QtUiServices::ReloadMessages(bool forward) {
+    if (messages_) messages_(forward);
+}
+
+}  // namespace sl::ui

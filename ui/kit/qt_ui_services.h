@@ -1,0 +1,63 @@
+// The desktop program's UiServices: the program's message box, question
+// boxes, the status window, the file chooser, the message pump and the
+// wait and busy cursors, all on Qt.
+#pragma once
+
+#include "app/ui_services.h"
+
+#include <functional>
+#include <memory>
+
+#include <QString>
+
+class QTimer;
+class QWidget;
+
+namespace sl::ui {
+
+class QtUiServices : public UiServices {
+public:
+    QtUiServices();
+    ~QtUiServices() override;
+    using FileChooser = std::function<bool(const FileChooserRequest&, FileChooserResult&)>;
+
+    void MessageBox(MessageIcon icon, const std::string& title, const std::string& text) override;
+    void Beep(MessageIcon icon) override;
+    Answer AskYesNo(const std::string& caption, const std::string& text) override;
+    Answer AskYesNoCancel(const std::string& caption, const std::string& text) override;
+    bool ChooseFile(const FileChooserRequest& request, FileChooserResult& result) override;
+    std::unique_ptr<StatusWindow> CreateStatusWindow() override;
+    void PumpMessages() override;
+    void WaitCursor(bool on) override;
+    void BusyCursorStep(bool reset) override;
+    void SessionStateChanged() override;
+    void ReloadMessages(bool forward) override;
+
+    // The windows that answer the notices; each may be left empty.
+    void SetFileChooser(FileChooser chooser) { chooser_ = std::move(chooser); }
+    void SetSessionStateHandler(std::function<void()> handler) { sessionState_ = std::move(handler); }
+    void SetMessagesHandler(std::function<void(bool)> handler) { messages_ = std::move(handler); }
+    // The owner of boxes when no window is active.
+    void SetOwner(QWidget* owner) { owner_ = owner; }
+
+    int waitDepth() const { return waitDepth_; }
+    int busyFrame() const { return busyFrame_; }
+
+private:
+    QWidget* owner() const;
+    FileChooser chooser_;
+    std::function<void()> sessionState_;
+    std::function<void(bool)> messages_;
+    QWidget* owner_ = nullptr;
+    int waitDepth_ = 0;
+    int busyFrame_ = -1;
+    bool busyShown_ = false;
+    // The busy cursor gives way to the arrow once the steps stop coming.
+    std::unique_ptr<QTimer> busyEnd_;
+    void endBusy();
+};
+
+// "Name|*.a;*.b|Other|*.*|" as a Qt filter list: "Name (*.a *.b);;Other (*.*)".
+QString QtFilterList(const std::string& filter);
+
+}  // namespace sl::ui

@@ -1,0 +1,82 @@
+// siteloom [PROJECT]: the desktop program.
+#include "app/registry.h"
+#include "app/sound_output.h"
+#include "ui/desktop_hooks.h"
+#include "ui/kit/qt_ui_services.h"
+#include "ui/kit/text.h"
+
+#include <QApplication>
+#include <QSocketNotifier>
+#include <QStringList>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+// Qt ends the process when it cannot reach a display; say how to run the
+// program instead.
+bool displayAvailable() {
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (platform && *platform) return true;
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (wayland && *wayland);
+}
+
+// SIGTERM, SIGINT and SIGHUP end the message loop, so that shutdown runs in
+// its order (the project saved, the configuration written) instead of the
+// process vanishing. The handler only writes a byte; the loop does the rest.
+int signalPipe[2] = {-1, -1};
+
+void onSignal(int) {
+    char byte = 1;
+    [[maybe_unused]] ssize_t n = ::write(signalPipe[1], &byte, 1);
+}
+
+void endLoopOnSignals(QObject* owner) {
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0) return;
+    auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, owner);
+    QObject::connect(notifier, &QSocketNotifier::activated, owner, [] {
+        char byte;
+        [[maybe_unused]] ssize_t n = ::read(signalPipe[0], &byte, 1);
+        QApplication::exit(0);
+    });
+    struct sigaction action {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(sig, &action, nullptr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!displayAvailable()) {
+        std::fprintf(stderr,
+                     "siteloom: no display to show the program on (DISPLAY and WAYLAND_DISPLAY are not set).\n"
+                     "Run it inside a desktop session, or under a virtual display:\n"
+                     "  xvfb-run -a %s [PROJECT]\n"
+                     "The command-line twin siteloom-cli needs no display.\n",
+                     argc > 0 ? argv[0] : "siteloom");
+        return 2;
+    }
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Quillmore Siteloom"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    endLoopOnSignals(&application);
+
+    // The command-line tail: everything after the program name as one string.
+    QStringList rest = QApplication::arguments().mid(1);
+    std::string tail = sl::ui::FromQ(rest.join(QLatin1Char(' ')));
+
+    sl::ui::QtUiServices ui;
+    sl::ui::DesktopShell shell(ui);
+    sl::ui::InstallDesktopServices(shell);
+    sl::Application app(ui, sl::SystemSoundOutput(), sl::ui::DesktopLifecycleHooks(shell));
+    app.Startup(tail);
+    return app.Run();
+}

@@ -1,0 +1,230 @@
+#include "ui/session/log_win.h"
+
+#include "app/cconfig.h"
+#include "app/clog.h"
+#include "app/log_reader.h"
+#include "app/ui_services.h"
+#include "project/file_kinds.h"
+#include "ui/kit/frame_client.h"
+#include "ui/kit/pictures.h"
+#include "ui/kit/statbar.h"
+#include "ui/kit/text.h"
+#include "ui/kit/help_hint.h"
+#include "ui/kit/toolbar.h"
+#include "ui/kit/windows_menu.h"
+#include "ui/session/log_view.h"
+#include "ui/shell.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QIcon>
+#include <QKeySequence>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QShortcut>
+
+namespace sl::ui {
+namespace {
+
+const ToolbarEntry kToolbar[] = {
+    {0, 0, CLogWin::kReload, kButtonPush, "Reload the log file"},
+    {1, 1, CLogWin::kSaveAs, kButtonPush, "Save the log file"},
+    {2, 2, CLogWin::kReset, kButtonPush, "Reset the log file"},
+    {kImageEnd, 0, 0, 0, nullptr},
+};
+
+// The level a menu command stores, and back.
+int levelOf(int command) {
+    switch (command) {
+        case CLogWin::kLevelWarnings: return 0;
+        case CLogWin::kLevelStatus: return 1;
+        default: return 3;
+    }
+}
+
+int commandOf(int level) {
+    if (level == 0) return CLogWin::kLevelWarnings;
+    if (level == 1) return CLogWin::kLevelStatus;
+    return CLogWin::kLevelEverything;
+}
+
+}  // namespace
+
+CLogWin::CLogWin(CConfig& config, UiServices& ui, std::function<std::string()> projectDirectory)
+    : config_(config), ui_(ui), projectDirectory_(std::move(projectDirectory)) {
+    setObjectName(QStringLiteral("WC_LOGFRAME"));
+    setWindowTitle(QStringLiteral("%1 messages").arg(QLatin1String(kProductName)));
+    setWindowIcon(QIcon(QPixmap::fromImage(ProgramPicture(kPictureMessagesIcon))));
+    setCursor(Qt::ArrowCursor);
+
+    client_ = new FrameClient(this);
+    setCentralWidget(client_);
+    status_ = new CStatBar(client_, CStatBar::kPlain);
+    toolbar_ = new CToolbar(client_, ProgramPicture(kPictureMessageToolbar), kToolbar, status_);
+    view_ = new CLogView(client_);
+    connect(toolbar_, &CToolbar::command, this, [this](int c) { Command(c); });
+    view_->SetGoHandler([](const LogEntry& e) {
+        if (!e.file.empty() && e.position >= 0 && Shell().openInEditor) Shell().openInEditor(e.file, e.position);
+    });
+    view_->SetHoverHandler([this] { status_->SetText(""); });
+    client_->SetLayoutHandler([this] { layoutClient(); });
+    buildMenus();
+
+    WindowLayout placement;
+    if (config_.GetLayout(kToolMessages, placement)) {
+        setGeometry(placement.left, placement.top, placement.width, placement.height);
+        if (placement.showState == 2) showMinimized();
+        else if (placement.showState == 3) showMaximized();
+        else if (placement.showState != 0) show();
+    } else {
+        setGeometry(50, 50, 480, 380);
+    }
+    Reload();
+}
+
+CLogWin::~CLogWin() { savePlacement(); }
+
+std::string CLogWin::logPath() const { return config_.programDirectory() + "korbinet.log"; }
+
+void CLogWin::savePlacement() {
+    WindowLayout l;
+    QRect r = isMaximized() || isMinimized() ? normalGeometry() : geometry();
+    l.left = r.left();
+    l.top = r.top();
+    l.width = r.width();
+    l.height = r.height();
+    l.showState = !isVisible() ? 0 : isMinimized() ? 2 : isMaximized() ? 3 : 1;
+    config_.SaveLayout(kToolMessages, l);
+}
+
+void CLogWin::buildMenus() {
+    auto add = [this](QMenu* menu, const QString& text, int command, const QKeySequence& keys = {}) {
+        QAction* a = menu->addAction(text);
+        a->setData(command);
+        if (!keys.isEmpty()) a->setShortcut(keys);
+        connect(a, &QAction::triggered, this, [this, command] { Command(command); });
+        return a;
+    };
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    add(file, QStringLiteral("&Reload messages\tCtrl+R"), kReload, QKeySequence(Qt::CTRL | Qt::Key_R));
+    add(file, QStringLiteral("Rese&t log file"), kReset);
+    add(file, QStringLiteral("Save log file &as..."), kSaveAs);
+    file->addSeparator();
+    add(file, QStringLiteral("E&xit Quillmore Siteloom"), kExit);
+
+    viewMenu_ = menuBar()->addMenu(QStringLiteral("&View"));
+    for (int c : {kLevelWarnings, kLevelStatus, kLevelEverything}) {
+        const char* text = c == kLevelWarnings ? "Level &1 - Warning + error messages"
+                           : c == kLevelStatus ? "Level &2 - Warning + error + status messages"
+                                               : "Level &3 - A ludicrous amount of information";
+        add(viewMenu_, QLatin1String(text), c)->setCheckable(true);
+    }
+    connect(viewMenu_, &QMenu::aboutToShow, this, [this] {
+        int current = commandOf(config_.values().messageLevel);
+        for (QAction* a : viewMenu_->actions()) a->setChecked(a->data().toInt() == current);
+    });
+
+    QMenu* windows = menuBar()->addMenu(QStringLiteral("&Windows"));
+    BuildWindowsMenu(windows, [this](int c) { Command(c); });
+
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    add(help, QStringLiteral("&This window"), kHelpWindow);
+    add(help, QStringLiteral("&Contents"), kHelpContents);
+    add(help, QStringLiteral("&Index"), kHelpIndex);
+    help->addSeparator();
+    add(help, QStringLiteral("&About..."), kAbout);
+
+    // F1 to F9 bring up the user tools 1005 to 1013.
+    for (int i = 0; i < 9; ++i) {
+        auto* key = new QShortcut(QKeySequence(Qt::Key_F1 + i), this);
+        int command = kCommandFirstTool + i;
+        connect(key, &QShortcut::activated, this, [this, command] { Command(command); });
+    }
+}
+
+void CLogWin::layoutClient() {
+    toolbar_->Layout();
+    status_->Layout();
+    int top = CToolbar::kHeight;
+    int bottom = client_->height() - CStatBar::kHeight;
+    view_->setGeometry(0, top, client_->width(), std::max(0, bottom - top));
+}
+
+void CLogWin::Reload() {
+    WaitCursorScope wait(ui_);
+    std::vector<LogEntry> entries;
+    view_->SetEntries({});
+    const std::string path = logPath();
+    if (!ReadLogFile(path, config_.values().messageLevel, entries)) {
+        Log().Report(17, "%s\r\n\"%s\"", "Unable to create file", path.c_str());
+        return;
+    }
+    view_->SetEntries(std::move(entries));
+}
+
+void CLogWin::setLevel(int level) {
+    config_.values().messageLevel = static_cast<std::int16_t>(level);
+    Reload();
+}
+
+void CLogWin::saveAs() {
+    FileChooserRequest request;
+    request.title = "Save log file as";
+    request.directory = projectDirectory_ ? projectDirectory_() : std::string();
+    if (request.directory.empty()) request.directory = config_.programDirectory();
+    request.filter = "Log files (*.log)|*.log|All files|*.*|";
+    request.file = "korbinet.log";
+    request.mode = 1;
+    FileChooserResult result;
+    if (!ui_.ChooseFile(request, result) || result.paths.empty()) return;
+    WaitCursorScope wait(ui_);
+    CopyFile(logPath(), result.paths.front());
+}
+
+void CLogWin::Command(int command) {
+    ShellActions& shell = Shell();
+    switch (command) {
+        case kReload: Reload(); return;
+        case kReset:
+            Log().StartNew(kVersionBanner);
+            Reload();
+            return;
+        case kSaveAs: saveAs(); return;
+        case kLevelWarnings:
+        case kLevelStatus:
+        case kLevelEverything: setLevel(levelOf(command)); return;
+        case kExit:
+            if (shell.exitProgram) shell.exitProgram();
+            return;
+        case kHelpWindow:
+            if (shell.showHelpPage) shell.showHelpPage("msghelp.htm");
+            return;
+        case kHelpContents:
+            if (shell.showHelpPage) shell.showHelpPage("index.htm");
+            return;
+        case kHelpIndex:
+            if (shell.showHelpPage) shell.showHelpPage("siteindx.htm");
+            return;
+        case kAbout:
+            if (shell.showAbout) shell.showAbout();
+            return;
+        default: break;
+    }
+    if (command >= 1000 && command <= 1099 && shell.windowsCommand) shell.windowsCommand(command);
+}
+
+void CLogWin::BringForward() {
+    if (isMinimized()) showNormal();
+    else show();
+    raise();
+    activateWindow();
+}
+
+void CLogWin::closeEvent(QCloseEvent* event) {
+    // Closing only hides the message window; the program ends from the main window.
+    event->ignore();
+    hide();
+    if (closesProgram_ && Shell().exitProgram) Shell().exitProgram();
+}
+
+}  // namespace sl::ui

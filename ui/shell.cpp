@@ -1,0 +1,10 @@
+#include "ui/shell.h"
+
+namespace sl::ui {
+
+ShellActions& Shell() {
+    static ShellActions actions;
+    return actions;
+}
+
+}  // namespace sl::ui
