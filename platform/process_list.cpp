@@ -76,6 +76,11 @@ pid_t FindProcessByFileName(std::string_view fileName) {
     return firstProcess([&](pid_t, const std::string& exe) { return platform::SameIgnoringCase(platform::BaseName(exe), fileName); });
 }
 
+std::string ExecutableOfProcess(pid_t pid) {
+    std::string exe;
+    return readExecutable(pid, exe) ? exe : std::string();
+}
+
 bool ProcessIsRunning(pid_t pid) {
     if (pid <= 0) return false;
     char path[64];

@@ -25,6 +25,9 @@ pid_t FindProcessByPath(std::string_view program);
 // extension) equals `fileName`, ignoring case; 0 when there is none.
 pid_t FindProcessByFileName(std::string_view fileName);
 
+// The executable of a running process ("" when it cannot be read).
+std::string ExecutableOfProcess(pid_t pid);
+
 // True while the process exists and is not a zombie.
 bool ProcessIsRunning(pid_t pid);
 

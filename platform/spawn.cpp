@@ -70,7 +70,11 @@ pid_t start(const std::vector<std::string>& argv, SpawnSetup& setup) {
     bool searchPath = argv[0].find('/') == std::string::npos;
     int rc = searchPath ? ::posix_spawnp(&pid, args[0], setup.actions(), setup.attr(), args.data(), environ)
                         : ::posix_spawn(&pid, args[0], setup.actions(), setup.attr(), args.data(), environ);
-    return rc == 0 ? pid : 0;
+    if (rc != 0) {
+        errno = rc;  // posix_spawn reports through its result
+        return 0;
+    }
+    return pid;
 }
 
 }  // namespace

@@ -10,7 +10,7 @@ namespace sl {
 
 // Starts argv[0] (a path, or a bare name looked up on PATH) with argv as its
 // arguments, in a session of its own, standard input from /dev/null.
-// Returns the new PID, or 0 when the program could not be started.
+// Returns the new PID, or 0 with errno set when it could not be started.
 pid_t SpawnProgram(const std::vector<std::string>& argv);
 
 // Collects the exit status of programs started by SpawnProgram that have
