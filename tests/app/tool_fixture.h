@@ -50,6 +50,7 @@ struct ToolFixture : ::testing::Test {
     FakeToolWindows windows;
     std::unique_ptr<ToolLauncher> tools;
     std::unique_ptr<RecorderRecords> records;
+    std::string recorder;  // this test's own copy of the helper
 
     void SetUp() override {
         log = std::make_unique<CLog>(kProductName, box.path("korbinet.log"));
@@ -60,6 +61,8 @@ struct ToolFixture : ::testing::Test {
         tools = std::make_unique<ToolLauncher>(*config, ui, windows);
         MakeDirectories(box.path("records"));
         records = std::make_unique<RecorderRecords>(box.path("records"));
+        recorder = CopyOfRecorder(box.path("bin/"));
+        ASSERT_FALSE(recorder.empty());
     }
     void TearDown() override {
         records.reset();
@@ -67,7 +70,7 @@ struct ToolFixture : ::testing::Test {
     }
     ToolRecord& tool(int i) { return config->tool(i); }
     void useRecorderFor(int i, const char* templ = "$FILE") {
-        tool(i).path = RecorderProgram();
+        tool(i).path = recorder;
         tool(i).commandTemplate = templ;
     }
     std::string logText() const { return ReadWholeFile(box.path("korbinet.log")); }

@@ -59,7 +59,7 @@ TEST_F(Tools, EditFileSendsTheFileToTheDefaultTool) {
     std::string page = box.write("my site/index.htm", "<html></html>");
     EXPECT_EQ(tools->EditFile(page), 1);
     EXPECT_EQ(started(1), (std::vector<std::vector<std::string>>{{page}}));
-    EXPECT_TRUE(logged("Edit File: Sending " + page + " to " + RecorderProgram()));
+    EXPECT_TRUE(logged("Edit File: Sending " + page + " to " + recorder));
     EXPECT_FALSE(ui.waitCursor.empty());
 }
 
@@ -81,7 +81,7 @@ TEST_F(Tools, EditFileWithoutAnyToolReportsTheExtensionAndOpensThePreferences) {
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, "You have not specified a tool to use for files with this extension: .qqq");
     EXPECT_EQ(windows.calls, (std::vector<std::string>{"preferences"}));
-    EXPECT_EQ(FindProcessByPath(RecorderProgram()), 0);
+    EXPECT_EQ(FindProcessByPath(recorder), 0);
 }
 
 TEST_F(Tools, RunToolPassesTheTemplateWordsAndKeepsAPathWithSpacesWhole) {
@@ -89,7 +89,7 @@ TEST_F(Tools, RunToolPassesTheTemplateWordsAndKeepsAPathWithSpacesWhole) {
     std::string picture = box.write("pictures/sun set.gif", "GIF89a");
     EXPECT_EQ(tools->RunTool(kToolGraphicsEditor, picture), 1);
     EXPECT_EQ(started(1), (std::vector<std::vector<std::string>>{{"-edit", picture, "--quiet"}}));
-    EXPECT_TRUE(logged("Run Tool: Sending -edit " + picture + " --quiet to " + RecorderProgram()));
+    EXPECT_TRUE(logged("Run Tool: Sending -edit " + picture + " --quiet to " + recorder));
 
     EXPECT_EQ(tools->RunTool(kToolMapEditor, "/s/a.map"), 1);
     EXPECT_EQ(tools->RunTool(kToolFtpSession, "/s/a.map"), 0);
@@ -102,10 +102,10 @@ TEST_F(Tools, ARunningProgramIsHandedASecondFileAndANewCopyToolAlwaysStarts) {
     std::string first = box.write("one.htm", "1"), second = box.write("two.htm", "2");
     ASSERT_EQ(tools->EditFile(first), 1);
     ASSERT_EQ(started(1).size(), 1u);
-    ProgramWindows running = tools->FindProgramWindows(RecorderProgram());
+    ProgramWindows running = tools->FindProgramWindows(recorder);
     EXPECT_GT(running.pid, 0);
     // The running copy gets the second file through a start of the program.
-    ASSERT_EQ(tools->StartProgramOnFile(RecorderProgram(), {second}, false), 1);
+    ASSERT_EQ(tools->StartProgramOnFile(recorder, {second}, false), 1);
     auto both = started(2);
     ASSERT_EQ(both.size(), 2u);
     EXPECT_NE(std::find(both.begin(), both.end(), std::vector<std::string>{second}), both.end());
@@ -123,10 +123,10 @@ TEST_F(Tools, AProgramThatCannotStartIsReported) {
 }
 
 TEST_F(Tools, StartOrActivateStartsAProgramOnceWithoutAFile) {
-    EXPECT_EQ(tools->StartOrActivateProgram(RecorderProgram()), 1);
+    EXPECT_EQ(tools->StartOrActivateProgram(recorder), 1);
     EXPECT_EQ(started(1), (std::vector<std::vector<std::string>>{{}}));
     // Running already (its windows cannot be seen here): no second copy.
-    EXPECT_EQ(tools->StartOrActivateProgram(RecorderProgram()), 1);
+    EXPECT_EQ(tools->StartOrActivateProgram(recorder), 1);
     EXPECT_EQ(records->Started().size(), 1u);
 }
 
@@ -136,7 +136,7 @@ TEST_F(Tools, ViewInBrowserSendsTheUrlAndReportsIt) {
     ASSERT_EQ(tools->ViewInBrowser(page, false), 1);
     std::string url = "file://" + box.dir() + "my%20site/index.htm";
     EXPECT_EQ(started(1), (std::vector<std::vector<std::string>>{{url}}));
-    EXPECT_TRUE(logged("View File: Sending " + page + " to " + RecorderProgram() + " as " + url + " via drag/drop"));
+    EXPECT_TRUE(logged("View File: Sending " + page + " to " + recorder + " as " + url + " via drag/drop"));
     EXPECT_GT(ui.pumps, 0);
 
     records->EndAll();
@@ -170,7 +170,7 @@ TEST_F(Tools, ViewWithExpansionShowsTheExpandedCopyOfAnHtmlPageOnly) {
     records->EndAll();
     tools->SetMacroExpander([](const std::string&, const std::string&) { return 0; });
     EXPECT_EQ(tools->ViewInBrowser(page, true), 0);
-    EXPECT_EQ(FindProcessByPath(RecorderProgram()), 0);
+    EXPECT_EQ(FindProcessByPath(recorder), 0);
 }
 
 TEST_F(Tools, AMissingBrowserIsAskedForAndCancellingDropsTheRequest) {
@@ -180,7 +180,7 @@ TEST_F(Tools, AMissingBrowserIsAskedForAndCancellingDropsTheRequest) {
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_FALSE(logged("View File"));
 
-    windows.browserChosen = RecorderProgram();
+    windows.browserChosen = recorder;
     EXPECT_EQ(tools->ShowHelpPage("project.htm#ftp"), 1);
     EXPECT_EQ(started(1), (std::vector<std::vector<std::string>>{{"file://" + box.dir() + "help/project.htm#ftp"}}));
     EXPECT_EQ(tools->ShowHelpPage(""), 0);

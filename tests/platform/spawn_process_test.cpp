@@ -48,22 +48,26 @@ TEST(Spawn, CaptureCollectsOutputAndEndsAHelperThatHangs) {
 TEST(ProcessList, FindsAStartedProgramByPathAndByFileNameIgnoringCase) {
     Sandbox box;
     RecorderRecords records(box.dir());
-    pid_t pid = SpawnProgram({RecorderProgram()});
+    const std::string name = "argv_recorder-" + std::to_string(::getpid());
+    const std::string program = sl::test::CopyOfRecorder(box.path("bin/"), name);
+    pid_t pid = SpawnProgram({program});
     ASSERT_GT(pid, 0);
     ASSERT_EQ(records.WaitForStarts(1).size(), 1u);
-    EXPECT_EQ(FindProcessByPath(RecorderProgram()), pid);
-    std::string upper = RecorderProgram();
-    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    EXPECT_EQ(FindProcessByPath(upper), pid);
-    EXPECT_EQ(FindProcessByFileName("ARGV_RECORDER"), pid);
-    EXPECT_EQ(ExecutableOfProcess(pid), RecorderProgram());
+    EXPECT_EQ(FindProcessByPath(program), pid);
+    auto upper = [](std::string s) {
+        for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return s;
+    };
+    EXPECT_EQ(FindProcessByPath(upper(program)), pid);
+    EXPECT_EQ(FindProcessByFileName(upper(name)), pid);
+    EXPECT_EQ(ExecutableOfProcess(pid), program);
     EXPECT_TRUE(ProcessIsRunning(pid));
 
     ::kill(pid, SIGTERM);
     int status;
     ::waitpid(pid, &status, 0);
     EXPECT_FALSE(ProcessIsRunning(pid));
-    EXPECT_EQ(FindProcessByPath(RecorderProgram()), 0);
+    EXPECT_EQ(FindProcessByPath(program), 0);
     EXPECT_EQ(FindProcessByPath(""), 0);
     EXPECT_EQ(FindProcessByFileName("no-such-program-here"), 0);
 }

@@ -7,12 +7,21 @@
 #include <csignal>
 #include <cstdlib>
 #include <dirent.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 
 namespace sl::test {
 
 std::string RecorderProgram() { return std::string(SITELOOM_BINARY_DIR) + "/tests/argv_recorder"; }
+
+std::string CopyOfRecorder(const std::string& directory, const std::string& name) {
+    std::string dir = directory.empty() || directory.back() == '/' ? directory : directory + "/";
+    std::string path = dir + name;
+    ::mkdir(dir.c_str(), 0700);
+    if (!WriteWholeFile(path, ReadWholeFile(RecorderProgram())) || ::chmod(path.c_str(), 0755) != 0) return {};
+    return path;
+}
 
 bool WaitUntil(const std::function<bool()>& condition, int timeoutMs) {
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);

@@ -12,6 +12,9 @@ namespace sl::test {
 
 // The built helper program.
 std::string RecorderProgram();
+// A private copy of it in `directory` (so that looking it up among the
+// running programs finds no other test's copy); returns its path.
+std::string CopyOfRecorder(const std::string& directory, const std::string& name = "argv_recorder");
 
 // Waits for a condition, checking every few milliseconds; true when it held
 // before the deadline.
