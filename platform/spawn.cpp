@@ -84,7 +84,11 @@ pid_t SpawnProgram(const std::vector<std::string>& argv) {
     SpawnSetup setup;
     if (!setup.ok()) return 0;
     setup.cleanSignals(true);
+    // The tool lives on after this program (or a command piped into
+    // another) ends: it must not hold this program's terminal or pipes.
     ::posix_spawn_file_actions_addopen(setup.actions(), 0, "/dev/null", O_RDONLY, 0);
+    ::posix_spawn_file_actions_addopen(setup.actions(), 1, "/dev/null", O_WRONLY, 0);
+    ::posix_spawn_file_actions_addopen(setup.actions(), 2, "/dev/null", O_WRONLY, 0);
     pid_t pid = start(argv, setup);
     if (pid > 0) spawnedChildren().push_back(pid);
     return pid;

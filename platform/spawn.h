@@ -9,7 +9,7 @@
 namespace sl {
 
 // Starts argv[0] (a path, or a bare name looked up on PATH) with argv as its
-// arguments, in a session of its own, standard input from /dev/null.
+// arguments, in a session of its own, its standard streams on /dev/null.
 // Returns the new PID, or 0 with errno set when it could not be started.
 pid_t SpawnProgram(const std::vector<std::string>& argv);
 
