@@ -26,6 +26,9 @@ struct Command {
     std::string summary;  // one line for the command list
     std::string usage;    // full help text for "COMMAND --help"
     std::function<int(Context&, const std::vector<std::string>&)> run;
+    // False for a client of a running program: it must neither empty that
+    // program's log nor write its configuration, so start-up is skipped.
+    bool needsStartup = true;
 };
 
 // Adds a command; called from static registrars in each command file.

@@ -125,6 +125,8 @@ int main(int argc, char** argv) {
     // The log of the previous command is read before start-up empties it.
     ctx.previousLog = readPreviousLog(ProgramDirectory() + "korbinet.log");
 
+    if (!command->needsStartup) return command->run(ctx, rest);
+
     Application app(ui, SystemSoundOutput(), CliLifecycleHooks(ctx));
     app.Startup("");
     int code = command->run(ctx, rest);

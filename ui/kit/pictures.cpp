@@ -150,10 +150,31 @@ QImage DrawnPicture(int number) {
     return img;
 }
 
+namespace {
+// The shipped file of a picture number in the program directory's res/.
+QString shippedName(int number) {
+    switch (number) {
+        case kPictureProgramIcon: return QStringLiteral("icon_app_32.png");
+        case kPictureMessagesIcon: return QStringLiteral("icon_messages_32.png");
+        case kPictureMessageToolbar: return QStringLiteral("toolbar_messages.png");
+        case kPictureInformation: return QStringLiteral("msg_info.png");
+        case kPictureExclamation: return QStringLiteral("msg_warning.png");
+        case kPictureStop: return QStringLiteral("msg_stop.png");
+        default: break;
+    }
+    if (number >= kPictureBusyFirst && number < kPictureBusyFirst + 4)
+        return QStringLiteral("cursor_busy_%1.png").arg(number - kPictureBusyFirst);
+    return QString();
+}
+}  // namespace
+
 QImage ProgramPicture(int number) {
-    const QString base = QString::fromStdString(ProgramDirectory()) + QStringLiteral("bitmaps/") + QString::number(number);
-    for (const char* ext : {".bmp", ".png"}) {
-        QString path = base + QLatin1String(ext);
+    const QString dir = QString::fromStdString(ProgramDirectory());
+    QStringList candidates;
+    if (QString name = shippedName(number); !name.isEmpty()) candidates << dir + QStringLiteral("res/") + name;
+    const QString base = dir + QStringLiteral("bitmaps/") + QString::number(number);
+    candidates << base + QStringLiteral(".bmp") << base + QStringLiteral(".png");
+    for (const QString& path : candidates) {
         if (QFile::exists(path)) {
             QImage img(path);
             if (!img.isNull()) return img;
@@ -172,7 +193,7 @@ QCursor BusyCursorFrame(int frame) {
     static QCursor frames[4];
     static bool loaded = false;
     if (!loaded) {
-        for (int i = 0; i < 4; ++i) frames[i] = QCursor(QPixmap::fromImage(ProgramPicture(kPictureBusyFirst + i)), 16, 16);
+        for (int i = 0; i < 4; ++i) frames[i] = QCursor(QPixmap::fromImage(ProgramPicture(kPictureBusyFirst + i)), 0, 0);
         loaded = true;
     }
     return frames[((frame % 4) + 4) % 4];

@@ -1,0 +1,77 @@
+// Showing pages, files and help pages in the web browser.
+#include "app/cconfig.h"
+#include "app/clog.h"
+#include "app/paths.h"
+#include "app/tool_windows.h"
+#include "app/tools.h"
+#include "app/ui_services.h"
+#include "project/file_kinds.h"
+
+#include <climits>
+#include <unistd.h>
+
+namespace sl {
+namespace {
+
+std::string absolutePath(const std::string& path) {
+    if (!path.empty() && path[0] == '/') return path;
+    char cwd[PATH_MAX];
+    if (!::getcwd(cwd, sizeof cwd)) return path;
+    return JoinPath(cwd, path);
+}
+
+}  // namespace
+
+std::string BrowserUrl(const std::string& pathOrUrl) {
+    if (IsExternalReference(pathOrUrl) || StartsWithNoCase(pathOrUrl, "file://")) return pathOrUrl;
+    return FileUrl(absolutePath(pathOrUrl));
+}
+
+int ToolLauncher::ViewInBrowser(const std::string& pathOrUrl, bool expand) {
+    auto browserSet = [&] { return config_.toolCount() > kToolWebBrowser && !config_.tool(kToolWebBrowser).path.empty(); };
+    if (!browserSet()) {
+        if (!windows_.AskWebBrowser() || !browserSet()) return 0;
+    }
+    const ToolRecord& browser = config_.tool(kToolWebBrowser);
+    const std::string program = browser.path.str();
+    const bool newCopy = browser.newCopy != 0;
+    // A running browser comes forward now; one that is not running is
+    // started below with the page, not first without it.
+    if (!newCopy) {
+        ProgramWindows w = FindProgramWindows(program);
+        if (w.front()) ActivateWindow(w.front());
+    }
+    std::string shown = pathOrUrl;
+    const bool local = !IsExternalReference(pathOrUrl) && !StartsWithNoCase(pathOrUrl, "file://");
+    // Only HTML pages carry macro tags; any other file is shown as it is.
+    if (expand && local && FileClassOf(FileNamePart(pathOrUrl)) == kClassHtml) {
+        const MacroExpander& expander = expander_ ? expander_ : InstalledMacroExpander();
+        if (expander) {
+            std::string target = DirectoryPart(absolutePath(pathOrUrl)) + "korbinet.htm";
+            WaitCursorScope wait(ui_);
+            // The expander reports why it failed; a stale copy is not shown.
+            if (!expander(pathOrUrl, target)) return 0;
+            shown = target;
+        }
+    }
+    const std::string url = BrowserUrl(shown);
+    Log().Report(kLogDetail, "View File: Sending %s to %s as %s via drag/drop", pathOrUrl.c_str(), program.c_str(),
+                 url.c_str());
+    int ok = StartProgramOnFile(program, {url}, newCopy);
+    ui_.PumpMessages();
+    return ok;
+}
+
+int ToolLauncher::ShowHelpPage(const std::string& name) {
+    if (name.empty()) return 0;
+    // "page.htm#anchor": the anchor belongs to the URL, not to the file name.
+    std::string page = name, anchor;
+    if (std::size_t hash = name.find('#'); hash != std::string::npos) {
+        page = name.substr(0, hash);
+        anchor = name.substr(hash);
+    }
+    std::string path = config_.programDirectory() + "help/" + page;
+    return ViewInBrowser(anchor.empty() ? path : FileUrl(absolutePath(path)) + anchor, false);
+}
+
+}  // namespace sl

@@ -1,0 +1,71 @@
+// siteloom-cli edit and view: open a file in its tool, show a page in the
+// web browser, as the desktop program does.
+#include "app/cconfig.h"
+#include "app/registry.h"
+#include "app/tool_windows.h"
+#include "app/tools.h"
+#include "cli/cli.h"
+
+#include <cstdio>
+
+namespace sl::cli {
+namespace {
+
+// The command line has none of the program's own windows.
+class CliToolWindows : public ToolWindows {
+public:
+    bool AskWebBrowser() override {
+        Fail("no web browser is set: give the \"Web browser\" tool a program in the preferences");
+        failed = true;
+        return false;
+    }
+    void OpenPreferences() override { failed = true; }
+    void LoadIntoMapEditor(const std::string& path, bool) override {
+        Fail("\"" + path + "\" belongs to the image map editor, which is part of the desktop program");
+        failed = true;
+    }
+    bool HasWindow(int) override { return false; }
+    void ShowWindow(int) override {}
+    void MinimiseWindow(int) override {}
+    void RedrawProjectWindow() override {}
+    bool failed = false;
+};
+
+int finish(int ok, const CliToolWindows& windows) { return ok && !windows.failed ? kExitOk : kExitProblems; }
+
+int runEdit(Context& ctx, const std::vector<std::string>& args) {
+    Options o(args);
+    std::vector<std::string> files = o.positional();
+    if (!o.unknown().empty() || files.size() != 1) {
+        Fail("usage: siteloom-cli edit FILE");
+        return kExitFailure;
+    }
+    CliToolWindows windows;
+    ToolLauncher tools(*App().config, ctx.ui, windows);
+    return finish(tools.EditFile(files[0]), windows);
+}
+
+int runView(Context& ctx, const std::vector<std::string>& args) {
+    Options o(args);
+    bool expand = o.flag("--expand");
+    std::vector<std::string> items = o.positional();
+    if (!o.unknown().empty() || items.size() != 1) {
+        Fail("usage: siteloom-cli view FILE|URL [--expand]");
+        return kExitFailure;
+    }
+    CliToolWindows windows;
+    ToolLauncher tools(*App().config, ctx.ui, windows);
+    return finish(tools.ViewInBrowser(items[0], expand), windows);
+}
+
+Registrar edit({"edit", "open a file in the tool for its extension",
+                "Usage: siteloom-cli edit FILE\n\nOpens the file in the tool whose \"default for\" list holds its "
+                "extension,\nor else in the desktop's default application for its type.",
+                runEdit});
+Registrar view({"view", "show a file or URL in the web browser",
+                "Usage: siteloom-cli view FILE|URL [--expand]\n\nShows the file or URL in the web browser tool.\n"
+                "  --expand   show a local HTML page with its macro tags expanded (into \"korbinet.htm\" beside it)",
+                runView});
+
+}  // namespace
+}  // namespace sl::cli

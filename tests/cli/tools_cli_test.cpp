@@ -1,0 +1,56 @@
+// siteloom-cli edit and view against a program directory whose tools are
+// the recording helper.
+#include "app/cconfig.h"
+#include "support/recorder.h"
+#include "app/paths.h"
+#include "support/sandbox.h"
+
+#include <gtest/gtest.h>
+#include <array>
+#include <cstdio>
+#include <sys/wait.h>
+
+using namespace sl;
+using namespace sl::test;
+
+namespace {
+
+std::pair<int, std::string> runCli(const std::string& home, const std::string& args) {
+    std::string cmd = std::string(SITELOOM_BINARY_DIR) + "/siteloom-cli --home '" + home + "' " + args + " 2>&1";
+    std::string out;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return {-1, out};
+    std::array<char, 4096> buf;
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
+    int st = pclose(p);
+    return {WIFEXITED(st) ? WEXITSTATUS(st) : -1, out};
+}
+
+}  // namespace
+
+TEST(CliTools, ViewAndEditHandTheFileToTheConfiguredPrograms) {
+    Sandbox box;
+    RecorderRecords records(box.path("records"));
+    MakeDirectories(box.path("records"));
+    std::string recorder = CopyOfRecorder(box.path("bin/"));
+    {
+        CConfig config(box.dir());
+        config.tool(kToolWebBrowser).path = recorder;
+        config.tool(kToolHtmlEditor).path = recorder;
+    }  // saved on destruction
+    std::string page = box.write("my site/index.htm", "<html>");
+    auto [viewCode, viewOut] = runCli(box.dir(), "view '" + page + "'");
+    EXPECT_EQ(viewCode, 0) << viewOut;
+    auto [editCode, editOut] = runCli(box.dir(), "edit '" + page + "'");
+    EXPECT_EQ(editCode, 0) << editOut;
+    std::vector<std::string> arguments;
+    for (auto& [pid, argv] : records.WaitForStarts(2)) arguments.push_back(argv.at(1));
+    std::sort(arguments.begin(), arguments.end());
+    EXPECT_EQ(arguments, (std::vector<std::string>{page, "file://" + box.dir() + "my%20site/index.htm"}));
+
+    auto [mapCode, mapOut] = runCli(box.dir(), "edit '" + box.write("nav.map", "") + "'");
+    EXPECT_EQ(mapCode, 1);
+    EXPECT_NE(mapOut.find("image map editor"), std::string::npos) << mapOut;
+    EXPECT_EQ(runCli(box.dir(), "view").first, 2);
+}
