@@ -58,7 +58,7 @@ TEST(HtmlReader, DocumentTypeLineThenHtml) {
     EXPECT_EQ(d.kinds(), (std::vector<int>{165, 81, 165, 82}));
     EXPECT_EQ(d.text(0), "DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2//EN\"");
     EXPECT_EQ(d.text(2), "-- note --");
-    EXPECT_EQ(d.doc->ElementPos(1), 51);
+    EXPECT_EQ(d.doc->ElementPos(1), 50);
 }
 
 TEST(HtmlReader, FirstTagRule) {
