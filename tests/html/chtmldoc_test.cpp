@@ -246,3 +246,41 @@ TEST(HtmlReader, LargeDocumentStreams) {
     auto last = doc.LoadElement(doc.ElementCount() - 2);
     EXPECT_EQ(*last->ParamValue(0), "link 19999");
 }
+
+TEST(HtmlReader, OddInputs) {
+    const std::string odd = std::string(SITELOOM_FIXTURES) + "/html/odd/";
+    {
+        // Line breaks inside a tag separate parameters as spaces do.
+        CHtmlDoc doc(odd + "crlf-everywhere.htm");
+        auto refs = doc.References();
+        ASSERT_EQ(refs->Count(), 1);
+        EXPECT_EQ(refs->Entry(0).value, "bg.gif");
+    }
+    {
+        // A text run keeps its first 65535 characters; reading goes on after it.
+        CHtmlDoc doc(odd + "long-text-run.htm");
+        ASSERT_EQ(doc.ElementCount(), 4);
+        auto run = doc.LoadElement(2);
+        EXPECT_EQ(run->ParamValue(0)->size(), 65535u);
+        EXPECT_EQ(doc.ElementKind(3), 115);
+    }
+    {
+        // A token ends after 255 characters; the rest is the next token.
+        CHtmlDoc doc(odd + "long-token.htm");
+        auto a = doc.LoadElement(1);
+        EXPECT_EQ(*a->ParamValue(0), std::string(249, 'x'));
+        EXPECT_EQ(a->ExtraCount(), 2);
+        EXPECT_EQ(*a->ParamValue(26), std::string(255, 'x'));
+        EXPECT_EQ(*a->ParamValue(27), std::string(196, 'x') + "\"");
+    }
+    {
+        CHtmlDoc doc(odd + "many-extras.htm");
+        auto img = doc.LoadElement(1);
+        EXPECT_EQ(img->ExtraCount(), 24);
+        EXPECT_EQ(*img->ParamValue(63), "X199=199");
+    }
+    for (const char* name : {"empty.htm", "only-lt.htm"}) {
+        CHtmlDoc doc(odd + name);
+        EXPECT_FALSE(doc.IsOk()) << name;
+    }
+}
