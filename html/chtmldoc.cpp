@@ -9,7 +9,9 @@
 #include "html/tokenizer.h"
 #include "html/work_file.h"
 
+#include <algorithm>
 #include <climits>
+#include <cstring>
 #include <cstdio>
 #include <unistd.h>
 
@@ -177,11 +179,11 @@ bool CHtmlDoc::storeElement(std::int16_t kind, bool more, HtmlTokenizer& tokens)
     std::size_t before = dataOut_.size();
     if (kind == kTagComment) {
         readRun(in, true);
-        CTag::AppendTextImage(dataOut_, kTagComment, text_);
+        CTag::AppendPackedText(dataOut_, kTagComment, text_);
     } else if (HasTagClass(kind)) {
-        std::unique_ptr<CTag> tag = MakeTag(kind);
+        CTag* tag = reusableTag(kind);
         tag->ReadParameters(tokens, more);
-        tag->AppendImage(dataOut_);
+        tag->AppendPackedImage(dataOut_);
     } else {
         dataOffset = -1;
     }
@@ -196,10 +198,10 @@ bool CHtmlDoc::storeElement(std::int16_t kind, bool more, HtmlTokenizer& tokens)
         // A text run follows the tag; it is recorded at the tag's position.
         std::int32_t position = tagPosition_;
         readRun(in, false);
-        if (!reserveData(CTag::kImageFixedSize + text_.size())) return false;
+        if (!reserveData(16 + text_.size())) return false;
         appendRecord(kTagText, static_cast<std::int32_t>(dataEnd_), position);
         before = dataOut_.size();
-        CTag::AppendTextImage(dataOut_, kTagText, text_);
+        CTag::AppendPackedText(dataOut_, kTagText, text_);
         dataEnd_ += static_cast<long>(dataOut_.size() - before);
         if (kind == kTagTitle && title_.empty()) title_ = text_.substr(0, kMaxTitle);
     }
@@ -239,6 +241,20 @@ bool CHtmlDoc::flush() {
     return true;
 }
 
+CTag* CHtmlDoc::reusableTag(std::int16_t kind) {
+    if (kind >= 0 && kind < kBuiltInTagCount) {
+        std::unique_ptr<CTag>& cached = tagCache_[static_cast<std::size_t>(kind)];
+        if (cached) {
+            cached->Clear();
+        } else {
+            cached = MakeTag(kind);
+        }
+        return cached.get();
+    }
+    spareTag_ = MakeTag(kind);
+    return spareTag_.get();
+}
+
 bool CHtmlDoc::readRecord(std::int32_t i, Record& record) {
     std::uint8_t raw[kIndexRecordSize];
     bool ok = i >= 0 && index_.isOpen() && index_.seek(static_cast<long>(i) * 10, 0) >= 0 &&
@@ -267,8 +283,16 @@ std::int32_t CHtmlDoc::ElementPos(std::int32_t i) {
 std::unique_ptr<CTag> CHtmlDoc::LoadElement(std::int32_t i) {
     Record r;
     if (!readRecord(i, r) || r.dataOffset == -1) return nullptr;
-    if (r.dataOffset < 0 || data_.seek(r.dataOffset, 0) < 0) return nullptr;
-    return LoadTag(r.kind, data_.handle());
+    std::unique_ptr<CTag> tag = MakeTag(r.kind);
+    std::uint8_t head[4];
+    if (!tag || r.dataOffset < 0 || data_.seek(r.dataOffset, 0) < 0 || data_.read(head, 4) != 4) return nullptr;
+    std::size_t length = (head[0] | (head[1] << 8) | (head[2] << 16) | (std::uint32_t(head[3]) << 24)) & ~CTag::kPackedFull;
+    if (length < 4 || static_cast<long>(length) > dataEnd_ - r.dataOffset) return nullptr;
+    std::vector<std::uint8_t> packed(length);
+    std::memcpy(packed.data(), head, 4);
+    if (data_.read(packed.data() + 4, length - 4) != static_cast<long>(length - 4)) return nullptr;
+    if (!tag->LoadPacked(packed.data(), packed.size())) return nullptr;
+    return tag;
 }
 
 std::string CHtmlDoc::Title() {
@@ -283,6 +307,10 @@ std::unique_ptr<CRefList> CHtmlDoc::References() {
         Log().Report(kLogError, "File: %s %s", indexName_.c_str(), "Unable to read file");
         return refs;
     }
+    if (data_.seek(0, 0) < 0) return refs;
+    // Images lie in element order, so one forward pass over the data file
+    // reads every one that is needed.
+    ByteStream images(data_.handle());
     std::uint8_t raw[kIndexRecordSize];
     for (std::int32_t i = 0; i < elementCount_; ++i) {
         if (index_.read(raw, sizeof raw) != static_cast<long>(sizeof raw)) {
@@ -293,9 +321,22 @@ std::unique_ptr<CRefList> CHtmlDoc::References() {
         std::int16_t kind = r.i16();
         std::int32_t offset = r.i32();
         std::int32_t position = r.i32();
-        if (!HasReferenceParameters(kind) || offset < 0 || data_.seek(offset, 0) < 0) continue;
-        std::unique_ptr<CTag> tag = LoadTag(kind, data_.handle());
-        if (!tag) continue;
+        if (!HasReferenceParameters(kind) || offset < images.Offset()) continue;
+        std::size_t gap = static_cast<std::size_t>(offset - images.Offset());
+        while (gap > 0) {
+            std::size_t step = std::min(gap, images.Ensure(std::min<std::size_t>(gap, ByteStream::kPiece)));
+            if (step == 0) break;
+            images.Skip(step);
+            gap -= step;
+        }
+        if (gap > 0 || images.Ensure(4) < 4) break;
+        const std::uint8_t* head = reinterpret_cast<const std::uint8_t*>(images.data());
+        std::size_t length = (head[0] | (head[1] << 8) | (head[2] << 16) | (std::uint32_t(head[3]) << 24)) & ~CTag::kPackedFull;
+        if (length < 4 || images.Ensure(length) < length) break;
+        CTag* tag = reusableTag(kind);
+        bool loaded = tag && tag->LoadPacked(reinterpret_cast<const std::uint8_t*>(images.data()), length);
+        images.Skip(length);
+        if (!loaded) continue;
         std::string tagName = tags_.TagName(kind);
         std::unique_ptr<CRefList> own = tag->TagReferences();
         for (const CRef& ref : *own) {

@@ -9,6 +9,7 @@
 #include "html/cref.h"
 #include "html/ctag.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -74,6 +75,8 @@ private:
     bool reserveData(std::size_t bytes);
     bool flush();
     bool readRecord(std::int32_t i, Record& record);
+    // A cleared tag object of the kind's class, kept for reuse (null when the kind has no class).
+    CTag* reusableTag(std::int16_t kind);
 
     const CHtmlTagList& tags_;
     int readOk_ = 0;
@@ -96,6 +99,8 @@ private:
     long dataEnd_ = 0;  // logical end of the data file, pending bytes included
     bool writeFailed_ = false;
     std::string text_;
+    std::array<std::unique_ptr<CTag>, kBuiltInTagCount> tagCache_;
+    std::unique_ptr<CTag> spareTag_;
 };
 
 }  // namespace sl

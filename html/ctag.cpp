@@ -19,7 +19,9 @@ void put16(std::uint8_t* p, std::uint16_t v) {
 
 }  // namespace
 
-CTag::CTag(std::int16_t kind) : kind_(kind), definitions_(kind) {
+CTag::CTag(std::int16_t kind) : kind_(kind), definitions_(kind) { initialiseSlots(); }
+
+void CTag::initialiseSlots() {
     for (std::size_t i = 0; i < definitions_.count(); ++i) {
         const ParamDef& d = definitions_[i];
         TagSlot& s = slots_[i];
@@ -29,6 +31,26 @@ CTag::CTag(std::int16_t kind) : kind_(kind), definitions_(kind) {
         s.isReference = d.isReference;
         s.takesValue = d.takesValue;
     }
+}
+
+void CTag::Clear() {
+    if (slotsFromImage_) {
+        for (TagSlot& s : slots_) {
+            s = TagSlot{};
+        }
+        initialiseSlots();
+        slotsFromImage_ = false;
+    } else {
+        int used = std::max<int>(UsedSlots(), isTextKind(definitions_.kind()) ? 1 : 0);
+        for (int i = 0; i < used; ++i) {
+            TagSlot& s = slots_[static_cast<std::size_t>(i)];
+            s.present = false;
+            s.valueLength = 0;
+            s.value.clear();
+        }
+    }
+    kind_ = definitions_.kind();
+    extraCount_ = 0;
 }
 
 CTag::CTag(std::int16_t kind, HtmlTokenizer& tokens, bool more) : CTag(kind) { ReadParameters(tokens, more); }
@@ -79,9 +101,10 @@ std::string_view CTag::TokenValue(std::string_view token) {
 void CTag::SetParameter(std::string_view token) {
     for (std::size_t i = 0; i < definitions_.count(); ++i) {
         const ParamDef& d = definitions_[i];
-        std::string_view name(d.name.c_str());
-        std::size_t n = name.size();
-        if (token.size() < n || !EqualsNoCase(token.substr(0, n), name)) continue;
+        std::size_t n = d.nameLength;
+        if (token.size() < n || AsciiLower(token[0]) != AsciiLower(d.name.bytes[0])) continue;
+        std::string_view name(d.name.c_str(), n);
+        if (!EqualsNoCase(token.substr(0, n), name)) continue;
         // The name must be followed by "=", a space or the end: BORDERCOLOR is not BORDER.
         if (token.size() > n && token[n] != '=' && token[n] != ' ') continue;
         setSlotValue(slots_[i], d.takesValue ? TokenValue(token) : name);
@@ -93,9 +116,7 @@ void CTag::SetParameter(std::string_view token) {
         setSlotValue(slots_[kSlots - 1], token);
         return;
     }
-    TagSlot& s = slots_[slot];
-    s = TagSlot{};
-    setSlotValue(s, token);
+    setSlotValue(slots_[slot], token);
     ++extraCount_;
 }
 
@@ -156,6 +177,121 @@ void CTag::AppendTextImage(std::vector<std::uint8_t>& out, std::int16_t kind, st
     out.insert(out.end(), text.begin(), text.end());
 }
 
+namespace {
+void append16(std::vector<std::uint8_t>& out, std::uint16_t v) {
+    out.push_back(static_cast<std::uint8_t>(v & 0xff));
+    out.push_back(static_cast<std::uint8_t>(v >> 8));
+}
+void patch32(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>((v >> (8 * i)) & 0xff);
+}
+}  // namespace
+
+void CTag::AppendPackedImage(std::vector<std::uint8_t>& out) const {
+    const std::size_t start = out.size();
+    const int used = UsedSlots();
+    bool plain = true;
+    for (int i = 0; i < kSlots && plain && slotsFromImage_; ++i) {
+        const TagSlot& s = slots_[static_cast<std::size_t>(i)];
+        if (i < definitions_.count()) {
+            const ParamDef& d = definitions_[static_cast<std::size_t>(i)];
+            plain = s.kind == d.kind && s.name == d.name && s.family == d.family && s.isReference == d.isReference &&
+                    s.takesValue == d.takesValue && (i < used || (!s.present && s.valueLength == 0));
+        } else {
+            plain = s.kind == 0 && s.name.empty() && s.family == 0 && s.isReference == 0 && s.takesValue == 0 &&
+                    (i < used || (!s.present && s.valueLength == 0));
+        }
+    }
+    out.resize(start + 4);
+    if (!plain) {
+        AppendImage(out);
+        patch32(out, start, static_cast<std::uint32_t>(out.size() - start) | kPackedFull);
+        return;
+    }
+    append16(out, static_cast<std::uint16_t>(kind_));
+    append16(out, extraCount_);
+    out.push_back(static_cast<std::uint8_t>(used));
+    for (int i = 0; i < used; ++i) {
+        const TagSlot& s = slots_[static_cast<std::size_t>(i)];
+        out.push_back(s.present ? 1 : 0);
+        append16(out, s.valueLength);
+    }
+    for (int i = 0; i < used; ++i) {
+        const TagSlot& s = slots_[static_cast<std::size_t>(i)];
+        if (s.present) out.insert(out.end(), s.value.begin(), s.value.end());
+    }
+    patch32(out, start, static_cast<std::uint32_t>(out.size() - start));
+}
+
+void CTag::AppendPackedText(std::vector<std::uint8_t>& out, std::int16_t kind, std::string_view text) {
+    if (text.size() > kMaxValue) text = text.substr(0, kMaxValue);
+    const std::size_t start = out.size();
+    out.resize(start + 4);
+    append16(out, static_cast<std::uint16_t>(kind));
+    append16(out, 0);
+    if (text.empty()) {
+        out.push_back(0);
+    } else {
+        out.push_back(1);
+        out.push_back(1);
+        append16(out, static_cast<std::uint16_t>(text.size()));
+        out.insert(out.end(), text.begin(), text.end());
+    }
+    patch32(out, start, static_cast<std::uint32_t>(out.size() - start));
+}
+
+bool CTag::LoadPacked(const std::uint8_t* data, std::size_t size) {
+    ByteReader r(data, size);
+    std::uint32_t length = r.u32();
+    if (r.failed() || (length & ~kPackedFull) != size) return false;
+    if (length & kPackedFull) {
+        // A full stored image: read it as LoadImage would.
+        if (size - 4 < kImageFixedSize) return false;
+        slotsFromImage_ = true;
+        ByteReader f(data + 4, size - 4);
+        kind_ = f.i16();
+        extraCount_ = f.u16();
+        for (TagSlot& s : slots_) {
+            s.kind = f.i16();
+            f.text(s.name);
+            s.family = f.u8();
+            s.isReference = f.u8();
+            s.takesValue = f.u8();
+            s.valueLength = f.u16();
+            s.present = f.u32() != 0;
+            s.value.clear();
+        }
+        f.skip(6);
+        int used = isTextKind(definitions_.kind()) ? 1 : std::min<int>(kSlots, definitions_.count() + extraCount_);
+        if (isTextKind(definitions_.kind())) slots_[0].present = slots_[0].valueLength != 0;
+        for (int i = 0; i < kSlots; ++i) {
+            TagSlot& s = slots_[static_cast<std::size_t>(i)];
+            if (i >= used) s.present = false;
+            if (!s.present) continue;
+            s.value.resize(s.valueLength);
+            f.raw(s.value.data(), s.valueLength);
+        }
+        return !f.failed();
+    }
+    Clear();
+    kind_ = r.i16();
+    extraCount_ = r.u16();
+    int used = r.u8();
+    if (used > kSlots) return false;
+    for (int i = 0; i < used; ++i) {
+        TagSlot& s = slots_[static_cast<std::size_t>(i)];
+        s.present = r.u8() != 0;
+        s.valueLength = r.u16();
+    }
+    for (int i = 0; i < used; ++i) {
+        TagSlot& s = slots_[static_cast<std::size_t>(i)];
+        if (!s.present) continue;
+        s.value.resize(s.valueLength);
+        r.raw(s.value.data(), s.valueLength);
+    }
+    return !r.failed();
+}
+
 bool CTag::WriteImage(int handle) const {
     std::vector<std::uint8_t> image;
     AppendImage(image);
@@ -167,6 +303,7 @@ bool CTag::LoadImage(int handle) {
     long got = BRead(handle, fixed, sizeof fixed);
     std::size_t have = got > 0 ? static_cast<std::size_t>(got) : 0;
     ByteReader r(fixed, have);
+    slotsFromImage_ = true;
     if (have >= 2) kind_ = r.i16();
     if (have >= 4) extraCount_ = r.u16();
     for (std::size_t i = 0; i < static_cast<std::size_t>(kSlots); ++i) {

@@ -59,6 +59,8 @@ public:
     // Sets the parameter a token names ('href="x.htm"', 'NOWRAP'); a token
     // that names no definition is kept whole in the next extra slot.
     void SetParameter(std::string_view token);
+    // Back to the state of a new object of the same class (for reuse).
+    void Clear();
     // Reads tokens until one ends the tag; false when the file ended.
     bool ReadParameters(HtmlTokenizer& tokens, bool more);
     // One reference per defined reference parameter with a non-empty value.
@@ -74,6 +76,19 @@ public:
     // read leaves the slots as read so far; false then.
     bool LoadImage(int handle);
 
+    // The packed image of the reader's element data file: the same object
+    // in far fewer bytes. A u32 length (the whole packed image) comes first;
+    // then kind, extra count, the number of slots n, for each slot its
+    // present flag and value length, then the present values. Slot names
+    // and flags are those of the kind's definitions (extras have none); an
+    // object whose slots say otherwise is packed as a full stored image,
+    // marked by the top bit of the length.
+    void AppendPackedImage(std::vector<std::uint8_t>& out) const;
+    static void AppendPackedText(std::vector<std::uint8_t>& out, std::int16_t kind, std::string_view text);
+    // Rebuilds the object from a packed image held in memory; false when it is damaged.
+    bool LoadPacked(const std::uint8_t* data, std::size_t size);
+    static constexpr std::uint32_t kPackedFull = 0x80000000u;
+
     // The value text of a parameter token: what follows "=", with a leading
     // double quote removed up to the closing one.
     static std::string_view TokenValue(std::string_view token);
@@ -84,11 +99,14 @@ protected:
 
 private:
     void setSlotValue(TagSlot& slot, std::string_view value);
+    void initialiseSlots();
 
     std::int16_t kind_;
     std::uint16_t extraCount_ = 0;
     CParamList definitions_;
     std::array<TagSlot, kSlots> slots_;
+    // Set when slot names and flags came from an image instead of the definitions.
+    bool slotsFromImage_ = false;
 };
 
 // A tag class: a CTag of one fixed kind.

@@ -143,6 +143,8 @@ void CHtmlTagList::sortRows() { std::stable_sort(rows_.begin(), rows_.end(), nam
 void CHtmlTagList::index() {
     for (auto& c : candidates_) c.clear();
     firstRowOfKind_.clear();
+    nameLengths_.clear();
+    for (const TagRow& r : rows_) nameLengths_.push_back(static_cast<std::uint8_t>(strnlen(r.name.c_str(), 17)));
     for (std::size_t i = 0; i < rows_.size(); ++i) firstRowOfKind_.emplace(rows_[i].kind, static_cast<std::uint16_t>(i));
     // The first-letter search visits, for key letter c, the rows whose first
     // character is c, starting at the first of them and stopping at the first
@@ -181,7 +183,8 @@ std::int16_t CHtmlTagList::FindTag(std::string_view name) const {
     unsigned char key = static_cast<unsigned char>(AsciiUpper(name[0]));
     for (std::uint16_t i : candidates_[key]) {
         const TagRow& row = rows_[i];
-        if (EqualsNoCase(name, std::string_view(row.name.c_str()))) return accepted(row.family) ? row.kind : 0;
+        if (name.size() == nameLengths_[i] && EqualsNoCase(name, std::string_view(row.name.c_str(), name.size())))
+            return accepted(row.family) ? row.kind : 0;
     }
     return 0;
 }

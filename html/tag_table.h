@@ -30,6 +30,7 @@ struct ParamDef {
     std::uint8_t family = 0;
     std::uint8_t isReference = 0;  // the value names another file or URL
     std::uint8_t takesValue = 0;   // 0: a bare flag, stored with its own name as value
+    std::uint8_t nameLength = 0;   // strlen(name), kept for matching tokens quickly
 };
 
 // The 233 built-in rows in built-in order (kind = position).
@@ -106,6 +107,7 @@ private:
     // up to the first later row whose first character is greater.
     std::array<std::vector<std::uint16_t>, 256> candidates_;
     std::unordered_map<std::int16_t, std::uint16_t> firstRowOfKind_;
+    std::vector<std::uint8_t> nameLengths_;
 };
 
 // The shared tag list (the registry's), or a built-in one with every switch

@@ -86,6 +86,7 @@ public:
         ParamDef p;
         p.kind = kind_;
         p.name = name;
+        p.nameLength = static_cast<std::uint8_t>(std::string_view(name).size());
         p.family = (marks & NS) ? kFamilyNetscape : (marks & IE) ? kFamilyExplorer : (marks & M) ? kFamilyMacro : kFamilyHtml;
         p.isReference = (marks & R) ? 1 : 0;
         p.takesValue = (marks & F) ? 0 : 1;

@@ -198,7 +198,7 @@ TEST(HtmlReader, TemporaryFilesLiveAsLongAsTheReader) {
         EXPECT_NE(second.indexFileName(), data);
         EXPECT_TRUE(FileExists(index));
         EXPECT_EQ(FileSize(index), 3 * 10);
-        EXPECT_EQ(FileSize(data), 2762 + 1);
+        EXPECT_EQ(FileSize(data), 13);  // the packed image of the text run "x"
     }
     EXPECT_FALSE(FileExists(index));
     EXPECT_FALSE(FileExists(data));

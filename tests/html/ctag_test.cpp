@@ -169,3 +169,37 @@ TEST(TagObjects, ShortImagesLoadWhatIsThere) {
         }
     }
 }
+
+TEST(TagObjects, PackedImagesRebuildTheSameObject) {
+    std::vector<std::unique_ptr<CTag>> tags;
+    tags.push_back(tagWith(kTagImg, {"SRC=\"a.gif\"", "ALT=\"\"", "ISMAP", "WRAP=soft"}));
+    tags.push_back(tagWith(kTagTable, {"BORDERCOLOR=red"}));
+    tags.push_back(std::make_unique<CText>("text"));
+    tags.push_back(std::make_unique<CComment>(""));
+    auto many = MakeTag(kTagA);
+    for (int i = 0; i < 50; ++i) many->SetParameter("x" + std::to_string(i));
+    tags.push_back(std::move(many));
+    // A stored image whose slots differ from the definitions still packs exactly.
+    {
+        std::vector<std::uint8_t> odd;
+        tagWith(kTagBase, {"HREF=x"})->AppendImage(odd);
+        odd[6] = 'Z';
+        Sandbox box;
+        WriteWholeFile(box.path("odd"), std::string(odd.begin(), odd.end()));
+        BFile f(box.path("odd"), O_RDONLY);
+        tags.push_back(LoadTag(kTagBase, f.handle()));
+    }
+    for (const auto& tag : tags) {
+        std::vector<std::uint8_t> packed, full, again;
+        tag->AppendPackedImage(packed);
+        tag->AppendImage(full);
+        if (&tag != &tags.back()) {
+            EXPECT_LT(packed.size(), full.size());
+        }
+        auto back = MakeTag(tag->Definitions().kind());
+        ASSERT_TRUE(back->LoadPacked(packed.data(), packed.size())) << tag->Kind();
+        back->AppendImage(again);
+        EXPECT_EQ(again, full) << tag->Kind();
+        EXPECT_FALSE(back->LoadPacked(packed.data(), packed.size() - 1));
+    }
+}
