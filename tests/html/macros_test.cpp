@@ -102,7 +102,9 @@ TEST(Macros, ExpandsIncludesAndDates) {
         } else {
             EXPECT_EQ(got, c.expanded) << c.what;
         }
-        if (got == c.source) EXPECT_TRUE(log.texts(4).empty()) << c.what;
+        if (got == c.source) {
+            EXPECT_TRUE(log.texts(4).empty()) << c.what;
+        }
         EXPECT_EQ(entries(box.dir()), (std::vector<std::string>{"inc", "korbinet.xfr", "page.htm"})) << c.what;
     }
 }
