@@ -2,9 +2,10 @@
 // step from a decoder's pixels to a bitmap of at most 8 bits per pixel.
 #include "platform/imaging.h"
 
-#include "app/bfile.h"
-
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace sl {
 
@@ -208,15 +209,25 @@ bool DecodeImage(const std::uint8_t* d, std::size_t n, ImageInfo& info, Dib& out
 
 bool ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& out) {
     out.clear();
-    BFile f(path, O_RDONLY);
-    if (!f.isOpen()) return false;
+    // The platform layer sits below the buffered handles: the file is read
+    // whole, in large reads.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
     struct stat st;
-    if (::fstat(BDescriptor(f.handle()), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-    out.resize(static_cast<std::size_t>(st.st_size));
-    long got = out.empty() ? 0 : f.read(out.data(), out.size());
-    if (got < 0) return false;
-    out.resize(static_cast<std::size_t>(got));
-    return true;
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (ok) {
+        out.resize(static_cast<std::size_t>(st.st_size));
+        std::size_t done = 0;
+        while (done < out.size()) {
+            ssize_t n = ::read(fd, out.data() + done, out.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            done += static_cast<std::size_t>(n);
+        }
+        out.resize(done);
+    }
+    ::close(fd);
+    return ok;
 }
 
 bool ReadImageInfoFile(const std::string& path, ImageInfo& info) {

@@ -1,8 +1,7 @@
 // The fixed palette, nearest-colour look-up and colour reduction.
 #include "platform/imaging.h"
 
-#include <cstring>
-#include <mutex>
+#include <cstdlib>
 
 namespace sl {
 namespace {
@@ -28,27 +27,38 @@ int distance(const Rgb& c, int r, int g, int b) {
     return dr * dr * 3 + dg * dg * 4 + db * db * 2;
 }
 
-// 32 x 32 x 32 table of the nearest fixed colour to each cell's centre.
-struct FixedLut {
-    std::uint8_t cell[32 * 32 * 32];
-    FixedLut() {
+// The nearest colour of the fixed palette is either the nearest cube colour
+// or the nearest of its greys; both are found by arithmetic.
+struct FixedNearest {
+    std::uint8_t cubeLevel[256];  // channel value -> nearest of the six levels
+    std::uint8_t greyIndex[256];  // grey value -> index of the nearest grey entry
+    FixedNearest() {
         const Palette& p = FixedPalette();
-        for (int r = 0; r < 32; ++r)
-            for (int g = 0; g < 32; ++g)
-                for (int b = 0; b < 32; ++b) {
-                    int R = r * 8 + 4, G = g * 8 + 4, B = b * 8 + 4;
-                    int best = 0, bestD = 1 << 30;
-                    for (int i = 0; i < 256; ++i) {
-                        int d = distance(p[static_cast<std::size_t>(i)], R, G, B);
-                        if (d < bestD) bestD = d, best = i;
-                    }
-                    cell[(r << 10) | (g << 5) | b] = static_cast<std::uint8_t>(best);
-                }
+        for (int v = 0; v < 256; ++v) {
+            cubeLevel[v] = static_cast<std::uint8_t>((v + 25) / 51);
+            int best = 0, bestD = 1 << 30;
+            for (int i = 0; i < 256; ++i) {
+                const Rgb& c = p[static_cast<std::size_t>(i)];
+                if (c.r != c.g || c.g != c.b) continue;
+                int d = std::abs(c.r - v);
+                if (d < bestD) bestD = d, best = i;
+            }
+            greyIndex[v] = static_cast<std::uint8_t>(best);
+        }
+    }
+    std::uint8_t operator()(int r, int g, int b) const {
+        const int cube = cubeLevel[r] * 36 + cubeLevel[g] * 6 + cubeLevel[b];
+        const int grey = greyIndex[(3 * r + 4 * g + 2 * b) / 9];
+        const Palette& p = FixedPalette();
+        return static_cast<std::uint8_t>(
+            distance(p[static_cast<std::size_t>(grey)], r, g, b) < distance(p[static_cast<std::size_t>(cube)], r, g, b)
+                ? grey
+                : cube);
     }
 };
 
-const FixedLut& lut() {
-    static const FixedLut table;
+const FixedNearest& nearest() {
+    static const FixedNearest table;
     return table;
 }
 
@@ -62,7 +72,7 @@ const Palette& FixedPalette() {
 }
 
 std::uint8_t NearestFixed(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-    return lut().cell[((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3)];
+    return nearest()(r, g, b);
 }
 
 Palette DrawingPalette(bool greyRamp) {
@@ -79,7 +89,7 @@ Dib ReduceToFixedPalette(const std::uint8_t* rgb, int width, int height) {
     Dib dib = Dib::Make(width, height, 8);
     const Palette& pal = FixedPalette();
     dib.colours.assign(pal.begin(), pal.end());
-    const FixedLut& table = lut();
+    const FixedNearest& table = nearest();
     // Floyd-Steinberg error diffusion over two rows of errors (x 16).
     std::vector<int> cur(static_cast<std::size_t>(width + 2) * 3, 0), next(cur.size(), 0);
     const std::size_t stride = Dib::Stride(width, 8);
@@ -92,7 +102,7 @@ Dib ReduceToFixedPalette(const std::uint8_t* rgb, int width, int height) {
             int r = clamp255(src[x * 3] + e[0] / 16);
             int g = clamp255(src[x * 3 + 1] + e[1] / 16);
             int b = clamp255(src[x * 3 + 2] + e[2] / 16);
-            std::uint8_t idx = table.cell[((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3)];
+            std::uint8_t idx = table(r, g, b);
             row[x] = idx;
             const Rgb& c = pal[idx];
             int err[3] = {r - c.r, g - c.g, b - c.b};
