@@ -181,7 +181,7 @@ bool ThumbCacheWriter::Open() {
     return true;
 }
 
-bool ThumbCacheWriter::Append(ThumbRecord record, const std::vector<std::uint8_t>& block) {
+bool ThumbCacheWriter::Append(ThumbRecord& record, const std::vector<std::uint8_t>& block) {
     if (!Open() || failed_) return false;
     const std::size_t total = old_.size() + added_.size() + 1;
     const long long newEnd = static_cast<long long>(end_) + static_cast<long long>(block.size());

@@ -83,7 +83,7 @@ public:
     // or damaged; reads the old index. False when the file cannot be made.
     bool Open();
     // `record.blockOffset` is filled in.
-    bool Append(ThumbRecord record, const std::vector<std::uint8_t>& block);
+    bool Append(ThumbRecord& record, const std::vector<std::uint8_t>& block);
     bool Finish();
     const std::string& path() const { return path_; }
 
