@@ -1,9 +1,32 @@
 #include "cli/lifecycle.h"
 
+#include "app/cconfig.h"
+#include "project/cdoc.h"
+
+#include <memory>
+
 namespace sl::cli {
+
+namespace {
+// The open project of the command line; destroying it saves it when it has a file.
+std::unique_ptr<CDoc>& cliProject() {
+    static std::unique_ptr<CDoc> project;
+    return project;
+}
+}  // namespace
 
 LifecycleHooks CliLifecycleHooks(Context&) {
     LifecycleHooks hooks;
+    hooks.createProject = [] {
+        cliProject() = std::make_unique<CDoc>(*App().config, *App().ui);
+        cliProject()->Create();
+        App().project = cliProject().get();
+    };
+    hooks.destroyProject = [] {
+        App().project = nullptr;
+        cliProject().reset();
+    };
+    hooks.projectDirectory = [] { return App().project ? App().project->ProjectDirectory() : std::string(); };
     return hooks;
 }
 
