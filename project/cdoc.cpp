@@ -26,6 +26,7 @@ void CDoc::clearTables() {
     freeSlots_.clear();
     freeTargets_.clear();
     index_.Clear();
+    runOrderValid_ = false;
     current_ = 0;
 }
 
@@ -160,17 +161,42 @@ int CDoc::PutSlot(int i, const CDocEntry& entry) {
     if (i < 0 || i >= SlotCount()) return -1;
     auto slot = static_cast<std::uint16_t>(i);
     detach(slot);
+    if (entries_[slot].target != entry.target) runOrderValid_ = false;
     entries_[slot] = entry;
     attach(slot);
     return 1;
 }
 
+void CDoc::rebuildRunOrder() const {
+    runOrder_.clear();
+    runsContiguous_ = true;
+    std::set<int> seen;
+    int previous = -1;
+    for (int p = 0; p < OrderLength(); ++p) {
+        const int t = targetAt(p);
+        if (p > 0 && t == previous) continue;
+        if (!seen.insert(t).second) runsContiguous_ = false;  // a target's entries in two places
+        runOrder_.push_back(t);
+        previous = t;
+    }
+    runOrderValid_ = true;
+}
+
 int CDoc::endOfTargetRun(int target) const {
     if (index_.PositionsOfTarget(target) == 0) return OrderLength();
-    // Runs are contiguous, so the scan from the end crosses only the
-    // positions that the insertion moves down anyway.
+    if (!runOrderValid_) rebuildRunOrder();
+    if (runsContiguous_) {
+        long end = 0;
+        for (int t : runOrder_) {
+            end += index_.PositionsOfTarget(t);
+            if (t == target) break;
+        }
+        if (end > 0 && end <= OrderLength() && targetAt(static_cast<int>(end) - 1) == target &&
+            (end == OrderLength() || targetAt(static_cast<int>(end)) != target))
+            return static_cast<int>(end);
+    }
     for (int p = OrderLength() - 1; p >= 0; --p)
-        if (entries_[order_[static_cast<std::size_t>(p)]].target == target) return p + 1;
+        if (targetAt(p) == target) return p + 1;
     return OrderLength();
 }
 
@@ -184,6 +210,13 @@ int CDoc::Insert(int pos, const CDocEntry& entry) {
         Log().Report(kLogError | kLogBox, "The project is full: it can list at most %zu entries.", kMaxTableRows);
         return -1;
     }
+    // The position is settled before any slot changes.
+    if (pos < 0 || pos > OrderLength()) pos = pos < 0 ? endOfTargetRun(entry.target) : OrderLength();
+    // A new run, or an entry placed away from its target's run, changes the runs.
+    const bool joinsRun = index_.PositionsOfTarget(entry.target) > 0 &&
+                          ((pos > 0 && targetAt(pos - 1) == entry.target) ||
+                           (pos < OrderLength() && targetAt(pos) == entry.target));
+    if (!joinsRun) runOrderValid_ = false;
     int found = index_.FindMatch(entry, [this](std::uint16_t s) -> const CDocEntry& { return entries_[s]; });
     std::uint16_t slot;
     if (found >= 0) {
@@ -227,8 +260,7 @@ int CDoc::Insert(int pos, const CDocEntry& entry) {
     e.kind = entry.kind;
     e.target = entry.target;
 
-    if (pos < 0 || pos > OrderLength()) pos = pos < 0 ? endOfTargetRun(entry.target) : OrderLength();
-    order_.insert(order_.begin() + pos, slot);
+    order_.insert(static_cast<std::size_t>(pos), slot);
     ++refs_[slot];
     attach(slot);
     if (e.kind == kKindTarget) {
@@ -256,7 +288,7 @@ void CDoc::releasePosition(std::uint16_t slot) {
 void CDoc::Remove(int pos) {
     int s = SlotAt(pos);
     if (s < 0) return;
-    order_.erase(order_.begin() + pos);
+    order_.erase(static_cast<std::size_t>(pos));
     releasePosition(static_cast<std::uint16_t>(s));
     fixCurrentTarget();
 }
@@ -275,7 +307,7 @@ void CDoc::RemoveWithChildren(int pos) {
         // The children go in one block: the same result as removing them one
         // at a time, without moving the rest of the list once per child.
         for (int p = pos + 1; p < end; ++p) releasePosition(order_[static_cast<std::size_t>(p)]);
-        order_.erase(order_.begin() + pos + 1, order_.begin() + end);
+        order_.erase(static_cast<std::size_t>(pos + 1), static_cast<std::size_t>(end));
     }
     Remove(pos);
 }
@@ -293,8 +325,9 @@ void CDoc::rebuildIndexes() {
     index_.Clear();
     freeSlots_.clear();
     freeTargets_.clear();
+    runOrderValid_ = false;
     refs_.assign(entries_.size(), 0);
-    for (std::uint16_t s : order_) ++refs_[s];
+    order_.forEach([this](std::uint16_t s) { ++refs_[s]; });
     for (std::size_t i = 0; i < entries_.size(); ++i) attach(static_cast<std::uint16_t>(i));
     for (int t = 0; t < TargetCount(); ++t)
         if (targets_[static_cast<std::size_t>(t)].freeFlag) freeTargets_.insert(t);

@@ -7,6 +7,7 @@
 #include "platform/imaging.h"
 #include "project/cdoc_entry.h"
 #include "project/entry_index.h"
+#include "project/order_list.h"
 #include "project/project_file.h"
 #include "project/target.h"
 
@@ -126,6 +127,8 @@ private:
     void releasePosition(std::uint16_t slot);
     void fixCurrentTarget();
     int endOfTargetRun(int target) const;
+    void rebuildRunOrder() const;
+    int targetAt(int pos) const { return entries_[order_[static_cast<std::size_t>(pos)]].target; }
     void addTargetEntries(int slot);
     bool writeFile();
 
@@ -134,12 +137,18 @@ private:
     Clock clock_;
     ProjectHeader header_;
     std::vector<Target> targets_;
-    std::vector<std::uint16_t> order_;
+    OrderList order_;
     std::vector<CDocEntry> entries_;
     std::vector<long> refs_;             // positions listing each slot
     std::set<std::uint16_t> freeSlots_;  // free and listed nowhere
     std::set<int> freeTargets_;
     EntryIndex index_;
+    // The targets in the order their runs appear, for finding the end of a
+    // run from the runs' lengths; rebuilt when a run starts or an entry
+    // changes target. Only trusted while every target's run is contiguous.
+    mutable std::vector<int> runOrder_;
+    mutable bool runOrderValid_ = false;
+    mutable bool runsContiguous_ = false;
     std::string path_;
     int current_ = 0;
     Palette palette_{};

@@ -94,7 +94,7 @@ int CDoc::Load(const std::string& path) {
     clearTables();
     header_ = image.header;
     targets_ = std::move(image.targets);
-    order_ = std::move(image.order);
+    order_.assign(image.order);
     entries_ = std::move(image.entries);
     rebuildIndexes();
     config_.RememberRecentProject(path);
@@ -138,7 +138,7 @@ bool CDoc::writeFile() {
     h.entryCount = static_cast<std::uint16_t>(entries_.size());
     Encode(w, h);
     for (const Target& target : targets_) Encode(w, target);
-    for (std::uint16_t i : order_) w.u16(i);
+    order_.forEach([&w](std::uint16_t i) { w.u16(i); });
     if (!file.write(buf.data(), buf.size())) {
         reportFile("Unable to write to file", path_);
         return false;
