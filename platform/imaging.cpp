@@ -185,6 +185,21 @@ bool DecodeImage(const std::uint8_t* d, std::size_t n, ImageInfo& info, Dib& out
         out = Dib::Make(px.width, px.height, bits);
         for (std::size_t i = 0; i < px.palette.size() && i < out.colours.size(); ++i) out.colours[i] = px.palette[i];
         const std::uint8_t maxIndex = static_cast<std::uint8_t>(out.colours.size() - 1);
+        if (bits == 8) {
+            // Rows copied whole; an index past the table shows its first colour.
+            const std::size_t stride = Dib::Stride(px.width, 8), w = static_cast<std::size_t>(px.width);
+            const bool full = px.palette.size() >= 256;
+            for (int y = 0; y < px.height; ++y) {
+                std::uint8_t* row = out.bits.data() + stride * static_cast<std::size_t>(px.height - 1 - y);
+                const std::uint8_t* src = px.pixels.data() + static_cast<std::size_t>(y) * w;
+                if (full) {
+                    std::copy(src, src + w, row);
+                } else {
+                    for (std::size_t x = 0; x < w; ++x) row[x] = src[x] > maxIndex ? 0 : src[x];
+                }
+            }
+            return true;
+        }
         for (int y = 0; y < px.height; ++y)
             for (int x = 0; x < px.width; ++x) {
                 std::uint8_t v = px.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(px.width) +

@@ -93,7 +93,12 @@ bool ResampleDib(const Dib& src, int width, int height, Dib& out) {
     std::vector<std::uint32_t> rows(static_cast<std::size_t>(width) * static_cast<std::size_t>(sh) * 3);
     std::vector<std::uint8_t> line(static_cast<std::size_t>(sw));
     for (int y = 0; y < sh; ++y) {
-        for (int x = 0; x < sw; ++x) line[static_cast<std::size_t>(x)] = src.IndexAt(x, y);
+        if (src.header.bitCount == 8) {
+            const std::uint8_t* row = src.bits.data() + Dib::Stride(sw, 8) * static_cast<std::size_t>(sh - 1 - y);
+            std::copy(row, row + sw, line.begin());
+        } else {
+            for (int x = 0; x < sw; ++x) line[static_cast<std::size_t>(x)] = src.IndexAt(x, y);
+        }
         std::uint32_t* dst = &rows[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 3];
         for (int x = 0; x < width; ++x) {
             std::uint64_t r = 0, g = 0, b = 0;
