@@ -54,3 +54,22 @@ TEST(CliTools, ViewAndEditHandTheFileToTheConfiguredPrograms) {
     EXPECT_NE(mapOut.find("image map editor"), std::string::npos) << mapOut;
     EXPECT_EQ(runCli(box.dir(), "view").first, 2);
 }
+
+TEST(CliTools, ViewExpandShowsThePageWithItsMacrosExpanded) {
+    Sandbox box;
+    RecorderRecords records(box.path("records"));
+    MakeDirectories(box.path("records"));
+    std::string recorder = CopyOfRecorder(box.path("bin/"));
+    {
+        CConfig config(box.dir());
+        config.tool(kToolWebBrowser).path = recorder;
+    }
+    box.write("site/part.inc", "<b>included</b>");
+    std::string page = box.write("site/page.htm", "<html><body><#INCLUDE SRC=\"part.inc\"></body></html>");
+    auto [code, out] = runCli(box.dir(), "view --expand '" + page + "'");
+    EXPECT_EQ(code, 0) << out;
+    auto starts = records.WaitForStarts(1);
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts.begin()->second.at(1), "file://" + box.dir() + "site/korbinet.htm");
+    EXPECT_NE(ReadWholeFile(box.path("site/korbinet.htm")).find("<b>included</b>"), std::string::npos);
+}
