@@ -7,6 +7,7 @@
 #include "ui/kit/splash.h"
 #include "ui/kit/text.h"
 #include "ui/kit/windows_menu.h"
+#include "ui/projwin/install.h"
 #include "ui/session/log_win.h"
 #include "ui/shell.h"
 
@@ -163,6 +164,7 @@ void InstallDesktopServices(DesktopShell& shell) {
         });
         return log;
     });
+    InstallProjectWindow(shell);
     ShellActions& actions = Shell();
     actions.showAbout = [] { ShowAbout(); };
     actions.windowsCommand = [&shell](int command) { shell.WindowsCommand(command); };

@@ -1,0 +1,118 @@
+#include "ui/projwin/proj_look.h"
+
+#include "app/cconfig.h"
+#include "app/program_dir.h"
+#include "project/cdoc_entry.h"
+
+#include <QFile>
+#include <QHash>
+#include <QPainter>
+
+namespace sl::ui::proj {
+
+QColor StoredColour(std::uint32_t value) {
+    return QColor(static_cast<int>(value & 0xFF), static_cast<int>((value >> 8) & 0xFF),
+                  static_cast<int>((value >> 16) & 0xFF));
+}
+
+QFont ListFont(const CConfig& config) {
+    const ListFontSpec& spec = config.values().listFont;
+    QFont font;
+    QStringList families;
+    families << QString::fromStdString(spec.face.str());
+    if (spec.face.str() == "MS Sans Serif")
+        families << QStringLiteral("Microsoft Sans Serif") << QStringLiteral("Liberation Sans")
+                 << QStringLiteral("DejaVu Sans");
+    families << QStringLiteral("Sans Serif");
+    font.setFamilies(families);
+    font.setStyleHint(QFont::SansSerif);
+    // A positive height is in points; a negative one in pixels.
+    if (spec.height > 0) font.setPointSize(spec.height);
+    else if (spec.height < 0) font.setPixelSize(-spec.height);
+    else font.setPointSize(8);
+    font.setWeight(spec.weight >= 600 ? QFont::Bold : QFont::Normal);
+    return font;
+}
+
+namespace {
+
+QImage drawnIcon(const std::string& name, int size) {
+    QImage img(size, size, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    const double s = size / 16.0;
+    p.scale(s, s);
+    p.setPen(QPen(Qt::black, 1.0 / s));
+    if (name.rfind("folder", 0) == 0) {
+        p.setBrush(QColor(255, 255, 128));
+        p.drawRect(QRectF(1.5, 4.5, 13, 9));
+        p.drawRect(QRectF(1.5, 2.5, 5, 2));
+    } else if (name.rfind("target", 0) == 0) {
+        p.setBrush(QColor(0, 128, 192));
+        p.drawEllipse(QRectF(1.5, 1.5, 13, 13));
+    } else if (name == "needs_publish") {
+        p.setBrush(QColor(255, 0, 0));
+        p.drawEllipse(QRectF(4.5, 4.5, 7, 7));
+    } else {
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(3.5, 1.5, 9, 13));
+        QColor mark = name.rfind("html", 0) == 0 ? QColor(0, 0, 192)
+                      : name == "image"           ? QColor(0, 160, 0)
+                      : name == "url"             ? QColor(0, 128, 192)
+                                                  : QColor(128, 128, 128);
+        p.fillRect(QRectF(5, 5, 6, 2), mark);
+        p.fillRect(QRectF(5, 9, 6, 2), mark);
+    }
+    return img;
+}
+
+}  // namespace
+
+QImage EntryIcon(const std::string& name, int size) {
+    static QHash<QString, QImage> loaded;
+    const QString key = QString::fromStdString(name) + QLatin1Char('_') + QString::number(size);
+    auto it = loaded.find(key);
+    if (it != loaded.end()) return *it;
+    const QString path =
+        QString::fromStdString(ProgramDirectory()) + QStringLiteral("res/icon_") + key + QStringLiteral(".png");
+    QImage img;
+    if (QFile::exists(path)) img.load(path);
+    if (img.isNull()) img = drawnIcon(name, size);
+    loaded.insert(key, img);
+    return img;
+}
+
+std::string FolderRowIconName(int kind, bool selected) {
+    const char* base = kind == kKindTarget ? "target" : kind == kKindFolder ? "folder" : "html";
+    return selected ? std::string(base) + "_open" : std::string(base);
+}
+
+std::string DescriptionIconName(int kind) {
+    switch (kind) {
+        case kKindFolder: return "folder";
+        case kKindImage: return "image";
+        case kKindCgi: return "script";
+        case kKindUnused: return "kind6";
+        case kKindJava: return "java";
+        case kKindUrl: return "url";
+        case kKindInclude: return "include";
+        default: return "file";
+    }
+}
+
+std::string PictureIconName(int kind) {
+    switch (kind) {
+        case kKindFolder: return "folder";
+        case kKindDocument: return "html";
+        case kKindImage: return "image";
+        case kKindCgi: return "script";
+        case kKindMap: return "map";
+        case kKindUnused: return "kind6";
+        case kKindJava: return "java";
+        case kKindUrl: return "url";
+        case kKindInclude: return "include";
+        default: return "";
+    }
+}
+
+}  // namespace sl::ui::proj
