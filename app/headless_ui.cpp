@@ -63,7 +63,43 @@ private:
     long done_ = 0, total_ = 0;
 };
 
+// The connect window on a terminal: its two lines on one redrawn line.
+class TerminalConnect final : public ConnectWindow {
+public:
+    TerminalConnect(std::FILE* out, bool draw) : status_(out, draw) {}
+    void SetTitle(const std::string& t) override { status_.SetTitle(t); }
+    void SetLine1(const std::string& t) override { status_.SetLine1(t); }
+    void SetLine2(const std::string& t) override { status_.SetLine2(t); }
+
+private:
+    TerminalStatus status_;
+};
+
+// The transfer window on a terminal: the status and the project's progress.
+class TerminalTransfer final : public TransferWindow {
+public:
+    TerminalTransfer(std::FILE* out, bool draw, const std::string& title) : status_(out, draw) {
+        status_.SetTitle(title);
+    }
+    void SetStatus(const std::string& t) override { status_.SetLine1(t); }
+    void SetField(TransferField field, const std::string& t) override {
+        if (field == TransferField::CurrentFile) status_.SetLine2(t);
+    }
+    void SetProjectBar(long total, long done) override { status_.SetProgress(done, total); }
+
+private:
+    TerminalStatus status_;
+};
+
 }  // namespace
+
+std::unique_ptr<ConnectWindow> HeadlessUi::CreateConnectWindow() {
+    return std::make_unique<TerminalConnect>(err_, terminal_ && !quiet_);
+}
+
+std::unique_ptr<TransferWindow> HeadlessUi::CreateTransferWindow(const std::string& title) {
+    return std::make_unique<TerminalTransfer>(err_, terminal_ && !quiet_, title);
+}
 
 HeadlessUi::HeadlessUi(HeadlessAnswers answers, std::FILE* err)
     : answers_(answers), err_(err), terminal_(::isatty(::fileno(err)) != 0) {}

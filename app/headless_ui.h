@@ -21,6 +21,8 @@ public:
     Answer AskYesNoCancel(const std::string& caption, const std::string& text) override;
     bool ChooseFile(const FileChooserRequest& request, FileChooserResult& result) override;
     std::unique_ptr<StatusWindow> CreateStatusWindow() override;
+    std::unique_ptr<ConnectWindow> CreateConnectWindow() override;
+    std::unique_ptr<TransferWindow> CreateTransferWindow(const std::string& title) override;
     void PumpMessages() override {
         if (pump_) pump_();
     }

@@ -41,6 +41,47 @@ struct FileChooserResult {
     std::string directory;           // the directory the chooser ended in
 };
 
+// The connect window shown while a network session is being opened. The
+// defaults do nothing, so a front end without one needs no code.
+class ConnectWindow {
+public:
+    virtual ~ConnectWindow() = default;
+    // Shows the icon of the session kind: 103 Telnet, 104 FTP, 105 HTTP.
+    virtual void ShowKind(int) {}
+    virtual void SetTitle(const std::string&) {}  // "Connecting to host" until set
+    virtual void SetLine1(const std::string&) {}
+    virtual void SetLine2(const std::string&) {}
+};
+
+// The fields of the transfer window's statistics.
+enum class TransferField {
+    TotalFiles,
+    TotalBytes,
+    TotalTime,
+    FilesRemaining,
+    BytesRemaining,
+    TimeRemaining,
+    ProjectPercent,  // the project's "% complete"
+    BitsPerSecond,
+    CurrentHost,
+    CurrentFile,
+    CurrentSize,
+    FilePercent,  // the current file's "% complete"
+};
+
+// The transfer window of an upload. While one is open the front end keeps
+// the FTP and Telnet windows disabled; destroying it enables them again.
+class TransferWindow {
+public:
+    virtual ~TransferWindow() = default;
+    // 23 FTP, 24 Telnet, 31 upload.
+    virtual void ShowIcon(int) {}
+    virtual void SetStatus(const std::string&) {}  // "Initializing" until set
+    virtual void SetField(TransferField, const std::string&) {}
+    // The project bar: done of total, both at least 1 and done <= total.
+    virtual void SetProjectBar(long, long) {}
+};
+
 class UiServices {
 public:
     virtual ~UiServices() = default;
@@ -56,6 +97,13 @@ public:
 
     // A new status window, shown; destroyed when the operation ends.
     virtual std::unique_ptr<StatusWindow> CreateStatusWindow() = 0;
+
+    // A new connect window, shown; destroyed when the connection is made or failed.
+    virtual std::unique_ptr<ConnectWindow> CreateConnectWindow() { return std::make_unique<ConnectWindow>(); }
+    // A new transfer window with the given caption, centred and shown.
+    virtual std::unique_ptr<TransferWindow> CreateTransferWindow(const std::string&) {
+        return std::make_unique<TransferWindow>();
+    }
 
     // Dispatches pending window messages and returns at once.
     virtual void PumpMessages() {}

@@ -1,9 +1,44 @@
 #include "cli/lifecycle.h"
 
+#include "app/cconfig.h"
+#include "html/tag_table.h"
+#include "project/cdoc.h"
+
+#include <memory>
+
 namespace sl::cli {
+namespace {
+std::unique_ptr<CHtmlTagList> g_tagTable;
+}  // namespace
+
+namespace {
+// The open project of the command line; destroying it saves it when it has a file.
+std::unique_ptr<CDoc>& cliProject() {
+    static std::unique_ptr<CDoc> project;
+    return project;
+}
+}  // namespace
 
 LifecycleHooks CliLifecycleHooks(Context&) {
     LifecycleHooks hooks;
+    hooks.loadTagTable = [] {
+        g_tagTable = std::make_unique<CHtmlTagList>(App().config->programDirectory());
+        App().tagTable = g_tagTable.get();
+    };
+    hooks.destroyTagTable = [] {
+        App().tagTable = nullptr;
+        g_tagTable.reset();
+    };
+    hooks.createProject = [] {
+        cliProject() = std::make_unique<CDoc>(*App().config, *App().ui);
+        cliProject()->Create();
+        App().project = cliProject().get();
+    };
+    hooks.destroyProject = [] {
+        App().project = nullptr;
+        cliProject().reset();
+    };
+    hooks.projectDirectory = [] { return App().project ? App().project->ProjectDirectory() : std::string(); };
     return hooks;
 }
 

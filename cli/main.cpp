@@ -6,6 +6,7 @@
 #include "app/sound_output.h"
 #include "cli/cli.h"
 #include "cli/lifecycle.h"
+#include "net/net_settings.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -117,6 +118,7 @@ int main(int argc, char** argv) {
         }
     }
 
+    SetDrainMilliseconds(drainMs);
     HeadlessUi ui(answers);
     ui.SetQuiet(verbosity < 0);
     Context ctx{ui, verbosity, {}, drainMs};

@@ -23,7 +23,51 @@ private:
     FakeStatusLog& log_;
 };
 
+class FakeConnect final : public ConnectWindow {
+public:
+    explicit FakeConnect(FakeWindowLog& log) : log_(log) {
+        ++log_.created;
+        ++log_.open;
+    }
+    ~FakeConnect() override { --log_.open; }
+    void ShowKind(int kind) override { log_.events.push_back("kind:" + std::to_string(kind)); }
+    void SetTitle(const std::string& t) override { log_.events.push_back("title:" + t); }
+    void SetLine1(const std::string& t) override { log_.events.push_back("line1:" + t); }
+    void SetLine2(const std::string& t) override { log_.events.push_back("line2:" + t); }
+
+private:
+    FakeWindowLog& log_;
+};
+
+class FakeTransfer final : public TransferWindow {
+public:
+    FakeTransfer(FakeWindowLog& log, const std::string& title) : log_(log) {
+        ++log_.created;
+        ++log_.open;
+        log_.events.push_back("title:" + title);
+    }
+    ~FakeTransfer() override { --log_.open; }
+    void ShowIcon(int kind) override { log_.events.push_back("icon:" + std::to_string(kind)); }
+    void SetStatus(const std::string& t) override { log_.events.push_back("status:" + t); }
+    void SetField(TransferField f, const std::string& t) override {
+        int n = static_cast<int>(f);
+        log_.events.push_back("field:" + std::to_string(n) + ":" + t);
+        if (n >= 0 && n < 12) log_.lastField[n] = t;
+    }
+    void SetProjectBar(long total, long done) override {
+        log_.events.push_back("bar:" + std::to_string(done) + "/" + std::to_string(total));
+    }
+
+private:
+    FakeWindowLog& log_;
+};
+
 }  // namespace
+
+std::unique_ptr<ConnectWindow> FakeUi::CreateConnectWindow() { return std::make_unique<FakeConnect>(connect); }
+std::unique_ptr<TransferWindow> FakeUi::CreateTransferWindow(const std::string& title) {
+    return std::make_unique<FakeTransfer>(transfer, title);
+}
 
 std::unique_ptr<StatusWindow> FakeUi::CreateStatusWindow() { return std::make_unique<FakeStatus>(status); }
 

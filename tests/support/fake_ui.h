@@ -23,6 +23,16 @@ struct FakeStatusLog {
     int windowsOpen = 0;
 };
 
+// What the connect and transfer windows were told, in order: "kind:104",
+// "title:..", "line1:..", "line2:..", "icon:23", "status:..", "bar:3/10",
+// and for the transfer window's fields "field:N:text" (N the field's number).
+struct FakeWindowLog {
+    std::vector<std::string> events;
+    int created = 0;
+    int open = 0;
+    std::string lastField[12];
+};
+
 class FakeUi : public UiServices {
 public:
     void MessageBox(MessageIcon icon, const std::string& title, const std::string& text) override {
@@ -43,6 +53,8 @@ public:
         return true;
     }
     std::unique_ptr<StatusWindow> CreateStatusWindow() override;
+    std::unique_ptr<ConnectWindow> CreateConnectWindow() override;
+    std::unique_ptr<TransferWindow> CreateTransferWindow(const std::string& title) override;
     void PumpMessages() override {
         ++pumps;
         if (onPump) onPump();
@@ -63,6 +75,8 @@ public:
     std::vector<bool> waitCursor, busySteps, reloads;
     int sessionStateChanges = 0;
     FakeStatusLog status;
+    FakeWindowLog connect;
+    FakeWindowLog transfer;
 
 private:
     Answer nextAnswer(const std::string& caption, const std::string& text, Answer fallback) {

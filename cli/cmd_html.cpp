@@ -1,0 +1,96 @@
+// The HTML commands: html (read a document), expand (macro tags), grep
+// (search in a file).
+#include "app/paths.h"
+#include "cli/cli.h"
+#include "html/chtmldoc.h"
+#include "html/macros.h"
+#include "html/search_file.h"
+#include "html/tag_table.h"
+
+#include <cstdio>
+
+namespace sl::cli {
+namespace {
+
+int runHtml(Context&, const std::vector<std::string>& args) {
+    Options o(args);
+    std::vector<std::string> files = o.positional();
+    if (!o.unknown().empty() || files.size() != 1) {
+        Fail("html takes one FILE");
+        return kExitFailure;
+    }
+    CHtmlDoc doc(files[0]);
+    if (!doc.IsOk()) {
+        Fail("\"" + files[0] + "\" was not read (see \"siteloom-cli log\" for the reason)");
+        return kExitProblems;
+    }
+    const CHtmlTagList& tags = CurrentTagList();
+    std::printf("Title: %s\n\nElements (%d):\n", doc.Title().c_str(), doc.ElementCount());
+    for (std::int32_t i = 0; i < doc.ElementCount(); ++i) {
+        std::int16_t kind = doc.ElementKind(i);
+        std::printf("%6d  %3d  %-14s pos %d\n", i, kind, tags.TagName(kind).c_str(), doc.ElementPos(i));
+    }
+    std::unique_ptr<CRefList> refs = doc.References();
+    std::printf("\nReferences (%d):\n", refs->Count());
+    for (const CRef& r : *refs) std::printf("  %-40s %s  pos %d\n", r.description.c_str(), r.value.c_str(), r.position);
+    return doc.HasUnrecognisedTags() ? kExitProblems : kExitOk;
+}
+
+int runExpand(Context&, const std::vector<std::string>& args) {
+    Options o(args);
+    std::string project;
+    bool haveProject = o.value("--project", project);
+    std::vector<std::string> files = o.positional();
+    if (!o.unknown().empty() || files.size() != 2) {
+        Fail("expand takes SOURCE and DEST (and --project DIR)");
+        return kExitFailure;
+    }
+    if (!haveProject) project = DirectoryPart(files[0]);
+    if (project.empty()) project = "./";
+    return ExpandMacros(files[0], files[1], DirectoryEnding(project)) ? kExitOk : kExitProblems;
+}
+
+int runGrep(Context&, const std::vector<std::string>& args) {
+    Options o(args);
+    bool caseSensitive = o.flag("--case");
+    std::vector<std::string> rest = o.positional();
+    if (!o.unknown().empty() || rest.size() != 2) {
+        Fail("grep takes FILE and TEXT (and --case)");
+        return kExitFailure;
+    }
+    const std::string& text = rest[1];
+    if (text.empty() || text.size() > 64) {
+        Fail("TEXT must hold 1 to 64 characters (the find field's limit)");
+        return kExitFailure;
+    }
+    int n = SearchInFile(text, caseSensitive, rest[0], [&](const Occurrence& hit) {
+        std::string line = hit.line;
+        while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
+        std::printf("%s:%ld: %s\n", rest[0].c_str(), hit.position, line.c_str());
+    });
+    if (n < 0) {
+        Fail("unable to open \"" + rest[0] + "\"");
+        return kExitFailure;
+    }
+    return n > 0 ? kExitOk : kExitProblems;
+}
+
+Registrar html({"html", "read an HTML document: title, elements, references",
+                "Usage: siteloom-cli html FILE\n\nReads FILE as the program reads every document and prints its "
+                "title, its elements (number, kind, tag name, byte position) and its references (description, "
+                "value, byte position of the tag).\nExit status 1 when the file was not read or held "
+                "unrecognised tags.",
+                runHtml});
+Registrar expand({"expand", "expand the macro tags of a document into a copy",
+                  "Usage: siteloom-cli expand SOURCE DEST [--project DIR]\n\nCopies SOURCE to DEST with every "
+                  "<#INCLUDE> replaced by its file and the date and time macros filled in.\nRelative include "
+                  "names are taken from DIR (default: the directory of SOURCE).",
+                  runExpand});
+Registrar grep({"grep", "search a file for a text",
+                "Usage: siteloom-cli grep FILE TEXT [--case]\n\nLists every occurrence of TEXT in FILE with its "
+                "position (bytes other than tab, LF and CR) and its line. Letters match in either case unless "
+                "--case is given.\nExit status 0 when found, 1 when not, 2 on failure.",
+                runGrep});
+
+}  // namespace
+}  // namespace sl::cli

@@ -1,0 +1,36 @@
+// Fuzz target: loading a tag object from a stored image. The first byte
+// chooses the tag class; the rest is the image. Writing what was loaded and
+// loading that again must give the same image.
+#include "app/bfile.h"
+#include "fuzz_input.h"
+#include "html/ctag.h"
+
+#include <cstdlib>
+
+namespace {
+
+const std::int16_t kClassKinds[] = {1, 9, 17, 25, 29, 60, 62, 80, 85, 98, 116, 142, 144, 148, 152,
+                                    165, 166, 167, 169, 174, 177, 180, 182, 184, 188, 192, 194, 222, 226};
+
+std::vector<std::uint8_t> loadAndWrite(std::int16_t kind, const std::string& path) {
+    sl::BFile f(path, O_RDONLY);
+    std::unique_ptr<sl::CTag> tag = sl::LoadTag(kind, f.handle());
+    std::vector<std::uint8_t> image;
+    if (!tag) std::abort();
+    for (int s = 0; s < sl::CTag::kSlots; ++s) tag->ParamValue(s);
+    tag->TagReferences();
+    tag->AppendImage(image);
+    return image;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) return 0;
+    std::int16_t kind = kClassKinds[data[0] % (sizeof kClassKinds / sizeof kClassKinds[0])];
+    std::string path = sl::fuzz::WriteInput("image", data + 1, size - 1);
+    std::vector<std::uint8_t> first = loadAndWrite(kind, path);
+    path = sl::fuzz::WriteInput("image2", first.data(), first.size());
+    if (loadAndWrite(kind, path) != first) std::abort();
+    return 0;
+}

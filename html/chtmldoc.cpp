@@ -1,0 +1,352 @@
+#include "html/chtmldoc.h"
+
+#include "app/clog.h"
+#include "app/paths.h"
+#include "app/program_dir.h"
+#include "app/status_win.h"
+#include "html/byte_stream.h"
+#include "html/tag_table.h"
+#include "html/tokenizer.h"
+#include "html/work_file.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <cstdio>
+#include <unistd.h>
+
+namespace sl {
+namespace {
+
+constexpr std::size_t kFlushAt = 256 * 1024;
+constexpr const char* kNotHtml = "Not an HTML file (doesn't start with <HTML> tag)";
+
+void put16(std::vector<std::uint8_t>& out, std::uint16_t v) {
+    out.push_back(static_cast<std::uint8_t>(v & 0xff));
+    out.push_back(static_cast<std::uint8_t>(v >> 8));
+}
+
+void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>((v >> (8 * i)) & 0xff));
+}
+
+}  // namespace
+
+CHtmlDoc::CHtmlDoc(const std::string& path, CProgressBar* progress, const CHtmlTagList* tags)
+    : tags_(tags ? *tags : CurrentTagList()), path_(path) {
+    read(progress);
+}
+
+CHtmlDoc::~CHtmlDoc() {
+    index_.close();
+    data_.close();
+    if (!indexName_.empty()) ::unlink(indexName_.c_str());
+    if (!dataName_.empty()) ::unlink(dataName_.c_str());
+}
+
+void CHtmlDoc::read(CProgressBar* progress) {
+    if (!source_.open(path_, O_RDONLY)) {
+        Log().Report(kLogError, "File: %s %s \"%s\"", path_.c_str(), "Unable to open file", path_.c_str());
+        return;
+    }
+    std::string dir = PrivateTempDirectory();
+    std::string name;
+    int handle = dir.empty() ? -1 : CreateWorkFile(dir, O_RDWR | O_TRUNC, name);
+    if (handle < 0) {
+        if (name.empty()) name = dir.empty() ? std::string("(no private temporary directory)") : dir;
+        Log().Report(kLogError, "File: %s %s \"%s\"", name.c_str(), "Unable to create file", name.c_str());
+        source_.close();
+        return;
+    }
+    indexName_ = name;
+    BClose(handle);
+    index_.open(indexName_, O_RDWR);
+    handle = CreateWorkFile(dir, O_RDWR | O_TRUNC, name);
+    if (handle < 0 || !index_.isOpen()) {
+        if (handle >= 0) BClose(handle);
+        Log().Report(kLogError, "File: %s %s \"%s\"", name.c_str(), "Unable to create file", name.c_str());
+        source_.close();
+        return;
+    }
+    dataName_ = name;
+    BClose(handle);
+    data_.open(dataName_, O_RDWR);
+
+    long total = 0;
+    if (progress) {
+        progress->SetText("Reading " + path_);
+        total = static_cast<long>(FileSize(path_));
+    }
+
+    ByteStream in(source_.handle());
+    HtmlTokenizer tokens(in);
+    std::string token;
+    bool firstTag = true;
+    long tagsRead = 0;
+    for (;;) {
+        if (!findTagStart(in, firstTag)) break;
+        if (!tokens.SkipWhite()) break;
+        bool more = false;
+        if (!tokens.Next(token, more)) break;
+        std::int16_t kind = tags_.FindTag(token);
+        if (firstTag) {
+            if (textBeforeFirstTag_ || (kind != kTagHtml && kind != kTagComment)) {
+                std::string lower = AsciiLowerCopy(path_);
+                Log().Report(lower.find(".htm") != std::string::npos ? kLogError : kLogDetail, "File: %s Pos: %ld %s",
+                             lower.c_str(), static_cast<long>(tagPosition_), kNotHtml);
+                break;
+            }
+            firstTag = false;
+        }
+        if (kind != 0) {
+            if (!storeElement(kind, more, tokens)) break;
+        } else {
+            Log().Report(kLogWarning, "File: %s Pos: %ld %s \"%s\"", path_.c_str(), static_cast<long>(tagPosition_),
+                         "Unrecognized HTML tag:", token.c_str());
+            unrecognised_ = 1;
+            if (more && !tokens.SkipToTagEnd()) break;
+        }
+        if (progress && ++tagsRead % 50 == 0) progress->SetProgress(in.Offset(), total);
+    }
+    flush();
+    if (progress) progress->SetProgress(elementCount_, elementCount_);
+    source_.close();
+    readOk_ = elementCount_ > 0 ? 1 : 0;
+}
+
+bool CHtmlDoc::findTagStart(ByteStream& in, bool firstTag) {
+    if (!firstTag) {
+        // After the first tag everything up to the next "<" is passed over.
+        if (in.SkipUntil('<') < 0) return false;
+        tagPosition_ = static_cast<std::int32_t>(in.Offset());
+        in.Skip(1);
+        return true;
+    }
+    for (;;) {
+        long at = in.Offset();
+        int c = in.Get();
+        if (c < 0) return false;
+        if (c == '<') {
+            tagPosition_ = static_cast<std::int32_t>(at);
+            return true;
+        }
+        if (c >= 32 && c <= 126) {
+            // Visible text before the first tag: the document is not HTML.
+            textBeforeFirstTag_ = 1;
+            tagPosition_ = static_cast<std::int32_t>(at);
+            return true;
+        }
+    }
+}
+
+void CHtmlDoc::readRun(ByteStream& in, bool keepControls) {
+    text_.clear();
+    int stop = in.ScanUntil('<', '>', [&](const char* p, std::size_t n) {
+        for (std::size_t i = 0; i < n && text_.size() < CTag::kMaxValue; ++i) {
+            char c = p[i];
+            if (!keepControls && (c == '\t' || c == '\r' || c == '\n')) continue;
+            text_.push_back(c);
+        }
+    });
+    if (stop == '<') {
+        tagPosition_ = static_cast<std::int32_t>(in.Offset());
+    } else if (stop == '>') {
+        in.Skip(1);
+    }
+}
+
+bool CHtmlDoc::reserveData(std::size_t bytes) {
+    // Offsets in the index are 32 bits wide; a data file that would pass
+    // that limit ends the reading instead of storing wrong offsets.
+    if (dataEnd_ + static_cast<long>(bytes) > INT32_MAX) {
+        Log().Report(kLogError, "File: %s %s", dataName_.c_str(), "Unable to write to file");
+        writeFailed_ = true;
+        return false;
+    }
+    return true;
+}
+
+void CHtmlDoc::appendRecord(std::int16_t kind, std::int32_t dataOffset, std::int32_t position) {
+    put16(indexOut_, static_cast<std::uint16_t>(kind));
+    put32(indexOut_, static_cast<std::uint32_t>(dataOffset));
+    put32(indexOut_, static_cast<std::uint32_t>(position));
+    ++pendingRecords_;
+}
+
+bool CHtmlDoc::storeElement(std::int16_t kind, bool more, HtmlTokenizer& tokens) {
+    ByteStream& in = tokens.stream();
+    std::int32_t dataOffset = static_cast<std::int32_t>(dataEnd_);
+    std::size_t before = dataOut_.size();
+    if (kind == kTagComment) {
+        readRun(in, true);
+        CTag::AppendPackedText(dataOut_, kTagComment, text_);
+    } else if (HasTagClass(kind)) {
+        CTag* tag = reusableTag(kind);
+        tag->ReadParameters(tokens, more);
+        tag->AppendPackedImage(dataOut_);
+    } else {
+        dataOffset = -1;
+    }
+    std::size_t stored = dataOut_.size() - before;
+    if (stored && !reserveData(stored)) return false;
+    dataEnd_ += static_cast<long>(stored);
+    appendRecord(kind, dataOffset, tagPosition_);
+    if (dataOffset < 0 && more) tokens.SkipToTagEnd();
+
+    if (!tokens.SkipWhite()) return flush() && false;
+    if (in.Peek() != '<') {
+        // A text run follows the tag; it is recorded at the tag's position.
+        std::int32_t position = tagPosition_;
+        readRun(in, false);
+        if (!reserveData(16 + text_.size())) return false;
+        appendRecord(kTagText, static_cast<std::int32_t>(dataEnd_), position);
+        before = dataOut_.size();
+        CTag::AppendPackedText(dataOut_, kTagText, text_);
+        dataEnd_ += static_cast<long>(dataOut_.size() - before);
+        if (kind == kTagTitle && title_.empty()) title_ = text_.substr(0, kMaxTitle);
+    }
+    if (dataOut_.size() >= kFlushAt) return flush();
+    return !writeFailed_;
+}
+
+bool CHtmlDoc::flush() {
+    if (writeFailed_) return false;
+    // Images go to disk before the records that point at them, so every
+    // record written describes a complete image.
+    if (!dataOut_.empty()) {
+        long n = data_.write(dataOut_.data(), dataOut_.size());
+        if (n != static_cast<long>(dataOut_.size())) {
+            Log().Report(kLogError, "File: %s %s", dataName_.c_str(), "Unable to write to file");
+            writeFailed_ = true;
+            indexOut_.clear();
+            pendingRecords_ = 0;
+            return false;
+        }
+        dataOut_.clear();
+    }
+    if (!indexOut_.empty()) {
+        long n = index_.write(indexOut_.data(), indexOut_.size());
+        if (n != static_cast<long>(indexOut_.size())) {
+            Log().Report(kLogError, "File: %s %s", indexName_.c_str(), "Unable to write to file");
+            writeFailed_ = true;
+            if (n > 0) elementCount_ += static_cast<std::int32_t>(static_cast<std::size_t>(n) / kIndexRecordSize);
+            indexOut_.clear();
+            pendingRecords_ = 0;
+            return false;
+        }
+        elementCount_ += pendingRecords_;
+        indexOut_.clear();
+        pendingRecords_ = 0;
+    }
+    return true;
+}
+
+CTag* CHtmlDoc::reusableTag(std::int16_t kind) {
+    if (kind >= 0 && kind < kBuiltInTagCount) {
+        std::unique_ptr<CTag>& cached = tagCache_[static_cast<std::size_t>(kind)];
+        if (cached) {
+            cached->Clear();
+        } else {
+            cached = MakeTag(kind);
+        }
+        return cached.get();
+    }
+    spareTag_ = MakeTag(kind);
+    return spareTag_.get();
+}
+
+bool CHtmlDoc::readRecord(std::int32_t i, Record& record) {
+    std::uint8_t raw[kIndexRecordSize];
+    bool ok = i >= 0 && index_.isOpen() && index_.seek(static_cast<long>(i) * 10, 0) >= 0 &&
+              index_.read(raw, sizeof raw) == static_cast<long>(sizeof raw);
+    if (!ok) {
+        Log().Report(kLogError, "File: %s %s", indexName_.c_str(), "Unable to read file");
+        return false;
+    }
+    ByteReader r(raw, sizeof raw);
+    record.kind = r.i16();
+    record.dataOffset = r.i32();
+    record.position = r.i32();
+    return true;
+}
+
+std::int16_t CHtmlDoc::ElementKind(std::int32_t i) {
+    Record r;
+    return readRecord(i, r) ? r.kind : 0;
+}
+
+std::int32_t CHtmlDoc::ElementPos(std::int32_t i) {
+    Record r;
+    return readRecord(i, r) ? r.position : 0;
+}
+
+std::unique_ptr<CTag> CHtmlDoc::LoadElement(std::int32_t i) {
+    Record r;
+    if (!readRecord(i, r) || r.dataOffset == -1) return nullptr;
+    std::unique_ptr<CTag> tag = MakeTag(r.kind);
+    std::uint8_t head[4];
+    if (!tag || r.dataOffset < 0 || data_.seek(r.dataOffset, 0) < 0 || data_.read(head, 4) != 4) return nullptr;
+    std::size_t length = (head[0] | (head[1] << 8) | (head[2] << 16) | (std::uint32_t(head[3]) << 24)) & ~CTag::kPackedFull;
+    if (length < 4 || static_cast<long>(length) > dataEnd_ - r.dataOffset) return nullptr;
+    std::vector<std::uint8_t> packed(length);
+    std::memcpy(packed.data(), head, 4);
+    if (data_.read(packed.data() + 4, length - 4) != static_cast<long>(length - 4)) return nullptr;
+    if (!tag->LoadPacked(packed.data(), packed.size())) return nullptr;
+    return tag;
+}
+
+std::string CHtmlDoc::Title() {
+    if (title_.empty()) title_ = "(Untitled)";
+    return title_;
+}
+
+std::unique_ptr<CRefList> CHtmlDoc::References() {
+    auto refs = std::make_unique<CRefList>();
+    if (elementCount_ == 0) return refs;
+    if (index_.seek(0, 0) < 0) {
+        Log().Report(kLogError, "File: %s %s", indexName_.c_str(), "Unable to read file");
+        return refs;
+    }
+    if (data_.seek(0, 0) < 0) return refs;
+    // Images lie in element order, so one forward pass over the data file
+    // reads every one that is needed.
+    ByteStream images(data_.handle());
+    std::uint8_t raw[kIndexRecordSize];
+    for (std::int32_t i = 0; i < elementCount_; ++i) {
+        if (index_.read(raw, sizeof raw) != static_cast<long>(sizeof raw)) {
+            Log().Report(kLogError, "File: %s %s", indexName_.c_str(), "Unable to read file");
+            break;
+        }
+        ByteReader r(raw, sizeof raw);
+        std::int16_t kind = r.i16();
+        std::int32_t offset = r.i32();
+        std::int32_t position = r.i32();
+        if (!HasReferenceParameters(kind) || offset < images.Offset()) continue;
+        std::size_t gap = static_cast<std::size_t>(offset - images.Offset());
+        while (gap > 0) {
+            std::size_t step = std::min(gap, images.Ensure(std::min<std::size_t>(gap, ByteStream::kPiece)));
+            if (step == 0) break;
+            images.Skip(step);
+            gap -= step;
+        }
+        if (gap > 0 || images.Ensure(4) < 4) break;
+        const std::uint8_t* head = reinterpret_cast<const std::uint8_t*>(images.data());
+        std::size_t length = (head[0] | (head[1] << 8) | (head[2] << 16) | (std::uint32_t(head[3]) << 24)) & ~CTag::kPackedFull;
+        if (length < 4 || images.Ensure(length) < length) break;
+        CTag* tag = reusableTag(kind);
+        bool loaded = tag && tag->LoadPacked(reinterpret_cast<const std::uint8_t*>(images.data()), length);
+        images.Skip(length);
+        if (!loaded) continue;
+        std::string tagName = tags_.TagName(kind);
+        std::unique_ptr<CRefList> own = tag->TagReferences();
+        for (const CRef& ref : *own) {
+            char description[256];
+            std::snprintf(description, sizeof description, "%s parameter in <%s> tag", ref.description.c_str(),
+                          tagName.c_str());
+            refs->Add(kind, description, ref.value, position);
+        }
+    }
+    return refs;
+}
+
+}  // namespace sl

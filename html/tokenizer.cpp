@@ -1,0 +1,65 @@
+#include "html/tokenizer.h"
+
+namespace sl {
+
+bool HtmlTokenizer::SkipWhite() {
+    for (;;) {
+        int c = stream_.Peek();
+        if (c < 0) return false;
+        if (!IsHtmlWhite(c)) return true;
+        stream_.Skip(1);
+    }
+}
+
+bool HtmlTokenizer::SkipToTagEnd() {
+    if (stream_.SkipUntil('>') < 0) return false;
+    stream_.Skip(1);
+    return true;
+}
+
+bool HtmlTokenizer::Next(std::string& token, bool& more) {
+    token.clear();
+    more = false;
+    bool inQuotes = false;
+    int c = stream_.Get();
+    if (c < 0) return false;
+    if (c == '!') {
+        token = "!";
+        more = true;
+        return true;
+    }
+    for (;; c = stream_.Get()) {
+        if (c < 0) return false;
+        if (c == '>') return true;  // ends the tag, also inside quotes
+        if (c == '"') {
+            inQuotes = !inQuotes;
+            token.push_back('"');
+        } else if (inQuotes && (c < 32 || c == ' ')) {
+            // Inside quotes a space stays; a line break or tab (and the
+            // white space after it) becomes one space.
+            if (c != ' ' && !SkipWhite()) return false;
+            token.push_back(' ');
+        } else if (c < 32 || c == ' ') {
+            // Outside quotes a tab or line break separates tokens as a space
+            // does, so parameters may stand on lines of their own.
+            if (!SkipWhite()) return false;
+            if (!token.empty() && token.back() == '=') continue;  // spaces after "=" vanish
+            int next = stream_.Get();
+            if (next == '=') {
+                token.push_back('=');  // spaces before "=" vanish
+            } else {
+                stream_.Unget();
+                more = true;
+                return true;
+            }
+        } else {
+            token.push_back(static_cast<char>(c));
+        }
+        if (token.size() >= kMaxToken) {
+            more = true;
+            return true;
+        }
+    }
+}
+
+}  // namespace sl

@@ -1,0 +1,36 @@
+// The tokeniser of tags: splits the inside of a tag into its name and its
+// parameter tokens ('a href = "x.htm"  name=top' gives 'a', 'href="x.htm"'
+// and 'name=top').
+#pragma once
+
+#include "html/byte_stream.h"
+
+#include <string>
+
+namespace sl {
+
+class HtmlTokenizer {
+public:
+    static constexpr std::size_t kMaxToken = 255;
+
+    explicit HtmlTokenizer(ByteStream& stream) : stream_(stream) {}
+
+    // Reads one token. `more` tells whether more tokens of the same tag
+    // follow (false when the token ended the tag with ">"). Returns false
+    // when the file ended inside the token.
+    bool Next(std::string& token, bool& more);
+
+    // Skips tab, LF, CR and space; false at the end of the file.
+    bool SkipWhite();
+    // Consumes everything up to and including the next ">"; false at the end.
+    bool SkipToTagEnd();
+
+    ByteStream& stream() { return stream_; }
+
+private:
+    ByteStream& stream_;
+};
+
+inline bool IsHtmlWhite(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+}  // namespace sl

@@ -1,0 +1,34 @@
+#include "net/line_buffer.h"
+
+#include <vector>
+
+namespace sl {
+namespace {
+std::vector<PendingBytes>& buffers() {
+    static std::vector<PendingBytes> list;
+    return list;
+}
+}  // namespace
+
+PendingBytes& LineBufferFor(int socket) {
+    for (PendingBytes& b : buffers())
+        if (b.socket == socket) return b;
+    PendingBytes fresh;
+    fresh.socket = socket;
+    buffers().push_back(fresh);
+    return buffers().back();
+}
+
+void ForgetLineBuffer(int socket) {
+    auto& list = buffers();
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (list[i].socket == socket) {
+            list.erase(list.begin() + static_cast<long>(i));
+            return;
+        }
+    }
+}
+
+void ClearLineBuffers() { buffers().clear(); }
+
+}  // namespace sl

@@ -1,0 +1,262 @@
+#include "net/socket_io.h"
+
+#include "app/cancel.h"
+#include "app/clog.h"
+#include "app/registry.h"
+#include "app/ui_services.h"
+#include "net/net_settings.h"
+#include "net/socket_errors.h"
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <netdb.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/utsname.h>
+#include <unistd.h>
+#include <vector>
+
+namespace sl {
+namespace {
+
+bool g_started = false;
+
+int cancelled() {
+    SetSocketLastError(kSockInterrupted);
+    return -1;
+}
+
+// A resolver request that was given up while the resolver still worked on
+// it: kept until the resolver has finished with it.
+struct PendingLookup {
+    std::string name;
+    addrinfo hints{};
+    gaicb request{};
+};
+std::vector<std::unique_ptr<PendingLookup>>& abandoned() {
+    static std::vector<std::unique_ptr<PendingLookup>> list;
+    return list;
+}
+void reapAbandoned() {
+    auto& list = abandoned();
+    for (std::size_t i = 0; i < list.size();) {
+        if (gai_error(&list[i]->request) != EAI_INPROGRESS) {
+            if (list[i]->request.ar_result) freeaddrinfo(list[i]->request.ar_result);
+            list.erase(list.begin() + static_cast<long>(i));
+        } else {
+            ++i;
+        }
+    }
+}
+
+}  // namespace
+
+bool StartSockets() {
+    int probe = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (probe < 0) {
+        FailFromErrno();
+        Log().Report(17, "%s: %s", "Unable to initialize Windows Sockets library",
+                     SocketErrorText(SocketLastError()).c_str());
+        return false;
+    }
+    ::close(probe);
+    utsname u{};
+    std::string description = "POSIX sockets";
+    if (::uname(&u) == 0) description += std::string(" on ") + u.sysname + " " + u.release;
+    Log().Report(4, "Winsock is %s %s", description.c_str(), "Running");
+    g_started = true;
+    App().socketsStarted = true;
+    return true;
+}
+
+bool EnsureSocketsStarted() {
+    if (g_started && App().socketsStarted) return true;
+    return StartSockets();
+}
+
+bool IsNumericHost(const std::string& host) {
+    for (char c : host)
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return false;
+    return true;
+}
+
+bool ParseDottedAddress(const std::string& host, in_addr& out) {
+    if (::inet_pton(AF_INET, host.c_str(), &out) == 1) return true;
+    SetSocketLastError(kSockHostNotFound);
+    return false;
+}
+
+std::string DottedText(const in_addr& address) {
+    const auto* b = reinterpret_cast<const unsigned char*>(&address.s_addr);
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%u.%u.%u.%u", b[0], b[1], b[2], b[3]);
+    return buf;
+}
+
+int LookUpHost(const std::string& name, HostEntry& out, UiServices& ui) {
+    reapAbandoned();
+    if (IsCancelRequested()) return cancelled();
+    if (name.empty() || name.find('\0') != std::string::npos) {
+        SetSocketLastError(kSockHostNotFound);
+        return -1;
+    }
+    auto pending = std::make_unique<PendingLookup>();
+    pending->name = name;
+    pending->hints.ai_family = AF_INET;
+    pending->hints.ai_socktype = SOCK_STREAM;
+    pending->hints.ai_flags = AI_CANONNAME;
+    pending->request.ar_name = pending->name.c_str();
+    pending->request.ar_request = &pending->hints;
+    gaicb* list[1] = {&pending->request};
+    int rc = getaddrinfo_a(GAI_NOWAIT, list, 1, nullptr);
+    if (rc != 0) {
+        SetSocketLastError(SocketCodeFromResolver(rc, errno));
+        return -1;
+    }
+    for (;;) {
+        ui.PumpMessages();
+        if (IsCancelRequested()) {
+            if (gai_cancel(&pending->request) != EAI_CANCELED &&
+                gai_error(&pending->request) == EAI_INPROGRESS) {
+                abandoned().push_back(std::move(pending));
+            } else if (pending->request.ar_result) {
+                freeaddrinfo(pending->request.ar_result);
+            }
+            return cancelled();
+        }
+        const gaicb* wait[1] = {&pending->request};
+        timespec slice{0, kWaitSliceMilliseconds * 1000000L};
+        gai_suspend(wait, 1, &slice);
+        int state = gai_error(&pending->request);
+        if (state == EAI_INPROGRESS || state == EAI_INTR) continue;
+        addrinfo* result = pending->request.ar_result;
+        if (state != 0 || !result) {
+            if (result) freeaddrinfo(result);
+            SetSocketLastError(state != 0 ? SocketCodeFromResolver(state, errno) : kSockNoData);
+            return -1;
+        }
+        out.address = reinterpret_cast<sockaddr_in*>(result->ai_addr)->sin_addr;
+        out.officialName = result->ai_canonname ? result->ai_canonname : name;
+        freeaddrinfo(result);
+        return 1;
+    }
+}
+
+int CreateTcpSocket() {
+    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) return FailFromErrno();
+    return fd;
+}
+
+int BindAny(int fd, int port) {
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_ANY);
+    a.sin_port = htons(static_cast<uint16_t>(port));
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) return FailFromErrno();
+    return 0;
+}
+
+void CloseSocket(int& fd) {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+}
+
+int PollFor(int fd, short events, int milliseconds) {
+    if (fd < 0) {
+        SetSocketLastError(kSockNotSocket);
+        return -1;
+    }
+    pollfd p{fd, events, 0};
+    int rc = ::poll(&p, 1, milliseconds);
+    if (rc < 0) {
+        if (errno == EINTR) return 0;
+        return FailFromErrno();
+    }
+    if (rc == 0) return 0;
+    if (p.revents & POLLNVAL) {
+        SetSocketLastError(kSockNotSocket);
+        return -1;
+    }
+    return 1;
+}
+
+namespace {
+// Waits until fd is ready for events, pumping; 1 ready, -1 error or cancel.
+int waitReady(int fd, short events, UiServices& ui) {
+    for (;;) {
+        if (IsCancelRequested()) return cancelled();
+        int r = PollFor(fd, events, kWaitSliceMilliseconds);
+        if (r != 0) return r;
+        ui.PumpMessages();
+    }
+}
+}  // namespace
+
+int ConnectWait(int fd, const in_addr& address, int port, UiServices& ui) {
+    if (IsCancelRequested()) return cancelled();
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr = address;
+    a.sin_port = htons(static_cast<uint16_t>(port));
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) return 0;
+    if (errno != EINPROGRESS && errno != EINTR) return FailFromErrno();
+    if (waitReady(fd, POLLOUT, ui) < 0) return -1;
+    int err = 0;
+    socklen_t len = sizeof err;
+    if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) != 0) return FailFromErrno();
+    if (err != 0) {
+        SetSocketLastError(SocketCodeFromErrno(err));
+        return -1;
+    }
+    return 0;
+}
+
+int AcceptFrom(int listenFd, const in_addr& peer, UiServices& ui) {
+    for (;;) {
+        if (waitReady(listenFd, POLLIN, ui) < 0) return -1;
+        sockaddr_in from{};
+        socklen_t len = sizeof from;
+        int fd = ::accept4(listenFd, reinterpret_cast<sockaddr*>(&from), &len, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0) {
+            if (errno == EAGAIN || errno == EINTR || errno == ECONNABORTED) continue;
+            return FailFromErrno();
+        }
+        if (from.sin_family == AF_INET && from.sin_addr.s_addr == peer.s_addr) return fd;
+        // Only the server we are logged on to may open the data connection;
+        // anyone else could inject or steal file data.
+        Log().Report(2, "Refused data connection from %s", DottedText(from.sin_addr).c_str());
+        ::close(fd);
+    }
+}
+
+long SendAll(int fd, const void* data, std::size_t size, UiServices& ui) {
+    const char* p = static_cast<const char*>(data);
+    std::size_t sent = 0;
+    while (sent < size) {
+        if (IsCancelRequested()) return cancelled();
+        ssize_t n = ::send(fd, p + sent, size - sent, MSG_NOSIGNAL);
+        if (n > 0) {
+            sent += static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno != EAGAIN && errno != EINTR) return FailFromErrno();
+        if (waitReady(fd, POLLOUT, ui) < 0) return -1;
+    }
+    return static_cast<long>(sent);
+}
+
+long ReceiveWait(int fd, void* data, std::size_t size, UiServices& ui) {
+    for (;;) {
+        if (IsCancelRequested()) return cancelled();
+        ssize_t n = ::recv(fd, data, size, 0);
+        if (n >= 0) return n;
+        if (errno != EAGAIN && errno != EINTR) return FailFromErrno();
+        if (waitReady(fd, POLLIN, ui) < 0) return -1;
+    }
+}
+
+}  // namespace sl

@@ -1,0 +1,56 @@
+// The socket primitives of the session layer. Sockets are non-blocking;
+// every operation that would block is a poll() loop with a short slice that
+// dispatches pending messages through UiServices and stops with error 10004
+// when a cancel is requested. Failures return -1 and leave the code in
+// SocketLastError().
+#pragma once
+
+#include <netinet/in.h>
+#include <string>
+
+namespace sl {
+
+class UiServices;
+
+// Starts the socket layer once per process (reports "Winsock is %s %s") and
+// sets App().socketsStarted; false when the layer cannot be used.
+bool StartSockets();
+// Starts it unless it is already started.
+bool EnsureSocketsStarted();
+
+// A resolved host: the official name and the first IPv4 address.
+struct HostEntry {
+    std::string officialName;
+    in_addr address{};
+};
+
+// A text without any letter is a numeric dotted address.
+bool IsNumericHost(const std::string& host);
+// Converts a dotted address; false (error 11001) when it is not one.
+bool ParseDottedAddress(const std::string& host, in_addr& out);
+// Looks a host name up, dispatching messages while the resolver works.
+int LookUpHost(const std::string& name, HostEntry& out, UiServices& ui);
+// "a.b.c.d" of an address.
+std::string DottedText(const in_addr& address);
+
+// A new non-blocking TCP socket, or -1.
+int CreateTcpSocket();
+int BindAny(int fd, int port);
+void CloseSocket(int& fd);
+
+// Waits for readiness with the given milliseconds: 1 ready, 0 not yet, -1
+// error. Hang-up and error conditions count as ready (the next receive
+// reports them).
+int PollFor(int fd, short events, int milliseconds);
+
+int ConnectWait(int fd, const in_addr& address, int port, UiServices& ui);
+// Accepts a connection from `peer` only (any other caller is closed and the
+// wait goes on); no time-out; returns the new socket or -1.
+int AcceptFrom(int listenFd, const in_addr& peer, UiServices& ui);
+// Sends every byte; returns the count or -1.
+long SendAll(int fd, const void* data, std::size_t size, UiServices& ui);
+// One receive of up to size bytes, waiting for data as long as needed:
+// the count, 0 at the end of the stream, -1 on error.
+long ReceiveWait(int fd, void* data, std::size_t size, UiServices& ui);
+
+}  // namespace sl

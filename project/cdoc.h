@@ -1,0 +1,157 @@
+// CDoc: the open project. It holds the header, the target slots, the order
+// list (the project tree flattened in display order, entries listed by slot
+// index, a shared dependency once under each document that uses it) and the
+// entry slots, and reads and writes them as one project file.
+#pragma once
+
+#include "platform/imaging.h"
+#include "project/cdoc_entry.h"
+#include "project/entry_index.h"
+#include "project/order_list.h"
+#include "project/project_file.h"
+#include "project/target.h"
+
+#include <ctime>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace sl {
+
+class CConfig;
+
+// The project file path with its extension replaced by ".bak".
+std::string BackupPathOf(const std::string& projectPath);
+class UiServices;
+
+inline constexpr const char* kProjectFilter = "%s project files (*.prj)|*.prj|All files|*.*|";
+
+// What the project settings dialogs fill in for a new project or target.
+struct ProjectSettings {
+    enum Mode : std::int16_t { kNewProject = 0, kTargetProperties = 1, kDirectoryImport = 2, kSiteImport = 3 };
+    std::int16_t mode = kNewProject;
+    FixedText<261> name;
+    FixedText<261> path;
+    FixedText<522> importSource;
+    Target target;
+};
+
+class CDoc {
+public:
+    using Clock = std::function<std::time_t()>;
+
+    // Both must outlive the project.
+    CDoc(CConfig& config, UiServices& ui);
+    // Saves first when a project file is in use.
+    ~CDoc();
+    CDoc(const CDoc&) = delete;
+    CDoc& operator=(const CDoc&) = delete;
+
+    // An empty project with one target slot taken from the configuration.
+    void Create();
+    void SetClock(Clock clock) { clock_ = std::move(clock); }
+
+    bool IsOpen() const { return !header_.name.empty(); }
+    std::string Title() const;
+    const std::string& FilePath() const { return path_; }
+    // The directory of the project file with its "/" ("" without a file).
+    std::string ProjectDirectory() const;
+    std::string PreviewDirectory() const;
+    const ProjectHeader& header() const { return header_; }
+    // Site page settings and the other header texts.
+    ProjectHeader& header() { return header_; }
+
+    // Targets.
+    int TargetCount() const { return static_cast<int>(targets_.size()); }
+    const Target& GetTarget(int slot) const;
+    Target& TargetAt(int slot);
+    // Reuses the first free slot or grows the table; the slot index, or -1.
+    int AppendTarget(const Target& target);
+    int CurrentTargetIndex() const { return current_; }
+    const Target& CurrentTarget() const { return GetTarget(current_); }
+    void SetCurrentTargetFromPosition(int pos);
+
+    // Entries by order position.
+    int OrderLength() const { return static_cast<int>(order_.size()); }
+    // 0 on success, -1 when pos is outside the list.
+    int Get(int pos, CDocEntry& out) const;
+    int Put(int pos, const CDocEntry& entry);
+    // The slot listed at pos, or -1; the entry without a copy, or nullptr.
+    int SlotAt(int pos) const;
+    const CDocEntry* EntryAt(int pos) const;
+
+    // Entries by slot.
+    int SlotCount() const { return static_cast<int>(entries_.size()); }
+    // 1 on success, 0 when i is outside the table.
+    int GetSlot(int i, CDocEntry& out) const;
+    // 1 on success, -1 when i is outside the table.
+    int PutSlot(int i, const CDocEntry& entry);
+    const CDocEntry* Slot(int i) const;
+
+    // Inserts at pos (-1: the end of the entry's target's run); returns the
+    // position used, or -1 when the entry could not be stored.
+    int Insert(int pos, const CDocEntry& entry);
+    void Remove(int pos);
+    void RemoveWithChildren(int pos);
+    int Contains(int target, int kind, const std::string& path) const;
+    // A container's stored size (or -1 when 0); a file's size on disk (or -1).
+    long long EntrySize(const CDocEntry& entry) const;
+    // How many positions list slot i.
+    long References(int i) const;
+
+    void RememberMapUrl(const std::string& url);
+    std::string MapUrl(int i) const { return header_.mapUrls.at(static_cast<std::size_t>(i)).str(); }
+    int CopyPolicyValue() const { return header_.copyPolicy; }
+    void SetCopyPolicy(int policy) { header_.copyPolicy = static_cast<std::int16_t>(policy); }
+    void SetLastUploadTime(std::time_t t) { header_.lastUploadTime = static_cast<std::uint32_t>(t); }
+
+    // Open (with the file chooser when no path is given), Load, Save, Save as.
+    int Open(const std::string& path = std::string());
+    int Load(const std::string& path);
+    int Save();
+    int SaveAs();
+    void NewProject(const ProjectSettings& settings);
+    void NewTarget(const ProjectSettings& settings);
+
+    const Palette& DrawingPaletteColours() const { return palette_; }
+
+private:
+    std::time_t now() const { return clock_ ? clock_() : std::time(nullptr); }
+    void clearTables();
+    void rebuildIndexes();
+    void detach(std::uint16_t slot) { index_.Detach(slot, entries_[slot], refs_[slot]); }
+    void attach(std::uint16_t slot);
+    // Takes one position's reference from its slot (the slot is freed when
+    // no position lists it any more).
+    void releasePosition(std::uint16_t slot);
+    void fixCurrentTarget();
+    int endOfTargetRun(int target) const;
+    void rebuildRunOrder() const;
+    int targetAt(int pos) const { return entries_[order_[static_cast<std::size_t>(pos)]].target; }
+    void addTargetEntries(int slot);
+    bool writeFile();
+
+    CConfig& config_;
+    UiServices& ui_;
+    Clock clock_;
+    ProjectHeader header_;
+    std::vector<Target> targets_;
+    OrderList order_;
+    std::vector<CDocEntry> entries_;
+    std::vector<long> refs_;             // positions listing each slot
+    std::set<std::uint16_t> freeSlots_;  // free and listed nowhere
+    std::set<int> freeTargets_;
+    EntryIndex index_;
+    // The targets in the order their runs appear, for finding the end of a
+    // run from the runs' lengths; rebuilt when a run starts or an entry
+    // changes target. Only trusted while every target's run is contiguous.
+    mutable std::vector<int> runOrder_;
+    mutable bool runOrderValid_ = false;
+    mutable bool runsContiguous_ = false;
+    std::string path_;
+    int current_ = 0;
+    Palette palette_{};
+};
+
+}  // namespace sl

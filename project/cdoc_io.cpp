@@ -1,0 +1,192 @@
+// CDoc: opening, loading and saving the project file.
+#include "app/atomic_file.h"
+#include "app/bfile.h"
+#include "app/cconfig.h"
+#include "app/clog.h"
+#include "app/paths.h"
+#include "app/ui_services.h"
+#include "project/cdoc.h"
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace sl {
+
+namespace {
+
+constexpr int kFileError = kLogError | kLogBox;  // kind 17
+constexpr long kIdleLimit = 1800;               // seconds counted without asking
+
+void reportFile(const char* what, const std::string& path) {
+    Log().Report(kFileError, "%s\r\n\"%s\"", what, path.c_str());
+}
+
+void reportNotValid(const std::string& path) {
+    Log().Report(kFileError, "\"%s\"\r\n is not a valid %s %s project file.", path.c_str(), kProductName,
+                 kVersionBanner);
+}
+
+std::string projectFilter() {
+    char buf[128];
+    std::snprintf(buf, sizeof buf, kProjectFilter, kProductName);
+    return buf;
+}
+
+bool pathFits(const std::string& path) {
+    if (path.size() <= kMaxPath) return true;
+    Log().Report(kFileError, "The project file path \"%.60s...\" is longer than %zu characters.", path.c_str(),
+                 kMaxPath);
+    return false;
+}
+
+// The backup keeps the passwords of the project file, so it is private too.
+bool copyPrivate(const std::string& from, const std::string& to) {
+    BFile in(from, O_RDONLY);
+    if (!in.isOpen()) return true;  // no project file yet: nothing to keep
+    BFile out(to, O_WRONLY | O_CREAT | O_TRUNC | O_EXCL, 0600);
+    if (!out.isOpen()) return false;
+    char buf[8192];
+    for (;;) {
+        long n = in.read(buf, sizeof buf);
+        if (n < 0) return false;
+        if (n == 0) return true;
+        if (!out.writeAll(buf, static_cast<std::size_t>(n))) return false;
+    }
+}
+
+}  // namespace
+
+std::string BackupPathOf(const std::string& projectPath) {
+    const std::string ext = ExtensionPart(FileNamePart(projectPath));
+    return projectPath.substr(0, projectPath.size() - ext.size()) + ".bak";
+}
+
+int CDoc::Open(const std::string& given) {
+    std::string path = given;
+    if (path.empty()) {
+        FileChooserRequest request;
+        request.title = "Open Project";
+        request.directory = config_.values().openDirectory.str();
+        request.filter = projectFilter();
+        request.mode = 0;
+        FileChooserResult result;
+        if (!ui_.ChooseFile(request, result) || result.paths.empty()) return 0;
+        path = result.paths.front();
+    }
+    if (!pathFits(path)) return 0;
+    config_.SetOpenProjectDirectory(path);
+    if (!Load(path)) return 0;
+    path_ = path;
+    return 1;
+}
+
+int CDoc::Load(const std::string& path) {
+    ProjectImage image;
+    switch (ReadProjectFile(path, image)) {
+        case ProjectReadError::None: break;
+        case ProjectReadError::CannotOpen: reportFile("Unable to open file", path); return 0;
+        case ProjectReadError::ShortHeader:
+        case ProjectReadError::ShortTables: reportFile("Unable to read file", path); return 0;
+        case ProjectReadError::ShortEntries: reportFile("Unable to read file", ""); return 0;
+        case ProjectReadError::BadFormat:
+        case ProjectReadError::Damaged: reportNotValid(path); return 0;
+    }
+    clearTables();
+    header_ = image.header;
+    targets_ = std::move(image.targets);
+    order_.assign(image.order);
+    entries_ = std::move(image.entries);
+    rebuildIndexes();
+    config_.RememberRecentProject(path);
+    header_.stretchStart = static_cast<std::int32_t>(now());
+    current_ = 0;
+    fixCurrentTarget();
+    return 1;
+}
+
+bool CDoc::writeFile() {
+    AtomicFile file(path_, 0600);
+    if (!file.isOpen()) {
+        reportFile("Unable to create file", path_);
+        return false;
+    }
+    // Time accounting: a stretch longer than half an hour counts only when
+    // the user says it was work.
+    const std::time_t t = now();
+    const long idle = static_cast<long>(t - header_.stretchStart);
+    if (idle <= kIdleLimit) {
+        header_.totalTimeInUse += static_cast<std::int32_t>(idle);
+    } else {
+        char text[512];
+        std::snprintf(text, sizeof text,
+                      "%s has been idle for %02ld hours, %02ld minutes.\nDo you want to add this time to the "
+                      "current\nproject's \"Total time in use\"?",
+                      kProductName, idle / 3600, (idle % 3600) / 60);
+        if (ui_.AskYesNo(kProductName, text) == Answer::Yes)
+            header_.totalTimeInUse += static_cast<std::int32_t>(idle);
+    }
+    header_.lastSaveTime = static_cast<std::int32_t>(t);
+    header_.stretchStart = static_cast<std::int32_t>(t);
+
+    std::vector<std::uint8_t> buf;
+    buf.reserve(64 * 1024);
+    ByteWriter w(buf);
+    ProjectHeader h = header_;
+    h.format = kProjectFormat;
+    h.targetCount = static_cast<std::uint16_t>(targets_.size());
+    h.orderLength = static_cast<std::uint16_t>(order_.size());
+    h.entryCount = static_cast<std::uint16_t>(entries_.size());
+    Encode(w, h);
+    for (const Target& target : targets_) Encode(w, target);
+    order_.forEach([&w](std::uint16_t i) { w.u16(i); });
+    if (!file.write(buf.data(), buf.size())) {
+        reportFile("Unable to write to file", path_);
+        return false;
+    }
+    // Entries go out in batches so that a large project is never held twice.
+    for (std::size_t i = 0; i < entries_.size();) {
+        buf.clear();
+        std::size_t first = i;
+        for (; i < entries_.size() && buf.size() < 60 * 1024; ++i) entries_[i].Encode(w);
+        if (!file.write(buf.data(), buf.size())) {
+            reportFile("Unable to write to file", entries_[first].path());
+            return false;
+        }
+    }
+    if (!file.Commit()) {
+        reportFile("Unable to write to file", path_);
+        return false;
+    }
+    return true;
+}
+
+int CDoc::Save() {
+    if (path_.empty()) {
+        reportFile("Unable to create file", path_);
+        return 0;
+    }
+    const std::string backup = BackupPathOf(path_);
+    ::unlink(backup.c_str());
+    if (!copyPrivate(path_, backup))
+        Log().Report(kLogWarning, "%s\r\n\"%s\"", "Unable to write to file", backup.c_str());
+    return writeFile() ? 1 : 0;
+}
+
+int CDoc::SaveAs() {
+    FileChooserRequest request;
+    request.title = "Save Project As";
+    request.directory = config_.values().saveAsDirectory.str();
+    request.filter = projectFilter();
+    request.file = FileNamePart(path_);
+    request.mode = 1;
+    FileChooserResult result;
+    if (!ui_.ChooseFile(request, result) || result.paths.empty()) return 0;
+    std::string path = result.paths.front();
+    if (ExtensionPart(FileNamePart(path)).empty()) path += ".prj";
+    if (!pathFits(path)) return 0;
+    config_.SetSaveAsDirectory(path);
+    path_ = path;
+    return Save();
+}
+
+}  // namespace sl

@@ -1,0 +1,286 @@
+#include "html/chtmldoc.h"
+
+#include "app/bfile.h"
+#include "app/paths.h"
+#include "app/program_dir.h"
+#include "app/status_win.h"
+#include "html_test_util.h"
+
+#include <gtest/gtest.h>
+#include <regex>
+
+using namespace sl;
+using sl::test::CapturedLog;
+using sl::test::Sandbox;
+
+namespace {
+
+struct Doc {
+    Sandbox box;
+    CapturedLog log;
+    std::unique_ptr<CHtmlDoc> doc;
+    std::string path;
+    explicit Doc(const std::string& html, const std::string& name = "page.htm") {
+        path = box.write(name, html);
+        doc = std::make_unique<CHtmlDoc>(path);
+    }
+    std::vector<int> kinds() {
+        std::vector<int> k;
+        for (int i = 0; i < doc->ElementCount(); ++i) k.push_back(doc->ElementKind(i));
+        return k;
+    }
+    std::string text(int i) {
+        auto tag = doc->LoadElement(i);
+        const std::string* t = tag ? tag->ParamValue(0) : nullptr;
+        return t ? *t : "<none>";
+    }
+};
+
+class RecordingStatus : public StatusWindow {
+public:
+    std::vector<std::string>& events;
+    explicit RecordingStatus(std::vector<std::string>& e) : events(e) {}
+    void SetTitle(const std::string&) override {}
+    void SetLine1(const std::string&) override {}
+    void SetLine2(const std::string& t) override { events.push_back("text:" + t); }
+    void SetProgress(long done, long total) override {
+        events.push_back("progress:" + std::to_string(done) + "/" + std::to_string(total));
+    }
+    void ShowProgress(bool) override {}
+    void ShowCancel(bool) override {}
+};
+
+}  // namespace
+
+TEST(HtmlReader, DocumentTypeLineThenHtml) {
+    Doc d("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2//EN\">\n<HTML><!-- note --></HTML>");
+    ASSERT_TRUE(d.doc->IsOk());
+    EXPECT_EQ(d.kinds(), (std::vector<int>{165, 81, 165, 82}));
+    EXPECT_EQ(d.text(0), "DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2//EN\"");
+    EXPECT_EQ(d.text(2), "-- note --");
+    EXPECT_EQ(d.doc->ElementPos(1), 50);
+}
+
+TEST(HtmlReader, FirstTagRule) {
+    struct Case {
+        const char* what;
+        std::string contents;
+        const char* name;
+        bool read;
+        int reportKind;  // 0: no report
+        long position;
+    };
+    const Case cases[] = {
+        {"a space before the HTML tag", " <HTML></HTML>", "page.htm", false, 1, 0},
+        {"CR LF before the HTML tag", "\r\n<HTML></HTML>", "page.htm", true, 0, 0},
+        {"text first", "Hello <HTML>", "page.htm", false, 1, 0},
+        {"another tag first", "<P>text", "Page.HTM", false, 1, 0},
+        {"not a .htm name", "<BODY>", "page.sht", false, 8, 0},
+        {"plain text file", "\n\nplain notes\n", "notes.txt", false, 8, 2},
+        {"comment first", "<!-- x --><p>", "page.htm", true, 0, 0},
+        {"lower-case html", "<html>", "page.htm", true, 0, 0},
+    };
+    for (const Case& c : cases) {
+        Doc d(c.contents, c.name);
+        EXPECT_EQ(d.doc->IsOk(), c.read ? 1 : 0) << c.what;
+        std::vector<std::string> reports = d.log.texts(c.reportKind ? c.reportKind : 1);
+        if (c.reportKind) {
+            ASSERT_EQ(reports.size(), 1u) << c.what;
+            EXPECT_EQ(reports[0], "File: " + AsciiLowerCopy(d.path) + " Pos: " + std::to_string(c.position) +
+                                      " Not an HTML file (doesn't start with <HTML> tag)")
+                << c.what;
+            EXPECT_EQ(d.doc->ElementCount(), 0) << c.what;
+        } else {
+            EXPECT_TRUE(reports.empty()) << c.what;
+        }
+    }
+}
+
+TEST(HtmlReader, AnchorTextAndEndTag) {
+    Doc d("<HTML><A HREF=\"x.htm\">Home</A></HTML>");
+    EXPECT_EQ(d.kinds(), (std::vector<int>{81, 1, 222, 2, 82}));
+    auto a = d.doc->LoadElement(1);
+    ASSERT_TRUE(a);
+    EXPECT_EQ(*a->ParamValue(0), "x.htm");
+    EXPECT_EQ(d.text(2), "Home");
+    EXPECT_EQ(d.doc->LoadElement(3), nullptr);  // /A has no tag class
+    EXPECT_EQ(d.doc->ElementPos(1), 6);
+    EXPECT_EQ(d.doc->ElementPos(2), 6);  // a text run carries its tag's position
+    EXPECT_EQ(d.doc->ElementPos(3), 26);
+}
+
+TEST(HtmlReader, TokeniserRules) {
+    Doc d("<HTML><a href = \"x.htm\"  name=top><IMG\r\n  SRC=b.gif\tALT=\"two\r\n   lines\"><td nowrap >"
+          "<img src=\"a.gif\" alt=\"a > b\" border=0>");
+    EXPECT_EQ(d.kinds(), (std::vector<int>{81, 1, 85, 144, 85, 222}));
+    auto a = d.doc->LoadElement(1);
+    EXPECT_EQ(*a->ParamValue(0), "x.htm");
+    EXPECT_EQ(*a->ParamValue(1), "top");
+    auto img = d.doc->LoadElement(2);
+    EXPECT_EQ(*img->ParamValue(0), "b.gif");
+    EXPECT_EQ(*img->ParamValue(2), "two lines");
+    auto td = d.doc->LoadElement(3);
+    EXPECT_EQ(*td->ParamValue(5), "NOWRAP");
+    EXPECT_EQ(td->ExtraCount(), 0);
+    // The ">" inside the quoted ALT ends the tag; the rest is a text run.
+    auto cut = d.doc->LoadElement(4);
+    EXPECT_EQ(*cut->ParamValue(2), "a ");
+    EXPECT_EQ(cut->ParamValue(5), nullptr);
+    EXPECT_EQ(d.text(5), "b\" border=0");
+}
+
+TEST(HtmlReader, TextRunsDropLineBreaksAndStopAtAngleBrackets) {
+    Doc d("<HTML><P>one\r\n\ttwo<P>a > b<P> x");
+    EXPECT_EQ(d.kinds(), (std::vector<int>{81, 114, 222, 114, 222, 114, 222}));
+    EXPECT_EQ(d.text(2), "onetwo");
+    EXPECT_EQ(d.text(4), "a ");
+    EXPECT_EQ(d.text(6), "x");
+}
+
+TEST(HtmlReader, Title) {
+    Doc two("<HTML><TITLE>First</TITLE><TITLE>Second</TITLE>");
+    EXPECT_EQ(two.doc->Title(), "First");
+    Doc none("<HTML><BODY>");
+    EXPECT_EQ(none.doc->Title(), "(Untitled)");
+    Doc longTitle("<HTML><TITLE>" + std::string(400, 'x') + "</TITLE>");
+    EXPECT_EQ(longTitle.doc->Title(), std::string(259, 'x'));
+}
+
+TEST(HtmlReader, UnrecognisedTags) {
+    Doc d("<HTML><FOO bar=\"1\">lost text<P>kept</HTML>");
+    EXPECT_EQ(d.kinds(), (std::vector<int>{81, 114, 222, 82}));
+    EXPECT_EQ(d.text(2), "kept");
+    EXPECT_TRUE(d.doc->HasUnrecognisedTags());
+    EXPECT_EQ(d.log.texts(2), (std::vector<std::string>{"File: " + d.path + " Pos: 6 Unrecognized HTML tag: \"FOO\""}));
+}
+
+TEST(HtmlReader, References) {
+    Doc d("<HTML>\n<BODY BACKGROUND=\"bg.gif\">\n<IMG SRC=\"a.gif\" ALT=\"pic\"><A HREF=\"\">x</A>"
+          "<#INCLUDE SRC=\"inc.htm\"><TABLE BACKGROUND=t.gif><FRAME SRC=f.htm>");
+    auto refs = d.doc->References();
+    struct Want {
+        const char* description;
+        const char* value;
+        int position;
+    };
+    const std::string html = test::ReadWholeFile(d.path);
+    const Want want[] = {
+        {"BACKGROUND parameter in <BODY> tag", "bg.gif", static_cast<int>(html.find("<BODY"))},
+        {"SRC parameter in <IMG> tag", "a.gif", static_cast<int>(html.find("<IMG"))},
+        {"SRC parameter in <#INCLUDE> tag", "inc.htm", static_cast<int>(html.find("<#INCLUDE"))},
+        {"BACKGROUND parameter in <TABLE> tag", "t.gif", static_cast<int>(html.find("<TABLE"))},
+        {"SRC parameter in <FRAME> tag", "f.htm", static_cast<int>(html.find("<FRAME"))},
+    };
+    EXPECT_EQ(want[0].position, 7);
+    ASSERT_EQ(refs->Count(), 5);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(refs->Entry(i).description, want[i].description);
+        EXPECT_EQ(refs->Entry(i).value, want[i].value);
+        EXPECT_EQ(refs->Entry(i).position, want[i].position) << want[i].value;
+    }
+    EXPECT_EQ(refs->Entry(1).kind, kTagImg);
+}
+
+TEST(HtmlReader, TemporaryFilesLiveAsLongAsTheReader) {
+    Sandbox box;
+    std::string path = box.write("p.htm", "<HTML><P>x");
+    std::string index, data;
+    {
+        CHtmlDoc first(path);
+        CHtmlDoc second(path);
+        index = first.indexFileName();
+        data = first.dataFileName();
+        std::regex name("[0-9A-F]{8}\\.~WK");
+        EXPECT_TRUE(std::regex_match(FileNamePart(index), name)) << index;
+        EXPECT_EQ(DirectoryPart(index), PrivateTempDirectory());
+        EXPECT_NE(index, data);
+        EXPECT_NE(second.indexFileName(), index);
+        EXPECT_NE(second.indexFileName(), data);
+        EXPECT_TRUE(FileExists(index));
+        EXPECT_EQ(FileSize(index), 3 * 10);
+        EXPECT_EQ(FileSize(data), 13);  // the packed image of the text run "x"
+    }
+    EXPECT_FALSE(FileExists(index));
+    EXPECT_FALSE(FileExists(data));
+    EXPECT_EQ(BOpenCount(), 0);
+}
+
+TEST(HtmlReader, MissingFileAndOutOfRangeElements) {
+    CapturedLog log;
+    CHtmlDoc doc("/nonexistent-siteloom/page.htm");
+    EXPECT_FALSE(doc.IsOk());
+    EXPECT_EQ(log.texts(1), (std::vector<std::string>{
+                                "File: /nonexistent-siteloom/page.htm Unable to open file \"/nonexistent-siteloom/page.htm\""}));
+    EXPECT_EQ(doc.References()->Count(), 0);
+
+    Doc d("<HTML>");
+    EXPECT_EQ(d.doc->ElementKind(5), 0);
+    EXPECT_EQ(d.doc->LoadElement(-1), nullptr);
+    EXPECT_EQ(d.log.texts(1).size(), 2u);  // "Unable to read file" each time
+}
+
+TEST(HtmlReader, ProgressEveryFiftyTags) {
+    Sandbox box;
+    std::string html = "<HTML>";
+    for (int i = 0; i < 119; ++i) html += "<BR>";
+    std::string path = box.write("p.htm", html);
+    std::vector<std::string> events;
+    RecordingStatus status(events);
+    CProgressBar bar(&status);
+    CHtmlDoc doc(path, &bar);
+    EXPECT_EQ(events, (std::vector<std::string>{"text:Reading " + path, "progress:202/482", "progress:402/482",
+                                                "progress:120/120"}));
+}
+
+TEST(HtmlReader, LargeDocumentStreams) {
+    Sandbox box;
+    std::string html = "<HTML>";
+    for (int i = 0; i < 20000; ++i) html += "<A HREF=\"p" + std::to_string(i) + ".htm\">link " + std::to_string(i) + "</A>\n";
+    std::string path = box.write("big.htm", html);
+    CHtmlDoc doc(path);
+    EXPECT_EQ(doc.ElementCount(), 1 + 3 * 20000);
+    auto refs = doc.References();
+    ASSERT_EQ(refs->Count(), 20000);
+    EXPECT_EQ(refs->Entry(19999).value, "p19999.htm");
+    EXPECT_EQ(refs->Entry(19999).position, static_cast<int>(html.rfind("<A ")));
+    auto last = doc.LoadElement(doc.ElementCount() - 2);
+    EXPECT_EQ(*last->ParamValue(0), "link 19999");
+}
+
+TEST(HtmlReader, OddInputs) {
+    const std::string odd = std::string(SITELOOM_FIXTURES) + "/html/odd/";
+    {
+        // Line breaks inside a tag separate parameters as spaces do.
+        CHtmlDoc doc(odd + "crlf-everywhere.htm");
+        auto refs = doc.References();
+        ASSERT_EQ(refs->Count(), 1);
+        EXPECT_EQ(refs->Entry(0).value, "bg.gif");
+    }
+    {
+        // A text run keeps its first 65535 characters; reading goes on after it.
+        CHtmlDoc doc(odd + "long-text-run.htm");
+        ASSERT_EQ(doc.ElementCount(), 4);
+        auto run = doc.LoadElement(2);
+        EXPECT_EQ(run->ParamValue(0)->size(), 65535u);
+        EXPECT_EQ(doc.ElementKind(3), 115);
+    }
+    {
+        // A token ends after 255 characters; the rest is the next token.
+        CHtmlDoc doc(odd + "long-token.htm");
+        auto a = doc.LoadElement(1);
+        EXPECT_EQ(*a->ParamValue(0), std::string(249, 'x'));
+        EXPECT_EQ(a->ExtraCount(), 2);
+        EXPECT_EQ(*a->ParamValue(26), std::string(255, 'x'));
+        EXPECT_EQ(*a->ParamValue(27), std::string(196, 'x') + "\"");
+    }
+    {
+        CHtmlDoc doc(odd + "many-extras.htm");
+        auto img = doc.LoadElement(1);
+        EXPECT_EQ(img->ExtraCount(), 24);
+        EXPECT_EQ(*img->ParamValue(63), "X199=199");
+    }
+    for (const char* name : {"empty.htm", "only-lt.htm"}) {
+        CHtmlDoc doc(odd + name);
+        EXPECT_FALSE(doc.IsOk()) << name;
+    }
+}

@@ -1,0 +1,75 @@
+// The html, expand and grep commands of the real siteloom-cli binary.
+#include "app/paths.h"
+#include "support/sandbox.h"
+
+#include <array>
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+using sl::test::ReadWholeFile;
+using sl::test::Sandbox;
+
+namespace {
+
+struct Result {
+    int status = -1;
+    std::string out;
+};
+
+Result cli(const Sandbox& home, const std::string& args) {
+    std::string cmd = std::string(SITELOOM_BINARY_DIR) + "/siteloom-cli --home '" + home.dir() + "' " + args + " 2>&1";
+    Result r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf;
+    std::size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+    int st = pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+
+}  // namespace
+
+TEST(HtmlCommands, HtmlListsElementsAndReferences) {
+    Sandbox box;
+    std::string page = box.write("site/page.htm",
+                                 "<HTML><TITLE>Hi</TITLE><BODY BACKGROUND=bg.gif><IMG SRC=\"a.gif\"></HTML>");
+    Result r = cli(box, "html '" + page + "'");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("Title: Hi\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Elements (7):"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("     4   25  BODY           pos 23\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("SRC parameter in <IMG> tag               a.gif  pos 47"), std::string::npos) << r.out;
+    // Start-up loaded the tag table from the program directory.
+    EXPECT_EQ(sl::FileSize(box.path("korbinet.tag")), 4672);
+
+    box.write("site/notes.htm", "plain text, no tags\n");
+    Result bad = cli(box, "html '" + box.path("site/notes.htm") + "'");
+    EXPECT_EQ(bad.status, 1);
+    Result log = cli(box, "log --level 3");
+    EXPECT_NE(log.out.find("Not an HTML file (doesn't start with <HTML> tag)"), std::string::npos) << log.out;
+    EXPECT_EQ(cli(box, "html").status, 2);
+}
+
+TEST(HtmlCommands, ExpandAndGrep) {
+    Sandbox box;
+    box.write("site/inc.htm", "INCLUDED");
+    std::string page = box.write("site/page.htm", "<HTML><#INCLUDE SRC=\"inc.htm\"> title TITLE");
+    std::string out = box.path("site/korbinet.xfr");
+    Result r = cli(box, "expand '" + page + "' '" + out + "'");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(ReadWholeFile(out), "<HTML>INCLUDED title TITLE");
+    EXPECT_EQ(cli(box, "expand '" + page + "' '" + out + "' --project /nonexistent-siteloom/").status, 1);
+
+    Result g = cli(box, "grep '" + page + "' title");
+    EXPECT_EQ(g.status, 0);
+    EXPECT_EQ(g.out, page + ":36: <HTML><#INCLUDE SRC=\"inc.htm\"> title TITLE\n" + page +
+                         ":42: <HTML><#INCLUDE SRC=\"inc.htm\"> title TITLE\n");
+    Result cs = cli(box, "grep '" + page + "' title --case");
+    EXPECT_EQ(cs.out, page + ":36: <HTML><#INCLUDE SRC=\"inc.htm\"> title TITLE\n");
+    EXPECT_EQ(cli(box, "grep '" + page + "' nothing").status, 1);
+    EXPECT_EQ(cli(box, "grep '" + page + "' " + std::string(65, 'x')).status, 2);
+    EXPECT_EQ(cli(box, "grep '" + box.path("none.htm") + "' x").status, 2);
+}

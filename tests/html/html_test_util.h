@@ -1,0 +1,50 @@
+// Helpers of the HTML tests: a log installed for one test, read back as
+// (kind, text) pairs.
+#pragma once
+
+#include "app/clog.h"
+#include "support/sandbox.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace sl::test {
+
+struct LogLine {
+    int kind;
+    std::string text;
+};
+
+class CapturedLog {
+public:
+    CapturedLog() : log_(kProductName, box_.path("korbinet.log")) { InstallLog(&log_); }
+    ~CapturedLog() { InstallLog(nullptr); }
+    std::vector<LogLine> lines() const {
+        std::vector<LogLine> out;
+        std::string all = ReadWholeFile(box_.path("korbinet.log"));
+        std::size_t at = 0;
+        while (at < all.size()) {
+            std::size_t end = all.find("\r\n", at);
+            if (end == std::string::npos) end = all.size();
+            std::string line = all.substr(at, end - at);
+            if (line.size() >= 21) out.push_back({line[0] - '0', line.substr(21)});
+            at = end + 2;
+        }
+        return out;
+    }
+    std::vector<std::string> texts(int kind) const {
+        std::vector<std::string> out;
+        for (const LogLine& l : lines())
+            if (l.kind == kind) out.push_back(l.text);
+        return out;
+    }
+    void clear() { log_.StartNew(); }
+
+private:
+    Sandbox box_;
+    CLog log_;
+};
+
+}  // namespace sl::test

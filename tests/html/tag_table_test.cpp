@@ -1,0 +1,167 @@
+#include "html/tag_table.h"
+
+#include "app/bfile.h"
+#include "support/sandbox.h"
+
+#include <gtest/gtest.h>
+#include <map>
+
+using namespace sl;
+using sl::test::ReadWholeFile;
+using sl::test::Sandbox;
+using sl::test::WriteWholeFile;
+
+namespace {
+
+std::string bytesOf(const std::vector<std::uint8_t>& v) { return std::string(v.begin(), v.end()); }
+
+std::vector<TagRow> sortedBuiltIn() { return CHtmlTagList(TagSwitches::AllOn()).rows(); }
+
+}  // namespace
+
+TEST(TagTable, BuiltInRowsHaveTheirKindsAndFamilies) {
+    const std::vector<TagRow>& rows = BuiltInTagRows();
+    ASSERT_EQ(rows.size(), 233u);
+    for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i].kind, static_cast<int>(i));
+    std::map<int, std::pair<const char*, int>> expected = {
+        {0, {"UNKNOWN", 1}},   {1, {"A", 2}},         {81, {"HTML", 2}},      {85, {"IMG", 2}},
+        {105, {"NOBR", 3}},    {162, {"WBR", 3}},     {165, {"!", 2}},        {174, {"FRAME", 3}},
+        {177, {"BGSOUND", 4}}, {189, {"MARQUEE", 4}}, {199, {"/LAYER", 3}},   {200, {"CFCONTENT", 5}},
+        {221, {"/CFTRANSACTION", 5}}, {222, {"vTEXT", 0}}, {225, {"vTITLE", 0}}, {226, {"#INCLUDE", 1}},
+        {230, {"#DATE", 1}},   {232, {"#TIME", 1}},
+    };
+    for (const auto& [kind, want] : expected) {
+        EXPECT_EQ(rows[static_cast<std::size_t>(kind)].name.str(), want.first) << kind;
+        EXPECT_EQ(rows[static_cast<std::size_t>(kind)].family, want.second) << kind;
+    }
+}
+
+TEST(TagTable, ParameterDefinitionsPerKind) {
+    const std::map<int, int> counts = {
+        {1, 26},   {9, 10},   {17, 2},   {25, 32},  {29, 1},   {60, 3},   {62, 7},   {80, 5},   {85, 40},
+        {98, 1},   {116, 2},  {142, 44}, {144, 40}, {148, 40}, {152, 35}, {166, 12}, {167, 1},  {169, 8},
+        {174, 1},  {177, 8},  {180, 31}, {182, 31}, {184, 29}, {188, 1},  {192, 29}, {194, 29}, {226, 1},
+    };
+    EXPECT_EQ(BuiltInParamDefs().size(), 469u);
+    std::size_t total = 0;
+    for (int kind = -1; kind <= 240; ++kind) {
+        CParamList list(static_cast<std::int16_t>(kind));
+        auto it = counts.find(kind);
+        EXPECT_EQ(list.count(), it == counts.end() ? 0 : it->second) << "kind " << kind;
+        for (const ParamDef& d : list) EXPECT_EQ(d.kind, kind);
+        total += list.count();
+    }
+    EXPECT_EQ(total, 469u);  // every definition belongs to one consecutive run
+
+    CParamList a(kTagA);
+    EXPECT_EQ(a[0].name.str(), "HREF");
+    EXPECT_TRUE(a[0].isReference);
+    EXPECT_EQ(a[1].name.str(), "NAME");
+    EXPECT_EQ(a[2].name.str(), "TITLE");
+    EXPECT_EQ(a[23].name.str(), "TARGET");
+    EXPECT_EQ(a[23].family, kFamilyNetscape);
+    CParamList td(kTagTd);
+    EXPECT_EQ(td[5].name.str(), "NOWRAP");
+    EXPECT_EQ(td[5].takesValue, 0);
+    CParamList th(kTagTh);
+    for (std::size_t i = 0; i < td.count(); ++i) EXPECT_EQ(th[i].name, td[i].name);
+    CParamList body(kTagBody);
+    EXPECT_EQ(body[11].name.str(), "OnClick");
+    EXPECT_EQ(body[11].family, kFamilyExplorer);  // only in BODY is OnClick an Explorer extension
+    CParamList img(kTagImg);
+    EXPECT_EQ(img[10].name.str(), "ISMAP");
+    EXPECT_EQ(img[36].name.str(), "LOWSRC");
+    EXPECT_TRUE(img[36].isReference);
+    CParamList table(kTagTable);
+    EXPECT_EQ(table[36].name.str(), "BACKGROUND");
+    EXPECT_TRUE(table[36].isReference);
+    EXPECT_EQ(CParamList(kTagInclude)[0].family, kFamilyMacro);
+}
+
+TEST(TagTable, FreshStartWritesTheSortedDefaultFile) {
+    Sandbox box;
+    CHtmlTagList list(box.dir());
+    std::string file = ReadWholeFile(box.path("korbinet.tag"));
+    ASSERT_EQ(file.size(), 4672u);
+    EXPECT_EQ(file.substr(0, 12), std::string("\x03\x00\x01\x00\x01\x00\x01\x00\x01\x00\x01\x00", 12));
+    EXPECT_EQ(file, bytesOf(EncodeTagListFile(TagSwitches::AllOn(), list.rows())));
+    std::vector<std::string> names;
+    for (const TagRow& r : list.rows()) names.push_back(r.name.str());
+    std::vector<std::string> head(names.begin(), names.begin() + 10);
+    std::vector<std::string> tail(names.end() - 8, names.end());
+    EXPECT_EQ(head, (std::vector<std::string>{"!", "#DATE", "#DATE2", "#DATE3", "#DATE4", "#INCLUDE", "#TIME",
+                                              "#TIME2", "/A", "/ABBREV"}));
+    EXPECT_EQ(tail, (std::vector<std::string>{"UNKNOWN", "VAR", "vBEGINHEADER", "vENDHEADER", "vTEXT", "vTITLE",
+                                              "WBR", "XMP"}));
+    EXPECT_FALSE(list.usingBuiltIn());
+    // A second start reads the file as it is.
+    CHtmlTagList again(box.dir());
+    EXPECT_EQ(again.rows(), list.rows());
+}
+
+TEST(TagTable, FindTagAndTagName) {
+    CHtmlTagList list(TagSwitches::AllOn());
+    const std::pair<const char*, int> cases[] = {
+        {"html", 81}, {"<HTML", 81}, {"Html", 81}, {"/a", 2},    {"!", 165},  {"vTEXT", 0},  {"VTEXT", 0},
+        {"FOO", 0},   {"", 0},       {"<", 0},     {"#include", 226}, {"#DATE", 230}, {"img", 85},
+        {"/cftransaction", 221}, {"XMP", 163}, {"htm", 0}, {"HTMLX", 0},
+    };
+    for (const auto& [name, kind] : cases) EXPECT_EQ(list.FindTag(name), kind) << name;
+    EXPECT_EQ(list.TagName(85), "IMG");
+    EXPECT_EQ(list.TagName(222), "vTEXT");
+    EXPECT_EQ(list.TagName(233), "<unrecognized>");
+    EXPECT_EQ(list.TagName(-1), "<unrecognized>");
+}
+
+TEST(TagTable, SwitchesFromTheFileDecideTheFamilies) {
+    Sandbox box;
+    TagSwitches s = TagSwitches::AllOn();
+    s.netscape = 0;
+    s.macro = 0;
+    std::string bytes = bytesOf(EncodeTagListFile(s, sortedBuiltIn()));
+    WriteWholeFile(box.path("korbinet.tag"), bytes);
+    CHtmlTagList list(box.dir());
+    EXPECT_EQ(list.FindTag("EMBED"), 0);
+    EXPECT_EQ(list.FindTag("FRAME"), 0);
+    EXPECT_EQ(list.FindTag("#INCLUDE"), 0);
+    EXPECT_EQ(list.FindTag("BGSOUND"), 177);
+    EXPECT_EQ(list.FindTag("UNKNOWN"), 0);  // family 1 follows the macro switch
+    EXPECT_EQ(list.FindTag("IMG"), 85);
+    EXPECT_EQ(ReadWholeFile(box.path("korbinet.tag")), bytes);  // a current file is not rewritten
+}
+
+TEST(TagTable, DamagedFiles) {
+    std::string good = bytesOf(EncodeTagListFile(TagSwitches::AllOn(), sortedBuiltIn()));
+    struct Case {
+        const char* what;
+        std::string contents;
+        std::size_t rows;
+        bool rewritten;
+    };
+    std::string version2 = good;
+    version2[0] = 2;
+    const Case cases[] = {
+        {"version 2 is replaced", version2, 233, true},
+        {"one byte is replaced", good.substr(0, 1), 233, true},
+        {"3 bytes after the last row are ignored", good + "abc", 233, false},
+        {"a short last row is dropped", good.substr(0, good.size() - 5), 232, false},
+        {"a short switch block leaves the table empty", good.substr(0, 9), 0, false},
+    };
+    for (const Case& c : cases) {
+        Sandbox box;
+        WriteWholeFile(box.path("korbinet.tag"), c.contents);
+        CHtmlTagList list(box.dir());
+        EXPECT_EQ(list.rows().size(), c.rows) << c.what;
+        EXPECT_EQ(ReadWholeFile(box.path("korbinet.tag")) == good, c.rewritten) << c.what;
+        EXPECT_EQ(list.FindTag("HTML"), c.rows ? 81 : 0) << c.what;
+    }
+}
+
+TEST(TagTable, UnusableDirectoryFallsBackToTheBuiltInRows) {
+    CHtmlTagList list("/nonexistent-siteloom-dir/sub/");
+    EXPECT_TRUE(list.usingBuiltIn());
+    EXPECT_EQ(list.rows(), sortedBuiltIn());
+    EXPECT_EQ(list.FindTag("EMBED"), 166);
+    EXPECT_EQ(list.FindTag("#TIME"), 232);
+    EXPECT_EQ(BOpenCount(), 0);
+}

@@ -1,0 +1,34 @@
+#!/usr/bin/python3
+"""An FTP server on loopback for the network tests.
+
+Usage: ftp_server.py ROOT USER PASSWORD
+Serves ROOT to USER (full rights, SITE CHMOD included) on 127.0.0.1, on a
+port the system chooses, prints that port on one line and serves until it
+is terminated. Active mode (PORT) is what the client uses.
+"""
+import logging
+import signal
+import sys
+
+from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.servers import FTPServer
+
+
+def main():
+    root, user, password = sys.argv[1:4]
+    logging.basicConfig(level=logging.CRITICAL)
+    authorizer = DummyAuthorizer()
+    authorizer.add_user(user, password, root, perm="elradfmwMT")
+    handler = FTPHandler
+    handler.authorizer = authorizer
+    handler.banner = "Siteloom test server ready."
+    handler.auth_failed_timeout = 0
+    server = FTPServer(("127.0.0.1", 0), handler)
+    print(server.socket.getsockname()[1], flush=True)
+    signal.signal(signal.SIGTERM, lambda *_: server.close_all() or sys.exit(0))
+    server.serve_forever()
+
+
+if __name__ == "__main__":
+    main()
