@@ -102,6 +102,7 @@ void DesktopShell::CreateWindows() {
     }
     ui_.SetOwner(MainWindow());
     if (CLogWin* log = Messages()) log->SetClosesProgram(!Window(kToolProjectManager));
+    ui_.SetSessionWindows([this] { return std::vector<QWidget*>{Window(kToolFtpSession), Window(kToolTelnetSession)}; });
     ui_.SetMessagesHandler([this](bool forward) {
         if (CLogWin* log = Messages()) {
             log->Reload();
@@ -130,6 +131,7 @@ void DesktopShell::DestroyWindows() {
     for (int tool : kDestroyOrder) windows_[static_cast<std::size_t>(tool)].reset();
     destroyCoordinator();
     ui_.SetMessagesHandler({});
+    ui_.SetSessionWindows({});
     ui_.SetOwner(nullptr);
     windows_[kToolMessages].reset();
 }
