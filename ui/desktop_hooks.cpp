@@ -7,6 +7,9 @@
 #include "app/editor_link.h"
 #include "app/editor_link_server.h"
 #include "app/tools.h"
+#include "html/macros.h"
+#include "html/tag_table.h"
+#include "project/cdoc.h"
 #include "ui/kit/accelerators.h"
 #include "ui/kit/qt_ui_services.h"
 #include "ui/kit/splash.h"
@@ -34,6 +37,8 @@ DesktopShell::DesktopShell(QtUiServices& ui) : ui_(ui) {}
 
 DesktopShell::~DesktopShell() {
     DestroyWindows();
+    DestroyProject();
+    DestroyTagTable();
     // The shell actions refer to this shell.
     Shell() = ShellActions();
 }
@@ -54,6 +59,53 @@ QWidget* DesktopShell::MainWindow() const {
     return Window(kToolMessages);
 }
 
+void DesktopShell::LoadTagTable() {
+    if (!App().config) return;
+    tagTable_ = std::make_unique<CHtmlTagList>(App().config->programDirectory());
+    App().tagTable = tagTable_.get();
+}
+
+void DesktopShell::DestroyTagTable() {
+    if (App().tagTable == tagTable_.get()) App().tagTable = nullptr;
+    tagTable_.reset();
+}
+
+void DesktopShell::CreateProject() {
+    if (!App().config) return;
+    project_ = std::make_unique<CDoc>(*App().config, ui_);
+    project_->Create();
+    App().project = project_.get();
+}
+
+void DesktopShell::DestroyProject() {
+    if (App().project == project_.get()) App().project = nullptr;
+    // Destroying the project saves it when a project file is open.
+    project_.reset();
+}
+
+std::string DesktopShell::openProjectDirectory() const {
+    if (projectDirectory) return projectDirectory();
+    return App().project ? App().project->ProjectDirectory() : std::string();
+}
+
+void DesktopShell::OpenProject(const std::string& tail) {
+    CConfig* config = App().config;
+    CDoc* project = App().project;
+    if (!config || !project) return;
+    if (!tail.empty()) {
+        // Failures are reported by the project; the window shows what is there.
+        project->Open(tail);
+        if (showProject) showProject();
+        return;
+    }
+    const std::string recent = config->recent(0);
+    if (!recent.empty()) {
+        if (project->Open(recent) && showProject) showProject();
+        return;
+    }
+    if (config->firstRun() && openSampleProject) openSampleProject();
+}
+
 void DesktopShell::ShowSplash() {
     CSplashWin splash(false, splashClock);
     splash.Run();
@@ -63,6 +115,10 @@ void DesktopShell::CreateCoordinator() {
     CConfig* config = App().config;
     if (!config) return;
     tools_ = std::make_unique<ToolLauncher>(*config, ui_, *this);
+    // Pages shown with expansion go through the macro tags first.
+    tools_->SetMacroExpander([this](const std::string& source, const std::string& destination) {
+        return ExpandMacros(source, destination, openProjectDirectory());
+    });
     coordinator_ = std::make_unique<CMainWin>(*config, ui_, *tools_, *this);
     App().coordinator = coordinator_.get();
     link_ = std::make_unique<CEditorLink>(*config, *tools_, *coordinator_, *this);
@@ -182,11 +238,19 @@ void DesktopShell::RedrawProjectWindow() {
 
 LifecycleHooks DesktopLifecycleHooks(DesktopShell& shell) {
     LifecycleHooks hooks;
+    hooks.loadTagTable = [&shell] { shell.LoadTagTable(); };
+    hooks.createProject = [&shell] { shell.CreateProject(); };
+    hooks.openProject = [&shell](const std::string& tail) { shell.OpenProject(tail); };
+    hooks.destroyProject = [&shell] { shell.DestroyProject(); };
+    hooks.destroyTagTable = [&shell] { shell.DestroyTagTable(); };
     hooks.showSplash = [&shell] { shell.ShowSplash(); };
     hooks.createCoordinator = [&shell] { shell.CreateCoordinator(); };
     hooks.createWindows = [&shell] { shell.CreateWindows(); };
     hooks.firstRunBrowserDialog = [&shell] { shell.FirstRunBrowserDialog(); };
-    hooks.projectDirectory = [&shell] { return shell.projectDirectory ? shell.projectDirectory() : std::string(); };
+    hooks.projectDirectory = [&shell] {
+        if (shell.projectDirectory) return shell.projectDirectory();
+        return App().project ? App().project->ProjectDirectory() : std::string();
+    };
     hooks.runMessageLoop = [&shell] { return shell.RunMessageLoop(); };
     hooks.destroyWindows = [&shell] { shell.DestroyWindows(); };
     return hooks;
@@ -197,8 +261,8 @@ void InstallDesktopServices(DesktopShell& shell) {
         CConfig* config = App().config;
         UiServices* ui = App().ui;
         if (!config || !ui) return nullptr;
-        return std::make_unique<CLogWin>(*config, *ui, [&shell] {
-            return shell.projectDirectory ? shell.projectDirectory() : std::string();
+        return std::make_unique<CLogWin>(*config, *ui, [] {
+            return App().project ? App().project->ProjectDirectory() : std::string();
         });
     });
     ShellActions& actions = Shell();

@@ -22,7 +22,9 @@
 class QSocketNotifier;
 
 namespace sl {
+class CDoc;
 class CEditorLink;
+class CHtmlTagList;
 class EditorLinkServer;
 class LinkProject;
 class ToolLauncher;
@@ -53,7 +55,14 @@ public:
     // exists, the message window until then.
     QWidget* MainWindow() const;
 
-    // Start-up steps 11 to 13, 15 and 18, and shutdown steps 3 and 4.
+    // Start-up steps 7, 8, 11 to 15 and 18, and shutdown steps 3 to 5.
+    void LoadTagTable();
+    void DestroyTagTable();
+    void CreateProject();
+    // The open-a-project rules: the command-line tail, else the first
+    // recent project, else (first run only) the sample project.
+    void OpenProject(const std::string& commandTail);
+    void DestroyProject();
     void ShowSplash();
     void CreateCoordinator();
     void CreateWindows();
@@ -84,7 +93,12 @@ public:
     std::function<void()> openPreferences;
     // The map editor loads a file (and shows itself normally, on top when asked):
     std::function<void(const std::string& path, bool bringToTop)> loadIntoMapEditor;
-    // The open project's directory, "" without one.
+    // The project window shows the open project again:
+    std::function<void()> showProject;
+    // Opens the sample project (first run without any project):
+    std::function<void()> openSampleProject;
+    // The open project's directory, "" without one (defaults to the
+    // registry's project).
     std::function<std::string()> projectDirectory;
     // The splash's clock (tests drive it).
     std::function<std::time_t()> splashClock;
@@ -95,6 +109,7 @@ public:
 
 private:
     void destroyCoordinator();
+    std::string openProjectDirectory() const;
 
     QtUiServices& ui_;
     std::array<Factory, kWindows> factories_;
@@ -105,6 +120,8 @@ private:
     std::unique_ptr<EditorLinkServer> server_;
     std::unique_ptr<QSocketNotifier> linkNotifier_;
     std::unique_ptr<MessageLoopFilter> loopFilter_;
+    std::unique_ptr<CHtmlTagList> tagTable_;
+    std::unique_ptr<CDoc> project_;
     LinkProject* linkProject_ = nullptr;
 };
 

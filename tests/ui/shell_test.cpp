@@ -10,6 +10,7 @@
 #include "app/paths.h"
 #include "app/registry.h"
 #include "platform/link_socket.h"
+#include "project/cdoc.h"
 #include "support/recorder.h"
 #include "support/recording_sound.h"
 #include "support/sandbox.h"
@@ -60,7 +61,8 @@ struct ShellTest : ::testing::Test {
     }
     // Starts the program; a first run's browser dialog is cancelled unless
     // the test answers it itself.
-    void start(bool answerFirstRun = true, bool otherWindows = false) {
+    void start(bool answerFirstRun = true, bool otherWindows = false, const std::string& tail = "",
+               std::function<void(LifecycleHooks&)> adjust = {}) {
         shell = std::make_unique<DesktopShell>(ui);
         InstallDesktopServices(*shell);
         if (otherWindows) {
@@ -70,10 +72,11 @@ struct ShellTest : ::testing::Test {
         }
         LifecycleHooks hooks = DesktopLifecycleHooks(*shell);
         hooks.showSplash = {};
+        if (adjust) adjust(hooks);
         if (answerFirstRun)
             WhenModal(QStringLiteral("IDD_BROWSER"), [](QWidget* d) { ClickChild(d, QStringLiteral("2")); });
         app = std::make_unique<Application>(ui, sound, hooks);
-        app->Startup("");
+        app->Startup(tail);
     }
     CConfig& config() { return *App().config; }
     std::string logText() const { return ReadWholeFile(home.path("korbinet.log")); }
@@ -305,4 +308,64 @@ TEST_F(ShellTest, TheLinkServesTheEditorsRequestsFromTheLoop) {
 
     answer = request(kLinkRebuildWindowsMenu);
     EXPECT_NE(answer.text.find("1006\t"), std::string::npos) << answer.text;
+}
+
+TEST_F(ShellTest, TheCommandLineProjectOpensAndIsSavedAtShutdown) {
+    const std::string path = home.path("site/site.prj");
+    MakeDirectories(home.path("site"));
+    ASSERT_TRUE(WriteWholeFile(path, ReadWholeFile(std::string(SITELOOM_FIXTURES) + "/project/valid.prj")));
+    start(true, false, path);
+    ASSERT_NE(App().project, nullptr);
+    EXPECT_TRUE(App().project->IsOpen());
+    EXPECT_EQ(App().project->FilePath(), path);
+    EXPECT_EQ(App().project->ProjectDirectory(), home.path("site/"));
+    EXPECT_NE(App().tagTable, nullptr);
+    app->Shutdown();
+    EXPECT_EQ(App().project, nullptr);
+    EXPECT_TRUE(FileExists(home.path("site/site.bak"))) << "saving made the backup copy first";
+    EXPECT_TRUE(FileExists(path));
+}
+
+TEST_F(ShellTest, AMissingProjectIsReportedAndNothingElseOpens) {
+    struct Case {
+        bool fromCommandLine;
+    } cases[] = {{true}, {false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fromCommandLine ? "command line" : "recent list");
+        const std::string missing = home.path("gone/old.prj");
+        QString text;
+        WhenModal(QStringLiteral("IDD_KBN_MSGBOX"), [&](QWidget* box) {
+            text = box->findChild<QLabel*>(QStringLiteral("1001"))->text();
+            ClickChild(box, QStringLiteral("1"));
+        });
+        int shown = 0, samples = 0;
+        start(true, false, c.fromCommandLine ? missing : std::string(), [&](LifecycleHooks& hooks) {
+            auto open = hooks.openProject;
+            hooks.openProject = [&, open](const std::string& tail) {
+                if (!c.fromCommandLine) App().config->values().recent[0] = missing;
+                shell->showProject = [&] { ++shown; };
+                shell->openSampleProject = [&] { ++samples; };
+                open(tail);
+            };
+        });
+        EXPECT_TRUE(text.contains(QString::fromStdString(missing))) << text.toStdString();
+        EXPECT_FALSE(App().project->IsOpen());
+        EXPECT_EQ(samples, 0) << "the sample project is only for a first run without any project";
+        EXPECT_EQ(shown, c.fromCommandLine ? 1 : 0) << "a command-line project is shown whatever the result";
+        app.reset();
+        shell.reset();
+        ::unlink(home.path("siteloom.cfg").c_str());
+    }
+}
+
+TEST_F(ShellTest, AFirstRunWithoutProjectsOpensTheSampleProject) {
+    int samples = 0;
+    start(true, false, "", [&](LifecycleHooks& hooks) {
+        auto open = hooks.openProject;
+        hooks.openProject = [&, open](const std::string& tail) {
+            shell->openSampleProject = [&] { ++samples; };
+            open(tail);
+        };
+    });
+    EXPECT_EQ(samples, 1);
 }
