@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace sl {
@@ -12,6 +13,8 @@ namespace {
 struct Slot {
     std::string path;
     int fd = -1;                     // -1: the slot is free
+    long osPos = 0;                  // the system file's position, kept here to save a call per Tell
+    bool append = false;             // writes go to the end whatever the position
     long inBuffer = 0;               // bytes currently held
     long readPos = 0;                // read position inside the buffer
     std::unique_ptr<char[]> buffer;  // allocated while the slot is open
@@ -25,7 +28,7 @@ Slot* slotOf(int handle) {
     return s.fd >= 0 ? &s : nullptr;
 }
 
-long osPosition(const Slot& s) { return static_cast<long>(lseek(s.fd, 0, SEEK_CUR)); }
+long osPosition(const Slot& s) { return s.osPos; }
 
 }  // namespace
 
@@ -41,6 +44,9 @@ int BOpen(const std::string& path, int flags, int mode) {
         s.fd = fd;
         s.inBuffer = 0;
         s.readPos = 0;
+        s.append = (flags & O_APPEND) != 0;
+        off_t at = lseek(fd, 0, SEEK_CUR);
+        s.osPos = at < 0 ? 0 : static_cast<long>(at);
         s.buffer = std::move(buffer);
         return i;
     }
@@ -72,9 +78,9 @@ long BSeek(int handle, long offset, int whence) {
         case 0: target = offset; break;
         case 1: target = os - s->inBuffer + s->readPos + offset; break;
         case 2: {
-            off_t end = lseek(s->fd, 0, SEEK_END);
-            lseek(s->fd, os, SEEK_SET);
-            target = static_cast<long>(end) + offset;
+            struct stat st;
+            if (fstat(s->fd, &st) != 0) return -1;
+            target = static_cast<long>(st.st_size) + offset;
             break;
         }
         default: return -1;
@@ -86,6 +92,7 @@ long BSeek(int handle, long offset, int whence) {
         return target;
     }
     if (lseek(s->fd, target, SEEK_SET) < 0) return -1;
+    s->osPos = target;
     s->inBuffer = s->readPos = 0;
     return target;
 }
@@ -102,6 +109,7 @@ long BRead(int handle, void* destination, std::size_t count) {
                 got = ::read(s->fd, s->buffer.get(), kBFileBufferSize);
             } while (got < 0 && errno == EINTR);
             if (got < 0) return -1;
+            s->osPos += static_cast<long>(got);
             s->inBuffer = got;
             s->readPos = 0;
             if (got == 0) break;
@@ -119,7 +127,10 @@ long BWrite(int handle, const void* source, std::size_t count) {
     if (!s) return -1;
     if (count == 0) return 0;
     long logical = osPosition(*s) - s->inBuffer + s->readPos;
-    if (lseek(s->fd, logical, SEEK_SET) < 0) return -1;
+    if (logical != s->osPos || s->inBuffer != 0) {
+        if (lseek(s->fd, logical, SEEK_SET) < 0) return -1;
+        s->osPos = logical;
+    }
     s->inBuffer = s->readPos = 0;
     const char* in = static_cast<const char*>(source);
     std::size_t written = 0;
@@ -128,9 +139,15 @@ long BWrite(int handle, const void* source, std::size_t count) {
         std::size_t piece = std::min(kPiece, count - written);
         ssize_t n = ::write(s->fd, in + written, piece);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return written ? static_cast<long>(written) : -1;
+        if (n <= 0) break;
         written += static_cast<std::size_t>(n);
+        s->osPos += static_cast<long>(n);
     }
+    if (s->append) {
+        off_t end = lseek(s->fd, 0, SEEK_CUR);
+        if (end >= 0) s->osPos = static_cast<long>(end);
+    }
+    if (written == 0) return -1;
     return static_cast<long>(written);
 }
 

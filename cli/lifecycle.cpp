@@ -1,6 +1,7 @@
 #include "cli/lifecycle.h"
 
 #include "app/cconfig.h"
+#include "html/page_expander.h"
 #include "html/tag_table.h"
 #include "project/cdoc.h"
 
@@ -24,6 +25,7 @@ LifecycleHooks CliLifecycleHooks(Context&) {
     hooks.loadTagTable = [] {
         g_tagTable = std::make_unique<CHtmlTagList>(App().config->programDirectory());
         App().tagTable = g_tagTable.get();
+        InstallPageExpander();
     };
     hooks.destroyTagTable = [] {
         App().tagTable = nullptr;

@@ -3,6 +3,7 @@
 #include "app/cconfig.h"
 #include "support/recorder.h"
 #include "app/paths.h"
+#include "support/cli_runner.h"
 #include "support/sandbox.h"
 
 #include <gtest/gtest.h>
@@ -16,15 +17,8 @@ using namespace sl::test;
 namespace {
 
 std::pair<int, std::string> runCli(const std::string& home, const std::string& args) {
-    std::string cmd = std::string(SITELOOM_BINARY_DIR) + "/siteloom-cli --home '" + home + "' " + args + " 2>&1";
-    std::string out;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return {-1, out};
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
-    int st = pclose(p);
-    return {WIFEXITED(st) ? WEXITSTATUS(st) : -1, out};
+    auto r = RunCli(home, args);
+    return {r.status, r.out};
 }
 
 }  // namespace
@@ -53,4 +47,23 @@ TEST(CliTools, ViewAndEditHandTheFileToTheConfiguredPrograms) {
     EXPECT_EQ(mapCode, 1);
     EXPECT_NE(mapOut.find("image map editor"), std::string::npos) << mapOut;
     EXPECT_EQ(runCli(box.dir(), "view").first, 2);
+}
+
+TEST(CliTools, ViewExpandShowsThePageWithItsMacrosExpanded) {
+    Sandbox box;
+    RecorderRecords records(box.path("records"));
+    MakeDirectories(box.path("records"));
+    std::string recorder = CopyOfRecorder(box.path("bin/"));
+    {
+        CConfig config(box.dir());
+        config.tool(kToolWebBrowser).path = recorder;
+    }
+    box.write("site/part.inc", "<b>included</b>");
+    std::string page = box.write("site/page.htm", "<html><body><#INCLUDE SRC=\"part.inc\"></body></html>");
+    auto [code, out] = runCli(box.dir(), "view --expand '" + page + "'");
+    EXPECT_EQ(code, 0) << out;
+    auto starts = records.WaitForStarts(1);
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts.begin()->second.at(1), "file://" + box.dir() + "site/korbinet.htm");
+    EXPECT_NE(ReadWholeFile(box.path("site/korbinet.htm")).find("<b>included</b>"), std::string::npos);
 }
