@@ -7,7 +7,7 @@
 #include "app/editor_link.h"
 #include "app/editor_link_server.h"
 #include "app/tools.h"
-#include "html/macros.h"
+#include "html/page_expander.h"
 #include "html/tag_table.h"
 #include "project/cdoc.h"
 #include "ui/kit/accelerators.h"
@@ -63,6 +63,8 @@ void DesktopShell::LoadTagTable() {
     if (!App().config) return;
     tagTable_ = std::make_unique<CHtmlTagList>(App().config->programDirectory());
     App().tagTable = tagTable_.get();
+    // Pages shown with expansion go through the HTML layer's macro tags.
+    InstallPageExpander();
 }
 
 void DesktopShell::DestroyTagTable() {
@@ -81,11 +83,6 @@ void DesktopShell::DestroyProject() {
     if (App().project == project_.get()) App().project = nullptr;
     // Destroying the project saves it when a project file is open.
     project_.reset();
-}
-
-std::string DesktopShell::openProjectDirectory() const {
-    if (projectDirectory) return projectDirectory();
-    return App().project ? App().project->ProjectDirectory() : std::string();
 }
 
 void DesktopShell::OpenProject(const std::string& tail) {
@@ -115,10 +112,6 @@ void DesktopShell::CreateCoordinator() {
     CConfig* config = App().config;
     if (!config) return;
     tools_ = std::make_unique<ToolLauncher>(*config, ui_, *this);
-    // Pages shown with expansion go through the macro tags first.
-    tools_->SetMacroExpander([this](const std::string& source, const std::string& destination) {
-        return ExpandMacros(source, destination, openProjectDirectory());
-    });
     coordinator_ = std::make_unique<CMainWin>(*config, ui_, *tools_, *this);
     App().coordinator = coordinator_.get();
     link_ = std::make_unique<CEditorLink>(*config, *tools_, *coordinator_, *this);

@@ -109,7 +109,6 @@ public:
 
 private:
     void destroyCoordinator();
-    std::string openProjectDirectory() const;
 
     QtUiServices& ui_;
     std::array<Factory, kWindows> factories_;

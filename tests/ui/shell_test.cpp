@@ -181,6 +181,17 @@ TEST_F(ShellTest, HelpPagesGoToTheConfiguredBrowser) {
     EXPECT_EQ(starts[0], std::vector<std::string>{FileUrl(home.path("help/msghelp.htm"))});
 }
 
+TEST_F(ShellTest, PagesSentToTheBrowserToolAreExpandedFirst) {
+    start();
+    config().tool(kToolWebBrowser).path = recorder;
+    const std::string page = home.write("site/page.htm", "<html><body>Hello</body></html>");
+    Shell().runTool(kToolWebBrowser, page);
+    auto starts = started(1);
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0], std::vector<std::string>{FileUrl(home.path("site/korbinet.htm"))});
+    EXPECT_NE(ReadWholeFile(home.path("site/korbinet.htm")).find("Hello"), std::string::npos);
+}
+
 TEST_F(ShellTest, WindowsMenuShowsAndHidesTheProgramsWindowsAndStartsTools) {
     start(true, true);
     QWidget* project = shell->Window(kToolProjectManager);
@@ -368,4 +379,34 @@ TEST_F(ShellTest, AFirstRunWithoutProjectsOpensTheSampleProject) {
         };
     });
     EXPECT_EQ(samples, 1);
+}
+
+TEST_F(ShellTest, AboutPlaysItsSoundAndShowsTheSplashUntilClicked) {
+    start();
+    sound.played.clear();
+    bool splashShown = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("WC_SPLASH") && w->isVisible() && !QApplication::activeModalWidget()) {
+                poll.stop();
+                splashShown = true;
+                QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(30, 30));
+                return;
+            }
+    });
+    poll.start();
+    WhenModal(QStringLiteral("IDD_ABOUT"), [](QWidget* about) { ClickChild(about, QStringLiteral("1")); });
+    shell->Messages()->Command(CLogWin::kAbout);
+    EXPECT_TRUE(splashShown);
+    ASSERT_EQ(sound.played.size(), 1u);
+    EXPECT_NE(sound.played[0].find(config().values().sounds[kSoundAbout].file.str()), std::string::npos);
+
+    // With sounds off the box still comes, silently.
+    config().values().soundsOff = 1;
+    poll.start();
+    WhenModal(QStringLiteral("IDD_ABOUT"), [](QWidget* about) { ClickChild(about, QStringLiteral("1")); });
+    Shell().showAbout();
+    EXPECT_EQ(sound.played.size(), 1u);
 }
