@@ -70,6 +70,7 @@ void CFileList::SetEntries(std::vector<ListEntry> entries) {
         item(0)->setSelected(true);
     }
     selectionChangedByUser();
+    if (filled_) filled_();
 }
 
 std::vector<int> CFileList::SelectedFiles() const {

@@ -40,6 +40,8 @@ public:
     void SetActivateHandler(std::function<void(int row)> handler) { activate_ = std::move(handler); }
     void SetSelectionHandler(std::function<void()> handler) { selection_ = std::move(handler); }
     void SetHoverHandler(std::function<void()> handler) { hover_ = std::move(handler); }
+    // Called after the list was filled again.
+    void SetFilledHandler(std::function<void()> handler) { filled_ = std::move(handler); }
 
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -54,6 +56,7 @@ private:
     std::function<void(int)> activate_;
     std::function<void()> selection_;
     std::function<void()> hover_;
+    std::function<void()> filled_;
 };
 
 }  // namespace sl::ui

@@ -71,6 +71,10 @@ CFTPView::CFTPView(QWidget* parent, CConfig& config, UiServices& ui)
     for (CFileList* list : {static_cast<CFileList*>(local_), static_cast<CFileList*>(remote_)}) {
         list->SetSelectionHandler([this] { UpdateButtons(); });
         list->SetHoverHandler([this] { emit hovered(); });
+        list->SetFilledHandler([this] {
+            showDirectories();
+            UpdateButtons();
+        });
     }
     local_->SetActivateHandler([this](int row) {
         run([this, row] {
@@ -106,7 +110,7 @@ CFTPView::CFTPView(QWidget* parent, CConfig& config, UiServices& ui)
     const struct {
         const char* text;
         int control, mode;
-    } modes[] = {{"ASCII", kModeAscii, kModeAscii}, {"Binary", kModeBinary, kModeBinary}, {"Auto detect", kModeAuto, kModeAutomatic}};
+    } modes[] = {{"ASCII", kRadioAscii, sl::kModeAscii}, {"Binary", kRadioBinary, sl::kModeBinary}, {"Auto detect", kRadioAuto, sl::kModeAutomatic}};
     for (int i = 0; i < 3; ++i) {
         modes_[i] = new QRadioButton(QString::fromLatin1(modes[i].text), modeBox);
         modes_[i]->setObjectName(QString::number(modes[i].control));
@@ -245,6 +249,7 @@ void CFTPView::Disconnect() {
 }
 
 void CFTPView::UpdateButtons() {
+    if (!button(kCopyFromHost)) return;  // still being built
     const bool connected = host_->IsConnected();
     const int remoteCount = remote_->known() ? remote_->SelectedFileCount() : 0;
     const int localCount = local_->directory().empty() ? 0 : local_->SelectedFileCount();

@@ -48,9 +48,9 @@ public:
         kRemoteDelete = 113,
         kRemoteRename = 114,
         kCopyFromHost = 115,  // "<- Copy"
-        kModeAscii = 116,
-        kModeBinary = 117,
-        kModeAuto = 118,
+        kRadioAscii = 116,
+        kRadioBinary = 117,
+        kRadioAuto = 118,
     };
 
     CFTPView(QWidget* parent, CConfig& config, UiServices& ui);
