@@ -8,6 +8,7 @@
 #include "ui/kit/text.h"
 #include "ui/kit/windows_menu.h"
 #include "ui/session/log_win.h"
+#include "ui/session/session_windows.h"
 #include "ui/shell.h"
 
 #include <QApplication>
@@ -154,6 +155,7 @@ LifecycleHooks DesktopLifecycleHooks(DesktopShell& shell) {
 }
 
 void InstallDesktopServices(DesktopShell& shell) {
+    RegisterSessionWindows(shell);
     shell.SetFactory(kToolMessages, [&shell]() -> std::unique_ptr<QWidget> {
         CConfig* config = App().config;
         UiServices* ui = App().ui;
