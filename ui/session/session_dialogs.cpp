@@ -179,24 +179,24 @@ void CTelnetHostDialog::finishWith(int result) {
 
 // ---- the name dialogs
 
-const CNameDialog::Spec CNameDialog::kDirectoryName = {"IDD_DIRNAME", "Directory name", nullptr, "Directory name:", 260};
-const CNameDialog::Spec CNameDialog::kRenameFile = {"IDD_FILENAME", "Rename file", nullptr, "New name:", 260};
-const CNameDialog::Spec CNameDialog::kLocalFileName = {
+const CNameDialog::Form CNameDialog::kDirectoryName = {"IDD_DIRNAME", "Directory name", nullptr, "Directory name:", 260};
+const CNameDialog::Form CNameDialog::kRenameFile = {"IDD_FILENAME", "Rename file", nullptr, "New name:", 260};
+const CNameDialog::Form CNameDialog::kLocalFileName = {
     "IDD_DOSFILENAME", "Specify a DOS file name",
     "This file does not have a valid DOS filename. Please rename the file:", "New name:", 512};
 
-CNameDialog::CNameDialog(QWidget* parent, const Spec& spec, const std::string& initial) : QDialog(parent) {
-    setObjectName(QLatin1String(spec.objectName));
-    setWindowTitle(QLatin1String(spec.caption));
+CNameDialog::CNameDialog(QWidget* parent, const Form& form, const std::string& initial) : QDialog(parent) {
+    setObjectName(QLatin1String(form.objectName));
+    setWindowTitle(QLatin1String(form.caption));
     auto* layout = new QVBoxLayout(this);
-    if (spec.text) {
-        auto* text = new QLabel(QLatin1String(spec.text), this);
+    if (form.text) {
+        auto* text = new QLabel(QLatin1String(form.text), this);
         text->setObjectName(number(kDlgNameText));
         text->setWordWrap(true);
         layout->addWidget(text);
     }
-    layout->addWidget(new QLabel(QLatin1String(spec.label), this));
-    field_ = field(this, kDlgNameField, spec.limit);
+    layout->addWidget(new QLabel(QLatin1String(form.label), this));
+    field_ = field(this, kDlgNameField, form.limit);
     field_->setText(ToQ(initial));
     field_->selectAll();
     layout->addWidget(field_);
@@ -216,8 +216,8 @@ CNameDialog::CNameDialog(QWidget* parent, const Spec& spec, const std::string& i
 
 std::string CNameDialog::text() const { return FromQ(field_->text()); }
 
-bool CNameDialog::Ask(QWidget* parent, const Spec& spec, const std::string& initial, std::string& out) {
-    CNameDialog dialog(parent, spec, initial);
+bool CNameDialog::Ask(QWidget* parent, const Form& form, const std::string& initial, std::string& out) {
+    CNameDialog dialog(parent, form, initial);
     if (dialog.exec() != QDialog::Accepted) return false;
     out = dialog.text();
     return !out.empty();

@@ -82,21 +82,21 @@ private:
 class CNameDialog : public QDialog {
     Q_OBJECT
 public:
-    struct Spec {
+    struct Form {
         const char* objectName;  // "IDD_DIRNAME" ...
         const char* caption;
         const char* text;        // a line above the field, or null
         const char* label;       // the field's label
         int limit;
     };
-    static const Spec kDirectoryName;  // "Directory name"
-    static const Spec kRenameFile;     // "Rename file"
-    static const Spec kLocalFileName;  // "Specify a DOS file name"
+    static const Form kDirectoryName;  // "Directory name"
+    static const Form kRenameFile;     // "Rename file"
+    static const Form kLocalFileName;  // "Specify a DOS file name"
 
-    CNameDialog(QWidget* parent, const Spec& spec, const std::string& initial);
+    CNameDialog(QWidget* parent, const Form& form, const std::string& initial);
     std::string text() const;
     // Runs the dialog; true with the typed text after OK.
-    static bool Ask(QWidget* parent, const Spec& spec, const std::string& initial, std::string& out);
+    static bool Ask(QWidget* parent, const Form& form, const std::string& initial, std::string& out);
 
 private:
     QLineEdit* field_;
