@@ -15,6 +15,7 @@
 #include "ui/kit/splash.h"
 #include "ui/prefs/browser_dlg.h"
 #include "ui/session/log_win.h"
+#include "ui/session/session_windows.h"
 #include "ui/shell.h"
 
 #include <QApplication>
@@ -250,6 +251,7 @@ LifecycleHooks DesktopLifecycleHooks(DesktopShell& shell) {
 }
 
 void InstallDesktopServices(DesktopShell& shell) {
+    RegisterSessionWindows(shell);
     shell.SetFactory(kToolMessages, [&shell]() -> std::unique_ptr<QWidget> {
         CConfig* config = App().config;
         UiServices* ui = App().ui;
