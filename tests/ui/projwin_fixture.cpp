@@ -2,6 +2,7 @@
 
 #include "app/paths.h"
 #include "project/cdoc_entry.h"
+#include "ui/kit/accelerators.h"
 #include "ui/projwin/doc_view.h"
 #include "ui/projwin/fold_view.h"
 #include "ui/projwin/proj_win.h"
@@ -157,9 +158,15 @@ void ProjWinFixture::selectDocumentRow(int position) {
 }
 
 void ProjWinFixture::pressKey(int key, Qt::KeyboardModifiers mods) {
-    QWidget* focus = QApplication::focusWidget();
-    ASSERT_NE(focus, nullptr);
-    QTest::keyClick(focus, static_cast<Qt::Key>(key), mods);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    // Through the window, as the window system delivers keys: the loop's
+    // pre-translation sees it first, then the focused control.
+    window->activateWindow();
+    QApplication::processEvents();
+    ui::MessageLoopFilter loop([this](QWidget* active, QEvent* e) {
+        return active == window.get() && window->PreTranslate(e);
+    });
+    QTest::keyClick(window->windowHandle(), static_cast<Qt::Key>(key), mods);
     // The command is posted; the view's command is posted once more.
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
 }

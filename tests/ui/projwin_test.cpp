@@ -563,11 +563,6 @@ TEST_F(ProjWinTest, NotePadAboutAndHelp) {
     EXPECT_EQ(pages, (std::vector<std::string>{"projhelp.htm", "index.htm", "siteindx.htm", "config.htm", "project.htm"}));
     window->Command(kAbout);
     EXPECT_EQ(abouts, 1);
-    ASSERT_EQ(speaker.played.size(), 1u);
-    EXPECT_EQ(FileNamePart(speaker.played[0]), "about.wav");
-    config->values().soundsOff = 1;
-    window->Command(kAbout);
-    EXPECT_EQ(speaker.played.size(), 1u);
 
     config->tool(kToolHtmlEditor).defaultFor = ".txt";
     window->Command(kNotePad);

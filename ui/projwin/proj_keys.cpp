@@ -2,9 +2,7 @@
 
 #include "ui/projwin/proj_commands.h"
 
-#include <QApplication>
 #include <QKeyEvent>
-#include <QWidget>
 
 namespace sl::ui {
 
@@ -38,27 +36,6 @@ int ProjectAccelerator(const QKeyEvent* e) {
         }
     }
     return 0;
-}
-
-ProjAccelerators::ProjAccelerators(QWidget* window, std::function<void(int)> post)
-    : window_(window), post_(std::move(post)) {
-    qApp->installEventFilter(this);
-}
-
-ProjAccelerators::~ProjAccelerators() { qApp->removeEventFilter(this); }
-
-bool ProjAccelerators::eventFilter(QObject* receiver, QEvent* event) {
-    if (event->type() != QEvent::KeyPress) return false;
-    auto* widget = qobject_cast<QWidget*>(receiver);
-    if (!widget || widget->window() != window_) return false;
-    // A key travels up from the focused control to its parents; it is
-    // translated once, where it first arrives.
-    QWidget* focus = QApplication::focusWidget();
-    if (focus ? widget != focus : widget != window_) return false;
-    // Keys typed into a menu of the window belong to the menu.
-    if (QApplication::activePopupWidget()) return false;
-    if (int command = ProjectAccelerator(static_cast<QKeyEvent*>(event))) post_(command);
-    return false;
 }
 
 }  // namespace sl::ui

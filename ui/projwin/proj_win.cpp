@@ -30,6 +30,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QKeyEvent>
 #include <QIcon>
 #include <QMenuBar>
 #include <QMimeData>
@@ -120,7 +121,6 @@ CProjWin::CProjWin(CDoc& doc, CConfig& config, UiServices& ui, ProjWinLinks link
     client_->SetLayoutHandler([this] { layoutClient(); });
     buildMenus();
     setAcceptDrops(true);
-    accelerators_ = std::make_unique<ProjAccelerators>(this, [this](int c) { PostCommand(c); });
 
     WindowLayout placement;
     if (config_.GetLayout(kToolProjectManager, placement)) {
@@ -218,6 +218,13 @@ void CProjWin::Exit() {
     else QApplication::exit(0);
 }
 
+bool CProjWin::PreTranslate(QEvent* event) {
+    if (event->type() == QEvent::KeyRelease || event->type() == QEvent::MouseButtonRelease) UpdateToolbar();
+    if (event->type() != QEvent::KeyPress) return false;
+    if (int command = ProjectAccelerator(static_cast<QKeyEvent*>(event))) PostCommand(command);
+    return false;
+}
+
 void CProjWin::PostCommand(int command) {
     QTimer::singleShot(0, this, [this, command] { Command(command); });
 }
@@ -299,7 +306,7 @@ void CProjWin::helpPage(const char* page) {
 }
 
 void CProjWin::about() {
-    if (links_.sound && !config_.values().soundsOff) links_.sound->Play(config_.soundEvent(kSoundAbout).file.str());
+    // The shell's about box plays the About sound first.
     if (Shell().showAbout) Shell().showAbout();
 }
 

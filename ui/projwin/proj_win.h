@@ -4,6 +4,8 @@
 // rebuilds the views after each one. Closing it ends the program.
 #pragma once
 
+#include "ui/kit/accelerators.h"
+
 #include <QMainWindow>
 
 #include <functional>
@@ -29,7 +31,6 @@ class CStatBar;
 class CToolbar;
 class CVBar;
 class FrameClient;
-class ProjAccelerators;
 
 // What the window reaches outside the project: each may be left empty.
 struct ProjWinLinks {
@@ -41,7 +42,7 @@ struct ProjWinLinks {
     std::function<void()> openPreferences;
 };
 
-class CProjWin : public QMainWindow {
+class CProjWin : public QMainWindow, public PreTranslating {
     Q_OBJECT
 public:
     CProjWin(CDoc& doc, CConfig& config, UiServices& ui, ProjWinLinks links);
@@ -59,6 +60,10 @@ public:
     void UpdateToolbar();
     // Ends the program once the map editor agrees.
     void Exit();
+
+    // A key of "ProjMenu" runs its command after the key press, and the key
+    // still goes on to the focused control: never consumed.
+    bool PreTranslate(QEvent* event) override;
 
     // Runs a menu, toolbar, accelerator or view command now.
     void Command(int command);
@@ -151,7 +156,6 @@ private:
     QMenu* toolsMenu_ = nullptr;
     QMenu* optionsMenu_ = nullptr;
     QMenu* viewStyleMenu_ = nullptr;
-    std::unique_ptr<ProjAccelerators> accelerators_;
     std::unique_ptr<QPrinter> printer_;
     int remembered_ = 0;
     // Which view's list had the focus when a menu or the toolbar took it.
