@@ -23,6 +23,8 @@ public:
     std::unique_ptr<StatusWindow> CreateStatusWindow() override;
     std::unique_ptr<ConnectWindow> CreateConnectWindow() override;
     std::unique_ptr<TransferWindow> CreateTransferWindow(const std::string& title) override;
+    // With --yes every listed file is deleted; otherwise nothing is.
+    bool ChooseFilesToClean(std::vector<std::string>& files, bool& backup) override;
     void PumpMessages() override {
         if (pump_) pump_();
     }
