@@ -57,6 +57,7 @@ int ProjectUpdate(CDoc& doc, int mode, bool startNewLog) {
     for (long p = 0; p < oldLength;) {
         const CDocEntry e = *doc.Slot(old[static_cast<std::size_t>(p)]);
         if (p % step == 0) {
+            ui.PumpMessages();
             status.SetProgress(p + 1, total);
             status.SetLine2(e.path().empty() ? e.name() : FileNamePart(e.path()));
         }
