@@ -25,6 +25,8 @@ std::vector<std::string> CleanCandidates(const CDoc& doc) {
         if (!e->freeSlot && !e->path().empty()) used.insert(AsciiLowerCopy(NormalisePath(e->path())));
     }
     used.insert(AsciiLowerCopy(NormalisePath(doc.FilePath())));
+    // The project's ".bak" copy is its safety net, not an unused file.
+    if (!doc.FilePath().empty()) used.insert(AsciiLowerCopy(NormalisePath(BackupPathOf(doc.FilePath()))));
     std::unique_ptr<DIR, int (*)(DIR*)> d(::opendir(dir.c_str()), ::closedir);
     if (!d) return out;
     while (dirent* ent = ::readdir(d.get())) {

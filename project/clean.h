@@ -10,7 +10,7 @@ namespace sl {
 class CDoc;
 
 // The names of the ordinary files of the project directory that no live
-// entry names, leaving out the project file, "korbinet.upl" and
+// entry names, leaving out the project file and its ".bak" copy, "korbinet.upl" and
 // "korbinet.thm"; sorted, case as found on disk.
 std::vector<std::string> CleanCandidates(const CDoc& doc);
 // Deletes the named files of the project directory (names that are not
