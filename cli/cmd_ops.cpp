@@ -58,11 +58,7 @@ int runRefresh(Context&, const std::vector<std::string>& args) {
     if (!doc) return kExitFailure;
     NoUploadRecord record;
     const int changed = ChangeCheck(*doc, record);
-    if (mode == "1") {
-        ProjectUpdate(*doc, kUpdateAllThumbnails, true);
-    } else if (changed) {
-        ProjectUpdate(*doc, kUpdateMissingThumbnails, false);
-    }
+    ProjectUpdate(*doc, mode == "1" ? kUpdateAllThumbnails : kUpdateMissingThumbnails, mode == "1");
     std::printf("%s\n", changed ? "Documents changed on disk were read again." : "No document changed on disk.");
     return kExitOk;
 }
@@ -191,7 +187,7 @@ Registrar add({"add", "add HTML documents with the files they use",
 Registrar refresh({"refresh", "bring the project in step with the files on disk",
                    "Usage: siteloom-cli refresh PROJECT [--mode 1|2]\n\nRuns the change check, then the project "
                    "update: mode 1 (default) reads the changed documents and makes every thumbnail again; mode 2 "
-                   "runs the update only when a document changed, making missing or stale thumbnails.",
+                   "makes only missing or stale thumbnails.",
                    runRefresh});
 Registrar thumbs({"thumbs", "make the project's thumbnails",
                   "Usage: siteloom-cli thumbs PROJECT [--all]\n\nMakes the missing or stale thumbnails of the "
