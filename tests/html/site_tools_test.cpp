@@ -2,6 +2,7 @@
 // projects made from the fixture sites.
 #include "../project/site_fixture.h"
 #include "html/check_project.h"
+#include "html/import_dir.h"
 #include "html/search_project.h"
 #include "html/site_pages.h"
 #include "project/project_ops.h"
@@ -216,6 +217,35 @@ TEST(SearchProject, CountsAcrossDocumentsAndReplaces) {
     request.replaceWanted = 1;
     EXPECT_EQ(SearchProject(*w.doc, request), 2);
     EXPECT_EQ(ReadWholeFile(w.site + "lines.htm"), "<HTML>ab\r\nLeaf page PAGE</HTML>");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ImportDirectory, AddsTheSourceFilesButNotTheBrowserCopy) {
+    SiteWorld w("pages");
+    WriteWholeFile(w.site + "korbinet.htm", "<HTML><TITLE>Copy</TITLE></HTML>");
+    WriteWholeFile(w.site + "notes.txt", "not html");
+    ProjectSettings s = PrefillImportSettings(*w.doc, ProjectSettings::kDirectoryImport);
+    s.name = "Imported";
+    s.path.assign(w.site + "imported.prj");
+    ASSERT_EQ(ImportDirectory(*w.doc, s, w.site), 1);
+    EXPECT_EQ(w.doc->FilePath(), w.site + "imported.prj");
+    EXPECT_TRUE(FileExists(w.site + "imported.prj"));
+    std::vector<std::string> docs;
+    for (const CDocEntry* e : w.Listed(kKindDocument)) docs.push_back(FileNamePart(e->path()));
+    // Sorted listing, extensions in the HTML editor's order (.htm first);
+    // notes.txt matches ".txt" but does not read as HTML.
+    EXPECT_EQ(docs, (std::vector<std::string>{"a.htm", "b.htm", "c.htm", "index.htm"}));
+    EXPECT_NE(w.Log().find("Begin directory import"), std::string::npos);
+
+    // A directory without source files leaves the open project as it was.
+    const std::string pics = w.box.path("pics/");
+    WriteWholeFile(pics + "only.gif", "GIF89a");
+    EXPECT_EQ(ImportDirectory(*w.doc, s, pics), 0);
+    EXPECT_EQ(w.doc->FilePath(), w.site + "imported.prj");
+    EXPECT_EQ(w.LastMessage(), "No source files (*.htm or *.sht) were found in the directory \"" + pics + "\".");
 }
 
 }  // namespace
