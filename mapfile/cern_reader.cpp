@@ -14,7 +14,8 @@ namespace {
 // Takes one "(X,Y)" point: the text up to the next comma without its first
 // character, then the text up to the next blank (the ")" ends the number).
 bool TakePoint(std::string_view& rest, MapPoint& point) {
-    rest = SkipBlanks(rest);
+    // A ")" left over from a "( X , Y )" written with blanks is passed over.
+    while (!rest.empty() && (IsBlank(rest[0]) || rest[0] == ')')) rest.remove_prefix(1);
     if (rest.empty() || rest[0] != '(') return false;
     std::size_t comma = rest.find(',');
     if (comma == std::string_view::npos) return false;

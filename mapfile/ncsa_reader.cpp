@@ -6,6 +6,8 @@
 #include "mapfile/map_messages.h"
 #include "mapfile/map_text.h"
 
+#include <algorithm>
+#include <cmath>
 #include <new>
 
 namespace sl {
@@ -94,12 +96,17 @@ bool ReadNcsa(const std::string& mapPath, MapRecord& record, std::vector<CMapSha
                 continue;
             }
             if (kind == SHAPE_CIRCLE) {
-                // The file gives centre and edge; the document keeps two opposite
-                // corners, so the first becomes the edge reflected through the centre.
+                // The file gives the centre and any point on the circle; the
+                // document keeps the corners of the circle's bounding square, so
+                // the radius is the distance between the two, whatever the
+                // direction of the edge point.
                 MapPoint centre = shape.points[0];
                 MapPoint edge = shape.points[1];
-                shape.points = {{ClampCoordinate(2LL * centre.x - edge.x), ClampCoordinate(2LL * centre.y - edge.y)},
-                                edge};
+                double dx = static_cast<double>(edge.x) - centre.x;
+                double dy = static_cast<double>(edge.y) - centre.y;
+                long long r = std::llround(std::min(std::sqrt(dx * dx + dy * dy), 4294967295.0));
+                shape.points = {{ClampCoordinate(centre.x - r), ClampCoordinate(centre.y - r)},
+                                {ClampCoordinate(centre.x + r), ClampCoordinate(centre.y + r)}};
             }
             shape.description = std::move(description);
             shapes.push_back(std::move(shape));

@@ -20,7 +20,8 @@ std::string NcsaText(const MapRecord& record, const std::vector<CMapShape>& shap
             out += MapFormat("circle %s", s.url.c_str());
             out += MapFormat(" %d", c.x);
             out += MapFormat(",%d", c.y);
-            out += MapFormat(" %d,%d\r\n", s.points[1].x, s.points[1].y);
+            // The edge point lies on the circle, level with the centre.
+            out += MapFormat(" %d,%d\r\n", ClampCoordinate(static_cast<long long>(c.x) + s.CircleRadius()), c.y);
             continue;
         }
         out += s.kind == SHAPE_POLY ? "poly " : "rect ";
