@@ -20,10 +20,13 @@ int DetectMapTypeOfFile(const std::string& mapPath) {
     std::string line;
     while (lines.Next(line)) {
         std::string lower = AsciiLowerCopy(line);
-        if (lower.find("circle") == std::string::npos && lower.find("rect") == std::string::npos &&
+        // "coords" decides as well: an AREA without SHAPE is a rectangle and
+        // names no shape at all.
+        const bool coords = lower.find("coords") != std::string::npos;
+        if (!coords && lower.find("circle") == std::string::npos && lower.find("rect") == std::string::npos &&
             lower.find("poly") == std::string::npos)
             continue;
-        if (lower.find("coords") != std::string::npos || htmPath) return kMapClientSide;
+        if (coords || htmPath) return kMapClientSide;
         if (lower.find('(') != std::string::npos && mapFilePath) return kMapCern;
         if (mapFilePath) return kMapNcsa;
     }

@@ -11,8 +11,8 @@ constexpr int kMapTypeUnknown = -1;
 constexpr int kMapFileMissing = -2;
 
 // Reads the map file's lines (at most 511 characters each, lower-cased)
-// until one names a shape ("circle", "rect" or "poly" anywhere in it) and
-// decides: "coords" in the line or ".htm" in the path gives client-side;
+// until one names a shape ("circle", "rect" or "poly" anywhere in it) or
+// holds "coords", and decides: "coords" in the line or ".htm" in the path gives client-side;
 // "(" in the line and ".map" in the path CERN; ".map" in the path NCSA.
 // The path tests ignore case. Returns a MapType, kMapTypeUnknown or
 // kMapFileMissing; reports nothing.

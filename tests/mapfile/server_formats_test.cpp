@@ -61,6 +61,7 @@ TEST(MapDetect, FirstShapeLineDecides) {
         {"a.txt", "rect u 1,2 3,4\r\n", kMapTypeUnknown},  // neither .map nor .htm
         {"a.map", "default x\r\n# nothing else\r\n", kMapTypeUnknown},
         {"lf.map", "default x\npoly u 1,2 3,4 5,6\n", kMapNcsa},
+        {"page.htm", "<HTML>\r\n<AREA COORDS=\"1,2,3,4\" HREF=x>\r\n", kMapClientSide},  // no SHAPE
     };
     for (const Case& c : cases) EXPECT_EQ(DetectMapTypeOfFile(box.write(c.name, c.text)), c.expected) << c.text;
     EXPECT_EQ(DetectMapTypeOfFile(box.path("missing.map")), kMapFileMissing);
