@@ -1,0 +1,17 @@
+// Fuzz target: the settings navigator's map reader, with clicks and moves.
+#include "fuzz_input.h"
+#include "mapfile/cimagemap.h"
+
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::string path = sl::fuzz::WriteInput("nav.map", data, size);
+    sl::CImageMap nav(nullptr, path + ".none", path + ".none", path);
+    for (const sl::CImageMap::Area& a : nav.areas()) {
+        int x = a.left, y = a.top;
+        if (a.left < a.right && a.top < a.bottom && nav.Click(x, y) == 0) std::abort();  // a corner is inside
+        nav.MouseMoved(x, y);
+        sl::CImageMap::AreaDrawRect(a);
+    }
+    return 0;
+}
