@@ -4,6 +4,7 @@
 #include "fuzz_input.h"
 #include "mapfile/cmapfile.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -43,12 +44,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const sl::MapRecord& after = doc.record();
     if (after.mapStart < 0 || after.mapEnd < after.mapStart || static_cast<std::size_t>(after.mapEnd) > now.size())
         std::abort();
-    if (before.mapEnd > before.mapStart && before.mapStart > 0) {
+    const std::size_t start = static_cast<std::size_t>(after.mapStart);
+    if (before.mapEnd > before.mapStart && before.mapStart > 0 && after.mapStart == before.mapStart) {
         // Rewritten in place: the bytes before the MAP and from the /MAP on are kept.
-        std::size_t start = static_cast<std::size_t>(before.mapStart);
         std::size_t tail = original.size() - static_cast<std::size_t>(before.mapEnd);
         if (now.compare(0, start, original, 0, start) != 0) std::abort();
         if (now.size() < tail || now.compare(now.size() - tail, tail, original, before.mapEnd, tail) != 0) std::abort();
+    } else if (before.mapEnd == 0 && before.mapStart == 0) {
+        // Added to the page: everything before and after the new element is kept.
+        std::size_t kept = std::min(start, original.size());
+        std::size_t tail = original.size() - kept;
+        if (now.size() <= original.size() || now.compare(0, kept, original, 0, kept) != 0) std::abort();
+        if (now.compare(now.size() - tail, tail, original, kept, tail) != 0) std::abort();
     }
     return 0;
 }

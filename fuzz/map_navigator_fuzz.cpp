@@ -9,7 +9,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     sl::CImageMap nav(nullptr, path + ".none", path + ".none", path);
     for (const sl::CImageMap::Area& a : nav.areas()) {
         int x = a.left, y = a.top;
-        if (a.left < a.right && a.top < a.bottom && nav.Click(x, y) == 0) std::abort();  // a corner is inside
+        // The click goes to the first area that holds the point.
+        int expected = 0;
+        for (const sl::CImageMap::Area& b : nav.areas())
+            if (b.Holds(x, y)) {
+                expected = b.command;
+                break;
+            }
+        if (nav.Click(x, y) != expected) std::abort();
         nav.MouseMoved(x, y);
         sl::CImageMap::AreaDrawRect(a);
     }

@@ -8,6 +8,7 @@
 #include "mapfile/page_maps.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace sl {
 namespace {
@@ -69,9 +70,9 @@ public:
         while (i < head.size() && (head[i] == ' ' || head[i] == '\t' || head[i] == '\r' || head[i] == '\n')) ++i;
         if (head.size() < i + name.size() || !EqualsNoCase(std::string_view(head).substr(i, name.size()), name))
             return false;
+        // The name must end there: "<MAPS" is not a MAP tag.
         std::size_t after = i + name.size();
-        return after == head.size() || head[after] == '>' || head[after] == ' ' || head[after] == '\t' ||
-               head[after] == '\r' || head[after] == '\n';
+        return after == head.size() || !std::isalnum(static_cast<unsigned char>(head[after]));
     }
 
 private:
