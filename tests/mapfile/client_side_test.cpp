@@ -91,6 +91,9 @@ TEST(ClientSide, TwoMapsAskAndTheChosenOneIsRewrittenInPlace) {
     MapLog log;
     p.ui.mapChoices = {1};
     ASSERT_EQ(p.doc.LoadMap(), 1);
+    // The page was read under a status window, closed afterwards.
+    EXPECT_EQ(p.ui.status.windowsCreated, 1);
+    EXPECT_EQ(p.ui.status.windowsOpen, 0);
     ASSERT_EQ(p.ui.mapChoicesOffered.size(), 1u);
     EXPECT_EQ(p.ui.mapChoicesOffered[0], (std::vector<std::string>{"first", "<No name>"}));
     const MapRecord& r = p.doc.record();

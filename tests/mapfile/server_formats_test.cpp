@@ -265,3 +265,23 @@ TEST(MapLoad, CleanFileSelectsTheFirstShape) {
     EXPECT_EQ(doc.selection(), 0);
     EXPECT_FALSE(doc.IsModified());
 }
+
+TEST(MapServerFormats, PolygonLinesLongerThanDetectionLooksAtReadBack) {
+    Sandbox box;
+    std::vector<MapPoint> points;
+    for (int i = 0; i < 200; ++i) points.push_back({1000 + i, 2000 + i});
+    std::vector<CMapShape> shapes = {Shape(SHAPE_POLY, "p.htm", points)};
+    MapRecord record;
+    std::string ncsa = box.path("n.map"), cern = box.path("c.map");
+    ASSERT_TRUE(WriteNcsa(ncsa, record, shapes));
+    ASSERT_TRUE(WriteCern(cern, record, shapes));
+    ASSERT_GT(test::ReadWholeFile(ncsa).size(), 2000u);
+    EXPECT_EQ(DetectMapTypeOfFile(ncsa), kMapNcsa);
+    EXPECT_EQ(DetectMapTypeOfFile(cern), kMapCern);
+    std::vector<CMapShape> a, b;
+    MapRecord ra, rb;
+    EXPECT_TRUE(ReadNcsa(ncsa, ra, a));
+    EXPECT_TRUE(ReadCern(cern, rb, b));
+    EXPECT_EQ(a, shapes);
+    EXPECT_EQ(b, shapes);
+}
