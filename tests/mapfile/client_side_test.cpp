@@ -234,7 +234,9 @@ TEST(ClientSide, AreaForms) {
         doc.record().mapPath = box.write("a.htm", std::string("<HTML><MAP NAME=m>") + c.area + "</MAP></HTML>");
         doc.LoadMap();
         ASSERT_EQ(doc.ShapeCount(), c.isShape ? 1 : 0) << c.area;
-        if (c.isShape) EXPECT_EQ(doc.shapes()[0], c.shape) << c.area;
+        if (c.isShape) {
+            EXPECT_EQ(doc.shapes()[0], c.shape) << c.area;
+        }
         std::vector<std::string> errors = log.texts(1);
         if (*c.error) {
             EXPECT_EQ(errors, std::vector<std::string>{"File: " + doc.record().mapPath + " " + c.error}) << c.area;

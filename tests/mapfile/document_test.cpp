@@ -150,8 +150,9 @@ TEST(MapDocument, ConfirmDiscardAsksOnlyWhenModified) {
         ui.answers = {c.answer};
         EXPECT_EQ(doc.ConfirmDiscard(), c.expected);
         EXPECT_EQ(ui.questions.size(), c.modified ? 1u : 0u);
-        if (c.modified)
+        if (c.modified) {
             EXPECT_EQ(ui.questions[0], "Quillmore Siteloom image map editor: File has changed. Save before closing?");
+        }
         EXPECT_EQ(sl::FileExists(box.path("x.map")), c.saved);
     }
 }
