@@ -26,6 +26,10 @@ struct ShellActions {
     std::function<void()> exitProgram;
     // Opens a file at a byte position in the HTML editor.
     std::function<void(const std::string& file, long position)> openInEditor;
+    // Hands a file to one tool ("Send to", the tool menu).
+    std::function<void(int tool, const std::string& path)> runTool;
+    // Opens a file in the tool that is the default for its extension.
+    std::function<void(const std::string& path)> editFile;
 };
 
 ShellActions& Shell();
