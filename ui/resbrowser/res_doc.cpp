@@ -306,6 +306,8 @@ void CResDoc::paintPictureBox(QPainter& p, const QRect& outer, int row) {
     p.restore();
     if (HasWebMark(PathOf(row))) {
         QFont font = ListFont(config_);
+        // Drawn without smoothing, in exactly the two colours.
+        font.setStyleStrategy(QFont::NoAntialias);
         p.setFont(font);
         const int ascent = QFontMetrics(font).ascent();
         p.setPen(QColor(0x66, 0x66, 0x66));

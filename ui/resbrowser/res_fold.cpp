@@ -183,16 +183,22 @@ void CResFold::Toggle(int index) {
     if (index < 0 || index >= rowCount()) return;
     FolderRow& row = rows_[static_cast<std::size_t>(index)];
     if (!row.hasSubfolders) return;
-    QSignalBlocker quiet(this);
     if (row.expanded) {
         row.expanded = false;
         const int depth = row.depth;
         int end = index + 1;
         while (end < rowCount() && rows_[static_cast<std::size_t>(end)].depth > depth) ++end;
-        for (int i = end - 1; i > index; --i) delete takeItem(i);
-        rows_.erase(rows_.begin() + index + 1, rows_.begin() + end);
+        const int current = currentRow();
+        {
+            QSignalBlocker quiet(this);
+            for (int i = end - 1; i > index; --i) delete takeItem(i);
+            rows_.erase(rows_.begin() + index + 1, rows_.begin() + end);
+        }
+        // A hidden selection passes to the row that was collapsed.
+        if (current > index && current < end) setCurrentRow(index);
         return;
     }
+    QSignalBlocker quiet(this);
     WaitCursorScope wait(ui_);
     row.expanded = true;
     const std::string parent = row.path;
