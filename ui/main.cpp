@@ -4,6 +4,7 @@
 #include "ui/desktop_hooks.h"
 #include "ui/kit/qt_ui_services.h"
 #include "ui/kit/text.h"
+#include "ui/mapedit/install.h"
 #include "ui/resbrowser/install.h"
 
 #include <QApplication>
@@ -78,6 +79,7 @@ int main(int argc, char** argv) {
     sl::ui::DesktopShell shell(ui);
     sl::ui::InstallDesktopServices(shell);
     sl::ui::InstallResourceBrowser(shell);
+    sl::ui::InstallMapEditor(shell);
     sl::Application app(ui, sl::SystemSoundOutput(), sl::ui::DesktopLifecycleHooks(shell));
     app.Startup(tail);
     return app.Run();
