@@ -173,7 +173,6 @@ void CMapView::mousePressEvent(QMouseEvent* event) {
     }
     dragging_ = true;
     bandEnd_ = points_.back();
-    viewport()->grabMouse();
     viewport()->update();
 }
 
@@ -226,8 +225,7 @@ void CMapView::mouseReleaseEvent(QMouseEvent* event) {
     if (tool_ != kPolygon || done) endDrag();
     else {
         dragging_ = false;
-        viewport()->releaseMouse();
-    }
+        }
     viewport()->update();
     changed();
 }
@@ -237,7 +235,6 @@ void CMapView::complete() {
     std::vector<QPoint> points = std::move(points_);
     points_.clear();
     dragging_ = false;
-    viewport()->releaseMouse();
     std::string url, description;
     if (editUrl_ && editUrl_(doc_->record().mapType, url, description)) {
         CMapShape shape;
@@ -256,7 +253,6 @@ void CMapView::complete() {
 
 void CMapView::endDrag() {
     dragging_ = false;
-    viewport()->releaseMouse();
 }
 
 void CMapView::mouseDoubleClickEvent(QMouseEvent* event) {
