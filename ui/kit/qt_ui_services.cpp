@@ -1,9 +1,11 @@
 #include "ui/kit/qt_ui_services.h"
 
+#include "ui/kit/connect_window.h"
 #include "ui/kit/msgbox.h"
 #include "ui/kit/pictures.h"
 #include "ui/kit/status_window.h"
 #include "ui/kit/text.h"
+#include "ui/kit/transfer_window.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -124,6 +126,20 @@ bool QtUiServices::ChooseFile(const FileChooserRequest& request, FileChooserResu
 
 std::unique_ptr<StatusWindow> QtUiServices::CreateStatusWindow() {
     auto window = std::make_unique<CStatusWinView>(nullptr);
+    QCoreApplication::processEvents();
+    return window;
+}
+
+std::unique_ptr<ConnectWindow> QtUiServices::CreateConnectWindow() {
+    auto window = std::make_unique<CConnectWinView>(nullptr);
+    QCoreApplication::processEvents();
+    return window;
+}
+
+std::unique_ptr<TransferWindow> QtUiServices::CreateTransferWindow(const std::string& title) {
+    std::vector<QWidget*> disabled;
+    if (sessionWindows_) disabled = sessionWindows_();
+    auto window = std::make_unique<CTransferWinView>(title, std::move(disabled), nullptr);
     QCoreApplication::processEvents();
     return window;
 }
