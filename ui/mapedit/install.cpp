@@ -15,6 +15,17 @@ void InstallMapEditor(DesktopShell& shell) {
         if (!config || !ui) return nullptr;
         return std::make_unique<CMapWin>(*config, *ui, RegistryMapServices());
     });
+    // A map or picture sent to the editor as the tool of its kind.
+    shell.loadIntoMapEditor = [&shell](const std::string& path, bool bringToTop) {
+        auto* editor = qobject_cast<CMapWin*>(shell.Window(kToolMapEditor));
+        if (!editor) return;
+        editor->OpenFile(path);
+        editor->showNormal();
+        if (bringToTop) {
+            editor->raise();
+            editor->activateWindow();
+        }
+    };
 }
 
 }  // namespace sl::ui
