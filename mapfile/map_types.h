@@ -2,18 +2,17 @@
 // document's text fields.
 #pragma once
 
+#include "project/target.h"
+
 #include <cstddef>
 #include <cstdint>
 
 namespace sl {
 
-// The three ways a map is stored; the same values are the map type of the
-// map dialogs and a target's default image map type.
-enum MapType : std::int16_t {
-    kMapNcsa = 0,        // NCSA server map file
-    kMapCern = 1,        // CERN server map file
-    kMapClientSide = 2,  // a MAP element inside an HTML page
-};
+// The three ways a map is stored are the values of a target's default
+// image map type (MapType of project/target.h): NCSA and CERN server map
+// files, and a MAP element inside an HTML page.
+constexpr MapType kMapClientSide = kMapClient;
 
 // Shape kinds: the command numbers of the three drawing tools.
 enum ShapeKind : std::int16_t {
