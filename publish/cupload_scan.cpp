@@ -27,9 +27,10 @@ long CUpload::sizeWithIncludes(const CDocEntry& entry) const {
     // Only HTML files are expanded before they go, so only they grow.
     if (FileClassOf(entry.path()) == kClassHtml) {
         CHtmlDoc doc(entry.path());
-        if (doc.IsOk()) {
+        std::unique_ptr<CRefList> refs = doc.IsOk() ? doc.References() : nullptr;
+        if (refs) {
             const std::string projectDir = project_.ProjectDirectory();
-            for (const CRef& ref : *doc.References()) {
+            for (const CRef& ref : *refs) {
                 if (ref.kind != kTagInclude || ref.value.empty()) continue;
                 const std::string included = ref.value[0] == '/' ? ref.value : projectDir + ref.value;
                 long long extra = FileSize(included);
