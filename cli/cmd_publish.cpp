@@ -29,8 +29,10 @@ class PrintedTransfer final : public TransferWindow {
 public:
     void SetField(TransferField field, const std::string& text) override {
         fields_[static_cast<int>(field)] = text;
-        if (field == TransferField::FilesRemaining && text != lastRemaining_) {
-            lastRemaining_ = text;
+        // The percentage is the last figure of each remaining-files update;
+        // a line goes out when the count of files remaining moved.
+        if (field == TransferField::ProjectPercent && f(TransferField::FilesRemaining) != lastRemaining_) {
+            lastRemaining_ = f(TransferField::FilesRemaining);
             print();
         }
     }
@@ -46,7 +48,7 @@ private:
         long left = std::atol(f(TransferField::FilesRemaining).c_str());
         long bytes = std::atol(f(TransferField::TotalBytes).c_str());
         long bytesLeft = std::atol(f(TransferField::BytesRemaining).c_str());
-        std::printf("files %ld of %ld, bytes %ld of %ld (%s%%), %s bits/s, time remaining %s\n", total - left, total,
+        std::printf("files %ld of %ld, bytes %ld of %ld (%s), %s bits/s, time remaining %s\n", total - left, total,
                     bytes - bytesLeft, bytes, f(TransferField::ProjectPercent).c_str(),
                     f(TransferField::BitsPerSecond).empty() ? "-" : f(TransferField::BitsPerSecond).c_str(),
                     f(TransferField::TimeRemaining).c_str());
@@ -131,7 +133,7 @@ CDoc* loadProject(Options& o, const char* command) {
         return nullptr;
     }
     CDoc& doc = *App().project;
-    if (!doc.Load(absolute(pos[0]))) {
+    if (!doc.Open(absolute(pos[0]))) {
         Fail("cannot open the project " + pos[0]);
         return nullptr;
     }
