@@ -4,6 +4,8 @@
 #include "ui/desktop_hooks.h"
 #include "ui/kit/qt_ui_services.h"
 #include "ui/kit/text.h"
+#include "ui/mapedit/install.h"
+#include "ui/resbrowser/install.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -76,6 +78,8 @@ int main(int argc, char** argv) {
     sl::ui::QtUiServices ui;
     sl::ui::DesktopShell shell(ui);
     sl::ui::InstallDesktopServices(shell);
+    sl::ui::InstallResourceBrowser(shell);
+    sl::ui::InstallMapEditor(shell);
     sl::Application app(ui, sl::SystemSoundOutput(), sl::ui::DesktopLifecycleHooks(shell));
     app.Startup(tail);
     return app.Run();
