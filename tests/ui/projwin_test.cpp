@@ -165,7 +165,7 @@ TEST_F(ProjWinTest, OpensARecentProjectAndADroppedProjectFile) {
     EXPECT_EQ(window->folderView()->list()->count(), 0);
     dropFile(window.get(), path);
     EXPECT_EQ(window->folderView()->list()->count(), 5);
-    EXPECT_TRUE(ui.messages.empty());
+    for (const std::string& t : boxTexts()) ADD_FAILURE() << t;
 }
 
 TEST_F(ProjWinTest, DeletingTheOnlyTargetLeavesANewTargetRow) {

@@ -15,7 +15,6 @@
 #include "ui/projwin/proj_menus.h"
 #include "ui/projwin/proj_win.h"
 #include "ui/projwin/dib_image.h"
-#include "ui/projwin/unavailable.h"
 
 #include <QFontMetrics>
 #include <QMenu>
@@ -240,9 +239,11 @@ void CDocView::Command(int command) {
                 frame_.EditFile(entry.path());
             }
             return;
-        case kProperties: PropertiesUnavailable(); return;
+        case kProperties:
+            if (frame_.EntryProperties(pos)) Repaint();
+            return;
         case kUploadSelected:
-            UploadUnavailable();
+            frame_.UploadEntry(pos);
             Repaint();
             return;
         default: break;

@@ -3,13 +3,14 @@
 #include "app/cconfig.h"
 #include "app/paths.h"
 #include "project/cdoc.h"
+#include "project/project_ops.h"
+#include "publish/cupload.h"
 #include "project/file_kinds.h"
 #include "ui/kit/text.h"
 #include "ui/projwin/proj_commands.h"
 #include "ui/projwin/proj_look.h"
 #include "ui/projwin/proj_menus.h"
 #include "ui/projwin/proj_win.h"
-#include "ui/projwin/unavailable.h"
 
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
@@ -189,8 +190,8 @@ void CFoldView::Command(int command) {
         case kAddDocuments: frame_.Command(command); return;
         case kDelete: frame_.DeleteEntry(pos, false); return;
         case kDeleteFromDisk: frame_.DeleteEntry(pos, true); return;
-        case kProperties: PropertiesUnavailable(); return;
-        case kUploadSelected: UploadUnavailable(); return;
+        case kProperties: frame_.EntryProperties(pos); return;
+        case kUploadSelected: frame_.UploadEntry(pos); return;
         default: break;
     }
     if (command >= kFirstWindowsCommand && command <= kLastWindowsCommand) frame_.WindowsCommand(command);
@@ -246,7 +247,8 @@ void CFoldView::dropEvent(QDropEvent* event) {
     const std::string first = FromQ(urls.front().toLocalFile());
     // Only an HTML file is taken; anything else dropped here is ignored.
     if (FileClassOf(FileNamePart(first)) != kClassHtml) return;
-    if (AddDocumentsUnavailable()) frame_.RebuildViews();
+    const std::vector<std::string> files{first};
+    if (AddDocuments(frame_.doc(), &files)) frame_.RebuildViews();
 }
 
 }  // namespace sl::ui

@@ -3,6 +3,8 @@
 #include "app/cconfig.h"
 #include "app/registry.h"
 #include "project/cdoc.h"
+#include "project/sample.h"
+#include "ui/mapedit/map_win.h"
 #include "ui/desktop_hooks.h"
 #include "ui/projwin/proj_win.h"
 #include "ui/projwin/unavailable.h"
@@ -22,10 +24,18 @@ void InstallProjectWindow(DesktopShell& shell) {
             if (shell.openPreferences) shell.openPreferences();
             else proj::PreferencesUnavailable();
         };
+        // Exit asks the map editor to settle a changed map first.
+        links.confirmMapDiscard = [&shell] {
+            auto* editor = qobject_cast<CMapWin*>(shell.Window(kToolMapEditor));
+            return !editor || editor->ConfirmClose();
+        };
         auto window = std::make_unique<CProjWin>(*doc, *config, *ui, links);
         window->RebuildViews();
         return window;
     });
+    shell.openSampleProject = [&shell] {
+        if (App().project && OpenSampleProject(*App().project) && shell.showProject) shell.showProject();
+    };
     shell.showProject = [&shell] {
         if (auto* window = qobject_cast<CProjWin*>(shell.Window(kToolProjectManager))) window->RebuildViews();
     };

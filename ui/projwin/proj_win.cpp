@@ -7,7 +7,20 @@
 #include "app/program_dir.h"
 #include "app/tools.h"
 #include "app/ui_services.h"
+#include "html/check_project.h"
+#include "html/site_pages.h"
 #include "project/cdoc.h"
+#include "project/change_check.h"
+#include "project/clean.h"
+#include "project/export.h"
+#include "project/project_ops.h"
+#include "project/project_update.h"
+#include "project/sample.h"
+#include "project/upload_record_query.h"
+#include "publish/cpreview.h"
+#include "publish/cpublish.h"
+#include "publish/cupload.h"
+#include "publish/upload_query.h"
 #include "project/file_kinds.h"
 #include "ui/kit/frame_client.h"
 #include "ui/kit/pictures.h"
@@ -21,6 +34,7 @@
 #include "ui/projwin/proj_commands.h"
 #include "ui/projwin/proj_keys.h"
 #include "ui/projwin/proj_menus.h"
+#include "ui/projwin/print_listing.h"
 #include "ui/projwin/unavailable.h"
 #include "ui/shell.h"
 
@@ -278,6 +292,56 @@ void CProjWin::DeleteEntry(int position, bool fromDisk) {
     RebuildViews();
 }
 
+bool CProjWin::EntryProperties(int position) {
+    CDocEntry entry;
+    if (doc_.Get(position, entry) != 0) return false;
+    if (entry.kind != kKindFolder) {
+        PropertiesUnavailable();
+        return false;
+    }
+    FolderFields fields;
+    fields.name = entry.name();
+    fields.serverDir = entry.serverName();
+    fields.publishDir = entry.publishName();
+    fields.permissions = entry.permissions;
+    if (!ui_.EditFolderProperties(fields)) return false;
+    const std::string oldServer = entry.serverName();
+    const std::string oldPublish = entry.publishName();
+    const std::string server = fields.serverDir.empty() ? "" : DirectoryEnding(fields.serverDir);
+    const std::string publish = fields.publishDir.empty() ? "" : DirectoryEnding(fields.publishDir);
+    // A folder made in the program keeps its server directory as its path.
+    const bool pathFollows = entry.path() == oldServer;
+    if (!entry.SetName(fields.name) || !entry.SetServerName(server) || !entry.SetPublishName(publish) ||
+        (pathFollows && !entry.SetPath(server)))
+        return false;
+    entry.permissions = static_cast<std::int16_t>(fields.permissions);
+    if (doc_.Put(position, entry) != 0) return false;
+    FolderPropertiesChanged(doc_, position, oldServer, oldPublish);
+    RebuildViews();
+    return true;
+}
+
+void CProjWin::UploadEntry(int position) {
+    CDocEntry entry;
+    if (doc_.Get(position, entry) != 0) return;
+    CUpload upload(doc_, entry.target, entry.path(), entry.kind, &ui_);
+    if (upload.IsValid()) upload.Run();
+}
+
+UploadRecordQuery& CProjWin::uploadRecord() {
+    // The record belongs to the project file; another file, another record.
+    if (!uploadRecord_ || uploadRecordOf_ != doc_.FilePath()) {
+        uploadRecord_ = std::make_unique<UploadQueryFor<UploadRecordQuery>>(doc_, &ui_);
+        uploadRecordOf_ = doc_.FilePath();
+    }
+    return *uploadRecord_;
+}
+
+QPrinter& CProjWin::printer() {
+    if (!printer_) printer_ = std::make_unique<QPrinter>();
+    return *printer_;
+}
+
 void CProjWin::openRecent(int index) {
     const std::string path = config_.recent(index);
     if (path.empty()) return;
@@ -312,9 +376,25 @@ void CProjWin::about() {
 
 void CProjWin::refresh() {
     ClearViews();
-    RefreshUnavailable();
+    ProjectUpdate(doc_, kUpdateAllThumbnails, true);
     RebuildViews();
+    playSound(kSoundRefreshComplete);
 }
+
+void CProjWin::playSound(int event) {
+    if (links_.sound && !config_.values().soundsOff) links_.sound->Play(config_.soundEvent(event).file.str());
+}
+
+int CProjWin::targetEntryPosition() const {
+    const int target = doc_.CurrentTargetIndex();
+    for (int pos = 0; pos < doc_.OrderLength(); ++pos) {
+        const CDocEntry* e = doc_.EntryAt(pos);
+        if (e && !e->freeSlot && e->kind == kKindTarget && e->target == target) return pos;
+    }
+    return -1;
+}
+
+void CProjWin::showViewer(const std::string& path) { ViewFile(path); }
 
 void CProjWin::browseServer() {
     const std::string url = doc_.CurrentTarget().siteUrl.str();
@@ -328,17 +408,29 @@ void CProjWin::browsePublished() {
 }
 
 void CProjWin::browseProject() {
-    PreviewUnavailable();
-    const Target& t = doc_.CurrentTarget();
-    if (links_.tools) links_.tools->ViewInBrowser(doc_.PreviewDirectory() + t.homePageLocal.str(), false);
+    CPreview preview(doc_, doc_.CurrentTargetIndex(), &ui_);
+    // The browser comes up whatever the preview gave.
+    preview.Run();
+    if (links_.tools) links_.tools->ViewInBrowser(preview.HomePage(), false);
 }
 
-void CProjWin::uploadAll(int) {
-    UploadUnavailable();
+void CProjWin::uploadAll(int target) {
+    {
+        std::unique_ptr<CUpload> upload =
+            target < 0 ? std::make_unique<CUpload>(doc_, &ui_) : std::make_unique<CUpload>(doc_, target, &ui_);
+        if (upload->IsValid() && upload->Run()) {
+            doc_.SetLastUploadTime(std::time(nullptr));
+            doc_.Save();
+        }
+    }
     docs_->Repaint();
 }
 
-void CProjWin::publishAll(int) { PublishUnavailable(); }
+void CProjWin::publishAll(int target) {
+    std::unique_ptr<CPublish> publish =
+        target < 0 ? std::make_unique<CPublish>(doc_, &ui_) : std::make_unique<CPublish>(doc_, target, &ui_);
+    if (publish->IsValid() && publish->Run()) doc_.Save();
+}
 
 void CProjWin::Command(int command) {
     if (command >= kFirstRecent && command <= kLastRecent) {
@@ -367,12 +459,11 @@ void CProjWin::Command(int command) {
             ImportWebSiteUnavailable();
             RebuildViews();
             return;
-        case kExportDirectory: ExportDirectoryUnavailable(); return;
-        case kExportListing: ExportListingUnavailable(); return;
-        case kPrint: PrintListingUnavailable(); return;
+        case kExportDirectory: ExportToDirectory(doc_); return;
+        case kExportListing: ExportListing(doc_); return;
+        case kPrint: PrintListing(doc_, ui_, printer(), this); return;
         case kPrinterSetup: {
-            if (!printer_) printer_ = std::make_unique<QPrinter>();
-            QPageSetupDialog dialog(printer_.get(), this);
+            QPageSetupDialog dialog(&printer(), this);
             dialog.exec();
             return;
         }
@@ -387,19 +478,26 @@ void CProjWin::Command(int command) {
         case kNewTarget:
             if (NewTargetUnavailable()) RebuildViews();
             return;
-        case kAddFolder:
-            if (AddFolderUnavailable()) RebuildViews();
+        case kAddFolder: {
+            const int target = targetEntryPosition();
+            if (target < 0 || !AddFolder(doc_, target)) return;
+            RebuildViews();
+            ShowChildren(target);
             return;
+        }
         case kAddDocuments:
             if (fold_->SelectedPosition() < 0) return;
-            if (AddDocumentsUnavailable()) RebuildViews();
+            if (AddDocuments(doc_)) RebuildViews();
             return;
-        case kAddFiles:
-            if (fold_->SelectedPosition() < 0) return;
-            if (AddFilesUnavailable()) RebuildViews();
+        case kAddFiles: {
+            const int folder = fold_->SelectedPosition();
+            if (folder < 0 || !AddFiles(doc_, folder)) return;
+            RebuildViews();
+            ShowChildren(folder);
             return;
+        }
         case kUpdateAllThumbnails:
-            ThumbnailUpdateUnavailable();
+            ThumbnailUpdate(doc_, kUpdateAllThumbnails);
             docs_->Repaint();
             return;
         case kRefresh: refresh(); return;
@@ -410,17 +508,22 @@ void CProjWin::Command(int command) {
         case kUploadTarget: uploadAll(doc_.CurrentTargetIndex()); return;
         case kPublishProject: publishAll(-1); return;
         case kPublishTarget: publishAll(doc_.CurrentTargetIndex()); return;
-        case kClearDependencies:
-        case kSetDependencies: DependencyRecordUnavailable(); return;
+        case kClearDependencies: CUpload(doc_, &ui_).ClearRecord(); return;
+        case kSetDependencies: CUpload(doc_, &ui_).RecordAll(); return;
         case kNotePad: EditFile(config_.programDirectory() + "notepad.txt"); return;
         case kStatistics: StatisticsUnavailable(); return;
-        case kCheckProject: CheckUnavailable(); return;
-        case kCleanDirectory: CleanUnavailable(); return;
+        case kCheckProject: CheckProject(doc_); return;
+        case kCleanDirectory: CleanProjectDirectory(doc_); return;
         case kSiteMap:
         case kTableOfContents:
-        case kSiteIndex:
-            if (SitePagesUnavailable()) RebuildViews();
+        case kSiteIndex: {
+            PageViewer show = [this](const std::string& path) { showViewer(path); };
+            const int made = command == kSiteMap           ? CreateSiteMap(doc_, show)
+                             : command == kTableOfContents ? CreateTableOfContents(doc_, show)
+                                                           : CreateIndex(doc_, show);
+            if (made) RebuildViews();
             return;
+        }
         case kPreferences:
             if (links_.openPreferences) links_.openPreferences();
             else PreferencesUnavailable();
@@ -438,7 +541,9 @@ void CProjWin::Command(int command) {
         case kHelpSetup: helpPage("config.htm"); return;
         case kHelpProject: helpPage("project.htm"); return;
         case kSampleProject:
-            if (SampleProjectUnavailable()) RebuildViews();
+            ClearViews();
+            OpenSampleProject(doc_);
+            RebuildViews();
             return;
         case kAbout: about(); return;
         default: break;
@@ -449,9 +554,9 @@ void CProjWin::Command(int command) {
 void CProjWin::Activated() {
     if (activating_) return;
     activating_ = true;
-    if (projectOpen() && ChangeCheckUnavailable() == 1) {
+    if (projectOpen() && !doc_.FilePath().empty() && ChangeCheck(doc_, uploadRecord()) == 1) {
         ClearViews();
-        RefreshUnavailable();
+        ProjectUpdate(doc_, kUpdateMissingThumbnails, false);
         RebuildViews();
     }
     if (remembered_ == 0) fold_->list()->setFocus(Qt::ActiveWindowFocusReason);

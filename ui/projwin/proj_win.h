@@ -20,6 +20,7 @@ class CConfig;
 class CDoc;
 class CSndMgr;
 class ToolLauncher;
+class UploadRecordQuery;
 class UiServices;
 }  // namespace sl
 
@@ -82,6 +83,13 @@ public:
     // its file when asked), keeps a target row, and rebuilds the views.
     void DeleteEntry(int position, bool fromDisk);
 
+    // The entry's properties dialog; true when it was confirmed. After a
+    // folder's directories changed, its files follow and the views are rebuilt.
+    bool EntryProperties(int position);
+    // Sends one entry's file to its target's server; the project's last
+    // upload time stays as it was.
+    void UploadEntry(int position);
+
     // The change check and the remembered view's focus, as on activation.
     void Activated();
 
@@ -106,6 +114,8 @@ public:
     QMenu* exportMenu() const { return exportMenu_; }
     // 0: the folder view, 1: the document view.
     int rememberedView() const { return remembered_; }
+    // The printer of "&Print" and "P&rinter setup...".
+    QPrinter& printer();
     // Fills a popup's entries' states as when it opens.
     void PrepareMenu(QMenu* menu);
 
@@ -130,6 +140,11 @@ private:
     void browseServer();
     void about();
     void refresh();
+    void playSound(int event);
+    // The order position of the current target's own entry, or -1.
+    int targetEntryPosition() const;
+    void showViewer(const std::string& path);
+    UploadRecordQuery& uploadRecord();
     void helpPage(const char* page);
     void prepareFileMenu();
     void prepareProjectMenu();
@@ -157,6 +172,9 @@ private:
     QMenu* optionsMenu_ = nullptr;
     QMenu* viewStyleMenu_ = nullptr;
     std::unique_ptr<QPrinter> printer_;
+    // The upload record as the change check asks it.
+    std::unique_ptr<UploadRecordQuery> uploadRecord_;
+    std::string uploadRecordOf_;
     int remembered_ = 0;
     // Which view's list had the focus when a menu or the toolbar took it.
     int lastFocused_ = -1;

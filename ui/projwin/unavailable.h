@@ -8,29 +8,10 @@ namespace sl::ui::proj {
 int NewProjectUnavailable();
 int ImportDirectoryUnavailable();
 int ImportWebSiteUnavailable();
-int ExportDirectoryUnavailable();
-int ExportListingUnavailable();
-int PrintListingUnavailable();
 int NewTargetUnavailable();
-int AddFolderUnavailable();
-int AddDocumentsUnavailable();
-int AddFilesUnavailable();
 int PropertiesUnavailable();
-int ThumbnailUpdateUnavailable();
-int RefreshUnavailable();
-int UploadUnavailable();
-int PublishUnavailable();
-int PreviewUnavailable();
-int DependencyRecordUnavailable();
 int StatisticsUnavailable();
-int CheckUnavailable();
-int CleanUnavailable();
-int SitePagesUnavailable();
 int PreferencesUnavailable();
 int ProjectPreferencesUnavailable();
-int SampleProjectUnavailable();
-// The change check runs on every activation of the window, so it says
-// nothing when it cannot run (a detail line in the log only).
-int ChangeCheckUnavailable();
 
 }  // namespace sl::ui::proj
