@@ -29,8 +29,16 @@ void copyShippedPictures(const std::string& home) {
         QFile::copy(from + name, to + name);
 }
 
-CDocEntry entry(int kind, int level, const std::string& path, const std::string& name) {
+// Files of the site directory go to the same place under "/www/" and the
+// publication directory.
+CDocEntry entry(int kind, int level, const std::string& path, const std::string& name,
+                const std::string& siteDir = std::string()) {
     CDocEntry e;
+    if (!siteDir.empty() && kind != kKindFolder && path.compare(0, siteDir.size(), siteDir) == 0) {
+        const std::string relative = path.substr(siteDir.size());
+        e.SetServerName("/www/" + relative);
+        e.SetPublishName(siteDir + "publish/" + relative);
+    }
     e.target = 0;
     e.kind = static_cast<std::uint8_t>(kind);
     e.level = static_cast<std::uint8_t>(level);
@@ -90,18 +98,18 @@ void ProjWinFixture::buildProject() {
     settings.target.siteUrl = "http://127.0.0.1:9/";
     settings.target.cgiDir = "/cgi-bin/";
     doc->NewProject(settings);
-    doc->Insert(-1, entry(kKindDocument, 1, site("index.htm"), "Home"));
-    doc->Insert(-1, entry(kKindImage, 2, site("images/logo.gif"), "logo.gif"));
-    doc->Insert(-1, entry(kKindInclude, 2, site("header.inc"), "header.inc"));
+    doc->Insert(-1, entry(kKindDocument, 1, site("index.htm"), "Home", siteBox.dir()));
+    doc->Insert(-1, entry(kKindImage, 2, site("images/logo.gif"), "logo.gif", siteBox.dir()));
+    doc->Insert(-1, entry(kKindInclude, 2, site("header.inc"), "header.inc", siteBox.dir()));
     doc->Insert(-1, entry(kKindUrl, 2, "http://www.example.org/other.htm", "Other site"));
-    doc->Insert(-1, entry(kKindImage, 2, site("images/photo.jpg"), "photo.jpg"));
-    doc->Insert(-1, entry(kKindOther, 2, site("readme"), "readme"));
-    doc->Insert(-1, entry(kKindOther, 2, site("odd.xyz"), "odd.xyz"));
-    doc->Insert(-1, entry(kKindDocument, 1, site("about.htm"), "About"));
+    doc->Insert(-1, entry(kKindImage, 2, site("images/photo.jpg"), "photo.jpg", siteBox.dir()));
+    doc->Insert(-1, entry(kKindOther, 2, site("readme"), "readme", siteBox.dir()));
+    doc->Insert(-1, entry(kKindOther, 2, site("odd.xyz"), "odd.xyz", siteBox.dir()));
+    doc->Insert(-1, entry(kKindDocument, 1, site("about.htm"), "About", siteBox.dir()));
     CDocEntry media = entry(kKindFolder, 1, site("sounds/"), "Media");
     media.SetPublishName("media");
     doc->Insert(-1, media);
-    doc->Insert(-1, entry(kKindOther, 2, site("sounds/ding.wav"), "ding.wav"));
+    doc->Insert(-1, entry(kKindOther, 2, site("sounds/ding.wav"), "ding.wav", siteBox.dir()));
     ASSERT_TRUE(doc->Save());
 }
 

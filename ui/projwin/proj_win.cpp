@@ -325,6 +325,7 @@ void CProjWin::UploadEntry(int position) {
     CDocEntry entry;
     if (doc_.Get(position, entry) != 0) return;
     CUpload upload(doc_, entry.target, entry.path(), entry.kind, &ui_);
+    setPorts(upload);
     if (upload.IsValid()) upload.Run();
 }
 
@@ -418,12 +419,18 @@ void CProjWin::uploadAll(int target) {
     {
         std::unique_ptr<CUpload> upload =
             target < 0 ? std::make_unique<CUpload>(doc_, &ui_) : std::make_unique<CUpload>(doc_, target, &ui_);
+        setPorts(*upload);
         if (upload->IsValid() && upload->Run()) {
             doc_.SetLastUploadTime(std::time(nullptr));
             doc_.Save();
         }
     }
     docs_->Repaint();
+}
+
+void CProjWin::setPorts(CUpload& upload) const {
+    if (links_.ftpPort > 0 || links_.telnetPort > 0)
+        upload.SetPorts(links_.ftpPort > 0 ? links_.ftpPort : kFtpPort, links_.telnetPort > 0 ? links_.telnetPort : kTelnetPort);
 }
 
 void CProjWin::publishAll(int target) {

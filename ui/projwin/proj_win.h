@@ -20,6 +20,7 @@ class CConfig;
 class CDoc;
 class CSndMgr;
 class ToolLauncher;
+class CUpload;
 class UploadRecordQuery;
 class UiServices;
 }  // namespace sl
@@ -41,6 +42,9 @@ struct ProjWinLinks {
     std::function<bool()> confirmMapDiscard;
     // The application preferences dialog.
     std::function<void()> openPreferences;
+    // The servers' ports for uploads; 0: the standard ones.
+    int ftpPort = 0;
+    int telnetPort = 0;
 };
 
 class CProjWin : public QMainWindow, public PreTranslating {
@@ -145,6 +149,7 @@ private:
     int targetEntryPosition() const;
     void showViewer(const std::string& path);
     UploadRecordQuery& uploadRecord();
+    void setPorts(CUpload& upload) const;
     void helpPage(const char* page);
     void prepareFileMenu();
     void prepareProjectMenu();
