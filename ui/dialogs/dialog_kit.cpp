@@ -1,6 +1,8 @@
 #include "ui/dialogs/dialog_kit.h"
 
 #include "app/clog.h"
+#include "app/registry.h"
+#include "app/ui_services.h"
 #include "ui/kit/desktop.h"
 #include "ui/kit/text.h"
 
@@ -9,6 +11,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
@@ -89,6 +92,23 @@ QLabel* BuddyLabel(QWidget* parent, const QString& text, QWidget* buddy) {
 std::string TextOf(const QLineEdit* edit) { return FromQ(edit->text()); }
 void SetText(QLineEdit* edit, const std::string& text) { edit->setText(ToQ(text)); }
 int NumberOf(const QLineEdit* edit) { return edit->text().toInt(); }
+
+bool AskYesNoQuestion(QWidget* parent, const std::string& caption, const std::string& text) {
+    if (App().ui) return App().ui->AskYesNo(caption, text) == Answer::Yes;
+    QMessageBox box(parent);
+    box.setObjectName(QStringLiteral("QUESTION_YESNO"));
+    box.setIcon(QMessageBox::Question);
+    box.setWindowTitle(ToQ(caption));
+    box.setText(ToQ(text));
+    auto* yes = box.addButton(QStringLiteral("&Yes"), QMessageBox::YesRole);
+    yes->setObjectName(QStringLiteral("6"));
+    auto* no = box.addButton(QStringLiteral("&No"), QMessageBox::NoRole);
+    no->setObjectName(QStringLiteral("7"));
+    box.setDefaultButton(yes);
+    box.setEscapeButton(no);
+    box.exec();
+    return box.clickedButton() == yes;
+}
 
 void ReportTooLong(const char* field, std::size_t limit) {
     Log().Report(18, "The %s takes at most %zu characters.", field, limit);

@@ -57,6 +57,10 @@ void SetText(QLineEdit* edit, const std::string& text);
 // The number in a digits box (0 when empty).
 int NumberOf(const QLineEdit* edit);
 
+// A Yes/No question through the running program's UiServices (its question
+// box), or a box of the same kind when none is installed. True for Yes.
+bool AskYesNoQuestion(QWidget* parent, const std::string& caption, const std::string& text);
+
 // Reports, as a message box, that a field's text is longer than its record holds.
 void ReportTooLong(const char* field, std::size_t limit);
 // Stores a box's text into a fixed field; a text that does not fit is

@@ -676,6 +676,17 @@ bool ChooseWithFileDlg(QWidget* parent, const FileChooserRequest& request, FileC
     return !result.paths.empty();
 }
 
+bool BrowseWithFileDlg(QWidget* parent, const std::string& directory, const std::string& filter,
+                       const std::string& file, unsigned mode, std::string& chosen) {
+    std::int16_t scratch = 0;
+    std::int16_t& options = App().config ? App().config->values().fileDialogOptions : scratch;
+    std::string dir = directory;
+    std::string name = file;
+    if (!RunFileDlg(parent, dir, filter, name, mode, options)) return false;
+    chosen = name;
+    return true;
+}
+
 bool AskNewFolderName(QWidget* parent, std::string& name) {
     QDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("IDD_KBN_NEWFOLDER"));

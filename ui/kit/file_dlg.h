@@ -142,6 +142,12 @@ unsigned FileDlgModeFor(const FileChooserRequest& request);
 // in the running program's configuration.
 bool ChooseWithFileDlg(QWidget* parent, const FileChooserRequest& request, FileChooserResult& result);
 
+// The dialog for a window's browse button: starts in `directory` with the
+// proposed file, the options kept in the running program's configuration;
+// `chosen` receives the path. True when confirmed.
+bool BrowseWithFileDlg(QWidget* parent, const std::string& directory, const std::string& filter,
+                       const std::string& file, unsigned mode, std::string& chosen);
+
 // The name dialog of the new-folder button ("IDD_KBN_NEWFOLDER"): 100 the
 // name (at most 512 characters), 1 OK (enabled while it is not empty).
 bool AskNewFolderName(QWidget* parent, std::string& name);
