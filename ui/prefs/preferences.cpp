@@ -1,12 +1,15 @@
 #include "ui/prefs/preferences.h"
 
 #include "app/clog.h"
+#include "app/paths.h"
 #include "ui/prefs/audio_page.h"
 #include "ui/prefs/ftp_page.h"
 #include "ui/prefs/telnet_page.h"
 #include "ui/prefs/thumbs_page.h"
 #include "ui/prefs/tools_page.h"
 #include "ui/prefs/upload_page.h"
+
+#include <new>
 
 namespace sl::ui {
 
@@ -39,8 +42,13 @@ void CPreferencesDlg::Ok() {
 }
 
 bool OpenPreferences(QWidget* owner, CConfig& config, PreferencesHooks hooks) {
-    CPreferencesDlg dialog(owner, config, std::move(hooks));
-    return dialog.exec() == QDialog::Accepted;
+    try {
+        CPreferencesDlg dialog(owner, config, std::move(hooks));
+        return dialog.exec() == QDialog::Accepted;
+    } catch (const std::bad_alloc&) {
+        Log().Report(17, "Memory allocation error");
+        return false;
+    }
 }
 
 }  // namespace sl::ui
