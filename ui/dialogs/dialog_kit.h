@@ -6,6 +6,7 @@
 #include "app/bytes.h"
 
 #include <QDialog>
+#include <QLabel>
 #include <QString>
 
 #include <string>
@@ -13,7 +14,6 @@
 class QBoxLayout;
 class QCheckBox;
 class QComboBox;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
