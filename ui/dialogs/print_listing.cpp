@@ -117,6 +117,17 @@ int PrintListing(QWidget* owner, const CDoc& doc, UiServices& ui, QPrinter* give
         if (!e || e->freeSlot || e->kind == kKindTarget || e->kind == kKindFolder) continue;
         const std::string name = FileNamePart(e->path());
         status->SetLine2(name);
+        if (line >= linesPerPage) {
+            // A page is ended only when another line follows, so no empty
+            // page comes out at the end.
+            if (!printer->newPage()) {
+                Log().Report(17, "Printer error");
+                ok = false;
+                break;
+            }
+            ++page;
+            line = 0;
+        }
         if (line == 0) {
             char heading[300];
             std::snprintf(heading, sizeof heading, "%s - Page %d", fileName.c_str(), page);
@@ -126,15 +137,6 @@ int PrintListing(QWidget* owner, const CDoc& doc, UiServices& ui, QPrinter* give
         const long long size = FileSize(e->path());
         print(entryLine(name, date, time, SizeText(size < 0 ? 0 : size)));
         ++line;
-        if (line >= linesPerPage) {
-            if (!printer->newPage()) {
-                Log().Report(17, "Printer error");
-                ok = false;
-                break;
-            }
-            ++page;
-            line = 0;
-        }
     }
     painter.end();
     return ok ? 1 : 0;
