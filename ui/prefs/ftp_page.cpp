@@ -21,7 +21,7 @@ CFtpPage::CFtpPage(QWidget* parent, std::vector<FtpSetup>& setups, std::int16_t&
     build();
     if (*currentIndex_ < 0 || *currentIndex_ >= static_cast<int>(setups_->size())) *currentIndex_ = 0;
     refill();
-    if (FtpSetup* s = this->current()) show(*s);
+    if (FtpSetup* s = this->current()) showSetup(*s);
     // The name box's text becomes the setup's name when the list drops down.
     name_->SetBeforePopup([this] {
         if (FtpSetup* s = this->current()) s->name.assignCut(FromQ(name_->currentText()));
@@ -41,10 +41,10 @@ CFtpPage::CFtpPage(QWidget* parent, FtpSetup& target, const std::vector<FtpSetup
     }
     name_->setCurrentIndex(selected);
     name_->setEditText(ToQ(target.name.str()));
-    show(target);
+    showSetup(target);
     connect(name_, &QComboBox::activated, this, [this](int index) {
         if (index >= 0 && index < static_cast<int>(choices_->size())) {
-            show((*choices_)[static_cast<std::size_t>(index)]);
+            showSetup((*choices_)[static_cast<std::size_t>(index)]);
             name_->setEditText(ToQ((*choices_)[static_cast<std::size_t>(index)].name.str()));
         }
     });
@@ -88,7 +88,7 @@ void CFtpPage::refill() {
     name_->setCurrentIndex(*currentIndex_ < static_cast<int>(setups_->size()) ? *currentIndex_ : -1);
 }
 
-void CFtpPage::show(const FtpSetup& setup) {
+void CFtpPage::showSetup(const FtpSetup& setup) {
     SetText(host_, setup.host.str());
     SetText(user_, setup.user.str());
     SetText(password_, setup.password.str());
@@ -117,7 +117,7 @@ void CFtpPage::chosen(int index) {
     }
     *currentIndex_ = static_cast<std::int16_t>(index);
     refill();
-    if (FtpSetup* s = current()) show(*s);
+    if (FtpSetup* s = current()) showSetup(*s);
 }
 
 void CFtpPage::Ok() {

@@ -36,7 +36,7 @@ private:
     void build();
     void refill();
     void chosen(int index);
-    void show(const FtpSetup& setup);
+    void showSetup(const FtpSetup& setup);
     bool storeFields(FtpSetup& setup) const;
     FtpSetup* current();
 

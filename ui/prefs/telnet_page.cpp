@@ -27,7 +27,7 @@ CTelnetPage::CTelnetPage(QWidget* parent, std::vector<TelnetSetup>& setups, std:
     build();
     if (*currentIndex_ < 0 || *currentIndex_ >= static_cast<int>(setups_->size())) *currentIndex_ = 0;
     refill();
-    if (TelnetSetup* s = this->current()) show(*s);
+    if (TelnetSetup* s = this->current()) showSetup(*s);
     name_->SetBeforePopup([this] {
         if (TelnetSetup* s = this->current()) s->name.assignCut(FromQ(name_->currentText()));
         refill();
@@ -47,10 +47,10 @@ CTelnetPage::CTelnetPage(QWidget* parent, TelnetSetup& target, const std::vector
     }
     name_->setCurrentIndex(selected);
     name_->setEditText(ToQ(target.name.str()));
-    show(target);
+    showSetup(target);
     connect(name_, &QComboBox::activated, this, [this](int index) {
         if (index >= 0 && index < static_cast<int>(choices_->size())) {
-            show((*choices_)[static_cast<std::size_t>(index)]);
+            showSetup((*choices_)[static_cast<std::size_t>(index)]);
             name_->setEditText(ToQ((*choices_)[static_cast<std::size_t>(index)].name.str()));
         }
     });
@@ -121,7 +121,7 @@ void CTelnetPage::refill() {
     name_->setCurrentIndex(*currentIndex_ < static_cast<int>(setups_->size()) ? *currentIndex_ : -1);
 }
 
-void CTelnetPage::show(const TelnetSetup& setup) {
+void CTelnetPage::showSetup(const TelnetSetup& setup) {
     SetText(host_, setup.host.str());
     for (int k = 0; k < TelnetSetup::kSteps; ++k) {
         const TelnetScriptStep& step = setup.steps[k];
@@ -170,7 +170,7 @@ void CTelnetPage::chosen(int index) {
     }
     *currentIndex_ = static_cast<std::int16_t>(index);
     refill();
-    if (TelnetSetup* s = current()) show(*s);
+    if (TelnetSetup* s = current()) showSetup(*s);
 }
 
 void CTelnetPage::Ok() {

@@ -35,7 +35,7 @@ private:
     void build();
     void refill();
     void chosen(int index);
-    void show(const TelnetSetup& setup);
+    void showSetup(const TelnetSetup& setup);
     bool storeFields(TelnetSetup& setup, bool withName) const;
     void updateOk();
     TelnetSetup* current();
