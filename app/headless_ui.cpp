@@ -143,6 +143,8 @@ bool HeadlessUi::ChooseFile(const FileChooserRequest&, FileChooserResult& result
     return true;
 }
 
+bool HeadlessUi::ChooseFilesToClean(std::vector<std::string>&, bool&) { return answers_ == HeadlessAnswers::Yes; }
+
 std::unique_ptr<StatusWindow> HeadlessUi::CreateStatusWindow() {
     return std::make_unique<TerminalStatus>(err_, terminal_ && !quiet_);
 }

@@ -23,6 +23,12 @@ public:
     std::unique_ptr<StatusWindow> CreateStatusWindow() override;
     std::unique_ptr<ConnectWindow> CreateConnectWindow() override;
     std::unique_ptr<TransferWindow> CreateTransferWindow(const std::string& title) override;
+    // The site file dialog answers through the function given (the command
+    // line fills it from its options); without one it confirms as given.
+    bool SiteFileDialog(SitePageFields& fields) override { return siteFile_ ? siteFile_(fields) : true; }
+    void SetSiteFileAnswer(std::function<bool(SitePageFields&)> answer) { siteFile_ = std::move(answer); }
+    // With --yes every listed file is deleted; otherwise nothing is.
+    bool ChooseFilesToClean(std::vector<std::string>& files, bool& backup) override;
     void PumpMessages() override {
         if (pump_) pump_();
     }
@@ -42,6 +48,7 @@ private:
     bool terminal_;
     bool quiet_ = false;
     std::function<void()> pump_;
+    std::function<bool(SitePageFields&)> siteFile_;
     std::vector<std::string> chosen_;
 };
 

@@ -41,6 +41,13 @@ struct FileChooserRequest {
     unsigned flags = 0;
 };
 
+// Bits of FileChooserRequest::options.
+enum FileChooserOption : unsigned {
+    kChooseMustExist = 0x2000,
+    kChooseOverwritePrompt = 0x4000,
+    kChooseSeveral = 0x8000,  // several files may be chosen
+};
+
 struct FileChooserResult {
     std::vector<std::string> paths;  // full paths chosen
     std::string directory;           // the directory the chooser ended in
@@ -87,6 +94,22 @@ public:
     virtual void SetProjectBar(long, long) {}
 };
 
+// The fields of the folder properties dialog.
+struct FolderFields {
+    std::string name;        // description
+    std::string serverDir;   // home directory on the server
+    std::string publishDir;  // publication directory on this PC
+    int permissions = 0;     // octal digits written as a decimal number
+};
+
+// The settings of the site file dialog (generated site pages).
+struct SitePageFields {
+    std::string file;    // the page's path
+    std::string face;    // font faces, "," between them
+    std::string size;    // "7" ... "-7", or empty
+    std::string colour;  // "#RRGGBB", or empty
+};
+
 class UiServices {
 public:
     virtual ~UiServices() = default;
@@ -118,6 +141,26 @@ public:
     virtual void SessionStateChanged() {}
     // The message window reloads the log and, when asked, comes forward.
     virtual void ReloadMessages(bool) {}
+
+    // "Copy file to project directory": Yes or No, and `policy` (0 ask each
+    // time, 1 always copy, 2 never copy) set to the chosen radio button. The
+    // default asks the plain question and leaves the policy as it was.
+    virtual Answer AskCopyIntoProject(const std::string& path, int& policy) {
+        (void)policy;
+        return AskYesNo("Copy file to project directory", "Copy " + path + " to project directory?");
+    }
+    // The folder properties dialog; false when cancelled (the default).
+    virtual bool EditFolderProperties(FolderFields&) { return false; }
+    // The site file dialog; the default confirms the settings as given.
+    virtual bool SiteFileDialog(SitePageFields&) { return true; }
+    // "Files to be deleted": `files` arrives all selected and leaves holding
+    // the selection; `backup` is "Back up files before deleting". False when
+    // the dialog was closed without deleting (the default).
+    virtual bool ChooseFilesToClean(std::vector<std::string>& files, bool& backup) {
+        (void)files;
+        (void)backup;
+        return false;
+    }
 };
 
 // Wait cursor for the length of a scope.

@@ -24,7 +24,7 @@ bool HtmlTokenizer::Next(std::string& token, bool& more) {
     int c = stream_.Get();
     if (c < 0) return false;
     if (c == '!') {
-        token = "!";
+        token.assign(1, '!');  // (a literal here trips a false -Wrestrict in g++ 12)
         more = true;
         return true;
     }

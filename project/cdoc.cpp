@@ -396,4 +396,36 @@ void CDoc::NewTarget(const ProjectSettings& settings) {
     if (slot >= 0) addTargetEntries(slot);
 }
 
+std::vector<std::uint16_t> CDoc::TakeOrderForRebuild() {
+    std::vector<std::uint16_t> old;
+    old.reserve(order_.size());
+    order_.forEach([&old](std::uint16_t s) { old.push_back(s); });
+    order_.clear();
+    // Only the counts of positions change; the slots keep their entries.
+    for (std::size_t i = 0; i < entries_.size(); ++i) detach(static_cast<std::uint16_t>(i));
+    std::fill(refs_.begin(), refs_.end(), 0);
+    for (std::size_t i = 0; i < entries_.size(); ++i) attach(static_cast<std::uint16_t>(i));
+    runOrderValid_ = false;
+    return old;
+}
+
+int CDoc::FreeUnlistedSlots() {
+    int freed = 0;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        auto slot = static_cast<std::uint16_t>(i);
+        if (refs_[slot] > 0 || entries_[slot].freeSlot) continue;
+        detach(slot);
+        entries_[slot].freeSlot = true;
+        attach(slot);
+        ++freed;
+        const CDocEntry& e = entries_[slot];
+        if (e.kind == kKindTarget && e.target >= 0 && e.target < TargetCount()) {
+            targets_[static_cast<std::size_t>(e.target)].freeFlag = 1;
+            freeTargets_.insert(e.target);
+        }
+    }
+    fixCurrentTarget();
+    return freed;
+}
+
 }  // namespace sl

@@ -71,6 +71,10 @@ public:
     int CurrentTargetIndex() const { return current_; }
     const Target& CurrentTarget() const { return GetTarget(current_); }
     void SetCurrentTargetFromPosition(int pos);
+    // Makes a target slot current (ignored when outside the table).
+    void SetCurrentTarget(int slot) {
+        if (slot >= 0 && slot < TargetCount()) current_ = slot;
+    }
 
     // Entries by order position.
     int OrderLength() const { return static_cast<int>(order_.size()); }
@@ -115,6 +119,17 @@ public:
     void NewTarget(const ProjectSettings& settings);
 
     const Palette& DrawingPaletteColours() const { return palette_; }
+
+    // The configuration and the front end the project was made with.
+    CConfig& config() const { return config_; }
+    UiServices& ui() const { return ui_; }
+
+    // The project update rebuilds the order list from the old one: this
+    // hands the old list over and leaves an empty one, with every slot kept
+    // (so that inserting an entry again finds its old slot).
+    std::vector<std::uint16_t> TakeOrderForRebuild();
+    // Marks free every slot that no position lists; the number freed.
+    int FreeUnlistedSlots();
 
 private:
     std::time_t now() const { return clock_ ? clock_() : std::time(nullptr); }

@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """Generates a deterministic web site for the benchmarks and the large tests.
 
-    gen_site.py OUT --pages N --images M [--seed S] [--missing-every K]
+    gen_site.py OUT --pages N --images M [--seed S] [--missing-every K] [--flat]
 
 The home page is OUT/index.htm. Pages live in folders of 100 ("sec000/"...),
 pictures in "img/" (PNG made here, no other tool needed). Every page links to
 five other pages, shows two pictures, links out to the web and to mail, and
-every K-th page refers to a picture that does not exist.
+every K-th page refers to a picture that does not exist. With --flat every
+page and picture lies in OUT itself, as in a site kept in one directory.
 """
 import argparse
 import os
@@ -33,8 +34,8 @@ def png_bytes(width, height, seed):
             + chunk(b"IDAT", zlib.compress(raw, 6)) + chunk(b"IEND", b""))
 
 
-def page_path(i):
-    return "sec%03d/page%05d.htm" % (i // 100, i)
+def page_path(i, flat=False):
+    return ("page%05d.htm" % i) if flat else "sec%03d/page%05d.htm" % (i // 100, i)
 
 
 def relative(from_path, to_path):
@@ -49,18 +50,20 @@ def main():
     ap.add_argument("--seed", type=int, default=1)
     ap.add_argument("--missing-every", type=int, default=50)
     ap.add_argument("--image-size", type=int, default=64)
+    ap.add_argument("--flat", action="store_true")
     a = ap.parse_args()
     rnd = random.Random(a.seed)
-    os.makedirs(os.path.join(a.out, "img"), exist_ok=True)
+    img = "" if a.flat else "img/"
+    os.makedirs(os.path.join(a.out, img or "."), exist_ok=True)
     images = []
     for k in range(a.images):
-        name = "img/pic%05d.png" % k
+        name = img + "pic%05d.png" % k
         images.append(name)
         w = a.image_size + (k % 7) * 8
         h = a.image_size - (k % 5) * 6
         with open(os.path.join(a.out, name), "wb") as f:
             f.write(png_bytes(w, h, a.seed * 100003 + k))
-    pages = [page_path(i) for i in range(a.pages)]
+    pages = [page_path(i, a.flat) for i in range(a.pages)]
     for i, path in enumerate(pages):
         full = os.path.join(a.out, path)
         os.makedirs(os.path.dirname(full), exist_ok=True)
@@ -74,7 +77,7 @@ def main():
         for pic in pics:
             body.append('<img src="%s" alt="picture" width="96" height="96">\n' % relative(path, pic))
         if a.missing_every and i % a.missing_every == a.missing_every - 1:
-            body.append('<img src="%s" alt="gone">\n' % relative(path, "img/missing%05d.gif" % i))
+            body.append('<img src="%s" alt="gone">\n' % relative(path, img + "missing%05d.gif" % i))
         body.append('<p><a href="http://www.example.com/x%d.htm">out</a> '
                     '<a href="mailto:webmaster@example.com">mail</a></p>\n' % i)
         body.append("</body>\n</html>\n")

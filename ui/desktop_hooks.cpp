@@ -2,17 +2,24 @@
 
 #include "app/cconfig.h"
 #include "app/clog.h"
-#include "app/paths.h"
+#include "app/coordinator.h"
+#include "app/csndmgr.h"
+#include "app/editor_link.h"
+#include "app/editor_link_server.h"
+#include "app/tools.h"
+#include "html/page_expander.h"
+#include "html/tag_table.h"
+#include "project/cdoc.h"
+#include "ui/kit/accelerators.h"
 #include "ui/kit/qt_ui_services.h"
 #include "ui/kit/splash.h"
-#include "ui/kit/text.h"
-#include "ui/kit/windows_menu.h"
+#include "ui/prefs/browser_dlg.h"
 #include "ui/session/log_win.h"
+#include "ui/session/session_windows.h"
 #include "ui/shell.h"
 
 #include <QApplication>
-#include <QDesktopServices>
-#include <QUrl>
+#include <QSocketNotifier>
 
 namespace sl::ui {
 namespace {
@@ -31,6 +38,8 @@ DesktopShell::DesktopShell(QtUiServices& ui) : ui_(ui) {}
 
 DesktopShell::~DesktopShell() {
     DestroyWindows();
+    DestroyProject();
+    DestroyTagTable();
     // The shell actions refer to this shell.
     Shell() = ShellActions();
 }
@@ -51,12 +60,90 @@ QWidget* DesktopShell::MainWindow() const {
     return Window(kToolMessages);
 }
 
+void DesktopShell::LoadTagTable() {
+    if (!App().config) return;
+    tagTable_ = std::make_unique<CHtmlTagList>(App().config->programDirectory());
+    App().tagTable = tagTable_.get();
+    // Pages shown with expansion go through the HTML layer's macro tags.
+    InstallPageExpander();
+}
+
+void DesktopShell::DestroyTagTable() {
+    if (App().tagTable == tagTable_.get()) App().tagTable = nullptr;
+    tagTable_.reset();
+}
+
+void DesktopShell::CreateProject() {
+    if (!App().config) return;
+    project_ = std::make_unique<CDoc>(*App().config, ui_);
+    project_->Create();
+    App().project = project_.get();
+}
+
+void DesktopShell::DestroyProject() {
+    if (App().project == project_.get()) App().project = nullptr;
+    // Destroying the project saves it when a project file is open.
+    project_.reset();
+}
+
+void DesktopShell::OpenProject(const std::string& tail) {
+    CConfig* config = App().config;
+    CDoc* project = App().project;
+    if (!config || !project) return;
+    if (!tail.empty()) {
+        // Failures are reported by the project; the window shows what is there.
+        project->Open(tail);
+        if (showProject) showProject();
+        return;
+    }
+    const std::string recent = config->recent(0);
+    if (!recent.empty()) {
+        if (project->Open(recent) && showProject) showProject();
+        return;
+    }
+    if (config->firstRun() && openSampleProject) openSampleProject();
+}
+
 void DesktopShell::ShowSplash() {
     CSplashWin splash(false, splashClock);
     splash.Run();
 }
 
-void DesktopShell::CreateCoordinator() { coordinator_ = true; }
+void DesktopShell::CreateCoordinator() {
+    CConfig* config = App().config;
+    if (!config) return;
+    tools_ = std::make_unique<ToolLauncher>(*config, ui_, *this);
+    coordinator_ = std::make_unique<CMainWin>(*config, ui_, *tools_, *this);
+    App().coordinator = coordinator_.get();
+    link_ = std::make_unique<CEditorLink>(*config, *tools_, *coordinator_, *this);
+    link_->SetProject(linkProject_);
+    // The companion editor's requests arrive on the link socket; the loop
+    // serves them when it is readable.
+    server_ = std::make_unique<EditorLinkServer>(*link_);
+    if (server_->Start(config->programDirectory())) {
+        linkNotifier_ = std::make_unique<QSocketNotifier>(server_->descriptor(), QSocketNotifier::Read);
+        QObject::connect(linkNotifier_.get(), &QSocketNotifier::activated, linkNotifier_.get(),
+                         [this] { server_->ServePending(); });
+    }
+    loopFilter_ = std::make_unique<MessageLoopFilter>(
+        [this](QWidget* active, QEvent* event) { return PreTranslate(active, event); });
+}
+
+void DesktopShell::destroyCoordinator() {
+    loopFilter_.reset();
+    linkNotifier_.reset();
+    if (server_) server_->Stop();
+    server_.reset();
+    link_.reset();
+    if (App().coordinator == coordinator_.get()) App().coordinator = nullptr;
+    coordinator_.reset();
+    tools_.reset();
+}
+
+void DesktopShell::SetLinkProject(LinkProject* project) {
+    linkProject_ = project;
+    if (link_) link_->SetProject(project);
+}
 
 void DesktopShell::CreateWindows() {
     for (int tool : kCreateOrder) {
@@ -65,12 +152,20 @@ void DesktopShell::CreateWindows() {
     }
     ui_.SetOwner(MainWindow());
     if (CLogWin* log = Messages()) log->SetClosesProgram(!Window(kToolProjectManager));
+    ui_.SetSessionWindows([this] { return std::vector<QWidget*>{Window(kToolFtpSession), Window(kToolTelnetSession)}; });
     ui_.SetMessagesHandler([this](bool forward) {
         if (CLogWin* log = Messages()) {
             log->Reload();
             if (forward) log->BringForward();
         }
     });
+}
+
+void DesktopShell::FirstRunBrowserDialog() {
+    if (!AskWebBrowser()) return;
+    ui_.PumpMessages();
+    if (tools_) tools_->ShowHelpPage("welcome.htm");
+    ui_.PumpMessages();
 }
 
 int DesktopShell::RunMessageLoop() {
@@ -84,106 +179,112 @@ int DesktopShell::RunMessageLoop() {
 
 void DesktopShell::DestroyWindows() {
     for (int tool : kDestroyOrder) windows_[static_cast<std::size_t>(tool)].reset();
-    coordinator_ = false;
+    destroyCoordinator();
     ui_.SetMessagesHandler({});
+    ui_.SetSessionWindows({});
     ui_.SetOwner(nullptr);
     windows_[kToolMessages].reset();
 }
 
-void DesktopShell::ShowTool(int tool) {
-    if (QWidget* w = Window(tool)) {
-        if (w->isMinimized()) w->showNormal();
-        else w->show();
-        w->raise();
-        w->activateWindow();
-        return;
+bool DesktopShell::PreTranslate(QWidget* active, QEvent* event) {
+    if (!active) return false;
+    for (int tool = 0; tool < kWindows; ++tool) {
+        if (Window(tool) != active) continue;
+        auto* frame = dynamic_cast<PreTranslating*>(active);
+        return frame ? frame->PreTranslate(event) : false;
     }
-    if (tool >= kWindows && externalTool) externalTool(tool, true);
+    // Any other window (a dialog, a box) leaves the message to the dispatch.
+    return false;
 }
 
-void DesktopShell::HideTool(int tool) {
-    if (QWidget* w = Window(tool)) {
-        w->showMinimized();
-        return;
-    }
-    if (tool >= kWindows && externalTool) externalTool(tool, false);
-}
-
-void DesktopShell::WindowsCommand(int command) {
+bool DesktopShell::AskWebBrowser() {
     CConfig* config = App().config;
-    if (!config) return;
-    switch (command) {
-        case kCommandShowAll: {
-            WaitCursorScope wait(ui_);
-            for (int i = 0; i < config->toolCount(); ++i) ShowTool(i);
-            return;
-        }
-        case kCommandHideAll: {
-            WaitCursorScope wait(ui_);
-            for (int i = 1; i < config->toolCount(); ++i) HideTool(i);
-            return;
-        }
-        case kCommandBrowser640:
-        case kCommandBrowser800:
-        case kCommandBrowser1024: {
-            const ToolRecord& browser = config->tool(kToolWebBrowser);
-            if (browser.path.str().empty() || browser.builtIn) {
-                Log().Report(20, "You have not yet specified the web browser you wish to use.");
-                return;
-            }
-            static const int sizes[3][2] = {{640, 480}, {800, 600}, {1024, 768}};
-            const int* size = sizes[command - kCommandBrowser640];
-            if (browserSize) browserSize(size[0], size[1]);
-            return;
-        }
-        default: break;
-    }
-    int tool = command - kCommandFirstTool;
-    if (tool >= 0 && tool < config->toolCount()) ShowTool(tool);
+    if (!config) return false;
+    return AskForWebBrowser(MainWindow(), *config, ui_);
+}
+
+void DesktopShell::OpenPreferences() {
+    if (openPreferences) openPreferences();
+}
+
+void DesktopShell::LoadIntoMapEditor(const std::string& path, bool bringToTop) {
+    if (loadIntoMapEditor) loadIntoMapEditor(path, bringToTop);
+}
+
+bool DesktopShell::HasWindow(int tool) { return Window(tool) != nullptr; }
+
+void DesktopShell::ShowWindow(int tool) {
+    QWidget* w = Window(tool);
+    if (!w) return;
+    if (w->isMinimized()) w->showNormal();
+    else w->show();
+    w->raise();
+    w->activateWindow();
+}
+
+void DesktopShell::MinimiseWindow(int tool) {
+    if (QWidget* w = Window(tool)) w->showMinimized();
+}
+
+void DesktopShell::RedrawProjectWindow() {
+    if (QWidget* w = Window(kToolProjectManager)) w->update();
 }
 
 LifecycleHooks DesktopLifecycleHooks(DesktopShell& shell) {
     LifecycleHooks hooks;
+    hooks.loadTagTable = [&shell] { shell.LoadTagTable(); };
+    hooks.createProject = [&shell] { shell.CreateProject(); };
+    hooks.openProject = [&shell](const std::string& tail) { shell.OpenProject(tail); };
+    hooks.destroyProject = [&shell] { shell.DestroyProject(); };
+    hooks.destroyTagTable = [&shell] { shell.DestroyTagTable(); };
     hooks.showSplash = [&shell] { shell.ShowSplash(); };
     hooks.createCoordinator = [&shell] { shell.CreateCoordinator(); };
     hooks.createWindows = [&shell] { shell.CreateWindows(); };
-    hooks.projectDirectory = [&shell] { return shell.projectDirectory ? shell.projectDirectory() : std::string(); };
+    hooks.firstRunBrowserDialog = [&shell] { shell.FirstRunBrowserDialog(); };
+    hooks.projectDirectory = [&shell] {
+        if (shell.projectDirectory) return shell.projectDirectory();
+        return App().project ? App().project->ProjectDirectory() : std::string();
+    };
     hooks.runMessageLoop = [&shell] { return shell.RunMessageLoop(); };
     hooks.destroyWindows = [&shell] { shell.DestroyWindows(); };
     return hooks;
 }
 
 void InstallDesktopServices(DesktopShell& shell) {
+    RegisterSessionWindows(shell);
     shell.SetFactory(kToolMessages, [&shell]() -> std::unique_ptr<QWidget> {
         CConfig* config = App().config;
         UiServices* ui = App().ui;
         if (!config || !ui) return nullptr;
-        auto log = std::make_unique<CLogWin>(*config, *ui, [&shell] {
-            return shell.projectDirectory ? shell.projectDirectory() : std::string();
+        return std::make_unique<CLogWin>(*config, *ui, [] {
+            return App().project ? App().project->ProjectDirectory() : std::string();
         });
-        return log;
     });
     ShellActions& actions = Shell();
-    actions.showAbout = [] { ShowAbout(); };
-    actions.windowsCommand = [&shell](int command) { shell.WindowsCommand(command); };
+    actions.showAbout = [] {
+        // The About event's sound, then the splash until it is clicked.
+        if (App().config && App().sound && !App().config->values().soundsOff)
+            App().sound->Play(App().config->values().sounds[kSoundAbout].file.str());
+        ShowAbout();
+    };
+    actions.windowsCommand = [](int command) {
+        if (App().coordinator) App().coordinator->WindowsCommand(command);
+    };
     actions.toolMenu = [](int ownTool) {
-        return App().config ? ConfiguredToolMenu(*App().config, ownTool) : std::vector<ToolMenuEntry>();
+        return App().coordinator ? App().coordinator->FillToolMenu(ownTool) : std::vector<MenuItem>();
     };
     actions.exitProgram = [] { QApplication::exit(0); };
-    // Help pages open from the program directory's "help" folder in the
-    // desktop's browser.
-    actions.showHelpPage = [](const std::string& page) {
-        if (!App().config) return;
-        std::string path = App().config->programDirectory() + "help/" + page;
-        std::string anchor;
-        if (auto hash = path.find('#'); hash != std::string::npos) {
-            anchor = path.substr(hash + 1);
-            path.erase(hash);
-        }
-        QUrl url = QUrl::fromLocalFile(ToQ(path));
-        if (!anchor.empty()) url.setFragment(ToQ(anchor));
-        Log().Report(8, "Help: showing %s", path.c_str());
-        QDesktopServices::openUrl(url);
+    actions.showHelpPage = [&shell](const std::string& page) {
+        if (shell.tools()) shell.tools()->ShowHelpPage(page);
+    };
+    actions.openInEditor = [&shell](const std::string& file, long position) {
+        if (shell.link()) shell.link()->OpenInEditor(file, position);
+    };
+    actions.runTool = [&shell](int tool, const std::string& path) {
+        if (shell.tools()) shell.tools()->RunTool(tool, path);
+    };
+    actions.editFile = [&shell](const std::string& path) {
+        if (shell.tools()) shell.tools()->EditFile(path);
     };
 }
 

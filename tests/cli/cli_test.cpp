@@ -1,5 +1,6 @@
 // Runs the real siteloom-cli binary against a private program directory.
 #include "app/paths.h"
+#include "support/cli_runner.h"
 #include "support/sandbox.h"
 
 #include <gtest/gtest.h>
@@ -17,16 +18,8 @@ struct Result {
 };
 
 Result runCli(const std::string& home, const std::string& args) {
-    std::string cmd = std::string(SITELOOM_BINARY_DIR) + "/siteloom-cli --home '" + home + "' " + args + " 2>&1";
-    Result r{-1, {}};
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-    int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
+    auto r = sl::test::RunCli(home, args);
+    return {r.status, r.out};
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "app/cconfig.h"
 #include "support/recorder.h"
 #include "app/paths.h"
+#include "support/cli_runner.h"
 #include "support/sandbox.h"
 
 #include <gtest/gtest.h>
@@ -16,15 +17,8 @@ using namespace sl::test;
 namespace {
 
 std::pair<int, std::string> runCli(const std::string& home, const std::string& args) {
-    std::string cmd = std::string(SITELOOM_BINARY_DIR) + "/siteloom-cli --home '" + home + "' " + args + " 2>&1";
-    std::string out;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return {-1, out};
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
-    int st = pclose(p);
-    return {WIFEXITED(st) ? WEXITSTATUS(st) : -1, out};
+    auto r = RunCli(home, args);
+    return {r.status, r.out};
 }
 
 }  // namespace

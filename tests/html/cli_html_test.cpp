@@ -1,5 +1,6 @@
 // The html, expand and grep commands of the real siteloom-cli binary.
 #include "app/paths.h"
+#include "support/cli_runner.h"
 #include "support/sandbox.h"
 
 #include <array>
@@ -18,16 +19,8 @@ struct Result {
 };
 
 Result cli(const Sandbox& home, const std::string& args) {
-    std::string cmd = std::string(SITELOOM_BINARY_DIR) + "/siteloom-cli --home '" + home.dir() + "' " + args + " 2>&1";
-    Result r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf;
-    std::size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-    int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
+    auto r = sl::test::RunCli(home.dir(), args);
+    return {r.status, r.out};
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,11 @@ public:
     }
     bool ChooseFile(const FileChooserRequest& request, FileChooserResult& result) override {
         fileRequests.push_back(request);
+        if (!chosenFileLists.empty()) {
+            result.paths = chosenFileLists.front();
+            chosenFileLists.pop_front();
+            return true;
+        }
         if (chosenFiles.empty()) return false;
         result.paths = {chosenFiles.front()};
         chosenFiles.pop_front();
@@ -63,6 +69,30 @@ public:
     void BusyCursorStep(bool reset) override { busySteps.push_back(reset); }
     void SessionStateChanged() override { ++sessionStateChanges; }
     void ReloadMessages(bool forward) override { reloads.push_back(forward); }
+    Answer AskCopyIntoProject(const std::string& path, int& policy) override {
+        copyQuestions.push_back(path);
+        if (copyPolicyChoice >= 0) policy = copyPolicyChoice;
+        return nextAnswer("Copy file to project directory", path, Answer::No);
+    }
+    bool EditFolderProperties(FolderFields& fields) override {
+        folderDialogs.push_back(fields);
+        if (!folderAnswer) return false;
+        fields = *folderAnswer;
+        return true;
+    }
+    bool SiteFileDialog(SitePageFields& fields) override {
+        siteDialogs.push_back(fields);
+        if (!siteFileConfirm) return false;
+        if (siteFileAnswer) fields = *siteFileAnswer;
+        return true;
+    }
+    bool ChooseFilesToClean(std::vector<std::string>& files, bool& backup) override {
+        cleanOffered = files;
+        if (!cleanConfirm) return false;
+        if (cleanSelection) files = *cleanSelection;
+        backup = cleanBackup;
+        return true;
+    }
 
     std::vector<ShownMessage> messages;
     std::vector<MessageIcon> beeps;
@@ -70,6 +100,19 @@ public:
     std::vector<std::string> questions;
     std::vector<FileChooserRequest> fileRequests;
     std::deque<std::string> chosenFiles;
+    std::deque<std::vector<std::string>> chosenFileLists;  // answered before chosenFiles
+    // The ask-copy dialog: the radio button chosen (-1: left as preset).
+    std::vector<std::string> copyQuestions;
+    int copyPolicyChoice = -1;
+    std::vector<FolderFields> folderDialogs;
+    std::optional<FolderFields> folderAnswer;  // none: cancelled
+    std::vector<SitePageFields> siteDialogs;
+    bool siteFileConfirm = true;
+    std::optional<SitePageFields> siteFileAnswer;  // none: as given
+    std::vector<std::string> cleanOffered;
+    bool cleanConfirm = false;
+    std::optional<std::vector<std::string>> cleanSelection;  // none: all
+    bool cleanBackup = false;
     std::function<void()> onPump;
     int pumps = 0;
     std::vector<bool> waitCursor, busySteps, reloads;

@@ -344,10 +344,10 @@ TEST(FileDialogVolumes, MountTableGivesTheDriveLevel) {
     EXPECT_EQ(v[1].DisplayName(), "/home/ann (Fixed disk)");
     EXPECT_EQ(v[2].mountPoint, "/media/ann/USB STICK/");
     EXPECT_EQ(v[2].DisplayName(), "/media/ann/USB STICK (Usb stick)");
-    EXPECT_EQ(v[2].icon, kIconRemovableDrive);
+    EXPECT_EQ(v[2].icon, kFileIconRemovable);
     EXPECT_EQ(v[3].DisplayName(), "/mnt/cd (CD-ROM drive)");
     EXPECT_EQ(v[4].DisplayName(), "/mnt/share (CD-ROM/Network)");
-    EXPECT_EQ(v[4].icon, kIconNetworkDrive);
+    EXPECT_EQ(v[4].icon, kFileIconNetwork);
     ASSERT_NE(VolumeOf(v, "/home/ann/site/"), nullptr);
     EXPECT_EQ(VolumeOf(v, "/home/ann/site/")->mountPoint, "/home/ann/");
     EXPECT_EQ(VolumeOf(v, "/srv/data/")->mountPoint, "/");

@@ -2,6 +2,7 @@
 #include "app/clog.h"
 #include "support/fake_ui.h"
 #include "support/sandbox.h"
+#include "ui/kit/accelerators.h"
 #include "ui/kit/toolbar.h"
 #include "ui/session/log_view.h"
 #include "ui/session/log_win.h"
@@ -11,6 +12,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QKeyEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -20,6 +22,21 @@ using namespace sl::ui;
 using namespace sl::test;
 
 namespace {
+
+// Counts the key presses other than modifier keys that reach a control.
+class KeyCounter : public QObject {
+public:
+    KeyCounter(QWidget* target, int& count) : count_(count) { target->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress) return false;
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key != Qt::Key_Control && key != Qt::Key_Shift && key != Qt::Key_Alt) ++count_;
+        return false;
+    }
+
+private:
+    int& count_;
+};
 
 const char* kLog =
     "8 07-03-97 12:05:09a Ver. 1.1b/32\r\n"
@@ -164,18 +181,35 @@ TEST_F(LogWindowTest, ResetLeavesOnlyTheBanner) {
     EXPECT_EQ(window->view()->count(), 0) << "the banner is a detail line";
 }
 
-TEST_F(LogWindowTest, ReloadReadsTheLogAgainOnCtrlR) {
+TEST_F(LogWindowTest, CtrlRReloadsThroughTheLoopsPreTranslationAndGoesNoFurther) {
     open(0);
+    // The loop offers key messages to the active frame first.
+    MessageLoopFilter loop([this](QWidget* active, QEvent* e) {
+        return active == window.get() && window->PreTranslate(e);
+    });
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     window->activateWindow();
     ASSERT_TRUE(PumpUntil([&] { return QApplication::activeWindow() == window.get(); }));
+    window->view()->setFocus();
+    int keysInList = 0;
+    KeyCounter counter(window->view(), keysInList);
     log->Report(1, "File: /site/b.htm Pos: 7 Unreadable");
     EXPECT_EQ(window->view()->count(), 2) << "the log is not watched";
-    QTest::keyClick(window.get(), Qt::Key_R, Qt::ControlModifier);
+    QTest::keyClick(window->windowHandle(), Qt::Key_R, Qt::ControlModifier);
     EXPECT_EQ(window->view()->count(), 3);
     EXPECT_EQ(window->view()->item(2)->text(), QStringLiteral("Unreadable"));
     EXPECT_EQ(window->view()->entries()[2].file, "/site/b.htm");
+    EXPECT_EQ(keysInList, 0) << "the accelerator's key does not reach the list";
+
+    // Once per press: a second report shows after exactly one more reload.
+    log->Report(1, "Another");
+    QTest::keyClick(window->windowHandle(), Qt::Key_R, Qt::ControlModifier);
+    EXPECT_EQ(window->view()->count(), 4);
+    // Keys that are no accelerator reach the list.
+    QTest::keyClick(window->windowHandle(), Qt::Key_Down);
+    EXPECT_GE(keysInList, 1);
+    EXPECT_EQ(window->view()->currentRow(), 1);
 }
 
 TEST_F(LogWindowTest, SaveAsCopiesTheLogWhereTheUserChose) {
@@ -210,7 +244,7 @@ TEST_F(LogWindowTest, ClosingOnlyHidesAndCommandsReachTheShell) {
     Shell().windowsCommand = [&](int c) { windowsCommands.push_back(c); };
     Shell().exitProgram = [&] { ++exits; };
     Shell().toolMenu = [&](int) {
-        return std::vector<ToolMenuEntry>{{1005 + 2, "&FTP session"}, {1005 + 6, "&HTML editor"}};
+        return std::vector<MenuItem>{{0, ""}, {1005 + 2, "&FTP session"}, {1005 + 6, "&HTML editor"}};
     };
     open(0);
     window->show();

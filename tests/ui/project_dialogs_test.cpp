@@ -9,6 +9,7 @@
 #include "ui/dialogs/small_dialogs.h"
 #include "ui/prefs/project_pages.h"
 #include "ui/prefs/project_settings.h"
+#include "ui/kit/qt_ui_services.h"
 #include "support/fake_ui.h"
 #include "support/sandbox.h"
 #include "ui_support.h"
@@ -538,4 +539,45 @@ TEST(PrintListing, PdfHoldsTheHeaderAndOneLinePerFile) {
         EXPECT_EQ(text.find(name, first + 1), std::string::npos) << name;
     }
     EXPECT_EQ(f.fake.status.events.front(), "title:Printing file list");
+}
+
+TEST(SmallDialogs, DesktopUiServicesOpenTheDialogs) {
+    QtUiServices ui;
+    WhenModal(QStringLiteral("IDD_ASKCOPY"), [](QWidget* box) {
+        click(box, 103);
+        click(box, 6);
+    });
+    int policy = 0;
+    EXPECT_EQ(ui.AskCopyIntoProject("/tmp/x.gif", policy), Answer::Yes);
+    EXPECT_EQ(policy, 2);
+
+    std::vector<std::string> files{"old.htm", "keep.htm"};
+    bool backup = true;
+    WhenModal(QStringLiteral("IDD_CLEAN"), [](QWidget* box) {
+        box->findChild<QListWidget*>(QStringLiteral("100"))->item(1)->setSelected(false);
+        click(box, 101);
+        click(box, 1);
+    });
+    ASSERT_TRUE(ui.ChooseFilesToClean(files, backup));
+    EXPECT_EQ(files, (std::vector<std::string>{"old.htm"}));
+    EXPECT_FALSE(backup);
+
+    FolderFields fields;
+    fields.permissions = 755;
+    WhenModal(QStringLiteral("IDD_FOLDPROP"), [](QWidget* box) {
+        EXPECT_FALSE(child(box, 1)->isEnabled());
+        edit(box, 100)->setText(QStringLiteral("Images"));
+        edit(box, 102)->setText(QStringLiteral("/srv/pub/img"));
+        click(box, 1);
+    });
+    ASSERT_TRUE(ui.EditFolderProperties(fields));
+    EXPECT_EQ(fields.name, "Images");
+    EXPECT_EQ(fields.publishDir, "/srv/pub/img/");
+    EXPECT_EQ(fields.serverDir, "");
+
+    SitePageFields site{"/srv/site/sitemap.htm", "", "", ""};
+    WhenModal(QStringLiteral("IDD_SITEFILE"), [](QWidget* box) { click(box, 1); });
+    ASSERT_TRUE(ui.SiteFileDialog(site));
+    EXPECT_EQ(site.size, "");
+    EXPECT_EQ(site.file, "/srv/site/sitemap.htm");
 }

@@ -1,5 +1,6 @@
 #include "app/clog.h"
 #include "support/sandbox.h"
+#include "ui/kit/pictures.h"
 #include "ui/kit/splash.h"
 #include "ui_support.h"
 
@@ -121,4 +122,33 @@ TEST(Splash, AboutCommandStaysUntilAKey) {
     WhenModal(QStringLiteral("IDD_ABOUT"), [](QWidget* about) { ClickChild(about, QStringLiteral("1")); });
     splash.Run();
     EXPECT_FALSE(closedEarly);
+}
+
+TEST(Splash, ShippedLogoCarriesTheVersionInItsPanel) {
+    HomeScope scope(std::string(SITELOOM_SOURCE_DIR) + "/data/");
+    CSplashWin splash(true);
+    ASSERT_TRUE(splash.hasPicture()) << "data/LOGO.BMP loads";
+    EXPECT_EQ(splash.size(), QSize(454, 206));
+    QImage shown = splash.grab().toImage();
+    QImage logo = LogoPicture();
+    // Outside the panel the window shows the picture at 2,2.
+    EXPECT_EQ(QColor(shown.pixel(60, 40)), QColor(logo.pixel(58, 38)));
+    // The version text: dark pixels, all inside the panel, centred in it.
+    int left = 1000, right = -1, top = 1000, bottom = -1, outside = 0;
+    for (int y = 108; y < 192; ++y)
+        for (int x = 200; x < 396; ++x) {
+            QColor shownColour(shown.pixel(x, y));
+            QColor logoColour(logo.pixel(x - 2, y - 2));
+            if (shownColour == logoColour || shownColour.lightness() > 100) continue;
+            if (x < 208 || x >= 388 || y < 110 || y >= 188) ++outside;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    ASSERT_GE(right, left) << "the version text is drawn";
+    EXPECT_EQ(outside, 0);
+    EXPECT_NEAR((left + right) / 2.0, 298, 3);
+    EXPECT_NEAR((top + bottom) / 2.0, 149, 4);
+    SaveScreenshot(&splash, "splash_shipped_logo");
 }

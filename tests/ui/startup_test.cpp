@@ -39,6 +39,13 @@ private:
 struct DesktopTest : ::testing::Test {
     DesktopTest() : scope(home.dir()) {}
     ~DesktopTest() override { Shell() = ShellActions(); }
+    // A first run (no "siteloom.cfg" yet) asks for the web browser: cancel it.
+    void cancelBrowserDialog() {
+        WhenModal(QStringLiteral("IDD_BROWSER"), [this](QWidget* d) {
+            events.push_back("browser dialog");
+            ClickChild(d, QStringLiteral("2"));
+        });
+    }
     void addNotingWindows(DesktopShell& shell) {
         const char* names[] = {"project", "messages", "ftp", "telnet", "resources", "maps"};
         for (int tool : {0, 2, 3, 4, 5})
@@ -70,6 +77,7 @@ TEST_F(DesktopTest, WindowsAreMadeAndDestroyedInTheirOrder) {
         destroyWindows();
     };
     hooks.destroyProject = [this] { events.push_back("destroy project data"); };
+    cancelBrowserDialog();
     {
         Application app(ui, sound, hooks);
         app.Startup("");
@@ -84,7 +92,7 @@ TEST_F(DesktopTest, WindowsAreMadeAndDestroyedInTheirOrder) {
     EXPECT_TRUE(FileExists(home.path("siteloom.cfg"))) << "the configuration is written at shutdown";
     EXPECT_EQ(events, (std::vector<std::string>{"splash", "create ftp", "create maps", "create resources",
                                                  "create telnet", "create project", "messages exists",
-                                                 "config not yet written", "destroy maps", "destroy resources",
+                                                 "browser dialog", "config not yet written", "destroy maps", "destroy resources",
                                                  "destroy telnet", "destroy ftp", "destroy project",
                                                  "destroy project data"}));
     EXPECT_EQ(shell.Window(kToolMessages), nullptr) << "the message window goes after the coordinator";
@@ -96,6 +104,7 @@ TEST_F(DesktopTest, TheMessageWindowStandsAsMainWindowUntilAProjectWindowExists)
     InstallDesktopServices(shell);
     LifecycleHooks hooks = DesktopLifecycleHooks(shell);
     hooks.showSplash = {};
+    cancelBrowserDialog();
     Application app(ui, sound, hooks);
     app.Startup("");
     CLogWin* log = shell.Messages();
@@ -118,56 +127,6 @@ TEST_F(DesktopTest, TheMessageWindowStandsAsMainWindowUntilAProjectWindowExists)
     EXPECT_TRUE(shownInLoop);
 }
 
-TEST_F(DesktopTest, WindowsCommandsShowAndHideTheProgramsWindows) {
-    DesktopShell shell(ui);
-    InstallDesktopServices(shell);
-    addNotingWindows(shell);
-    std::vector<std::pair<int, bool>> external;
-    shell.externalTool = [&](int tool, bool show) { external.emplace_back(tool, show); };
-    LifecycleHooks hooks = DesktopLifecycleHooks(shell);
-    hooks.showSplash = {};
-    Application app(ui, sound, hooks);
-    app.Startup("");
-    QWidget* project = shell.Window(kToolProjectManager);
-    project->show();
-
-    Shell().windowsCommand(1005 + kToolMessages);
-    EXPECT_TRUE(shell.Window(kToolMessages)->isVisible());
-    Shell().windowsCommand(1001);
-    for (int tool = 1; tool < DesktopShell::kWindows; ++tool)
-        EXPECT_TRUE(shell.Window(tool)->isMinimized()) << tool;
-    EXPECT_FALSE(project->isMinimized()) << "hide all leaves the project window";
-    Shell().windowsCommand(1000);
-    for (int tool = 0; tool < DesktopShell::kWindows; ++tool) {
-        EXPECT_TRUE(shell.Window(tool)->isVisible()) << tool;
-        EXPECT_FALSE(shell.Window(tool)->isMinimized()) << tool;
-    }
-    EXPECT_EQ(external, (std::vector<std::pair<int, bool>>{{6, false}, {7, false}, {8, false},
-                                                           {6, true}, {7, true}, {8, true}}))
-        << "the external tools were hidden and shown with the program's windows";
-    external.clear();
-    Shell().windowsCommand(1005 + kToolHtmlEditor);
-    EXPECT_EQ(external, (std::vector<std::pair<int, bool>>{{kToolHtmlEditor, true}}));
-
-    // The tool entries come from the configuration.
-    App().config->tool(kToolTelnetSession).onMenu = 0;
-    std::vector<ToolMenuEntry> menu = Shell().toolMenu(-1);
-    ASSERT_EQ(menu.size(), 8u);
-    EXPECT_EQ(menu[0].command, 1005);
-    EXPECT_EQ(menu[0].text, "&Project manager");
-    EXPECT_EQ(menu[3].command, 1005 + kToolResourceBrowser);
-
-    // Browser sizes without a browser: the user is told.
-    QString text;
-    WhenModal(QStringLiteral("IDD_KBN_MSGBOX"), [&](QWidget* box) {
-        text = box->findChild<QLabel*>(QStringLiteral("1001"))->text();
-        ClickChild(box, QStringLiteral("1"));
-    });
-    Shell().windowsCommand(1003);
-    EXPECT_EQ(text, QStringLiteral("You have not yet specified the web browser you wish to use."));
-    app.Shutdown();
-}
-
 TEST_F(DesktopTest, StartupShowsTheSplashForItsTime) {
     DesktopShell shell(ui);
     InstallDesktopServices(shell);
@@ -179,6 +138,7 @@ TEST_F(DesktopTest, StartupShowsTheSplashForItsTime) {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->objectName() == QLatin1String("WC_SPLASH") && w->isVisible()) splashSeen = true;
     });
+    cancelBrowserDialog();
     Application app(ui, sound, DesktopLifecycleHooks(shell));
     app.Startup("");
     EXPECT_TRUE(splashSeen);

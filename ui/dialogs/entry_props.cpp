@@ -16,7 +16,7 @@
 
 namespace sl::ui {
 
-bool EditFolderProperties(QWidget* owner, CDocEntry& entry) {
+bool EditFolderFields(QWidget* owner, FolderFields& fields) {
     CKbnDialog dialog(owner, QStringLiteral("IDD_FOLDPROP"), QStringLiteral("Folder properties"));
     auto* layout = new QVBoxLayout(&dialog);
     auto* form = new QFormLayout;
@@ -31,10 +31,10 @@ bool EditFolderProperties(QWidget* owner, CDocEntry& entry) {
     form->addRow(BuddyLabel(&dialog, QStringLiteral("*Access permissions:"), perms), perms);
     layout->addLayout(form);
     dialog.AddOkCancel(layout);
-    SetText(description, entry.name());
-    SetText(serverDir, entry.serverName());
-    SetText(publishDir, entry.publishName());
-    perms->setText(QString::number(entry.permissions));
+    SetText(description, fields.name);
+    SetText(serverDir, fields.serverDir);
+    SetText(publishDir, fields.publishDir);
+    perms->setText(QString::number(fields.permissions));
     auto update = [&] {
         dialog.okButton()->setEnabled(!description->text().isEmpty() && !perms->text().isEmpty() &&
                                       (!serverDir->text().isEmpty() || !publishDir->text().isEmpty()));
@@ -44,16 +44,38 @@ bool EditFolderProperties(QWidget* owner, CDocEntry& entry) {
     update();
     for (;;) {
         if (dialog.exec() != QDialog::Accepted) return false;
-        CDocEntry next = entry;
+        const std::string name = TextOf(description);
         const std::string server = DirectoryEnding(TextOf(serverDir));
-        // The setters refuse a text that does not fit and say which field it was.
-        if (!next.SetName(TextOf(description)) || !next.SetServerName(server) || !next.SetPath(server) ||
-            !next.SetPublishName(DirectoryEnding(TextOf(publishDir))))
-            continue;
-        next.permissions = static_cast<std::int16_t>(NumberOf(perms));
-        entry = next;
-        return true;
+        const std::string publish = DirectoryEnding(TextOf(publishDir));
+        // Texts that would not fit the entry's fields are refused here, where
+        // the user can still change them.
+        if (name.size() > CDocEntry::kMaxText) ReportTooLong("description", CDocEntry::kMaxText);
+        else if (server.size() > CDocEntry::kMaxText) ReportTooLong("home directory on the server", CDocEntry::kMaxText);
+        else if (publish.size() > CDocEntry::kMaxText) ReportTooLong("publication directory", CDocEntry::kMaxText);
+        else {
+            fields.name = name;
+            fields.serverDir = server;
+            fields.publishDir = publish;
+            fields.permissions = NumberOf(perms);
+            return true;
+        }
     }
+}
+
+bool EditFolderProperties(QWidget* owner, CDocEntry& entry) {
+    FolderFields fields;
+    fields.name = entry.name();
+    fields.serverDir = entry.serverName();
+    fields.publishDir = entry.publishName();
+    fields.permissions = entry.permissions;
+    if (!EditFolderFields(owner, fields)) return false;
+    CDocEntry next = entry;
+    if (!next.SetName(fields.name) || !next.SetServerName(fields.serverDir) || !next.SetPath(fields.serverDir) ||
+        !next.SetPublishName(fields.publishDir))
+        return false;
+    next.permissions = static_cast<std::int16_t>(fields.permissions);
+    entry = next;
+    return true;
 }
 
 std::string DateStepText(std::time_t t) {

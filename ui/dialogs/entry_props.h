@@ -6,6 +6,7 @@
 // text 109, 110 "Not after:" with 111 and 112).
 #pragma once
 
+#include "app/ui_services.h"
 #include "project/cdoc_entry.h"
 #include "ui/dialogs/dialog_kit.h"
 
@@ -19,7 +20,11 @@ class QScrollBar;
 
 namespace sl::ui {
 
-// Edits the entry in place; true when confirmed.
+// Edits the fields in place; true when confirmed.
+bool EditFolderFields(QWidget* owner, FolderFields& fields);
+// The same for a folder entry: name = description, server name and path =
+// the server directory with its ending "/", publication name = the
+// publication directory with its ending "/", and the permissions.
 bool EditFolderProperties(QWidget* owner, CDocEntry& entry);
 
 // The first 16 characters of the time text ("Wed Jun 30 21:00").

@@ -4,6 +4,7 @@
 // font chooser, 104 the colour swatch, 105 the font size.
 #pragma once
 
+#include "app/ui_services.h"
 #include "ui/dialogs/dialog_kit.h"
 
 #include <QColor>
@@ -16,12 +17,8 @@ class QLineEdit;
 
 namespace sl::ui {
 
-struct SiteFileSettings {
-    std::string file;    // at most 260 characters
-    std::string face;    // at most 255
-    std::string size;    // "7" ... "-7", or empty
-    std::string colour;  // "#RRGGBB", or empty
-};
+// File (at most 260 characters), face (at most 255), size and colour.
+using SiteFileSettings = SitePageFields;
 
 // "#%02X%02X%02X"; and back: a text that does not start with "#" or is
 // shorter than 7 characters gives black.

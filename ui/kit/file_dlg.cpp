@@ -48,14 +48,14 @@ constexpr int kEntryRole = Qt::UserRole + 1;
 
 QString iconFileName(int number) {
     switch (number) {
-        case kIconNetworkDrive: return QStringLiteral("drive_network");
-        case kIconFloppyDrive: return QStringLiteral("drive_floppy");
-        case kIconRemovableDrive: return QStringLiteral("drive_removable");
-        case kIconFixedDrive: return QStringLiteral("drive_fixed");
-        case kIconCdromDrive: return QStringLiteral("drive_cdrom");
-        case kIconDirectory: return QStringLiteral("folder");
-        case kIconProgram: return QStringLiteral("program");
-        case kIconParent: return QStringLiteral("parent");
+        case kFileIconNetwork: return QStringLiteral("drive_network");
+        case kFileIconFloppy: return QStringLiteral("drive_floppy");
+        case kFileIconRemovable: return QStringLiteral("drive_removable");
+        case kFileIconFixed: return QStringLiteral("drive_fixed");
+        case kFileIconCdrom: return QStringLiteral("drive_cdrom");
+        case kFileIconDirectory: return QStringLiteral("folder");
+        case kFileIconProgram: return QStringLiteral("program");
+        case kFileIconParent: return QStringLiteral("parent");
         default: return QStringLiteral("file");
     }
 }
@@ -71,9 +71,9 @@ QImage listIcon(int number, int size) {
     if (QFile::exists(path)) image = QImage(path);
     if (image.isNull()) {
         QStyle::StandardPixmap sp = QStyle::SP_FileIcon;
-        if (number == kIconDirectory) sp = QStyle::SP_DirIcon;
-        else if (number == kIconParent) sp = QStyle::SP_FileDialogToParent;
-        else if (number >= kIconNetworkDrive && number <= kIconCdromDrive) sp = QStyle::SP_DriveHDIcon;
+        if (number == kFileIconDirectory) sp = QStyle::SP_DirIcon;
+        else if (number == kFileIconParent) sp = QStyle::SP_FileDialogToParent;
+        else if (number >= kFileIconNetwork && number <= kFileIconCdrom) sp = QStyle::SP_DriveHDIcon;
         image = QApplication::style()->standardIcon(sp).pixmap(size, size).toImage();
     }
     cache.insert(key, image);
@@ -369,7 +369,7 @@ void CFileDlg::showEvent(QShowEvent* event) {
 
 const std::vector<Volume>& CFileDlg::volumes() {
     if (!volumesRead_) {
-        volumes_ = MountedVolumes();
+        volumes_ = MountedDriveVolumes();
         volumesRead_ = true;
     }
     return volumes_;
@@ -650,12 +650,19 @@ bool RunFileDlg(QWidget* parent, std::string& directory, const std::string& filt
     return true;
 }
 
+static_assert(unsigned(kFileDlgMustExist) == unsigned(kChooseMustExist) &&
+              unsigned(kFileDlgOverwrite) == unsigned(kChooseOverwritePrompt) &&
+              unsigned(kFileDlgMultiple) == unsigned(kChooseSeveral));
+
 unsigned FileDlgModeFor(const FileChooserRequest& request) {
     if (request.flags != 0) return request.flags;
+    // The option bits are the dialog's own; an open dialog always names an
+    // existing file and a save dialog always asks before overwriting one.
+    const unsigned options = request.options & (kFileDlgMustExist | kFileDlgOverwrite | kFileDlgMultiple);
     switch (request.mode) {
-        case 1: return kFileDlgSave | kFileDlgOverwrite;
-        case 2: return kFileDlgDirectory;
-        default: return kFileDlgOpen | kFileDlgMustExist;
+        case 1: return kFileDlgSave | kFileDlgOverwrite | options;
+        case 2: return kFileDlgDirectory | (options & kFileDlgMustExist);
+        default: return kFileDlgOpen | kFileDlgMustExist | options;
     }
 }
 

@@ -207,16 +207,16 @@ std::vector<Volume> VolumesFromMountTable(std::string_view table, const std::str
         v.mountPoint = withSlash;
         if (isNetworkType(type)) {
             v.kindLabel = "CD-ROM/Network";
-            v.icon = kIconNetworkDrive;
+            v.icon = kFileIconNetwork;
         } else if (type == "iso9660" || type == "udf") {
             v.kindLabel = "CD-ROM drive";
-            v.icon = kIconCdromDrive;
+            v.icon = kFileIconCdrom;
         } else if (under(point, "/media/") || under(point, "/run/media/")) {
             v.kindLabel = "Removable disk";
-            v.icon = kIconRemovableDrive;
+            v.icon = kFileIconRemovable;
         } else {
             v.kindLabel = "Fixed disk";
-            v.icon = kIconFixedDrive;
+            v.icon = kFileIconFixed;
         }
         v.volumeLabel = labelOfDevice(device, labelDirectory);
         volumes.push_back(std::move(v));
@@ -257,7 +257,7 @@ std::vector<Volume> VolumesFromMountTable(std::string_view table, const std::str
     return volumes;
 }
 
-std::vector<Volume> MountedVolumes() {
+std::vector<Volume> MountedDriveVolumes() {
     std::ifstream in("/proc/self/mounts");
     std::stringstream buffer;
     buffer << in.rdbuf();
@@ -280,7 +280,7 @@ std::vector<FileEntry> ListDirectory(const std::string& directory, const std::ve
     std::vector<FileEntry> entries;
     FileEntry parent;
     parent.kind = FileEntry::kParent;
-    parent.icon = kIconParent;
+    parent.icon = kFileIconParent;
     entries.push_back(parent);
     DIR* dir = ::opendir(directory.c_str());
     if (!dir) return entries;
@@ -295,7 +295,7 @@ std::vector<FileEntry> ListDirectory(const std::string& directory, const std::ve
         entry.label = name;
         if (S_ISDIR(st.st_mode)) {
             entry.kind = FileEntry::kDirectory;
-            entry.icon = kIconDirectory;
+            entry.icon = kFileIconDirectory;
             found.push_back(std::move(entry));
             continue;
         }
@@ -309,7 +309,7 @@ std::vector<FileEntry> ListDirectory(const std::string& directory, const std::ve
             }
         if (!matched) continue;
         entry.kind = FileEntry::kFile;
-        entry.icon = (st.st_mode & S_IXUSR) ? kIconProgram : kIconFile;
+        entry.icon = (st.st_mode & S_IXUSR) ? kFileIconProgram : kFileIconFile;
         found.push_back(std::move(entry));
     }
     ::closedir(dir);

@@ -30,21 +30,21 @@ int TypeForFile(const std::vector<FileType>& types, std::string_view file);
 
 // Icon numbers of the list.
 enum FileIcon : int {
-    kIconNetworkDrive = 1000,
-    kIconFloppyDrive = 1001,
-    kIconRemovableDrive = 1002,
-    kIconFixedDrive = 1003,
-    kIconCdromDrive = 1004,
-    kIconDirectory = 1005,
-    kIconProgram = 1006,
-    kIconFile = 1007,
-    kIconParent = 1008,
+    kFileIconNetwork = 1000,
+    kFileIconFloppy = 1001,
+    kFileIconRemovable = 1002,
+    kFileIconFixed = 1003,
+    kFileIconCdrom = 1004,
+    kFileIconDirectory = 1005,
+    kFileIconProgram = 1006,
+    kFileIconFile = 1007,
+    kFileIconParent = 1008,
 };
 
 struct FileEntry {
     enum Kind : int { kDrive = 0, kParent = 1, kDirectory = 2, kFile = 3 };
     int kind = kFile;
-    int icon = kIconFile;
+    int icon = kFileIconFile;
     std::string name;   // a drive's mount point; empty for the parent entry
     std::string label;  // what the list shows
 };
@@ -54,7 +54,7 @@ struct Volume {
     std::string mountPoint;  // with its trailing "/"
     std::string kindLabel;   // "Fixed disk", "Removable disk", "CD-ROM drive", "CD-ROM/Network"
     std::string volumeLabel; // "" when the volume has none
-    int icon = kIconFixedDrive;
+    int icon = kFileIconFixed;
     // "%s (%s)": the mount point (without its "/" unless it is the root) and
     // the label, first character as it is and the rest lower-cased, or the
     // kind label when there is none.
@@ -66,7 +66,7 @@ struct Volume {
 std::vector<Volume> VolumesFromMountTable(std::string_view table, const std::string& home,
                                           const std::string& labelDirectory = "/dev/disk/by-label/");
 // The volumes mounted now (read from /proc/self/mounts).
-std::vector<Volume> MountedVolumes();
+std::vector<Volume> MountedDriveVolumes();
 // The volume whose mount point is the longest prefix of the directory.
 const Volume* VolumeOf(const std::vector<Volume>& volumes, const std::string& directory);
 

@@ -114,6 +114,51 @@ void drawMessageToolbar(QPainter& p) {
     p.drawLine(QPointF(15, 8), QPointF(5, 16));
 }
 
+// The session kinds: a globe for FTP, a terminal for Telnet, a page with a
+// link for HTTP and an arrow into the globe for an upload.
+void drawSession(QPainter& p, int number) {
+    p.setPen(QPen(Qt::black, 1));
+    if (number == kPictureSessionTelnet) {
+        p.setBrush(QColor(192, 192, 192));
+        p.drawRect(QRectF(3.5, 5.5, 25, 19));
+        p.setBrush(Qt::black);
+        p.drawRect(QRectF(6.5, 8.5, 19, 13));
+        p.setPen(QPen(QColor(0, 255, 0), 1));
+        p.drawLine(QPointF(8, 11), QPointF(14, 11));
+        p.drawLine(QPointF(8, 14), QPointF(18, 14));
+        p.setPen(QPen(Qt::black, 1));
+        p.setBrush(QColor(128, 128, 128));
+        p.drawRect(QRectF(9.5, 24.5, 13, 3));
+        return;
+    }
+    if (number == kPictureSessionHttp) {
+        drawPage(p, QRectF(6.5, 3.5, 19, 25));
+        p.setPen(QPen(QColor(0, 0, 255), 2));
+        p.drawLine(QPointF(9, 21), QPointF(23, 21));
+        return;
+    }
+    p.setBrush(QColor(0, 128, 192));
+    p.drawEllipse(QRectF(5.5, 5.5, 21, 21));
+    p.setPen(QPen(QColor(255, 255, 255, 200), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QRectF(11, 5.5, 10, 21));
+    p.drawLine(QPointF(6, 16), QPointF(26, 16));
+    if (number == kPictureSessionUpload) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(255, 200, 0));
+        QPainterPath arrow;
+        arrow.moveTo(16, 1);
+        arrow.lineTo(23, 9);
+        arrow.lineTo(19, 9);
+        arrow.lineTo(19, 15);
+        arrow.lineTo(13, 15);
+        arrow.lineTo(13, 9);
+        arrow.lineTo(9, 9);
+        arrow.closeSubpath();
+        p.drawPath(arrow);
+    }
+}
+
 void drawBusyFrame(QPainter& p, int frame) {
     p.setPen(QPen(Qt::black, 1));
     p.setBrush(Qt::white);
@@ -131,6 +176,7 @@ QImage DrawnPicture(int number) {
         img = blank(60, 20, QColor(192, 192, 192));
     } else if (number == kPictureInformation || number == kPictureExclamation || number == kPictureStop ||
                number == kPictureProgramIcon || number == kPictureMessagesIcon ||
+               (number >= kPictureSessionFtp && number <= kPictureSessionUpload) ||
                (number >= kPictureBusyFirst && number < kPictureBusyFirst + 4)) {
         img = blank(32, 32);
     } else {
@@ -145,8 +191,14 @@ QImage DrawnPicture(int number) {
         case kPictureProgramIcon: drawProgramIcon(p); break;
         case kPictureMessagesIcon: drawMessagesIcon(p); break;
         case kPictureMessageToolbar: drawMessageToolbar(p); break;
+        case kPictureSessionFtp:
+        case kPictureSessionTelnet:
+        case kPictureSessionHttp:
+        case kPictureSessionUpload: drawSession(p, number); break;
         default: drawBusyFrame(p, number - kPictureBusyFirst); break;
     }
+    p.end();
+    if (number == kPictureMessageToolbar) return WithDisabledCells(img, 3);
     return img;
 }
 
@@ -160,6 +212,10 @@ QString shippedName(int number) {
         case kPictureInformation: return QStringLiteral("msg_info.png");
         case kPictureExclamation: return QStringLiteral("msg_warning.png");
         case kPictureStop: return QStringLiteral("msg_stop.png");
+        case kPictureSessionFtp: return QStringLiteral("icon_ftp_32.png");
+        case kPictureSessionTelnet: return QStringLiteral("icon_telnet_32.png");
+        case kPictureSessionHttp: return QStringLiteral("icon_http_32.png");
+        case kPictureSessionUpload: return QStringLiteral("icon_upload_32.png");
         default: break;
     }
     if (number >= kPictureBusyFirst && number < kPictureBusyFirst + 4)
@@ -181,6 +237,28 @@ QImage ProgramPicture(int number) {
         }
     }
     return DrawnPicture(number);
+}
+
+QImage WithDisabledCells(const QImage& strip, int cells) {
+    const int cell = strip.height();
+    QImage out(cell * cells * 2, cell, QImage::Format_ARGB32_Premultiplied);
+    out.fill(Qt::transparent);
+    QPainter p(&out);
+    p.drawImage(QPoint(0, 0), strip, QRect(0, 0, cell * cells, cell));
+    p.end();
+    // Disabled: every drawn pixel becomes the dark grey of a shadow, with a
+    // white one below and to the right, as disabled buttons look.
+    QImage source = strip.copy(0, 0, cell * cells, cell).convertToFormat(QImage::Format_ARGB32);
+    const QColor face(192, 192, 192);
+    for (int y = 0; y < cell; ++y)
+        for (int x = 0; x < cell * cells; ++x) {
+            QColor c = QColor::fromRgba(source.pixel(x, y));
+            if (c.alpha() < 128 || c == face) continue;
+            int left = cell * cells + x;
+            if (x + 1 < cell * cells && y + 1 < cell) out.setPixel(left + 1, y + 1, qRgb(255, 255, 255));
+            out.setPixel(left, y, qRgb(128, 128, 128));
+        }
+    return out;
 }
 
 QImage LogoPicture() {

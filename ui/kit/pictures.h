@@ -14,12 +14,19 @@ enum PictureNumber : int {
     kPictureMessagesIcon = 4,
     kPictureBusyFirst = 13,  // 13 to 16: the busy cursor's frames
     kPictureMessageToolbar = 502,
+    // The session kinds of the connect and transfer windows.
+    kPictureSessionFtp = 2001,
+    kPictureSessionTelnet = 2002,
+    kPictureSessionHttp = 2003,
+    kPictureSessionUpload = 2004,
     kPictureInformation = 1000,
     kPictureExclamation = 1001,
     kPictureStop = 1002,
 };
 
 QImage ProgramPicture(int number);
+// A toolbar strip of N pictures followed by the same N disabled (greyed).
+QImage WithDisabledCells(const QImage& strip, int cells);
 // The drawing made in code (a null image for an unknown number).
 QImage DrawnPicture(int number);
 // "LOGO.BMP" from the program directory; a null image when it is absent or unreadable.

@@ -1,9 +1,14 @@
 #include "ui/kit/qt_ui_services.h"
 
+#include "ui/kit/connect_window.h"
+#include "ui/dialogs/entry_props.h"
+#include "ui/dialogs/site_file_dlg.h"
+#include "ui/dialogs/small_dialogs.h"
 #include "ui/kit/msgbox.h"
 #include "ui/kit/pictures.h"
 #include "ui/kit/status_window.h"
 #include "ui/kit/text.h"
+#include "ui/kit/transfer_window.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -128,6 +133,20 @@ std::unique_ptr<StatusWindow> QtUiServices::CreateStatusWindow() {
     return window;
 }
 
+std::unique_ptr<ConnectWindow> QtUiServices::CreateConnectWindow() {
+    auto window = std::make_unique<CConnectWinView>(nullptr);
+    QCoreApplication::processEvents();
+    return window;
+}
+
+std::unique_ptr<TransferWindow> QtUiServices::CreateTransferWindow(const std::string& title) {
+    std::vector<QWidget*> disabled;
+    if (sessionWindows_) disabled = sessionWindows_();
+    auto window = std::make_unique<CTransferWinView>(title, std::move(disabled), nullptr);
+    QCoreApplication::processEvents();
+    return window;
+}
+
 void QtUiServices::PumpMessages() { QCoreApplication::processEvents(); }
 
 void QtUiServices::WaitCursor(bool on) {
@@ -157,6 +176,23 @@ void QtUiServices::SessionStateChanged() {
 
 void QtUiServices::ReloadMessages(bool forward) {
     if (messages_) messages_(forward);
+}
+
+Answer QtUiServices::AskCopyIntoProject(const std::string& path, int& policy) {
+    const AskCopyAnswer answer = AskCopyToProject(owner(), path, policy);
+    policy = answer.policy;
+    return answer.copy ? Answer::Yes : Answer::No;
+}
+
+bool QtUiServices::EditFolderProperties(FolderFields& fields) { return EditFolderFields(owner(), fields); }
+
+bool QtUiServices::SiteFileDialog(SitePageFields& fields) { return sl::ui::SiteFileDialog(owner(), fields); }
+
+bool QtUiServices::ChooseFilesToClean(std::vector<std::string>& files, bool& backup) {
+    std::vector<std::string> selected;
+    if (!sl::ui::ChooseFilesToClean(owner(), files, selected, backup)) return false;
+    files = std::move(selected);
+    return true;
 }
 
 }  // namespace sl::ui

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include <QString>
 
@@ -27,16 +28,24 @@ public:
     Answer AskYesNoCancel(const std::string& caption, const std::string& text) override;
     bool ChooseFile(const FileChooserRequest& request, FileChooserResult& result) override;
     std::unique_ptr<StatusWindow> CreateStatusWindow() override;
+    std::unique_ptr<ConnectWindow> CreateConnectWindow() override;
+    std::unique_ptr<TransferWindow> CreateTransferWindow(const std::string& title) override;
     void PumpMessages() override;
     void WaitCursor(bool on) override;
     void BusyCursorStep(bool reset) override;
     void SessionStateChanged() override;
     void ReloadMessages(bool forward) override;
+    Answer AskCopyIntoProject(const std::string& path, int& policy) override;
+    bool EditFolderProperties(FolderFields& fields) override;
+    bool SiteFileDialog(SitePageFields& fields) override;
+    bool ChooseFilesToClean(std::vector<std::string>& files, bool& backup) override;
 
     // The windows that answer the notices; each may be left empty.
     void SetFileChooser(FileChooser chooser) { chooser_ = std::move(chooser); }
     void SetSessionStateHandler(std::function<void()> handler) { sessionState_ = std::move(handler); }
     void SetMessagesHandler(std::function<void(bool)> handler) { messages_ = std::move(handler); }
+    // The FTP and Telnet windows, disabled while a transfer window is open.
+    void SetSessionWindows(std::function<std::vector<QWidget*>()> windows) { sessionWindows_ = std::move(windows); }
     // The owner of boxes when no window is active.
     void SetOwner(QWidget* owner) { owner_ = owner; }
 
@@ -48,6 +57,7 @@ private:
     FileChooser chooser_;
     std::function<void()> sessionState_;
     std::function<void(bool)> messages_;
+    std::function<std::vector<QWidget*>()> sessionWindows_;
     QWidget* owner_ = nullptr;
     int waitDepth_ = 0;
     int busyFrame_ = -1;

@@ -5,29 +5,26 @@
 #include "ui/shell.h"
 
 #include <functional>
-#include <vector>
 
 class QMenu;
 
-namespace sl {
-class CConfig;
-}
-
 namespace sl::ui {
 
-constexpr int kCommandShowAll = 1000;
-constexpr int kCommandHideAll = 1001;
-constexpr int kCommandBrowser640 = 1002;
-constexpr int kCommandBrowser800 = 1003;
-constexpr int kCommandBrowser1024 = 1004;
-constexpr int kCommandFirstTool = 1005;
+constexpr int kCommandShowAll = kCmdShowAllWindows;
+constexpr int kCommandHideAll = kCmdHideAllWindows;
+constexpr int kCommandBrowser640 = kCmdBrowser640;
+constexpr int kCommandBrowser800 = kCmdBrowser800;
+constexpr int kCommandBrowser1024 = kCmdBrowser1024;
+constexpr int kCommandFirstTool = kCmdFirstTool;
 
-// Fills the menu; every item sends its command number. The tool entries
-// (every tool marked for the menu) are rebuilt each time the menu opens.
+// Fills the menu; every item sends its command number. Everything after
+// the first three items (show all, hide all, the browser sizes) is rebuilt
+// from the coordinator's tool menu each time the menu opens; until then the
+// menu holds the placeholder "(No tools defined)".
 void BuildWindowsMenu(QMenu* menu, std::function<void(int)> send);
 
-// The tool entries from the configuration: every tool marked for the menu
-// except ownTool, in table order.
-std::vector<ToolMenuEntry> ConfiguredToolMenu(const CConfig& config, int ownTool);
+// Appends the coordinator's tool items (a separator, then the tools marked
+// for the tool menu other than ownTool); returns how many tools it added.
+int AppendToolMenu(QMenu* menu, int ownTool, const std::function<void(int)>& send);
 
 }  // namespace sl::ui

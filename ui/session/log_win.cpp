@@ -18,18 +18,16 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QIcon>
-#include <QKeySequence>
 #include <QMenuBar>
 #include <QPixmap>
-#include <QShortcut>
 
 namespace sl::ui {
 namespace {
 
 const ToolbarEntry kToolbar[] = {
-    {0, 0, CLogWin::kReload, kButtonPush, "Reload the log file"},
-    {1, 1, CLogWin::kSaveAs, kButtonPush, "Save the log file"},
-    {2, 2, CLogWin::kReset, kButtonPush, "Reset the log file"},
+    {0, 3, CLogWin::kReload, kButtonPush, "Reload the log file"},
+    {1, 4, CLogWin::kSaveAs, kButtonPush, "Save the log file"},
+    {2, 5, CLogWin::kReset, kButtonPush, "Reset the log file"},
     {kImageEnd, 0, 0, 0, nullptr},
 };
 
@@ -98,15 +96,16 @@ void CLogWin::savePlacement() {
 }
 
 void CLogWin::buildMenus() {
-    auto add = [this](QMenu* menu, const QString& text, int command, const QKeySequence& keys = {}) {
+    // The keys in the menu texts are the accelerator table's: the message
+    // loop translates them, not the menus.
+    auto add = [this](QMenu* menu, const QString& text, int command) {
         QAction* a = menu->addAction(text);
         a->setData(command);
-        if (!keys.isEmpty()) a->setShortcut(keys);
         connect(a, &QAction::triggered, this, [this, command] { Command(command); });
         return a;
     };
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-    add(file, QStringLiteral("&Reload messages\tCtrl+R"), kReload, QKeySequence(Qt::CTRL | Qt::Key_R));
+    add(file, QStringLiteral("&Reload messages\tCtrl+R"), kReload);
     add(file, QStringLiteral("Rese&t log file"), kReset);
     add(file, QStringLiteral("Save log file &as..."), kSaveAs);
     file->addSeparator();
@@ -134,12 +133,16 @@ void CLogWin::buildMenus() {
     help->addSeparator();
     add(help, QStringLiteral("&About..."), kAbout);
 
-    // F1 to F9 bring up the user tools 1005 to 1013.
-    for (int i = 0; i < 9; ++i) {
-        auto* key = new QShortcut(QKeySequence(Qt::Key_F1 + i), this);
-        int command = kCommandFirstTool + i;
-        connect(key, &QShortcut::activated, this, [this, command] { Command(command); });
-    }
+    // "LogMenu": Ctrl+R reloads; F1 to F9 bring up the tools 1005 to 1013.
+    accelerators_.Add(Qt::Key_R, Qt::ControlModifier, kReload);
+    for (int i = 0; i < 9; ++i) accelerators_.Add(Qt::Key_F1 + i, Qt::NoModifier, kCommandFirstTool + i);
+}
+
+bool CLogWin::PreTranslate(QEvent* event) {
+    // The message window's buttons are always available; a release still
+    // redraws them, as the frames' toolbars do.
+    if (IsKeyOrLeftButtonRelease(event)) toolbar_->update();
+    return accelerators_.Translate(event, [this](int c) { Command(c); });
 }
 
 void CLogWin::layoutClient() {

@@ -3,6 +3,8 @@
 // HTML editor. Created hidden at start-up; closing it only hides it.
 #pragma once
 
+#include "ui/kit/accelerators.h"
+
 #include <QMainWindow>
 
 #include <functional>
@@ -22,7 +24,7 @@ class CStatBar;
 class CToolbar;
 class FrameClient;
 
-class CLogWin : public QMainWindow {
+class CLogWin : public QMainWindow, public PreTranslating {
     Q_OBJECT
 public:
     enum Command : int {
@@ -49,6 +51,11 @@ public:
     void Command(int command);
     // Restores the window when minimised, shows it otherwise, and brings it forward.
     void BringForward();
+    // The message loop's pre-translation: the toolbar states are refreshed
+    // on a key or left-button release; an accelerator runs its command and
+    // the key goes no further.
+    bool PreTranslate(QEvent* event) override;
+    const CAccelTable& accelerators() const { return accelerators_; }
 
     // While no project window exists the message window is the main
     // window, and closing it ends the program.
@@ -78,6 +85,7 @@ private:
     CStatBar* status_;
     CLogView* view_;
     QMenu* viewMenu_ = nullptr;
+    CAccelTable accelerators_;
     bool closesProgram_ = false;
 };
 

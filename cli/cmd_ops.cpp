@@ -1,0 +1,221 @@
+// The project operation commands: add, refresh, thumbs, export, listing,
+// clean, sample, import-dir.
+#include "app/cconfig.h"
+#include "app/paths.h"
+#include "app/registry.h"
+#include "cli/cli.h"
+#include "cli/project_options.h"
+#include "cli/site_support.h"
+#include "html/import_dir.h"
+#include "project/cdoc.h"
+#include "project/change_check.h"
+#include "project/clean.h"
+#include "project/export.h"
+#include "project/project_ops.h"
+#include "project/project_update.h"
+#include "project/sample.h"
+#include "project/upload_record_query.h"
+
+#include <cstdio>
+
+namespace sl::cli {
+namespace {
+
+int runAdd(Context&, const std::vector<std::string>& args) {
+    Options o(args);
+    std::vector<std::string> pos = o.positional();
+    if (!o.unknown().empty() || pos.size() < 2) {
+        Fail("usage: siteloom-cli add PROJECT FILE...");
+        return kExitFailure;
+    }
+    CDoc* doc = OpenCliProject(pos[0]);
+    if (!doc) return kExitFailure;
+    std::vector<std::string> files;
+    for (std::size_t i = 1; i < pos.size(); ++i) {
+        const std::string f = AbsolutePath(pos[i]);
+        if (!FileExists(f)) {
+            Fail("no such file: " + pos[i]);
+            return kExitFailure;
+        }
+        files.push_back(f);
+    }
+    const int before = doc->OrderLength();
+    AddDocuments(*doc, &files);
+    std::printf("%d entries listed (%+d)\n", doc->OrderLength(), doc->OrderLength() - before);
+    return PrintLoggedProblems() ? kExitProblems : kExitOk;
+}
+
+int runRefresh(Context&, const std::vector<std::string>& args) {
+    Options o(args);
+    std::string mode = "1";
+    o.value("--mode", mode);
+    std::vector<std::string> pos = o.positional();
+    if (!o.unknown().empty() || pos.size() != 1 || (mode != "1" && mode != "2")) {
+        Fail("usage: siteloom-cli refresh PROJECT [--mode 1|2]");
+        return kExitFailure;
+    }
+    CDoc* doc = OpenCliProject(pos[0]);
+    if (!doc) return kExitFailure;
+    NoUploadRecord record;
+    const int changed = ChangeCheck(*doc, record);
+    ProjectUpdate(*doc, mode == "1" ? kUpdateAllThumbnails : kUpdateMissingThumbnails, mode == "1");
+    std::printf("%s\n", changed ? "Documents changed on disk were read again." : "No document changed on disk.");
+    return kExitOk;
+}
+
+int runThumbs(Context&, const std::vector<std::string>& args) {
+    Options o(args);
+    const bool all = o.flag("--all");
+    std::vector<std::string> pos = o.positional();
+    if (!o.unknown().empty() || pos.size() != 1) {
+        Fail("usage: siteloom-cli thumbs PROJECT [--all]");
+        return kExitFailure;
+    }
+    CDoc* doc = OpenCliProject(pos[0]);
+    if (!doc) return kExitFailure;
+    ThumbnailUpdate(*doc, all ? kUpdateAllThumbnails : kUpdateMissingThumbnails);
+    return kExitOk;
+}
+
+int runExport(Context&, const std::vector<std::string>& args) {
+    Options o(args);
+    std::vector<std::string> pos = o.positional();
+    if (!o.unknown().empty() || pos.size() != 2) {
+        Fail("usage: siteloom-cli export PROJECT DIR");
+        return kExitFailure;
+    }
+    CDoc* doc = OpenCliProject(pos[0]);
+    if (!doc) return kExitFailure;
+    const std::string dir = AbsolutePath(pos[1]);
+    const int ok = ExportToDirectory(*doc, &dir);
+    const int problems = PrintLoggedProblems();
+    if (!ok) return kExitFailure;
+    return problems ? kExitProblems : kExitOk;
+}
+
+int runListing(Context&, const std::vector<std::string>& args) {
+    Options o(args);
+    std::vector<std::string> pos = o.positional();
+    if (!o.unknown().empty() || pos.size() != 2) {
+        Fail("usage: siteloom-cli listing PROJECT FILE");
+        return kExitFailure;
+    }
+    CDoc* doc = OpenCliProject(pos[0]);
+    if (!doc) return kExitFailure;
+    const std::string file = AbsolutePath(pos[1]);
+    return ExportListing(*doc, &file) ? kExitOk : kExitFailure;
+}
+
+int runClean(Context&, const std::vector<std::string>& args) {
+    Options o(args);
+    const bool list = o.flag("--list");
+    const bool backup = o.flag("--backup");
+    std::vector<std::string> pos = o.positional();
+    if (!o.unknown().empty() || pos.size() != 1) {
+        Fail("usage: siteloom-cli clean PROJECT [--list] [--backup]");
+        return kExitFailure;
+    }
+    CDoc* doc = OpenCliProject(pos[0]);
+    if (!doc) return kExitFailure;
+    const std::vector<std::string> files = CleanCandidates(*doc);
+    for (const std::string& f : files) std::printf("%s\n", f.c_str());
+    if (list || files.empty()) return kExitOk;
+    return DeleteCleanedFiles(*doc, files, backup) ? kExitOk : kExitFailure;
+}
+
+int runSample(Context&, const std::vector<std::string>& args) {
+    Options o(args);
+    if (!o.unknown().empty() || !o.positional().empty()) {
+        Fail("usage: siteloom-cli sample");
+        return kExitFailure;
+    }
+    CDoc& doc = *App().project;
+    if (!OpenSampleProject(doc)) return kExitFailure;
+    std::printf("%s\n", doc.FilePath().c_str());
+    return kExitOk;
+}
+
+int runImportDir(Context&, const std::vector<std::string>& args) {
+    Options o(args);
+    std::string project, name;
+    const bool haveProject = o.value("--project", project);
+    const bool haveName = o.value("--name", name);
+    CDoc& doc = *App().project;
+    ProjectSettings settings = PrefillImportSettings(doc, ProjectSettings::kDirectoryImport);
+    settings.target = Target{};
+    settings.target.homePageLocal = "index.htm";
+    settings.target.homePageRemote = "index.html";
+    if (!haveProject || !haveName || name.empty()) {
+        Fail("import-dir needs --project FILE and --name NAME");
+        return kExitFailure;
+    }
+    if (!settings.name.assign(name)) {
+        Fail("--name is longer than 260 characters");
+        return kExitFailure;
+    }
+    std::string error;
+    if (!TakeProjectOptions(o, settings, error)) {
+        Fail(error);
+        return kExitFailure;
+    }
+    std::vector<std::string> pos = o.positional();
+    if (!o.unknown().empty() || pos.size() != 1) {
+        Fail(o.unknown().empty() ? "import-dir takes one DIR" : "unknown option " + o.unknown().front());
+        return kExitFailure;
+    }
+    std::string path = AbsolutePath(project);
+    if (ExtensionPart(FileNamePart(path)).empty()) path += ".prj";
+    if (!settings.path.assign(path)) {
+        Fail("the project file path is longer than 260 characters");
+        return kExitFailure;
+    }
+    const std::string dir = AbsolutePath(pos[0]);
+    if (!DirectoryExists(dir)) {
+        Fail("no such directory: " + pos[0]);
+        return kExitFailure;
+    }
+    if (!ImportDirectory(doc, settings, dir)) return kExitProblems;
+    std::printf("Created %s: %d entries listed\n", path.c_str(), doc.OrderLength());
+    return kExitOk;
+}
+
+Registrar add({"add", "add HTML documents with the files they use",
+               "Usage: siteloom-cli add PROJECT FILE...\n\nAdds each HTML FILE to the project's current target "
+               "with an entry for every picture, script, map and address it uses.\nExit status 1 when warnings "
+               "were logged (missing files and the like).",
+               runAdd});
+Registrar refresh({"refresh", "bring the project in step with the files on disk",
+                   "Usage: siteloom-cli refresh PROJECT [--mode 1|2]\n\nRuns the change check, then the project "
+                   "update: mode 1 (default) reads the changed documents and makes every thumbnail again; mode 2 "
+                   "makes only missing or stale thumbnails.",
+                   runRefresh});
+Registrar thumbs({"thumbs", "make the project's thumbnails",
+                  "Usage: siteloom-cli thumbs PROJECT [--all]\n\nMakes the missing or stale thumbnails of the "
+                  "project's pictures; --all makes every one again.",
+                  runThumbs});
+Registrar exportDir({"export", "copy every file of the project into a directory",
+                     "Usage: siteloom-cli export PROJECT DIR\n\nCopies each file the project lists into DIR "
+                     "(created when missing). Exit status 1 when some files were missing, 2 when a copy failed.",
+                     runExport});
+Registrar listing({"listing", "write the list of the project's files",
+                   "Usage: siteloom-cli listing PROJECT FILE\n\nWrites the project's header and one line per file "
+                   "(name, size in KB, date and time) to FILE.",
+                   runListing});
+Registrar clean({"clean", "delete the files of the project directory that the project does not use",
+                 "Usage: siteloom-cli clean PROJECT [--list] [--backup]\n\nLists the files of the project "
+                 "directory that no entry uses and deletes them; --list only lists them, --backup first copies "
+                 "each into \"cleaned/\".",
+                 runClean});
+Registrar sample({"sample", "build (once) and open the sample project",
+                  "Usage: siteloom-cli sample\n\nBuilds the sample project from the help pages into the program "
+                  "directory's \"sample/\" unless it exists, and prints its project file.",
+                  runSample});
+Registrar importDir({"import-dir", "make a new project of a directory's HTML documents",
+                     std::string("Usage: siteloom-cli import-dir DIR --project FILE --name NAME [options]\n\n"
+                                 "Creates the project FILE and adds every document of DIR whose name ends in one "
+                                 "of the HTML editor's extensions, with the files they use.\n") +
+                         kProjectOptionsHelp,
+                     runImportDir});
+
+}  // namespace
+}  // namespace sl::cli

@@ -1,0 +1,169 @@
+// The site tool commands: check, index, toc, sitemap, search.
+#include "app/cconfig.h"
+#include "app/paths.h"
+#include "app/registry.h"
+#include "app/tool_windows.h"
+#include "app/tools.h"
+#include "cli/cli.h"
+#include "cli/site_support.h"
+#include "html/check_project.h"
+#include "html/search_project.h"
+#include "html/site_pages.h"
+#include "project/cdoc.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+
+namespace sl::cli {
+namespace {
+
+int runCheck(Context&, const std::vector<std::string>& args) {
+    Options o(args);
+    std::vector<std::string> pos = o.positional();
+    if (!o.unknown().empty() || pos.size() != 1) {
+        Fail("usage: siteloom-cli check PROJECT");
+        return kExitFailure;
+    }
+    CDoc* doc = OpenCliProject(pos[0]);
+    if (!doc) return kExitFailure;
+    const int ok = CheckProject(*doc);
+    PrintLoggedProblems();
+    return ok ? kExitOk : kExitProblems;
+}
+
+// The command line has none of the program's windows; a page goes to the
+// browser tool or nowhere.
+class SiteToolWindows : public ToolWindows {
+public:
+    bool AskWebBrowser() override {
+        Fail("no web browser is set: give the \"Web browser\" tool a program in the preferences");
+        return false;
+    }
+    void OpenPreferences() override {}
+    void LoadIntoMapEditor(const std::string&, bool) override {}
+    bool HasWindow(int) override { return false; }
+    void ShowWindow(int) override {}
+    void MinimiseWindow(int) override {}
+    void RedrawProjectWindow() override {}
+};
+
+bool validColour(const std::string& c) {
+    if (c.size() != 7 || c[0] != '#') return false;
+    for (std::size_t i = 1; i < 7; ++i)
+        if (!std::isxdigit(static_cast<unsigned char>(c[i]))) return false;
+    return true;
+}
+
+int runSitePage(Context& ctx, const std::vector<std::string>& args, const char* name,
+                int (*create)(CDoc&, const PageViewer&)) {
+    Options o(args);
+    std::string out, face, size, colour;
+    const bool haveOut = o.value("--out", out);
+    const bool haveFace = o.value("--face", face);
+    const bool haveSize = o.value("--size", size);
+    const bool haveColour = o.value("--color", colour);
+    const bool noBrowser = o.flag("--no-browser");
+    std::vector<std::string> pos = o.positional();
+    if (!o.unknown().empty() || pos.size() != 1) {
+        Fail(std::string("usage: siteloom-cli ") + name +
+             " PROJECT [--out FILE] [--face F] [--size N] [--color #RRGGBB] [--no-browser]");
+        return kExitFailure;
+    }
+    if (haveSize) {
+        char* end = nullptr;
+        long n = std::strtol(size.c_str(), &end, 10);
+        if (size.empty() || *end || n < -7 || n > 7) {
+            Fail("--size needs a number from -7 to 7");
+            return kExitFailure;
+        }
+    }
+    if (haveColour && !colour.empty() && !validColour(colour)) {
+        Fail("--color needs # and six hexadecimal digits");
+        return kExitFailure;
+    }
+    CDoc* doc = OpenCliProject(pos[0]);
+    if (!doc) return kExitFailure;
+    ctx.ui.SetSiteFileAnswer([&](SitePageFields& f) {
+        if (haveOut) f.file = AbsolutePath(out);
+        if (haveFace) f.face = face;
+        if (haveSize) f.size = size;
+        if (haveColour) f.colour = colour;
+        return true;
+    });
+    SiteToolWindows windows;
+    ToolLauncher tools(*App().config, ctx.ui, windows);
+    PageViewer show;
+    if (!noBrowser) show = [&tools](const std::string& path) { tools.ViewInBrowser(path, false); };
+    const int ok = create(*doc, show);
+    if (ok) std::printf("%s\n", doc->header().sitePageFile.c_str());
+    PrintLoggedProblems();
+    return ok ? kExitOk : kExitFailure;
+}
+
+int runIndex(Context& c, const std::vector<std::string>& a) { return runSitePage(c, a, "index", CreateIndex); }
+int runToc(Context& c, const std::vector<std::string>& a) { return runSitePage(c, a, "toc", CreateTableOfContents); }
+int runSiteMap(Context& c, const std::vector<std::string>& a) { return runSitePage(c, a, "sitemap", CreateSiteMap); }
+
+int runSearch(Context&, const std::vector<std::string>& args) {
+    Options o(args);
+    std::string replacement;
+    const bool replace = o.value("--replace", replacement);
+    const bool caseSensitive = o.flag("--case");
+    std::vector<std::string> pos = o.positional();
+    if (!o.unknown().empty() || pos.size() != 2) {
+        Fail("usage: siteloom-cli search PROJECT TEXT [--replace NEW] [--case]");
+        return kExitFailure;
+    }
+    ReplaceRequest request;
+    if (pos[1].empty() || !request.find.assign(pos[1])) {
+        Fail("TEXT must hold 1 to 64 characters (the find field's limit)");
+        return kExitFailure;
+    }
+    if (replace && !request.replace.assign(replacement)) {
+        Fail("NEW must hold at most 64 characters (the replacement field's limit)");
+        return kExitFailure;
+    }
+    request.caseSensitive = caseSensitive ? 1 : 0;
+    request.replaceWanted = replace ? 1 : 0;
+    CDoc* doc = OpenCliProject(pos[0]);
+    if (!doc) return kExitFailure;
+    const int total = SearchProject(*doc, request);
+    std::printf("%d %s\n", total, replace ? "replaced" : "found");
+    return total > 0 ? kExitOk : kExitProblems;
+}
+
+const char* const kSitePageOptions =
+    "  --out FILE        the page to write (default: in the project directory)\n"
+    "  --face F          font faces, \",\" between them\n"
+    "  --size N          font size, -7 to 7 (default 3)\n"
+    "  --color #RRGGBB   font colour\n"
+    "  --no-browser      do not show the page\n";
+
+Registrar check({"check", "check the project's documents for missing and unreadable files",
+                 "Usage: siteloom-cli check PROJECT\n\nReads every HTML document and verifies each plain file name it "
+                 "refers to; prints the warnings.\nExit status 0 when no problem was found, 1 when some were, 2 "
+                 "when the command failed.",
+                 runCheck});
+Registrar index({"index", "write the site index page",
+                 std::string("Usage: siteloom-cli index PROJECT [options]\n\nWrites an alphabetical index of every "
+                             "link and anchor (siteindx.htm) and adds it to the project.\n") +
+                     kSitePageOptions,
+                 runIndex});
+Registrar toc({"toc", "write the table of contents page",
+               std::string("Usage: siteloom-cli toc PROJECT [options]\n\nWrites a numbered list of the documents with "
+                           "their named anchors (sitetoc.htm) and adds it to the project.\n") +
+                   kSitePageOptions,
+               runToc});
+Registrar sitemap({"sitemap", "write the site map page",
+                   std::string("Usage: siteloom-cli sitemap PROJECT [options]\n\nWrites the tree of pages reachable "
+                               "from the home page (sitemap.htm) and adds it to the project.\n") +
+                       kSitePageOptions,
+                   runSiteMap});
+Registrar search({"search", "search (and replace) a text in every document",
+                  "Usage: siteloom-cli search PROJECT TEXT [--replace NEW] [--case]\n\nLogs every occurrence with "
+                  "its file and position; --replace rewrites the documents. Exit status 1 when nothing was found.",
+                  runSearch});
+
+}  // namespace
+}  // namespace sl::cli

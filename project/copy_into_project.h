@@ -1,0 +1,20 @@
+// CopyIntoProject: makes sure a file lies in the project directory, copying
+// it there according to the project's copy policy (or asking).
+#pragma once
+
+#include <string>
+
+namespace sl {
+
+class CDoc;
+class UiServices;
+
+// True when the file is (or was meant to be) copied into the project
+// directory. `out` receives the path to use: with `wantFullPath` the full
+// path, otherwise the part after the project directory. A file anywhere
+// under the project directory already belongs to it: it is neither copied
+// nor asked about. With no project open nothing happens and false returns.
+bool CopyIntoProject(CDoc& doc, UiServices& ui, const std::string& path, std::string& out, bool force,
+                     bool wantFullPath);
+
+}  // namespace sl

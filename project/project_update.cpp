@@ -1,0 +1,139 @@
+#include "project/project_update.h"
+
+#include "app/cconfig.h"
+#include "app/clog.h"
+#include "app/paths.h"
+#include "app/status_win.h"
+#include "app/ui_services.h"
+#include "html/chtmldoc.h"
+#include "project/cdoc.h"
+#include "project/project_ops.h"
+#include "project/thumb_batch.h"
+#include "project/thumb_cache.h"
+
+#include <unistd.h>
+
+namespace sl {
+namespace {
+
+bool g_updating = false;
+
+// The flag stays set for exactly the length of one update.
+class UpdateFlag {
+public:
+    UpdateFlag() { g_updating = true; }
+    ~UpdateFlag() { g_updating = false; }
+    UpdateFlag(const UpdateFlag&) = delete;
+    UpdateFlag& operator=(const UpdateFlag&) = delete;
+};
+
+int thumbBox(const CDoc& doc) { return doc.config().values().thumbHeight - 8; }
+
+void deleteProjectCache(const CDoc& doc) {
+    const std::string dir = doc.ProjectDirectory();
+    if (!dir.empty()) ::unlink((dir + kThumbCacheName).c_str());
+}
+
+}  // namespace
+
+bool ProjectUpdateRunning() { return g_updating; }
+
+int ProjectUpdate(CDoc& doc, int mode, bool startNewLog) {
+    if (g_updating) return 1;
+    UpdateFlag flag;
+    UiServices& ui = doc.ui();
+    WaitCursorScope wait(ui);
+    if (startNewLog) Log().StartNew();
+    Log().Report(kLogStatus, "Begin project update");
+    CStatusWin status(ui);
+    status.SetTitle("Updating project");
+
+    const int savedTarget = doc.CurrentTargetIndex();
+    const std::vector<std::uint16_t> old = doc.TakeOrderForRebuild();
+    const long oldLength = static_cast<long>(old.size());
+    const long total = oldLength + doc.SlotCount();
+    // Progress and the second line are drawn a few hundred times at most.
+    const long step = std::max<long>(1, total / 200);
+    for (long p = 0; p < oldLength;) {
+        const CDocEntry e = *doc.Slot(old[static_cast<std::size_t>(p)]);
+        if (p % step == 0) {
+            ui.PumpMessages();
+            status.SetProgress(p + 1, total);
+            status.SetLine2(e.path().empty() ? e.name() : FileNamePart(e.path()));
+        }
+        if (e.kind == kKindTarget) {
+            doc.SetCurrentTarget(e.target);
+            doc.Insert(doc.OrderLength(), e);
+            ++p;
+            continue;
+        }
+        if (e.kind == kKindDocument && e.changed) {
+            Log().Report(kLogDetail, "Updating %s", e.path().c_str());
+            status.SetLine2(e.path());
+            CHtmlDoc html(e.path());
+            if (html.IsOk()) {
+                std::unique_ptr<CRefList> refs = html.References();
+                AddDocumentWithDependencies(doc, 1, html, *refs, &status, false);
+                AddIncludedDocuments(doc, 1, html, *refs, &status);
+            }
+            ++p;
+            // Its old dependencies go; the new reading made them again.
+            while (p < oldLength && !doc.Slot(old[static_cast<std::size_t>(p)])->IsContainer()) ++p;
+            continue;
+        }
+        const bool carry = e.kind == kKindFolder ||
+                           (e.kind == kKindDocument && !doc.Contains(doc.CurrentTargetIndex(), kKindDocument, e.path()));
+        ++p;
+        if (!carry) continue;
+        doc.Insert(doc.OrderLength(), e);
+        while (p < oldLength) {
+            const CDocEntry& child = *doc.Slot(old[static_cast<std::size_t>(p)]);
+            if (child.IsContainer()) break;
+            doc.Insert(doc.OrderLength(), CDocEntry(child));
+            ++p;
+        }
+    }
+    if (mode == kUpdateAllThumbnails) deleteProjectCache(doc);
+
+    status.SetLine2("Updating thumbnails...");
+    doc.FreeUnlistedSlots();
+    if (mode != kUpdateNoThumbnails) {
+        ThumbBatch batch(thumbBox(doc));
+        for (int i = 0; i < doc.SlotCount(); ++i) {
+            const CDocEntry* e = doc.Slot(i);
+            if (e->freeSlot || e->kind != kKindImage) continue;
+            if (mode == kUpdateAllThumbnails || !batch.HasCurrent(e->path())) batch.Add(e->path());
+        }
+        batch.MakeAll([&](const std::string& path, long done, long count) {
+            status.SetTitle(FileNamePart(path));
+            status.SetProgress(oldLength + done, oldLength + count);
+        });
+    }
+    status.SetProgress(total, total);
+    doc.Save();
+    doc.SetCurrentTarget(savedTarget);
+    Log().Report(kLogStatus, "End project update");
+    ui.ReloadMessages(false);
+    return 1;
+}
+
+void ThumbnailUpdate(CDoc& doc, int mode) {
+    Log().Report(kLogStatus, "Begin thumbnail update");
+    CStatusWin status(doc.ui());
+    if (mode == kUpdateAllThumbnails) deleteProjectCache(doc);
+    status.SetLine1("Updating thumbnails...");
+    ThumbBatch batch(thumbBox(doc));
+    for (int i = 0; i < doc.SlotCount(); ++i) {
+        const CDocEntry* e = doc.Slot(i);
+        if (e->freeSlot || e->kind != kKindImage) continue;
+        if (mode == kUpdateAllThumbnails || !batch.HasCurrent(e->path())) batch.Add(e->path());
+    }
+    const long slots = doc.SlotCount();
+    batch.MakeAll([&](const std::string& path, long done, long) {
+        status.SetLine2(FileNamePart(path));
+        status.SetProgress(done, slots);
+    });
+    Log().Report(kLogStatus, "End thumbnail update");
+}
+
+}  // namespace sl

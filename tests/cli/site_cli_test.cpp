@@ -1,0 +1,120 @@
+// The site tool commands of the real siteloom-cli binary on a copy of a
+// fixture site.
+#include "app/paths.h"
+#include "support/sandbox.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <ctime>
+#include <sys/wait.h>
+#include <utime.h>
+
+using sl::test::ReadWholeFile;
+using sl::test::Sandbox;
+
+namespace {
+
+struct Result {
+    int status;
+    std::string out;
+};
+
+Result cli(const Sandbox& box, const std::string& args) {
+    std::string cmd = "cd '" + box.dir() + "' && " + std::string(SITELOOM_BINARY_DIR) + "/siteloom-cli --home '" +
+                      box.dir() + "' " + args + " 2>&1";
+    Result r{-1, {}};
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf;
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+    int st = pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+
+bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+void copySite(const Sandbox& box, const std::string& fixture) {
+    const std::string from = std::string(SITELOOM_FIXTURES) + "/sites/" + fixture + "/";
+    for (const char* n : {"index.htm", "page.htm", "footer.htm", "logo.gif", "shared.png", "broken.gif", "search.pl",
+                          "notes.txt", "a.htm", "b.htm", "c.htm"})
+        if (sl::FileExists(from + n)) {
+            const std::string to = box.write(std::string("site/") + n, ReadWholeFile(from + n));
+            // An hour old, so that a change made by the test is newer.
+            const std::time_t old = std::time(nullptr) - 3600;
+            utimbuf b{old, old};
+            ::utime(to.c_str(), &b);
+        }
+}
+
+TEST(SiteCli, ImportCheckPagesSearchExportClean) {
+    Sandbox box;
+    copySite(box, "deps");
+    Result made = cli(box, "import-dir site --project site/site.prj --name Demo --remote-dir /www");
+    ASSERT_EQ(made.status, 0) << made.out;
+    Result info = cli(box, "info site/site.prj");
+    EXPECT_TRUE(has(info.out, "document " + box.dir() + "site/page.htm \"Page\"")) << info.out;
+    EXPECT_TRUE(has(info.out, "image    " + box.dir() + "site/shared.png")) << info.out;
+
+    // The check finds the missing and the unreadable picture: status 1.
+    Result check = cli(box, "check site/site.prj");
+    EXPECT_EQ(check.status, 1) << check.out;
+    EXPECT_TRUE(has(check.out, "Missing file \"" + box.dir() + "site/gone.gif\"")) << check.out;
+    EXPECT_TRUE(has(check.out, "Unreadable graphics file \"" + box.dir() + "site/broken.gif\"")) << check.out;
+
+    for (const char* page : {"index", "toc", "sitemap"}) {
+        Result r = cli(box, std::string(page) + " site/site.prj --no-browser --face Arial --size -2 --color '#102030'");
+        EXPECT_EQ(r.status, 0) << page << r.out;
+    }
+    EXPECT_TRUE(has(ReadWholeFile(box.path("site/siteindx.htm")), "<FONT SIZE=-2 FACE=\"Arial\" COLOR=\"#102030\">"));
+    EXPECT_TRUE(sl::FileExists(box.path("site/sitemap.htm")));
+    EXPECT_EQ(cli(box, "index site/site.prj --no-browser --size 9").status, 2);
+
+    Result search = cli(box, "search site/site.prj Footer --case");
+    EXPECT_EQ(search.status, 0) << search.out;
+    EXPECT_TRUE(has(search.out, "1 found")) << search.out;
+
+    Result exported = cli(box, "export site/site.prj out");
+    EXPECT_EQ(exported.status, 1) << exported.out;  // the mail address is no file
+    EXPECT_EQ(ReadWholeFile(box.path("out/logo.gif")), ReadWholeFile(box.path("site/logo.gif")));
+
+    Result listed = cli(box, "clean site/site.prj --list");
+    EXPECT_EQ(listed.status, 0);
+    EXPECT_TRUE(has(listed.out, "notes.txt"));
+    EXPECT_TRUE(sl::FileExists(box.path("site/notes.txt")));
+    Result cleaned = cli(box, "clean site/site.prj --backup");
+    EXPECT_EQ(cleaned.status, 0) << cleaned.out;
+    EXPECT_FALSE(sl::FileExists(box.path("site/notes.txt")));
+    EXPECT_TRUE(sl::FileExists(box.path("site/cleaned/notes.txt")));
+
+    EXPECT_EQ(cli(box, "listing site/site.prj list.txt").status, 0);
+    EXPECT_TRUE(has(ReadWholeFile(box.path("list.txt")), "     Project name: Demo\r\n"));
+}
+
+TEST(SiteCli, RefreshAddAndEmptyImport) {
+    Sandbox box;
+    copySite(box, "pages");
+    box.write("pics/only.gif", "GIF89a");
+    Result none = cli(box, "import-dir pics --project p.prj --name P");
+    EXPECT_EQ(none.status, 1);
+    EXPECT_TRUE(has(none.out, "No source files (*.htm or *.sht) were found in the directory")) << none.out;
+    EXPECT_FALSE(sl::FileExists(box.path("p.prj")));
+
+    ASSERT_EQ(cli(box, "new site/site.prj --name S").status, 0);
+    Result added = cli(box, "add site/site.prj site/a.htm site/b.htm");
+    // a.htm shows a picture that is not there: a warning, status 1.
+    EXPECT_EQ(added.status, 1) << added.out;
+    EXPECT_TRUE(has(added.out, "Could not find local file \"up.gif\"")) << added.out;
+    Result same = cli(box, "refresh site/site.prj --mode 2");
+    EXPECT_EQ(same.status, 0) << same.out;
+    EXPECT_TRUE(has(same.out, "No document changed on disk.")) << same.out;
+    sl::test::WriteWholeFile(box.path("site/a.htm"), "<HTML><TITLE>New A</TITLE></HTML>");
+    Result changed = cli(box, "refresh site/site.prj --mode 2");
+    EXPECT_TRUE(has(changed.out, "read again")) << changed.out;
+    EXPECT_TRUE(has(cli(box, "info site/site.prj").out, "\"New A\""));
+}
+
+}  // namespace

@@ -1,0 +1,281 @@
+// Project operations on real projects made from the fixture sites: adding
+// documents with their dependencies, the change check, the project update,
+// copying into the project, folders and directory changes.
+#include "html/chtmldoc.h"
+#include "project/change_check.h"
+#include "project/copy_into_project.h"
+#include "project/project_ops.h"
+#include "project/project_update.h"
+#include "project/cthumb.h"
+#include "project/thumb_cache.h"
+#include "project/upload_record_query.h"
+#include "site_fixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace sl;
+using namespace sl::test;
+
+namespace {
+
+void add(SiteWorld& w, const std::vector<std::string>& names) {
+    std::vector<std::string> files;
+    for (const auto& n : names) files.push_back(w.site + n);
+    ASSERT_EQ(AddDocuments(*w.doc, &files), 1);
+}
+
+TEST(AddDocument, DependencyEntriesOfEachKind) {
+    SiteWorld w;
+    add(w, {"index.htm"});
+    struct Case {
+        std::string path;
+        int kind;
+        int publishMode;
+        std::string serverName;
+    } cases[] = {
+        {w.site + "index.htm", kKindDocument, kPublishByDependencies, "/www/index.htm"},
+        {w.site + "logo.gif", kKindImage, kPublishByDependencies, "/www/logo.gif"},
+        {w.site + "shared.png", kKindImage, kPublishByDependencies, "/www/shared.png"},
+        {"http://www.example.com/pics/logo.gif", kKindUrl, kPublishNever, ""},
+        {"mailto:me@example.com", kKindUrl, kPublishNever, ""},
+        {w.site + "footer.htm", kKindInclude, kPublishNever, "/www/footer.htm"},
+        // The included file is a document of its own that is never published by itself.
+        {w.site + "footer.htm", kKindDocument, kPublishNever, "/www/footer.htm"},
+    };
+    for (const Case& c : cases) {
+        const int slot = w.SlotOf(c.path, c.kind);
+        ASSERT_GE(slot, 0) << c.path << " kind " << c.kind;
+        const CDocEntry& e = *w.doc->Slot(slot);
+        EXPECT_EQ(e.publishMode, c.publishMode) << c.path;
+        EXPECT_EQ(e.serverName(), c.serverName) << c.path;
+        EXPECT_EQ(e.level, c.kind == kKindDocument ? 1 : 2) << c.path;
+    }
+    // The absolute address ending in a picture name found logo.gif in the
+    // project directory too: a second image entry named after the address.
+    int logoImages = 0;
+    for (const CDocEntry* e : w.Listed(kKindImage))
+        if (e->path() == w.site + "logo.gif") ++logoImages;
+    EXPECT_EQ(logoImages, 3);  // the IMG, the address, and the footer's IMG
+    // A link to a page with a fragment adds nothing; the missing picture and
+    // the script without a CGI-BIN directory are reported and left out.
+    EXPECT_LT(w.SlotOf(w.site + "page.htm", kKindDocument), 0);
+    EXPECT_LT(w.SlotOf(w.site + "search.pl", kKindCgi), 0);
+    const std::string log = w.Log();
+    EXPECT_NE(log.find("File: " + w.site + "index.htm Pos: 308 CGI-BIN directory has not been defined"),
+              std::string::npos);
+    EXPECT_NE(log.find("contains one or more files that belong in the CGI-BIN directory"), std::string::npos);
+    EXPECT_NE(log.find("Warning: Could not find local file \"gone.gif\" in \"" + w.site + "\"; not added"),
+              std::string::npos);
+    ASSERT_FALSE(w.ui.messages.empty());  // the kind 18 warning is also a message box
+    // The document's size counts itself, its pictures and its include.
+    const CDocEntry& d = *w.doc->Slot(w.SlotOf(w.site + "index.htm", kKindDocument));
+    const long long expected = FileSize(w.site + "index.htm") + 2 * FileSize(w.site + "logo.gif") +
+                               FileSize(w.site + "shared.png") + FileSize(w.site + "footer.htm");
+    EXPECT_EQ(static_cast<long long>(d.size), expected);
+}
+
+TEST(AddDocument, ScriptGoesToTheCgiDirectory) {
+    SiteWorld w("deps", "/cgi-bin/");
+    add(w, {"index.htm"});
+    const int slot = w.SlotOf(w.site + "search.pl", kKindCgi);
+    ASSERT_GE(slot, 0);
+    const CDocEntry& e = *w.doc->Slot(slot);
+    EXPECT_EQ(e.serverName(), "/cgi-bin/search.pl");
+    EXPECT_EQ(e.publishName(), "");
+    EXPECT_EQ(e.permissions, w.doc->CurrentTarget().upload.cgiPerm);
+    EXPECT_EQ(w.Log().find("CGI-BIN directory has not been defined"), std::string::npos);
+}
+
+TEST(AddDocument, SharedPictureIsOneEntryListedUnderEachDocument) {
+    SiteWorld w;
+    add(w, {"index.htm", "page.htm"});
+    const int slot = w.SlotOf(w.site + "shared.png", kKindImage);
+    ASSERT_GE(slot, 0);
+    EXPECT_EQ(w.doc->References(slot), 2);
+    // Adding the same document again changes nothing.
+    const int before = w.doc->OrderLength();
+    add(w, {"index.htm"});
+    EXPECT_EQ(w.doc->OrderLength(), before);
+}
+
+TEST(ChangeCheck, TouchedIncludeMarksTheDocumentAndTheUpdateReadsIt) {
+    SiteWorld w;
+    add(w, {"index.htm"});
+    NoUploadRecord record;
+    EXPECT_EQ(ChangeCheck(*w.doc, record), 0);
+    for (int i = 0; i < w.doc->SlotCount(); ++i) EXPECT_TRUE(w.doc->Slot(i)->needsPublish);
+
+    SetFileTime(w.site + "footer.htm", std::time(nullptr) - 60);
+    EXPECT_EQ(ChangeCheck(*w.doc, record), 1);
+    const int slot = w.SlotOf(w.site + "index.htm", kKindDocument);
+    EXPECT_TRUE(w.doc->Slot(slot)->changed);
+    EXPECT_NE(w.Log().find("\"" + w.site + "index.htm\" touched due to updated #include file \"" + w.site +
+                           "footer.htm\""),
+              std::string::npos);
+    EXPECT_GT(FileTime(w.site + "index.htm"), std::time(nullptr) - 600);  // the touch renewed it
+
+    ASSERT_EQ(ProjectUpdate(*w.doc, kUpdateNoThumbnails, false), 1);
+    const int after = w.SlotOf(w.site + "index.htm", kKindDocument);
+    ASSERT_GE(after, 0);
+    EXPECT_FALSE(w.doc->Slot(after)->changed);
+    EXPECT_EQ(static_cast<long long>(w.doc->Slot(after)->fileTime), FileTime(w.site + "index.htm"));
+    EXPECT_EQ(ChangeCheck(*w.doc, record), 0);
+    EXPECT_FALSE(ProjectUpdateRunning());
+}
+
+TEST(ProjectUpdate, RebuildsDependenciesOfChangedDocumentsAndFreesTheRest) {
+    SiteWorld w;
+    add(w, {"index.htm", "page.htm"});
+    const int shared = w.SlotOf(w.site + "shared.png", kKindImage);
+    const int logo = w.SlotOf(w.site + "logo.gif", kKindImage);
+    // page.htm no longer shows shared.png; index.htm loses everything.
+    WriteWholeFile(w.site + "page.htm", "<HTML><TITLE>Page</TITLE><IMG SRC=\"logo.gif\"></HTML>");
+    WriteWholeFile(w.site + "index.htm", "<HTML><TITLE>Home</TITLE></HTML>");
+    NoUploadRecord record;
+    ASSERT_EQ(ChangeCheck(*w.doc, record), 1);
+    ProjectUpdate(*w.doc, kUpdateNoThumbnails, true);
+    EXPECT_TRUE(w.doc->Slot(shared)->freeSlot);
+    EXPECT_FALSE(w.doc->Slot(logo)->freeSlot);
+    // Still used by page.htm and by the footer, a document of its own.
+    EXPECT_EQ(w.doc->References(logo), 2);
+    // Documents keep their places and the file was saved.
+    auto docs = w.Listed(kKindDocument);
+    ASSERT_GE(docs.size(), 2u);
+    EXPECT_EQ(docs[0]->path(), w.site + "index.htm");
+    EXPECT_NE(w.Log().find("Begin project update"), std::string::npos);
+    EXPECT_NE(w.Log().find("End project update"), std::string::npos);
+    auto reread = w.NewDoc();
+    ASSERT_EQ(reread->Load(w.site + "site.prj"), 1);
+    EXPECT_EQ(reread->OrderLength(), w.doc->OrderLength());
+}
+
+TEST(ProjectUpdate, DoesNotStartAgainWhileRunning) {
+    SiteWorld w;
+    add(w, {"index.htm"});
+    int nestedCalls = 0, nestedResult = -1, lengthInside = -1;
+    w.ui.onPump = [&] {
+        if (!ProjectUpdateRunning() || nestedCalls++) return;
+        lengthInside = w.doc->OrderLength();
+        nestedResult = ProjectUpdate(*w.doc, kUpdateAllThumbnails, true);
+        // The nested call returned at once: it neither changed the list nor began a log.
+        EXPECT_EQ(w.doc->OrderLength(), lengthInside);
+    };
+    const int length = w.doc->OrderLength();
+    ASSERT_EQ(ProjectUpdate(*w.doc, kUpdateNoThumbnails, false), 1);
+    EXPECT_EQ(nestedCalls > 0, true);
+    EXPECT_EQ(nestedResult, 1);
+    EXPECT_EQ(w.doc->OrderLength(), length);
+    EXPECT_FALSE(ProjectUpdateRunning());
+}
+
+TEST(ProjectUpdate, ModeTwoMakesOnlyMissingThumbnails) {
+    SiteWorld w;
+    add(w, {"index.htm", "page.htm"});
+    const int box = w.config->values().thumbHeight - 8;
+    ProjectUpdate(*w.doc, kUpdateMissingThumbnails, false);
+    const std::string cache = w.site + kThumbCacheName;
+    ASSERT_TRUE(FileExists(cache));
+    const long long size = FileSize(cache);
+    ProjectUpdate(*w.doc, kUpdateMissingThumbnails, false);
+    EXPECT_EQ(FileSize(cache), size);  // nothing new
+    // A stale picture is made again, and mode 1 starts the cache afresh.
+    SetFileTime(w.site + "shared.png", std::time(nullptr));
+    ProjectUpdate(*w.doc, kUpdateMissingThumbnails, false);
+    EXPECT_GT(FileSize(cache), size);
+    ProjectUpdate(*w.doc, kUpdateAllThumbnails, false);
+    EXPECT_EQ(FileSize(cache), size);
+    CThumb fresh(w.site + "shared.png");
+    EXPECT_EQ(fresh.Find(box, box), 1);
+    EXPECT_EQ(fresh.IsStale(), 0);
+}
+
+TEST(CopyIntoProject, FollowsThePolicyAndAsksOnlyForOutsideFiles) {
+    SiteWorld w;
+    const std::string outside = w.box.write("elsewhere/pic.gif", "GIF89a");
+    const std::string inside = w.site + "logo.gif";
+    std::string out;
+
+    // Already in the project: never copied, never asked.
+    w.doc->SetCopyPolicy(kCopyAsk);
+    EXPECT_TRUE(CopyIntoProject(*w.doc, w.ui, inside, out, false, false));
+    EXPECT_EQ(out, "logo.gif");
+    EXPECT_TRUE(CopyIntoProject(*w.doc, w.ui, inside, out, false, true));
+    EXPECT_EQ(out, inside);
+    EXPECT_TRUE(w.ui.copyQuestions.empty());
+
+    // Ask: "Never copy" chosen with Yes copies this one and keeps policy 2.
+    w.ui.answers.push_back(Answer::Yes);
+    w.ui.copyPolicyChoice = kCopyNever;
+    EXPECT_TRUE(CopyIntoProject(*w.doc, w.ui, outside, out, false, true));
+    EXPECT_EQ(out, w.site + "pic.gif");
+    EXPECT_EQ(ReadWholeFile(w.site + "pic.gif"), "GIF89a");
+    EXPECT_EQ(w.doc->CopyPolicyValue(), kCopyNever);
+    ASSERT_EQ(w.ui.copyQuestions.size(), 1u);
+
+    // Never: the given path comes back; force copies anyway.
+    ::unlink((w.site + "pic.gif").c_str());
+    EXPECT_FALSE(CopyIntoProject(*w.doc, w.ui, outside, out, false, false));
+    EXPECT_EQ(out, outside);
+    EXPECT_FALSE(FileExists(w.site + "pic.gif"));
+    EXPECT_TRUE(CopyIntoProject(*w.doc, w.ui, outside, out, true, false));
+    EXPECT_EQ(out, "pic.gif");
+    EXPECT_EQ(w.ui.copyQuestions.size(), 1u);
+
+    // No project open: nothing happens.
+    auto closed = w.NewDoc();
+    out = "unchanged";
+    EXPECT_FALSE(CopyIntoProject(*closed, w.ui, outside, out, true, true));
+    EXPECT_EQ(out, "unchanged");
+}
+
+TEST(FolderOperations, AddFolderAndCarryDirectoryChanges) {
+    SiteWorld w;
+    FolderFields f;
+    f.name = "Pictures";
+    f.serverDir = "/www/pics";
+    f.publishDir = "/srv/publish/pics";
+    f.permissions = 755;
+    w.ui.folderAnswer = f;
+    ASSERT_EQ(AddFolder(*w.doc, 0), 1);
+    int folderPos = -1;
+    for (int p = 0; p < w.doc->OrderLength(); ++p)
+        if (w.doc->EntryAt(p)->kind == kKindFolder) folderPos = p;
+    ASSERT_GE(folderPos, 0);
+    EXPECT_EQ(w.doc->EntryAt(folderPos)->serverName(), "/www/pics/");
+    EXPECT_EQ(w.doc->EntryAt(folderPos)->path(), "/www/pics/");
+    const std::vector<std::string> files{w.site + "logo.gif", w.site + "search.pl"};
+    ASSERT_EQ(AddFiles(*w.doc, folderPos, &files), 1);
+    EXPECT_EQ(w.doc->EntryAt(folderPos + 1)->serverName(), "/www/pics/logo.gif");
+    EXPECT_EQ(w.doc->EntryAt(folderPos + 2)->kind, kKindCgi);
+
+    CDocEntry folder;
+    w.doc->Get(folderPos, folder);
+    folder.SetServerName("/www/images/");
+    w.doc->Put(folderPos, folder);
+    FolderPropertiesChanged(*w.doc, folderPos, "/www/pics/", folder.publishName());
+    EXPECT_EQ(w.doc->EntryAt(folderPos + 1)->serverName(), "/www/images/logo.gif");
+    EXPECT_EQ(w.doc->EntryAt(folderPos + 1)->publishName(), "/srv/publish/pics/logo.gif");
+
+    // Cancelled dialog: nothing added.
+    w.ui.folderAnswer.reset();
+    const int length = w.doc->OrderLength();
+    EXPECT_EQ(AddFolder(*w.doc, 0), 0);
+    EXPECT_EQ(w.doc->OrderLength(), length);
+}
+
+TEST(TargetProperties, NameAndDirectoriesCarryOver) {
+    SiteWorld w;
+    add(w, {"index.htm"});
+    const Target old = w.doc->CurrentTarget();
+    Target& t = w.doc->TargetAt(w.doc->CurrentTargetIndex());
+    t.name = "Renamed";
+    t.remoteDir = "/htdocs/";
+    t.publishDir = "/srv/new/";
+    TargetPropertiesChanged(*w.doc, w.doc->CurrentTargetIndex(), old);
+    EXPECT_EQ(w.Listed(kKindTarget).at(0)->name(), "Renamed");
+    const CDocEntry& logo = *w.doc->Slot(w.SlotOf(w.site + "logo.gif", kKindImage));
+    EXPECT_EQ(logo.serverName(), "/htdocs/logo.gif");
+    EXPECT_EQ(logo.publishName(), "/srv/new/logo.gif");
+}
+
+}  // namespace

@@ -1,0 +1,348 @@
+// The FTP session window against a real FTP server on loopback (pyftpdlib,
+// active mode) and against a scripted peer for listings no honest server sends.
+#include "app/cancel.h"
+#include "app/cconfig.h"
+#include "app/paths.h"
+#include "net/net_settings.h"
+#include "net_support.h"
+#include "ui/kit/statbar.h"
+#include "ui/kit/toolbar.h"
+#include "ui/session/dir_list.h"
+#include "ui/session/ftp_dir_list.h"
+#include "ui/session/ftp_view.h"
+#include "ui/session/ftp_win.h"
+#include "ui/session/session_dialogs.h"
+#include "ui_support.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+using namespace sl;
+using namespace sl::ui;
+using namespace sl::test;
+
+namespace {
+
+struct FtpWindowTest : ::testing::Test {
+    Sandbox home, server, local;
+    HomeScope scope{home.dir()};
+    FakeUi ui;
+    LogCapture log{home, ui};
+    std::unique_ptr<CConfig> config;
+    std::unique_ptr<CFTPWin> window;
+
+    void SetUp() override {
+        SetDrainMilliseconds(30);
+        SetFirstDataPort(0);
+        ClearCancelRequest();
+        ui.onPump = [] { QApplication::processEvents(QEventLoop::AllEvents, 5); };
+        config = std::make_unique<CConfig>(home.dir());
+        FtpSetup setup;
+        setup.name = "Test server";
+        setup.host = "127.0.0.1";
+        setup.user = "webmaster";
+        setup.password = "s3cret";
+        setup.timeout = 5;
+        config->values().ftpSetups = {setup};
+        config->values().currentFtp = 0;
+        config->values().soundsOff = 1;
+        window = std::make_unique<CFTPWin>(*config, ui);
+    }
+    void TearDown() override {
+        if (HasFailure())
+            for (const std::string& line : log.Lines()) std::fprintf(stderr, "  log: %s\n", line.c_str());
+        window.reset();
+        ClearCancelRequest();
+        SetDrainMilliseconds(1000);
+        SetFirstDataPort(1025);
+    }
+    CFTPView* view() const { return window->view(); }
+    CFTPDirList* remote() const { return view()->remoteList(); }
+    CDirList* localList() const { return view()->localList(); }
+    std::vector<std::string> names(const CFileList* list) const {
+        std::vector<std::string> out;
+        for (const ListEntry& e : list->entries()) out.push_back(e.shown());
+        return out;
+    }
+    void select(CFileList* list, const std::string& name) {
+        list->clearSelection();
+        int row = list->RowOf(name);
+        ASSERT_GE(row, 0) << name;
+        list->item(row)->setSelected(true);
+    }
+    // Answers the next name dialog with a text and OK.
+    void answerName(const char* dialog, const std::string& text) {
+        WhenModal(dialog, [text](QWidget* w) {
+            w->findChild<QLineEdit*>(QString::number(kDlgNameField))->setText(QString::fromStdString(text));
+            ClickChild(w, QString::number(kDlgOk));
+        });
+    }
+    bool enabled(int control) const { return view()->button(control)->isEnabled(); }
+    void connect(int port) {
+        view()->SetPort(port);
+        WhenModal("IDD_FTPHOST", [](QWidget* w) {
+            // The dialog shows the configuration's current setup, password hidden.
+            auto* password = w->findChild<QLineEdit*>(QString::number(kDlgPassword));
+            EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+            EXPECT_EQ(w->findChild<QLineEdit*>(QString::number(kDlgHost))->text(), "127.0.0.1");
+            ClickChild(w, QString::number(kDlgOk));
+        });
+        window->Command(CFTPWin::kConnect);
+    }
+};
+
+}  // namespace
+
+TEST_F(FtpWindowTest, SessionAgainstARealServer) {
+    ASSERT_EQ(::mkdir(server.path("pub").c_str(), 0755), 0);
+    server.write("readme.txt", "read me\n");
+    server.write("pub/a.htm", "<p>a</p>\r\n");
+    local.write("Index.htm", "<h1>index</h1>\n");
+    PeerProcess ftp({"/usr/bin/python3", PeerPath("ftp_server.py"), server.dir(), "webmaster", "s3cret"});
+    ASSERT_TRUE(ftp.started());
+
+    window->show();
+    ASSERT_TRUE(localList()->ChangeTo(local.dir()));
+    // Disconnected: Disconnect shows pressed, every host button is off.
+    EXPECT_TRUE(window->toolbar()->button(1).pressed());
+    EXPECT_FALSE(window->toolbar()->button(0).pressed());
+    for (int c : {CFTPView::kRemoteChDir, CFTPView::kRemoteMkDir, CFTPView::kRemoteRefresh, CFTPView::kCopyToHost})
+        EXPECT_FALSE(enabled(c)) << c;
+
+    connect(ftp.port());
+    ASSERT_TRUE(view()->session().IsConnected());
+    EXPECT_TRUE(window->toolbar()->button(0).pressed());
+    EXPECT_FALSE(window->toolbar()->button(1).pressed());
+    EXPECT_EQ(window->statusBar()->text(), "Ready");
+    EXPECT_EQ(remote()->directory(), "/");
+    EXPECT_EQ(names(remote()), (std::vector<std::string>{"pub", "readme.txt"}));  // no parent entry in "/"
+    EXPECT_EQ(view()->findChild<QLabel*>("108")->text(), "/");
+
+    // The Host menu follows the state.
+    emit window->hostMenu()->aboutToShow();
+    EXPECT_FALSE(window->hostMenu()->actions()[0]->isEnabled());
+    EXPECT_TRUE(window->hostMenu()->actions()[1]->isEnabled());
+
+    // Into "pub" by double-click.
+    remote()->SetEntries(remote()->entries());
+    emit remote()->itemDoubleClicked(remote()->item(remote()->RowOf("pub")));
+    EXPECT_EQ(remote()->directory(), "/pub/");
+    EXPECT_EQ(names(remote()), (std::vector<std::string>{"", "a.htm"}));
+    EXPECT_EQ(view()->findChild<QLabel*>("108")->text(), "/pub");
+
+    // From the host: a.htm lands in the local directory.
+    select(remote(), "a.htm");
+    ASSERT_TRUE(enabled(CFTPView::kCopyFromHost));
+    ClickChild(view(), QString::number(CFTPView::kCopyFromHost));
+    EXPECT_EQ(ReadWholeFile(local.path("a.htm")), "<p>a</p>\r\n");
+    EXPECT_GE(localList()->RowOf("a.htm"), 0);
+
+    // To the host: Index.htm goes as index.htm, through the transfer window.
+    select(localList(), "Index.htm");
+    ASSERT_TRUE(enabled(CFTPView::kCopyToHost));
+    ClickChild(view(), QString::number(CFTPView::kCopyToHost));
+    EXPECT_EQ(ReadWholeFile(server.path("pub/index.htm")), "<h1>index</h1>\n");
+    EXPECT_FALSE(FileExists(server.path("pub/Index.htm")));
+    EXPECT_EQ(ui.transfer.created, 1);
+    EXPECT_EQ(ui.transfer.open, 0);
+    EXPECT_GE(remote()->RowOf("index.htm"), 0);
+    EXPECT_EQ(window->statusBar()->text(), "Ready");
+
+    // Make a directory.
+    answerName("IDD_DIRNAME", "made");
+    ClickChild(view(), QString::number(CFTPView::kRemoteMkDir));
+    EXPECT_TRUE(DirectoryExists(server.path("pub/made")));
+    EXPECT_GE(remote()->RowOf("made"), 0);
+
+    // Rename: the dialog starts with the selected file's name.
+    select(remote(), "index.htm");
+    ASSERT_TRUE(enabled(CFTPView::kRemoteRename));
+    WhenModal("IDD_FILENAME", [](QWidget* w) {
+        auto* field = w->findChild<QLineEdit*>(QString::number(kDlgNameField));
+        EXPECT_EQ(field->text(), "index.htm");
+        field->setText("home.htm");
+        ClickChild(w, QString::number(kDlgOk));
+    });
+    ClickChild(view(), QString::number(CFTPView::kRemoteRename));
+    EXPECT_TRUE(FileExists(server.path("pub/home.htm")));
+    EXPECT_FALSE(FileExists(server.path("pub/index.htm")));
+
+    // Delete, without a question.
+    select(remote(), "home.htm");
+    ClickChild(view(), QString::number(CFTPView::kRemoteDelete));
+    EXPECT_FALSE(FileExists(server.path("pub/home.htm")));
+    EXPECT_EQ(remote()->RowOf("home.htm"), -1);
+
+    // A directory alone selected enables no file button.
+    select(remote(), "made");
+    EXPECT_FALSE(enabled(CFTPView::kRemoteDelete));
+    EXPECT_FALSE(enabled(CFTPView::kCopyFromHost));
+
+    // A failed change of directory keeps the previous one.
+    answerName("IDD_DIRNAME", "/no/such/place");
+    ClickChild(view(), QString::number(CFTPView::kRemoteChDir));
+    EXPECT_EQ(remote()->directory(), "/pub/");
+
+    // Back up with the parent entry.
+    emit remote()->itemDoubleClicked(remote()->item(0));
+    EXPECT_EQ(remote()->directory(), "/");
+    SaveScreenshot(window.get(), "ftp_window");
+
+    window->Command(CFTPWin::kDisconnect);
+    EXPECT_FALSE(view()->session().IsConnected());
+    EXPECT_TRUE(window->toolbar()->button(1).pressed());
+    EXPECT_FALSE(enabled(CFTPView::kRemoteRefresh));
+    // The panes keep their last contents.
+    EXPECT_EQ(names(remote()), (std::vector<std::string>{"pub", "readme.txt"}));
+    EXPECT_TRUE(log.Matching("s3cret").empty());
+}
+
+TEST_F(FtpWindowTest, HostNamesReachTheDiskOnlyAsPlainFileNames) {
+    ScriptedPeer peer;
+    const std::string line = "-rw-r--r--   1 owner    group        5 Jan 01 00:00 evil/..\r\n";
+    peer.Send("220 ready\r\n").ExpectLine().Send("331 password\r\n").ExpectLine().Send("230 in\r\n");
+    peer.ExpectLine().Send("250 ok\r\n");  // CWD /
+    peer.ExpectLine().Send("200 ok\r\n").ExpectLine().Send("200 ok\r\n");  // TYPE A, PORT
+    peer.ExpectLine().Send("150 listing\r\n").ConnectData().DataSend(line).DataClose().Send("226 done\r\n");
+    // The copy after the user gave a plain name.
+    peer.ExpectLine().Send("200 ok\r\n").ExpectLine().Send("200 ok\r\n");  // TYPE, PORT
+    peer.ExpectLine().Send("150 sending\r\n").ConnectData().DataSend("hello").DataClose().Send("226 done\r\n");
+    ui.onPump = [&peer] {
+        peer.Pump();
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    };
+    ASSERT_TRUE(localList()->ChangeTo(local.dir()));
+    connect(peer.port());
+    ASSERT_EQ(names(remote()), (std::vector<std::string>{"evil/.."}));
+
+    // The local name would be "..": the user is asked; Cancel stops the copy.
+    select(remote(), "evil/..");
+    WhenModal("IDD_DOSFILENAME", [](QWidget* w) {
+        auto* text = w->findChild<QLabel*>(QString::number(kDlgNameText));
+        EXPECT_EQ(text->text(), "This file does not have a valid DOS filename. Please rename the file:");
+        EXPECT_EQ(w->windowTitle(), "Specify a DOS file name");
+        ClickChild(w, QString::number(kDlgCancel));
+    });
+    ClickChild(view(), QString::number(CFTPView::kCopyFromHost));
+    const std::size_t sent = peer.lines.size();
+    EXPECT_EQ(peer.lines.back().substr(0, 4), "LIST");
+
+    // A name with "/" is asked again; then a plain name is used.
+    select(remote(), "evil/..");
+    WhenModal("IDD_DOSFILENAME", [this](QWidget* w) {
+        w->findChild<QLineEdit*>(QString::number(kDlgNameField))->setText("../outside.txt");
+        ClickChild(w, QString::number(kDlgOk));
+        answerName("IDD_DOSFILENAME", "safe.txt");
+    });
+    ClickChild(view(), QString::number(CFTPView::kCopyFromHost));
+    EXPECT_GT(peer.lines.size(), sent);
+    EXPECT_EQ(peer.lines.back(), "RETR /evil/..");
+    EXPECT_EQ(ReadWholeFile(local.path("safe.txt")), "hello");
+    EXPECT_FALSE(FileExists(home.path("outside.txt")));
+    EXPECT_FALSE(FileExists(local.dir() + "../outside.txt"));
+}
+
+TEST_F(FtpWindowTest, LocalPaneAndDriveLevel) {
+    local.write("One.TXT", "1");
+    local.write("two.txt", "2");
+    ASSERT_TRUE(localList()->ChangeTo(local.dir()));
+    EXPECT_EQ(names(localList()), (std::vector<std::string>{"", "One.txt", "two.txt"}));
+    EXPECT_EQ(view()->findChild<QLabel*>("100")->text().toStdString() + "/", local.dir());
+
+    // Rename within the directory; a name with "/" is refused.
+    select(localList(), "One.TXT");
+    EXPECT_TRUE(enabled(CFTPView::kLocalRename));
+    answerName("IDD_FILENAME", "../escaped.txt");
+    ClickChild(view(), QString::number(CFTPView::kLocalRename));
+    EXPECT_TRUE(FileExists(local.path("One.TXT")));
+    select(localList(), "One.TXT");
+    answerName("IDD_FILENAME", "uno.txt");
+    ClickChild(view(), QString::number(CFTPView::kLocalRename));
+    EXPECT_TRUE(FileExists(local.path("uno.txt")));
+
+    // Make a directory (relative to the current one) and change into it.
+    answerName("IDD_DIRNAME", "sub");
+    ClickChild(view(), QString::number(CFTPView::kLocalMkDir));
+    EXPECT_TRUE(DirectoryExists(local.path("sub")));
+    answerName("IDD_DIRNAME", "sub");
+    ClickChild(view(), QString::number(CFTPView::kLocalChDir));
+    EXPECT_EQ(localList()->directory(), local.path("sub/"));
+    emit localList()->itemDoubleClicked(localList()->item(0));  // the parent entry
+    EXPECT_EQ(localList()->directory(), local.dir());
+
+    // Delete both files, without a question.
+    localList()->clearSelection();
+    for (const char* n : {"uno.txt", "two.txt"}) localList()->item(localList()->RowOf(n))->setSelected(true);
+    ClickChild(view(), QString::number(CFTPView::kLocalDelete));
+    EXPECT_FALSE(FileExists(local.path("uno.txt")));
+    EXPECT_FALSE(FileExists(local.path("two.txt")));
+
+    // A directory in a multiple selection does not stay selected.
+    localList()->clearSelection();
+    local.write("three.txt", "3");
+    localList()->List();
+    localList()->clearSelection();
+    localList()->item(localList()->RowOf("three.txt"))->setSelected(true);
+    localList()->item(localList()->RowOf("sub"))->setSelected(true);
+    EXPECT_FALSE(localList()->item(localList()->RowOf("sub"))->isSelected());
+    EXPECT_EQ(localList()->rememberedName(), "three.txt");
+
+    // The drive level lists the volumes; "/" leads back into a directory.
+    localList()->SetVolumeSource([this] {
+        return std::vector<ListEntry>{{kEntryDrive, kIconFixed, "/", "(/) Fixed disk"},
+                                      {kEntryDrive, kIconFixed, local.dir(), "(" + local.dir() + ") Fixed disk"}};
+    });
+    emit localList()->itemDoubleClicked(localList()->item(0));  // parent of a volume root: the drive level
+    EXPECT_EQ(localList()->directory(), "");
+    EXPECT_EQ(view()->findChild<QLabel*>("100")->text(), "Desktop");
+    EXPECT_EQ(names(localList()), (std::vector<std::string>{"(/) Fixed disk", "(" + local.dir() + ") Fixed disk"}));
+    EXPECT_FALSE(enabled(CFTPView::kLocalDelete));
+    emit localList()->itemDoubleClicked(localList()->item(1));
+    EXPECT_EQ(localList()->directory(), local.dir());
+
+    // The transfer mode starts at "Auto detect".
+    EXPECT_EQ(view()->transferMode(), kModeAutomatic);
+    view()->findChild<QRadioButton*>(QString::number(CFTPView::kRadioAscii))->setChecked(true);
+    EXPECT_EQ(view()->transferMode(), kModeAscii);
+    view()->findChild<QRadioButton*>(QString::number(CFTPView::kRadioBinary))->setChecked(true);
+    EXPECT_EQ(view()->transferMode(), kModeBinary);
+}
+
+TEST_F(FtpWindowTest, ConnectionDialog) {
+    FtpSetup second;
+    second.name = "Other";
+    second.host = "";
+    second.user = "someone";
+    config->values().ftpSetups.push_back(second);
+    CFtpHostDialog dialog(window.get(), *config, config->values().ftpSetups[0]);
+    auto* connectButton = dialog.findChild<QPushButton*>(QString::number(kDlgOk));
+    auto* host = dialog.findChild<QLineEdit*>(QString::number(kDlgHost));
+    EXPECT_TRUE(connectButton->isEnabled());
+    EXPECT_EQ(host->maxLength(), 64);
+    EXPECT_EQ(dialog.findChild<QLineEdit*>(QString::number(kDlgUser))->maxLength(), 32);
+    EXPECT_EQ(dialog.findChild<QLineEdit*>(QString::number(kDlgTimeout))->maxLength(), 3);
+    // Choosing another setup copies it into the fields; Connect needs a host.
+    auto* names = dialog.findChild<QComboBox*>(QString::number(kDlgSetupName));
+    ASSERT_EQ(names->count(), 2);
+    emit names->activated(1);
+    EXPECT_EQ(dialog.findChild<QLineEdit*>(QString::number(kDlgUser))->text(), "someone");
+    EXPECT_FALSE(connectButton->isEnabled());
+    host->setText("ftp.example.org");
+    dialog.findChild<QLineEdit*>(QString::number(kDlgTimeout))->setText("45");
+    EXPECT_TRUE(connectButton->isEnabled());
+    connectButton->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.setup().host.str(), "ftp.example.org");
+    EXPECT_EQ(dialog.setup().name.str(), "Other");
+    EXPECT_EQ(dialog.setup().timeout, 45);
+}

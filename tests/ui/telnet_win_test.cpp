@@ -1,0 +1,171 @@
+// The Telnet window against busybox telnetd on loopback: the log-on script,
+// typing into the terminal, what the host sends back, and the ends of a session.
+#include "app/cancel.h"
+#include "app/cconfig.h"
+#include "net_support.h"
+#include "ui/kit/toolbar.h"
+#include "ui/session/session_dialogs.h"
+#include "ui/session/telnet_win.h"
+#include "ui/session/term_view.h"
+#include "ui_support.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace sl;
+using namespace sl::ui;
+using namespace sl::test;
+
+namespace {
+
+TelnetScriptStep step(int action, const char* text, bool cr) {
+    TelnetScriptStep s;
+    s.action = static_cast<std::int16_t>(action);
+    s.sendCr = cr ? 1 : 0;
+    s.text = text;
+    return s;
+}
+
+struct TelnetWindowTest : ::testing::Test {
+    Sandbox home;
+    HomeScope scope{home.dir()};
+    FakeUi ui;
+    LogCapture log{home, ui};
+    std::unique_ptr<CConfig> config;
+    std::unique_ptr<PeerProcess> server;
+    std::unique_ptr<CTelnetWin> window;
+
+    void SetUp() override {
+        ClearCancelRequest();
+        ui.onPump = [] { QApplication::processEvents(QEventLoop::AllEvents, 5); };
+        server = std::make_unique<PeerProcess>(
+            std::vector<std::string>{"/usr/bin/python3", PeerPath("telnet_server.py"), PeerPath("login.sh")});
+        ASSERT_TRUE(server->started());
+        config = std::make_unique<CConfig>(home.dir());
+        TelnetSetup setup;
+        setup.name = "Test host";
+        setup.host = "127.0.0.1";
+        setup.timeout = 10;
+        setup.steps[0] = step(0, "login:", false);
+        setup.steps[1] = step(1, "webmaster", true);
+        setup.steps[2] = step(0, "Password:", false);
+        setup.steps[3] = step(1, "s3cret", true);
+        config->values().telnetSetups = {setup};
+        config->values().currentTelnet = 0;
+        config->values().soundsOff = 1;
+        window = std::make_unique<CTelnetWin>(*config, ui);
+        window->view()->SetPort(server->port());
+        window->show();
+    }
+    void TearDown() override {
+        if (HasFailure())
+            for (const std::string& line : log.Lines()) std::fprintf(stderr, "  log: %s\n", line.c_str());
+        window.reset();
+        server.reset();
+        ClearCancelRequest();
+    }
+    const CTermScreen& screen() const { return window->view()->screen(); }
+    bool screenShows(const std::string& text) const {
+        for (int r = 0; r < CTermScreen::kRows; ++r)
+            if (screen().RowText(r).find(text) != std::string::npos) return true;
+        return false;
+    }
+    void connectWith(int button) {
+        WhenModal("IDD_TELNETHOST", [button](QWidget* w) {
+            EXPECT_EQ(w->windowTitle(), "Telnet connection");
+            EXPECT_EQ(w->findChild<QLineEdit*>(QString::number(kDlgHost))->text(), "127.0.0.1");
+            ClickChild(w, QString::number(button));
+        });
+        window->Command(CTelnetWin::kConnect);
+    }
+    void type(const char* text) {
+        window->view()->setFocus();
+        QTest::keyClicks(window->view(), QString::fromLatin1(text));
+        QTest::keyClick(window->view(), Qt::Key_Return);
+    }
+};
+
+}  // namespace
+
+TEST_F(TelnetWindowTest, ScriptedLogOnThenTyping) {
+    EXPECT_TRUE(window->toolbar()->button(1).pressed());  // disconnected
+    connectWith(kDlgOk);  // "Auto": the log-on script
+    ASSERT_TRUE(window->view()->session().IsConnected());
+    EXPECT_TRUE(window->toolbar()->button(0).pressed());
+    EXPECT_FALSE(window->toolbar()->button(1).pressed());
+    emit window->hostMenu()->aboutToShow();
+    EXPECT_FALSE(window->hostMenu()->actions()[0]->isEnabled());
+    EXPECT_TRUE(window->hostMenu()->actions()[1]->isEnabled());
+
+    // What the host sends after the script arrives through the socket notifier.
+    ASSERT_TRUE(PumpUntil([&] { return screenShows("Welcome, webmaster"); })) << screen().RowText(0);
+    ASSERT_TRUE(PumpUntil([&] { return screenShows("% "); }));
+
+    // Typed keys go to the host; its echo and answer come back on the screen.
+    type("chmod 644 index.htm");
+    ASSERT_TRUE(PumpUntil([&] { return screenShows("ok chmod 644 index.htm"); }));
+    type("nonsense");
+    ASSERT_TRUE(PumpUntil([&] { return screenShows("unknown command"); }));
+
+    window->view()->setFocus();
+    QApplication::processEvents();
+    SaveScreenshot(window.get(), "telnet_window");
+    // Green on black; the block caret sits at the cursor.
+    QImage shot = window->view()->grab().toImage();
+    bool green = false;
+    for (int y = 0; y < shot.height() && !green; ++y)
+        for (int x = 0; x < shot.width() && !green; ++x) green = shot.pixelColor(x, y).green() > 200 && shot.pixelColor(x, y).red() < 50;
+    EXPECT_TRUE(green);
+    EXPECT_EQ(shot.pixelColor(1, 1), QColor(Qt::black));
+
+    window->Command(CTelnetWin::kDisconnect);
+    EXPECT_FALSE(window->view()->session().IsConnected());
+    EXPECT_TRUE(window->toolbar()->button(1).pressed());
+    EXPECT_TRUE(log.Has("8 SEND \"bye\""));
+    // The screen keeps its contents over the disconnect.
+    EXPECT_TRUE(screenShows("ok chmod 644 index.htm"));
+    // Nothing is sent while disconnected.
+    EXPECT_FALSE(window->view()->Send("x"));
+}
+
+TEST_F(TelnetWindowTest, ManualLogOnAndTheHostClosing) {
+    connectWith(kDlgManual);  // no script: the user logs on by hand
+    ASSERT_TRUE(window->view()->session().IsConnected());
+    ASSERT_TRUE(PumpUntil([&] { return screenShows("login:"); }));
+    type("webmaster");
+    ASSERT_TRUE(PumpUntil([&] { return screenShows("Password:"); }));
+    type("s3cret");
+    ASSERT_TRUE(PumpUntil([&] { return screenShows("Welcome, webmaster"); }));
+    // The password is not echoed by the host, so it is nowhere on the screen.
+    EXPECT_FALSE(screenShows("s3cret"));
+
+    // "bye" ends the host's session (telnetd drops the connection at once):
+    // the window notices the closed connection through the notifier.
+    type("bye");
+    ASSERT_TRUE(PumpUntil([&] { return !window->view()->session().IsConnected(); }));
+    EXPECT_TRUE(window->toolbar()->button(1).pressed());
+    // The screen keeps what it showed.
+    EXPECT_TRUE(screenShows("Welcome, webmaster"));
+}
+
+TEST_F(TelnetWindowTest, CancelledDialogConnectsNothing) {
+    WhenModal("IDD_TELNETHOST", [](QWidget* w) {
+        auto* host = w->findChild<QLineEdit*>(QString::number(kDlgHost));
+        auto* autoButton = w->findChild<QPushButton*>(QString::number(kDlgOk));
+        EXPECT_EQ(host->maxLength(), 64);
+        EXPECT_EQ(host->selectedText(), host->text());
+        host->clear();
+        EXPECT_FALSE(autoButton->isEnabled());
+        ClickChild(w, QString::number(kDlgCancel));
+    });
+    window->Command(CTelnetWin::kConnect);
+    EXPECT_FALSE(window->view()->session().IsConnected());
+    EXPECT_TRUE(window->toolbar()->button(1).pressed());
+}
