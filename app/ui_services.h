@@ -133,6 +133,15 @@ public:
         return std::make_unique<TransferWindow>();
     }
 
+    // The map selection dialog of the image map editor: the NAMEs of a
+    // page's MAP elements in file order ("<No name>" for one without).
+    // Returns the chosen index, or -1 when the user cancelled (the default
+    // of a front end without the dialog).
+    virtual int ChooseImageMap(const std::vector<std::string>& names) {
+        (void)names;
+        return -1;
+    }
+
     // Dispatches pending window messages and returns at once.
     virtual void PumpMessages() {}
     virtual void WaitCursor(bool) {}

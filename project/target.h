@@ -8,6 +8,8 @@
 
 namespace sl {
 
+// How an image map is stored: an NCSA or CERN server map file, or a MAP
+// element inside an HTML page.
 enum MapType : std::int16_t { kMapNcsa = 0, kMapCern = 1, kMapClient = 2 };
 
 struct Target {  // 2726 bytes

@@ -5,6 +5,8 @@
 #include "ui/kit/file_dlg.h"
 #include "ui/kit/qt_ui_services.h"
 #include "ui/kit/text.h"
+#include "ui/mapedit/install.h"
+#include "ui/resbrowser/install.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -80,6 +82,8 @@ int main(int argc, char** argv) {
     });
     sl::ui::DesktopShell shell(ui);
     sl::ui::InstallDesktopServices(shell);
+    sl::ui::InstallResourceBrowser(shell);
+    sl::ui::InstallMapEditor(shell);
     sl::Application app(ui, sl::SystemSoundOutput(), sl::ui::DesktopLifecycleHooks(shell));
     app.Startup(tail);
     return app.Run();

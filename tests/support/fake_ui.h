@@ -65,6 +65,13 @@ public:
         ++pumps;
         if (onPump) onPump();
     }
+    int ChooseImageMap(const std::vector<std::string>& names) override {
+        mapChoicesOffered.push_back(names);
+        if (mapChoices.empty()) return -1;
+        int choice = mapChoices.front();
+        mapChoices.pop_front();
+        return choice;
+    }
     void WaitCursor(bool on) override { waitCursor.push_back(on); }
     void BusyCursorStep(bool reset) override { busySteps.push_back(reset); }
     void SessionStateChanged() override { ++sessionStateChanges; }
@@ -113,6 +120,8 @@ public:
     bool cleanConfirm = false;
     std::optional<std::vector<std::string>> cleanSelection;  // none: all
     bool cleanBackup = false;
+    std::deque<int> mapChoices;  // answers of the MAP choice, in turn; none: cancelled
+    std::vector<std::vector<std::string>> mapChoicesOffered;
     std::function<void()> onPump;
     int pumps = 0;
     std::vector<bool> waitCursor, busySteps, reloads;

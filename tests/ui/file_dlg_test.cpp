@@ -338,7 +338,7 @@ TEST(FileDialogVolumes, MountTableGivesTheDriveLevel) {
         "/dev/sr0 /mnt/cd iso9660 ro 0 0\n"
         "server:/export /mnt/share nfs4 rw 0 0\n"
         "/dev/sdc1 /srv/data ext4 rw 0 0\n";
-    std::vector<Volume> v = VolumesFromMountTable(table, "/home/ann", labels.dir());
+    std::vector<DriveVolume> v = VolumesFromMountTable(table, "/home/ann", labels.dir());
     ASSERT_EQ(v.size(), 5u);
     EXPECT_EQ(v[0].DisplayName(), "/ (Fixed disk)");
     EXPECT_EQ(v[1].DisplayName(), "/home/ann (Fixed disk)");

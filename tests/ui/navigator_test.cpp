@@ -1,5 +1,4 @@
 #include "ui/prefs/cimage_map.h"
-#include "ui/prefs/navigator_map.h"
 #include "support/sandbox.h"
 #include "ui_support.h"
 
@@ -36,38 +35,6 @@ const char* const kMap =
 
 }  // namespace
 
-TEST(NavigatorMap, OnlyRectLinesMakeAreasAndTheFirstAreaWins) {
-    Sandbox dir;
-    NavigatorRectMap map;
-    map.Read(dir.write("t.map", kMap));
-    ASSERT_EQ(map.Areas().size(), 4u);
-    EXPECT_EQ(map.Areas()[0].command, 100);
-    EXPECT_EQ(map.Areas()[3].command, 2);
-    EXPECT_EQ(map.Areas()[3].bottom, 90);
-
-    struct Case {
-        int x, y, command;
-    } clicks[] = {
-        {45, 30, 100},  // in the overlap: the first in file order
-        {80, 50, 101}, {9, 10, 0}, {60, 15, 0},  // the right edge sends nothing
-        {20, 40, 0},                               // nor the bottom edge
-        {59, 39, 100}, {130, 80, 1}, {170, 80, 2}, {195, 95, 0},
-    };
-    for (const Case& c : clicks) EXPECT_EQ(map.Click(c.x, c.y), c.command) << c.x << "," << c.y;
-
-    EXPECT_TRUE(map.MouseMoved(45, 30));
-    EXPECT_TRUE(map.Areas()[0].highlighted);
-    EXPECT_TRUE(map.Areas()[1].highlighted);
-    EXPECT_FALSE(map.MouseMoved(46, 31));
-    EXPECT_TRUE(map.MouseMoved(130, 80));
-    EXPECT_FALSE(map.Areas()[0].highlighted);
-    EXPECT_TRUE(map.Areas()[2].highlighted);
-
-    NavigatorRectMap missing;
-    missing.Read(dir.path("none.map"));
-    EXPECT_TRUE(missing.Areas().empty());
-}
-
 TEST(Navigator, WindowDrawsHighlightsAndSendsCommands) {
     Sandbox dir;
     HomeScope home(dir.dir());
@@ -79,10 +46,10 @@ TEST(Navigator, WindowDrawsHighlightsAndSendsCommands) {
     dialog.SetPageHandler([&](int c) { pages.push_back(c); });
     EXPECT_EQ(dialog.imageMap()->Bounds(), QRect(0, 0, 200, 100));
     dialog.show();
-    CImageMap* map = dialog.imageMap();
+    CImageMapView* map = dialog.imageMap();
     QTest::mouseMove(map, QPoint(80, 50));
     QTest::mouseMove(map, QPoint(81, 50));
-    ASSERT_TRUE(PumpUntil([&] { return map->map().Areas()[1].highlighted; }));
+    ASSERT_TRUE(PumpUntil([&] { return map->map().areas()[1].highlighted; }));
     const QImage shot = map->grab().toImage();
     EXPECT_EQ(QColor(shot.pixel(80, 50)).red(), 255);   // inside the highlighted area
     EXPECT_EQ(QColor(shot.pixel(90, 60)).red(), 255);   // its right and bottom edges are drawn too
@@ -114,14 +81,14 @@ TEST(Navigator, ShippedNavigatorsHaveEveryCommand) {
         CNavigatorDlg dialog(nullptr, QStringLiteral("Test"), p + "_BG.BMP", p + "_FG.BMP", p + ".MAP");
         EXPECT_EQ(dialog.imageMap()->Bounds(), QRect(0, 0, 400, 292));
         std::vector<int> commands;
-        for (const NavigatorArea& a : dialog.imageMap()->map().Areas()) commands.push_back(a.command);
+        for (const sl::CImageMap::Area& a : dialog.imageMap()->map().areas()) commands.push_back(a.command);
         std::sort(commands.begin(), commands.end());
         EXPECT_EQ(commands, (std::vector<int>{1, 2, 100, 101, 102, 103, 104, 105}));
         dialog.show();
-        const NavigatorArea& first = dialog.imageMap()->map().Areas().front();
+        const sl::CImageMap::Area& first = dialog.imageMap()->map().areas().front();
         QTest::mouseMove(dialog.imageMap(), QPoint(first.left + 5, first.top + 5));
         QTest::mouseMove(dialog.imageMap(), QPoint(first.left + 6, first.top + 5));
-        PumpUntil([&] { return dialog.imageMap()->map().Areas().front().highlighted; });
+        PumpUntil([&] { return dialog.imageMap()->map().areas().front().highlighted; });
         SaveScreenshot(&dialog, p == "CFG" ? "navigator_preferences" : "navigator_project");
     }
 }

@@ -12,6 +12,8 @@
 #include "ui/kit/desktop.h"
 #include "ui/kit/draw.h"
 #include "ui/kit/file_dlg_picture.h"
+#include "ui/kit/gfx_view.h"
+#include "project/cgfx.h"
 #include "ui/kit/text.h"
 
 #include <QApplication>
@@ -29,7 +31,6 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
@@ -167,20 +168,14 @@ FileDlgActions& FileDialogActions() {
 namespace {
 
 void defaultView(QWidget* owner, const std::string& path) {
-    QDialog viewer(owner);
-    viewer.setObjectName(QStringLiteral("IMAGE_VIEWER"));
-    viewer.setWindowTitle(ToQ(FileNamePart(path)));
-    auto* layout = new QVBoxLayout(&viewer);
-    auto* area = new QScrollArea(&viewer);
-    auto* label = new QLabel;
-    QImage image(ToQ(path));
-    if (image.isNull()) image = ThumbnailPicture(path, 512);
-    label->setPixmap(QPixmap::fromImage(image));
-    area->setWidget(label);
-    layout->addWidget(area);
-    viewer.resize(std::min(image.width() + 40, 900), std::min(image.height() + 40, 700));
-    CentreOnDesktop(&viewer);
-    viewer.exec();
+    if (App().ui) {
+        CGfxView::View(*App().ui, owner, path);
+        return;
+    }
+    CGfx picture(path, true);
+    if (!picture.IsValid()) return;
+    CGfxView viewer(picture, owner);
+    viewer.Run();
 }
 
 void defaultPlay(const std::string& path) {
@@ -367,7 +362,7 @@ void CFileDlg::showEvent(QShowEvent* event) {
     name_->selectAll();
 }
 
-const std::vector<Volume>& CFileDlg::volumes() {
+const std::vector<DriveVolume>& CFileDlg::volumes() {
     if (!volumesRead_) {
         volumes_ = MountedDriveVolumes();
         volumesRead_ = true;
@@ -407,7 +402,7 @@ void CFileDlg::fill() {
         std::string shown = current_;
         if (shown.size() > 1) shown.pop_back();
         where_->setText(ToQ(shown));
-        if (const Volume* v = VolumeOf(volumes(), current_)) volumeDirectories()[ToQ(v->mountPoint)] = ToQ(current_);
+        if (const DriveVolume* v = VolumeOf(volumes(), current_)) volumeDirectories()[ToQ(v->mountPoint)] = ToQ(current_);
     }
     newFolder_->setEnabled(!current_.empty());
     up_->setEnabled(!entries_.empty() && entries_.front().kind == FileEntry::kParent);
@@ -490,7 +485,7 @@ void CFileDlg::activated(QListWidgetItem* item) {
 void CFileDlg::goUp() {
     if (current_.empty()) return;
     // From a volume's root the way up leads to the drive level.
-    for (const Volume& v : volumes())
+    for (const DriveVolume& v : volumes())
         if (v.mountPoint == current_) {
             ChangeDirectory("");
             return;
@@ -506,7 +501,7 @@ void CFileDlg::goUp() {
 void CFileDlg::driveMenu() {
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("DRIVE_MENU"));
-    for (const Volume& v : volumes()) {
+    for (const DriveVolume& v : volumes()) {
         QAction* a = menu.addAction(ToQ(v.DisplayName()));
         a->setData(ToQ(v.mountPoint));
     }

@@ -100,7 +100,7 @@ int TypeForFile(const std::vector<FileType>& types, std::string_view file) {
     return 0;
 }
 
-std::string Volume::DisplayName() const {
+std::string DriveVolume::DisplayName() const {
     std::string point = mountPoint;
     if (point.size() > 1 && point.back() == '/') point.pop_back();
     std::string label;
@@ -191,19 +191,19 @@ bool under(const std::string& point, const char* root) {
 
 }  // namespace
 
-std::vector<Volume> VolumesFromMountTable(std::string_view table, const std::string& home,
+std::vector<DriveVolume> VolumesFromMountTable(std::string_view table, const std::string& home,
                                           const std::string& labelDirectory) {
-    std::vector<Volume> volumes;
+    std::vector<DriveVolume> volumes;
     std::set<std::string> seen;
     auto add = [&](const std::string& point, const std::string& device, const std::string& type) {
         std::string withSlash = WithSeparator(point);
         if (!seen.insert(withSlash).second) {
             // A later mount over the same point replaces what the earlier one showed.
-            for (Volume& v : volumes)
+            for (DriveVolume& v : volumes)
                 if (v.mountPoint == withSlash && !device.empty()) v.volumeLabel = labelOfDevice(device, labelDirectory);
             return;
         }
-        Volume v;
+        DriveVolume v;
         v.mountPoint = withSlash;
         if (isNetworkType(type)) {
             v.kindLabel = "CD-ROM/Network";
@@ -257,7 +257,7 @@ std::vector<Volume> VolumesFromMountTable(std::string_view table, const std::str
     return volumes;
 }
 
-std::vector<Volume> MountedDriveVolumes() {
+std::vector<DriveVolume> MountedDriveVolumes() {
     std::ifstream in("/proc/self/mounts");
     std::stringstream buffer;
     buffer << in.rdbuf();
@@ -265,10 +265,10 @@ std::vector<Volume> MountedDriveVolumes() {
     return VolumesFromMountTable(buffer.str(), home ? std::string(home) : std::string());
 }
 
-const Volume* VolumeOf(const std::vector<Volume>& volumes, const std::string& directory) {
-    const Volume* best = nullptr;
+const DriveVolume* VolumeOf(const std::vector<DriveVolume>& volumes, const std::string& directory) {
+    const DriveVolume* best = nullptr;
     const std::string dir = WithSeparator(directory);
-    for (const Volume& v : volumes) {
+    for (const DriveVolume& v : volumes) {
         if (dir.compare(0, v.mountPoint.size(), v.mountPoint) == 0 &&
             (!best || v.mountPoint.size() > best->mountPoint.size()))
             best = &v;
@@ -321,9 +321,9 @@ std::vector<FileEntry> ListDirectory(const std::string& directory, const std::ve
     return entries;
 }
 
-std::vector<FileEntry> ListDrives(const std::vector<Volume>& volumes) {
+std::vector<FileEntry> ListDrives(const std::vector<DriveVolume>& volumes) {
     std::vector<FileEntry> entries;
-    for (const Volume& v : volumes) {
+    for (const DriveVolume& v : volumes) {
         FileEntry e;
         e.kind = FileEntry::kDrive;
         e.icon = v.icon;

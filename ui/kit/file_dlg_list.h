@@ -50,7 +50,7 @@ struct FileEntry {
 };
 
 // A mounted volume that stands for a drive.
-struct Volume {
+struct DriveVolume {
     std::string mountPoint;  // with its trailing "/"
     std::string kindLabel;   // "Fixed disk", "Removable disk", "CD-ROM drive", "CD-ROM/Network"
     std::string volumeLabel; // "" when the volume has none
@@ -63,19 +63,19 @@ struct Volume {
 
 // The volumes of a mount table in the format of /proc/self/mounts: "/", the
 // home directory, and mounts under /media, /run/media and /mnt.
-std::vector<Volume> VolumesFromMountTable(std::string_view table, const std::string& home,
+std::vector<DriveVolume> VolumesFromMountTable(std::string_view table, const std::string& home,
                                           const std::string& labelDirectory = "/dev/disk/by-label/");
 // The volumes mounted now (read from /proc/self/mounts).
-std::vector<Volume> MountedDriveVolumes();
+std::vector<DriveVolume> MountedDriveVolumes();
 // The volume whose mount point is the longest prefix of the directory.
-const Volume* VolumeOf(const std::vector<Volume>& volumes, const std::string& directory);
+const DriveVolume* VolumeOf(const std::vector<DriveVolume>& volumes, const std::string& directory);
 
 // The entries of a directory (with its "/"): the parent entry, the
 // subdirectories that do not begin with ".", then the files that one of the
 // masks matches (each once; names beginning with "." are left out); sorted
 // by kind, then name.
 std::vector<FileEntry> ListDirectory(const std::string& directory, const std::vector<std::string>& masks);
-std::vector<FileEntry> ListDrives(const std::vector<Volume>& volumes);
+std::vector<FileEntry> ListDrives(const std::vector<DriveVolume>& volumes);
 
 // The ten directories most recently chosen, most recent first, for the
 // whole process.

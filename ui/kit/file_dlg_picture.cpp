@@ -2,26 +2,9 @@
 
 #include "project/cgfx.h"
 #include "project/cthumb.h"
+#include "ui/kit/gfx_view.h"
 
 namespace sl::ui {
-
-QImage DibToImage(const Dib& dib) {
-    if (!dib.Valid()) return QImage();
-    const int w = dib.width();
-    const int h = dib.height() < 0 ? -dib.height() : dib.height();
-    if (w <= 0 || h <= 0) return QImage();
-    QImage image(w, h, QImage::Format_Indexed8);
-    if (image.isNull()) return image;
-    QList<QRgb> table;
-    for (const Rgb& c : dib.colours) table.push_back(qRgb(c.r, c.g, c.b));
-    while (table.size() < 256) table.push_back(qRgb(0, 0, 0));
-    image.setColorTable(table);
-    for (int y = 0; y < h; ++y) {
-        uchar* row = image.scanLine(y);
-        for (int x = 0; x < w; ++x) row[x] = dib.IndexAt(x, y);
-    }
-    return image;
-}
 
 namespace {
 

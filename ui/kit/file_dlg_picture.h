@@ -1,6 +1,5 @@
-// Pictures for the file dialog and the windows that draw the core's
-// bitmaps: a DIB as an indexed QImage, and the thumbnail of an image file
-// from its directory's cache (made when missing or outdated).
+// Pictures for the file dialog: the thumbnail of an image file from its
+// directory's cache (made when missing or outdated), and a picture's size.
 #pragma once
 
 #include "platform/imaging.h"
@@ -10,10 +9,6 @@
 #include <string>
 
 namespace sl::ui {
-
-// An 8-bit indexed QImage with the DIB's colour table (1- and 4-bit DIBs are
-// widened); a null image for an invalid DIB.
-QImage DibToImage(const Dib& dib);
 
 // The picture of an image file scaled to fit the box: the cached thumbnail
 // when the cache holds a current one for this box, else one made and

@@ -1,8 +1,7 @@
 #include "ui/prefs/cimage_map.h"
 
 #include "app/program_dir.h"
-#include "project/cgfx.h"
-#include "ui/kit/file_dlg_picture.h"
+#include "ui/kit/gfx_view.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -13,71 +12,64 @@ namespace sl::ui {
 
 namespace {
 
-QImage loadPicture(const std::string& path) {
-    CGfx gfx(path, true);
-    if (!gfx.IsValid()) return QImage();
-    return DibToImage(gfx.dib());
-}
+QImage pictureOf(const CGfx* gfx) { return gfx && gfx->IsValid() ? DibToImage(gfx->dib()) : QImage(); }
 
-QRect areaRect(const NavigatorArea& a) {
-    // The right and bottom edges belong to the drawn area.
-    return QRect(a.left, a.top, a.right - a.left + 1, a.bottom - a.top + 1);
-}
+QRect toQRect(const DrawRect& r) { return QRect(r.left, r.top, r.width, r.height); }
 
 }  // namespace
 
-CImageMap::CImageMap(QWidget* window, const std::string& backgroundPath, const std::string& highlightPath,
-                     const std::string& mapPath, std::unique_ptr<NavigatorMap> map)
-    : QWidget(window), background_(loadPicture(backgroundPath)), highlight_(loadPicture(highlightPath)),
-      map_(map ? std::move(map) : std::make_unique<NavigatorRectMap>()) {
+CImageMapView::CImageMapView(QWidget* window, const std::string& backgroundPath, const std::string& highlightPath,
+                             const std::string& mapPath)
+    : QWidget(window) {
     setObjectName(QStringLiteral("CImageMap"));
-    map_->Read(mapPath);
+    // Commands reach the dialog through the handler, which may be set later.
+    map_ = std::make_unique<sl::CImageMap>([this](int command) {
+        if (handler_) handler_(command);
+    }, backgroundPath, highlightPath, mapPath);
+    background_ = pictureOf(map_->background());
+    highlight_ = pictureOf(map_->highlight());
     setMouseTracking(true);
     setFixedSize(Bounds().size());
 }
 
-CImageMap::~CImageMap() = default;
+CImageMapView::~CImageMapView() = default;
 
-QRect CImageMap::Bounds() const {
-    if (background_.isNull()) return QRect(0, 0, 300, 300);
-    return QRect(0, 0, background_.width(), background_.height());
+QRect CImageMapView::Bounds() const { return toQRect(map_->Bounds()); }
+
+void CImageMapView::Click(const QPoint& point) { map_->Click(point.x(), point.y()); }
+
+void CImageMapView::MouseMoved(const QPoint& point) {
+    for (int i : map_->MouseMoved(point.x(), point.y()))
+        if (i >= 0 && i < static_cast<int>(map_->areas().size()))
+            update(toQRect(sl::CImageMap::AreaDrawRect(map_->areas()[static_cast<std::size_t>(i)])));
 }
 
-void CImageMap::Click(const QPoint& point) {
-    const int command = map_->Click(point.x(), point.y());
-    if (command != 0 && handler_) handler_(command);
-}
-
-void CImageMap::MouseMoved(const QPoint& point) {
-    if (map_->MouseMoved(point.x(), point.y())) update();
-}
-
-void CImageMap::paintEvent(QPaintEvent*) {
+void CImageMapView::paintEvent(QPaintEvent*) {
     QPainter p(this);
     if (background_.isNull()) p.fillRect(rect(), QColor(192, 192, 192));
     else p.drawImage(0, 0, background_);
     if (highlight_.isNull()) return;
-    for (const NavigatorArea& a : map_->Areas())
+    for (const sl::CImageMap::Area& a : map_->areas())
         if (a.highlighted) {
-            const QRect r = areaRect(a);
+            const QRect r = toQRect(sl::CImageMap::AreaDrawRect(a));
             p.drawImage(r.topLeft(), highlight_, r);
         }
 }
 
-void CImageMap::mouseMoveEvent(QMouseEvent* event) { MouseMoved(event->position().toPoint()); }
+void CImageMapView::mouseMoveEvent(QMouseEvent* event) { MouseMoved(event->position().toPoint()); }
 
-void CImageMap::mousePressEvent(QMouseEvent* event) {
+void CImageMapView::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) Click(event->position().toPoint());
 }
 
-void CImageMap::leaveEvent(QEvent*) { MouseMoved(QPoint(-1, -1)); }
+void CImageMapView::leaveEvent(QEvent*) { MouseMoved(QPoint(-1, -1)); }
 
 CNavigatorDlg::CNavigatorDlg(QWidget* parent, const QString& caption, const std::string& background,
                              const std::string& highlight, const std::string& mapFile)
     : CKbnDialog(parent, QStringLiteral("IDD_CFG"), caption) {
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     const std::string dir = ProgramDirectory();
-    map_ = new CImageMap(this, dir + background, dir + highlight, dir + mapFile);
+    map_ = new CImageMapView(this, dir + background, dir + highlight, dir + mapFile);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(map_);

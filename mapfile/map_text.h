@@ -1,0 +1,48 @@
+// Line and token reading shared by the map file readers.
+#pragma once
+
+#include "app/bfile.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace sl {
+
+// Reads lines from a buffered file. A line ends at a CR or at an LF that
+// does not follow a CR (so CR LF, CR and LF files all read line by line),
+// and the last line needs no ending. A line longer than the limit is cut
+// there; the rest of it is passed over and `tooLong` says so.
+class MapLineReader {
+public:
+    MapLineReader(BFile& file, std::size_t limit) : file_(file), limit_(limit) {}
+    // False at the end of the file.
+    bool Next(std::string& line);
+    bool tooLong() const { return tooLong_; }
+    // Offset of the first byte of the line last returned.
+    long lineStart() const { return lineStart_; }
+
+private:
+    int get();
+    BFile& file_;
+    std::size_t limit_;
+    bool tooLong_ = false;
+    bool afterCr_ = false;
+    long offset_ = 0;
+    long lineStart_ = 0;
+    char buffer_[4096];
+    long have_ = 0;
+    long at_ = 0;
+};
+
+inline bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+std::string_view SkipBlanks(std::string_view s);
+std::string_view TrimTrailingBlanks(std::string_view s);
+// Takes the text up to the next blank (or the end) off the front of `rest`,
+// after skipping blanks before it. Empty when nothing is left.
+std::string_view TakeToken(std::string_view& rest);
+// The leading decimal integer of a text, with an optional sign; no digits
+// gives 0; values beyond 32 bits are held at the nearest limit.
+std::int32_t LeadingNumber(std::string_view s);
+
+}  // namespace sl

@@ -1,0 +1,113 @@
+// CUpload: sends the files of a project that changed since they were last
+// sent to the FTP server of their target, expanding the macro tags of HTML
+// files on the way and setting access permissions with "SITE chmod" or
+// through a Telnet session. What was sent, and when, is kept in the upload
+// record "korbinet.upl" of the project directory. Three scopes: the whole
+// project, one target, one file.
+#pragma once
+
+#include "net/chost.h"
+#include "publish/upload_record.h"
+
+#include <ctime>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace sl {
+
+class CDoc;
+class CDocEntry;
+struct Target;
+class UiServices;
+
+class CUpload {
+public:
+    using Clock = std::function<std::time_t()>;
+
+    // Each form reads "korbinet.upl" of the project. The project and the UI
+    // (App().ui when null) must outlive the upload.
+    explicit CUpload(CDoc& project, UiServices* ui = nullptr);                 // all targets
+    CUpload(CDoc& project, int target, UiServices* ui = nullptr);              // one target
+    CUpload(CDoc& project, int target, const std::string& localPath, int kind,
+            UiServices* ui = nullptr);                                         // one file
+    ~CUpload();
+    CUpload(const CUpload&) = delete;
+    CUpload& operator=(const CUpload&) = delete;
+
+    bool IsValid() const { return valid_; }
+    // Performs the upload; true when everything finished (also when the
+    // project was already up to date). The record file is rewritten in
+    // every case, so what was sent before a stop stays remembered.
+    bool Run();
+    // Whether the entry would be sent by this upload.
+    bool NeedsUpload(const CDocEntry& entry);
+    // Empties the record file: afterwards every file counts as changed.
+    bool ClearRecord();
+    // Rewrites the record file as if every file of the project had just been sent.
+    bool RecordAll();
+
+    // The servers' ports (the standard ones unless set; tests and
+    // benchmarks use servers on other ports).
+    void SetPorts(int ftpPort, int telnetPort) {
+        ftpPort_ = ftpPort;
+        telnetPort_ = telnetPort;
+    }
+    void SetClock(Clock clock) { clock_ = std::move(clock); }
+
+    // The figures of the last scan.
+    long filesToSend() const { return filesToSend_; }
+    long bytesToSend() const { return bytesToSend_; }
+    const UploadRecordList& records() const { return records_; }
+    std::string RecordPath() const;
+
+    // The scan alone, without a session: what would be sent, with sizes.
+    struct Planned {
+        std::string localPath;
+        std::string host;
+        std::string remotePath;
+        long bytes = 0;
+    };
+    std::vector<Planned> Plan();
+
+private:
+    enum class Scope { AllTargets, OneTarget, OneFile };
+    CUpload(CDoc& project, Scope scope, int target, std::string localPath, int kind, UiServices* ui);
+
+    std::time_t now() const { return clock_ ? clock_() : std::time(nullptr); }
+    const Target& targetOf(const CDocEntry& entry) const;
+    bool isHomePage(const CDocEntry& entry, const Target& target) const;
+    long sizeWithIncludes(const CDocEntry& entry) const;
+    void scan(std::vector<Planned>* plan);
+    // False when the target failed; `sent` tells whether it sent anything.
+    bool uploadTarget(int target, bool& sent);
+    enum class FileResult { Sent, Failed, Refused };
+    FileResult uploadFile(const CDocEntry& entry, const Target& target, const std::string& remotePath);
+    bool setPermissionsByTelnet(int target);
+    bool writeRecord();
+    void reportFinish(bool ok);
+
+    CDoc& project_;
+    UiServices& ui_;
+    bool valid_ = false;
+    long filesToSend_ = 0;
+    long bytesToSend_ = 0;
+    UploadRecordList records_;
+    std::string currentHostDir_;
+    std::unique_ptr<CHost> session_;
+    bool homePageCopy_ = false;
+    bool allTargets_ = false;
+    int target_ = 0;
+    bool oneFile_ = false;
+    std::string singleFile_;
+    int singleFileKind_ = 0;
+    // The scan's verdict for each entry slot, so the transfer pass neither
+    // examines a file twice nor reports a missing one twice.
+    std::vector<char> decided_;
+    int ftpPort_ = kFtpPort;
+    int telnetPort_ = kTelnetPort;
+    Clock clock_;
+};
+
+}  // namespace sl

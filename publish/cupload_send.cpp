@@ -1,0 +1,154 @@
+// CUpload's transfers: one target over one FTP session, one file at a time.
+#include "app/cancel.h"
+#include "app/clog.h"
+#include "app/paths.h"
+#include "project/cdoc.h"
+#include "project/file_kinds.h"
+#include "publish/cupload.h"
+#include "publish/local_copy.h"
+#include "publish/remote_names.h"
+#include "publish/transfer_mode.h"
+
+#include <cstdio>
+
+namespace sl {
+bool CUpload::uploadTarget(int t, bool& sent) {
+    CHost& host = *session_;
+    const Target& target = project_.GetTarget(t);
+    const std::string hostName = target.ftp.host.str();
+    sent = false;
+    currentHostDir_.clear();
+    bool ok = true;
+    for (int i = 0; i < project_.SlotCount(); ++i) {
+        if (IsCancelRequested()) {
+            ok = false;
+            break;
+        }
+        const CDocEntry* e = project_.Slot(i);
+        if (!e || e->freeSlot || e->target != t) continue;
+        if (static_cast<std::size_t>(i) >= decided_.size() || !decided_[static_cast<std::size_t>(i)]) continue;
+        if (!sent) {
+            // The host is needed only when the target has something to send.
+            if (hostName.empty()) {
+                Log().Report(18,
+                             "You have not specified an FTP host\nname for target \"%s\";\nthe target cannot be "
+                             "uploaded.",
+                             target.name.c_str());
+                ok = false;
+                break;
+            }
+            host.SetTransferIcon(23);
+            host.SetTransferStatus("Connecting to " + hostName);
+            if (!host.ConnectFtp(target.ftp, ftpPort_)) {
+                ok = false;
+                break;
+            }
+            sent = true;
+            host.SetTransferStatus("Sending files to " + hostName);
+            Log().Report(4, "Sending files");
+        }
+        FileResult r = uploadFile(*e, target, e->serverName());
+        if (r == FileResult::Failed) {
+            ok = false;
+            break;
+        }
+        if (r == FileResult::Refused) continue;
+        long long time = FileTime(e->path());
+        records_.Remember(hostName, e->path(), e->serverName(), time < 0 ? 0 : time);
+        if (homePageCopy_ && isHomePage(*e, target)) {
+            // The second copy's result does not count and it is not recorded.
+            uploadFile(*e, target, target.remoteDir.str() + FileNamePart(target.homePageRemote.str()));
+        }
+    }
+    if (host.IsConnected()) host.DisconnectFtp();
+    if (sent && host.noSiteCommand())
+        Log().Report(2, "Your host does not support the FTP SITE command; use Telnet to set access permissions.");
+    return ok;
+}
+
+CUpload::FileResult CUpload::uploadFile(const CDocEntry& entry, const Target& target, const std::string& remotePath) {
+    CHost& host = *session_;
+    const UploadSettings& settings = target.upload;
+    Log().Report(8, "Processing file \"%s\"", entry.path().c_str());
+    const std::string dir = DirectoryPart(remotePath);
+    const std::string name = FileNamePart(remotePath) + settings.nameSuffix.str();
+    if (!FitsCommandLine(dir) || !IsSendableFileName(name)) {
+        Log().Report(1, "The server name \"%s\" of \"%s\" is not a file name that can be sent; the file is skipped.",
+                     remotePath.c_str(), entry.path().c_str());
+        return FileResult::Refused;
+    }
+    if (dir != currentHostDir_) {
+        std::string change = dir;
+        if (change.size() > 1 && change.back() == '/') change.pop_back();
+        if (!host.ChangeDirectory(change, settings)) return FileResult::Failed;
+        currentHostDir_ = dir;
+    }
+    const int mode = TransferModeOfFile(entry.path());
+    host.ShowCurrentFile(target.ftp.host.str(), dir + name, static_cast<long>(entry.size));
+    std::unique_ptr<ExpansionCopy> expanded;
+    std::string source = entry.path();
+    if (FileClassOf(entry.path()) == kClassHtml) {
+        expanded = std::make_unique<ExpansionCopy>(project_.ProjectDirectory());
+        if (!expanded->Expand(entry.path())) {
+            Log().Report(1, "Problems replacing macros in\r\n%s, file not uploaded", entry.path().c_str());
+            return FileResult::Failed;
+        }
+        source = expanded->path();
+    }
+    bool sent = host.SendFile(source, name, mode);
+    // A failed transfer still counts as sent when the target is told to go on.
+    if (!sent) sent = !settings.stopOnTransferError && host.IsConnected() && !IsCancelRequested();
+    expanded.reset();
+    if (!sent) return FileResult::Failed;
+    if (settings.permMethod == 0 && !host.SetPermissions(name, entry.permissions, settings) &&
+        (settings.stopOnPermError || !host.IsConnected()))
+        return FileResult::Failed;
+    host.ShowTotals(filesToSend_, bytesToSend_);
+    return FileResult::Sent;
+}
+
+bool CUpload::setPermissionsByTelnet(int t) {
+    CHost& host = *session_;
+    const Target& target = project_.GetTarget(t);
+    const TelnetSetup& telnet = target.telnet;
+    const std::string hostName = target.ftp.host.str();
+    TelnetScriptStep prompt;
+    prompt.action = 0;
+    prompt.sendCr = 0;
+    prompt.text = std::string(1, telnet.promptChar) + " ";
+    host.SetTransferIcon(24);
+    host.SetTransferStatus("Connecting to host");
+    if (!host.ConnectTelnet(telnet, true, telnetPort_)) return false;
+    host.Drain(host.controlSocket());
+    bool ok = true;
+    const int count = project_.SlotCount();
+    for (int i = 0; i < count; ++i) {
+        if (IsCancelRequested()) {
+            ok = false;
+            break;
+        }
+        char status[64];
+        std::snprintf(status, sizeof status, "Setting permissions (file %d of %d)", i + 1, count);
+        host.SetTransferStatus(status);
+        const CDocEntry* e = project_.Slot(i);
+        if (!e || e->freeSlot || e->serverName().empty() || e->target != t) continue;
+        if (e->kind != kKindFolder && e->kind != kKindUrl) {
+            const UploadRecord* r = records_.Find(hostName, e->path(), e->serverName());
+            if (!r || !r->sentThisRun) continue;
+        }
+        if (!FitsCommandLine(e->serverName())) continue;  // never sent, so never on the server
+        char mode[16];
+        std::snprintf(mode, sizeof mode, "%03d", e->permissions);
+        // The path goes to the server's shell: quoted, it stays one word.
+        host.SendEchoed(host.controlSocket(), std::string("chmod ") + mode + " " + ShellWord(e->serverName()));
+        if (!host.WaitFor(prompt, telnet.timeout) && (target.upload.stopOnPermError || !host.IsConnected())) {
+            ok = false;
+            break;
+        }
+    }
+    if (ok) host.SetTransferStatus("Done!");
+    if (host.IsConnected()) host.LogOff();
+    return ok;
+}
+
+}  // namespace sl

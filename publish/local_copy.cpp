@@ -1,0 +1,29 @@
+#include "publish/local_copy.h"
+
+#include "app/paths.h"
+#include "html/macros.h"
+
+#include <cstdio>
+#include <sys/stat.h>
+
+namespace sl {
+
+bool SameFile(const std::string& a, const std::string& b) {
+    struct stat sa {}, sb {};
+    if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0) return false;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+bool LiesInside(const std::string& path, const std::string& directory) {
+    if (directory.empty()) return false;
+    return IsInsideDirectory(NormalisePath(path), DirectoryEnding(NormalisePath(directory)));
+}
+
+ExpansionCopy::ExpansionCopy(const std::string& projectDirectory)
+    : projectDirectory_(projectDirectory), path_(projectDirectory + "korbinet.xfr") {}
+
+ExpansionCopy::~ExpansionCopy() { std::remove(path_.c_str()); }
+
+int ExpansionCopy::Expand(const std::string& source) { return ExpandMacros(source, path_, projectDirectory_); }
+
+}  // namespace sl

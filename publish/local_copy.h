@@ -1,0 +1,30 @@
+// Copies that publishing and preview make on this computer.
+#pragma once
+
+#include <string>
+
+namespace sl {
+
+// True when both paths name one existing file (the same device and inode).
+bool SameFile(const std::string& a, const std::string& b);
+// True when the path, with "." and ".." resolved, lies inside the directory.
+bool LiesInside(const std::string& path, const std::string& directory);
+
+// The expanded copy "korbinet.xfr" of an HTML file in the project
+// directory; removed when the object goes.
+class ExpansionCopy {
+public:
+    explicit ExpansionCopy(const std::string& projectDirectory);
+    ~ExpansionCopy();
+    ExpansionCopy(const ExpansionCopy&) = delete;
+    ExpansionCopy& operator=(const ExpansionCopy&) = delete;
+    // Expands the macro tags of the source into the copy; 1 on success.
+    int Expand(const std::string& source);
+    const std::string& path() const { return path_; }
+
+private:
+    std::string projectDirectory_;
+    std::string path_;
+};
+
+}  // namespace sl

@@ -1,0 +1,73 @@
+// The upload record "korbinet.upl": what was sent to which host, and the
+// modification time the local file had when it went. One text line per
+// record: host, local path, remote path, the time in seconds and the same
+// time as 24 characters of local-time text, joined by commas; every line
+// ends in a line feed followed by a carriage return.
+#pragma once
+
+#include <cstddef>
+#include <ctime>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace sl {
+
+inline constexpr const char* kUploadRecordFile = "korbinet.upl";
+
+struct UploadRecord {
+    std::string host;
+    std::string localPath;
+    std::string remotePath;
+    long long time = 0;
+    bool sentThisRun = false;  // false for records read from the file
+};
+
+// The records in file order, with an index on (host, local path, remote
+// path) compared without regard to case, so a look-up costs no walk of the
+// list. When the file holds the same key twice the first record answers.
+class UploadRecordList {
+public:
+    const std::vector<UploadRecord>& records() const { return records_; }
+    std::size_t size() const { return records_.size(); }
+    void Clear();
+    void Add(UploadRecord record);
+    // The first record with this key, or null.
+    const UploadRecord* Find(std::string_view host, std::string_view local, std::string_view remote) const;
+    // Sets the time of the first record with the key (appending one when
+    // there is none) and marks it sent in this run.
+    void Remember(const std::string& host, const std::string& local, const std::string& remote, long long time);
+
+private:
+    static std::string key(std::string_view host, std::string_view local, std::string_view remote);
+    std::vector<UploadRecord> records_;
+    std::unordered_map<std::string, std::size_t> index_;
+};
+
+// Reads the records held in the bytes of a record file. Any input is
+// accepted: a line with fewer than four fields is skipped, carriage returns
+// are ignored, runs of commas count as one, the fifth field is not read, a
+// time that is not a number reads as its leading digits (0 when none). A
+// line longer than kMaxRecordLine is damaged and skipped whole.
+constexpr std::size_t kMaxRecordLine = 2048;
+void ParseUploadRecords(std::string_view bytes, UploadRecordList& list);
+// Reads the file into the list; a missing file gives an empty list (true).
+// False only when an existing file cannot be read.
+bool ReadUploadRecordFile(const std::string& path, UploadRecordList& list);
+
+// "Sun Sep  9 03:46:40 2001": English names, local time, 24 characters.
+std::string RecordTimeText(long long seconds);
+// True when the text can be a field of a record line: no comma (the field
+// separator), no line end and no NUL, and not empty.
+bool FitsRecordField(std::string_view text);
+// One line "%s,%s,%s,%ld,%s\n\r" of the record.
+std::string RecordLine(const UploadRecord& record);
+
+// Writes the records, in list order, as a new file renamed over the old
+// one. A record whose fields cannot be written as a line is left out (it
+// would be read back split at the wrong places). False, reported kind 17
+// "Unable to create file", when the file cannot be written.
+bool WriteUploadRecordFile(const std::string& path, const std::vector<UploadRecord>& records);
+
+}  // namespace sl

@@ -1,0 +1,443 @@
+#include "app/cconfig.h"
+#include "app/clog.h"
+#include "app/paths.h"
+#include "mapfile/cmapfile.h"
+#include "support/fake_ui.h"
+#include "support/sandbox.h"
+#include "ui/kit/statbar.h"
+#include "ui/kit/toolbar.h"
+#include "ui/mapedit/map_dialogs.h"
+#include "ui/mapedit/map_view.h"
+#include "ui/mapedit/map_win.h"
+#include "ui/mapedit/toolbox.h"
+#include "ui/shell.h"
+#include "ui_support.h"
+
+#include <QAbstractSlider>
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+using namespace sl;
+using namespace sl::ui;
+using namespace sl::test;
+
+namespace {
+
+// A real picture file: a dark blue field with a lighter square.
+std::string writePicture(const Sandbox& box, const std::string& name, int w, int h) {
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(QColor(0, 0, 96));
+    QPainter(&image).fillRect(QRect(w / 4, h / 4, w / 2, h / 2), QColor(0, 128, 64));
+    const std::string path = box.path(name);
+    EXPECT_TRUE(image.save(QString::fromStdString(path)));
+    return path;
+}
+
+struct MapEditorTest : ::testing::Test {
+    MapEditorTest() : scope(home.dir()) {
+        ::symlink((std::string(SITELOOM_BINARY_DIR) + "/res").c_str(), home.path("res").c_str());
+        config = std::make_unique<CConfig>(home.dir());
+        log = std::make_unique<CLog>(kProductName, home.path("korbinet.log"));
+        log->SetUi(&ui);
+        InstallLog(log.get());
+        info.open = true;
+        info.directory = project.dir();
+        info.siteUrl = "http://www.example.com/site";
+        info.recentUrls = {"recent.htm"};
+    }
+    ~MapEditorTest() override {
+        window.reset();
+        InstallLog(nullptr);
+        Shell() = ShellActions();
+    }
+    MapEditorServices services() {
+        MapEditorServices s;
+        s.project = [this] { return info; };
+        s.rememberUrl = [this](const std::string& url) { remembered.push_back(url); };
+        s.copyIntoProject = [this](const std::string& path) { offeredCopies.push_back(path); };
+        return s;
+    }
+    void open(int w = 400, int h = 300) {
+        window = std::make_unique<CMapWin>(*config, ui, services());
+        window->resize(560, 440);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        if (w > 0) {
+            doc().record().imagePath = writePicture(project, "logo.png", w, h);
+            doc().record().mapPath = project.path("logo.map");
+            ASSERT_TRUE(doc().LoadPicture());
+            view()->PictureChanged();
+            window->UpdateTitle();
+            window->UpdateTools();
+        }
+        // Areas get their URL without the dialog unless a test opens it.
+        view()->SetUrlEditor([this](int type, std::string& url, std::string& description) {
+            typesAsked.push_back(type);
+            if (!acceptUrls) return false;
+            url = "page.htm";
+            description = "area";
+            return true;
+        });
+    }
+    CMapView* view() const { return window->view(); }
+    CMapFile& doc() const { return window->doc(); }
+    QWidget* surface() const { return view()->viewport(); }
+    void drag(QPoint from, QPoint to) {
+        QTest::mousePress(surface(), Qt::LeftButton, {}, from);
+        QTest::mouseMove(surface(), (from + to) / 2);
+        QTest::mouseMove(surface(), to);
+        QTest::mouseRelease(surface(), Qt::LeftButton, {}, to);
+    }
+    void click(QPoint at) { drag(at, at); }
+    std::vector<MapPoint> points(int shape) const {
+        return doc().shapes().at(static_cast<std::size_t>(shape)).points;
+    }
+    Sandbox home, project;
+    HomeScope scope;
+    FakeUi ui;
+    ProjectMapInfo info;
+    std::vector<std::string> remembered, offeredCopies;
+    std::vector<int> typesAsked;
+    bool acceptUrls = true;
+    std::unique_ptr<CConfig> config;
+    std::unique_ptr<CLog> log;
+    std::unique_ptr<CMapWin> window;
+};
+
+}  // namespace
+
+TEST_F(MapEditorTest, ShortDragsMakeNothingAndCirclesTakeTheLargerSide) {
+    open();
+    const QImage before = surface()->grab().toImage();
+    drag({20, 20}, {24, 80});  // 4 pixels wide
+    EXPECT_EQ(doc().ShapeCount(), 0);
+    EXPECT_TRUE(typesAsked.empty());
+    EXPECT_FALSE(doc().IsModified());
+    EXPECT_EQ(surface()->grab().toImage(), before) << "the picture is as it was";
+
+    window->Command(CMapView::kCircle);
+    struct Case {
+        QPoint from, to;
+        std::vector<MapPoint> stored;
+    } cases[] = {
+        {{100, 100}, {130, 110}, {{100, 100}, {130, 130}}},
+        {{100, 100}, {70, 80}, {{100, 100}, {80, 80}}},
+    };
+    for (const Case& c : cases) {
+        drag(c.from, c.to);
+        ASSERT_EQ(doc().ShapeCount(), 1);
+        EXPECT_EQ(points(0), c.stored);
+        EXPECT_EQ(doc().shapes()[0].kind, SHAPE_CIRCLE);
+        EXPECT_EQ(doc().selection(), 0);
+        // The next case starts on the same point, which would select this circle.
+        window->Command(CMapView::kDeleteUrl);
+        ASSERT_EQ(doc().ShapeCount(), 0);
+    }
+    drag({200, 200}, {203, 240});  // the larger of 3 and 40
+    ASSERT_EQ(doc().ShapeCount(), 1);
+    EXPECT_EQ(points(0), (std::vector<MapPoint>{{200, 200}, {240, 240}}));
+    drag({250, 250}, {253, 252});
+    EXPECT_EQ(doc().ShapeCount(), 1) << "a circle under 5 pixels makes nothing";
+    EXPECT_EQ(window->statusBar()->x(), 253);
+    EXPECT_EQ(window->statusBar()->y(), 252);
+}
+
+TEST_F(MapEditorTest, ScrolledPictureStoresPictureCoordinatesAndPagesByTheWindow) {
+    open(600, 500);
+    QScrollBar* across = view()->horizontalScrollBar();
+    QScrollBar* down = view()->verticalScrollBar();
+    // A window 200 pixels high.
+    view()->resize(300, 200 + view()->height() - surface()->height());
+    ASSERT_EQ(surface()->height(), 200);
+    EXPECT_EQ(down->maximum(), 300);
+    down->setValue(300);
+    view()->Scroll(Qt::Vertical, QAbstractSlider::SliderPageStepSub);
+    EXPECT_EQ(down->value(), 100);
+    view()->Scroll(Qt::Vertical, QAbstractSlider::SliderPageStepSub);
+    EXPECT_EQ(down->value(), 0);
+    view()->Scroll(Qt::Vertical, QAbstractSlider::SliderSingleStepSub);
+    EXPECT_EQ(down->value(), 0);
+    view()->Scroll(Qt::Vertical, QAbstractSlider::SliderToMaximum);
+    EXPECT_EQ(down->value(), 300);
+    view()->Scroll(Qt::Vertical, QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(down->value(), 300);
+    EXPECT_FALSE(down->hasTracking());
+
+    across->setValue(40);
+    down->setValue(25);
+    ASSERT_EQ(view()->scrollOffset(), QPoint(40, 25));
+    drag({150, 150}, {190, 190});  // another shape, selected last
+    drag({10, 10}, {50, 60});
+    ASSERT_EQ(doc().ShapeCount(), 2);
+    EXPECT_EQ(points(1), (std::vector<MapPoint>{{50, 35}, {90, 85}}));
+    doc().SetSelection(0);
+    click({30, 30});
+    EXPECT_EQ(doc().selection(), 1);
+    EXPECT_EQ(doc().ShapeCount(), 2) << "a click into a shape selects it and draws nothing";
+
+    // A picture that fits has no range and no offset.
+    view()->resize(900, 800);
+    EXPECT_EQ(view()->scrollOffset(), QPoint(0, 0));
+}
+
+TEST_F(MapEditorTest, PolygonsCloseAtTheFirstPointAndEscapeAbandonsThem) {
+    open();
+    window->Command(CMapView::kPolygon);
+    drag({10, 10}, {100, 10});
+    EXPECT_FALSE(view()->ready());
+    EXPECT_EQ(view()->pointsInProgress().size(), 2u);
+    QTest::keyClick(view(), Qt::Key_Escape);
+    EXPECT_TRUE(view()->ready());
+    EXPECT_TRUE(view()->pointsInProgress().empty());
+    EXPECT_EQ(doc().ShapeCount(), 0);
+    EXPECT_TRUE(typesAsked.empty());
+
+    drag({10, 10}, {100, 10});
+    click({100, 100});  // the next press goes on from the last point
+    click({12, 8});     // inside the 8 x 8 square round the first point  // inside the 8 x 8 square round the first point
+    ASSERT_EQ(doc().ShapeCount(), 1);
+    EXPECT_EQ(points(0), (std::vector<MapPoint>{{10, 10}, {100, 10}, {100, 100}}));
+    EXPECT_EQ(doc().shapes()[0].url, "page.htm");
+    EXPECT_TRUE(view()->ready());
+
+    click({200, 200});  // a press and release without movement
+    ASSERT_EQ(doc().ShapeCount(), 2);
+    EXPECT_EQ(points(1), (std::vector<MapPoint>{{200, 200}}));
+
+    acceptUrls = false;  // Cancel in the URL dialog drops the points
+    click({250, 250});
+    EXPECT_EQ(doc().ShapeCount(), 2);
+    EXPECT_TRUE(view()->pointsInProgress().empty());
+}
+
+TEST_F(MapEditorTest, OverlappingShapesSelectTheEarlierAndKeysEditTheSelection) {
+    open();
+    drag({60, 60}, {200, 200});
+    drag({20, 20}, {120, 120});  // starts outside the first shape
+    ASSERT_EQ(doc().ShapeCount(), 2);
+    drag({70, 70}, {150, 150});  // a press inside a shape selects it and draws nothing
+    EXPECT_EQ(doc().ShapeCount(), 2);
+    doc().SetSelection(1);
+    click({80, 80});
+    EXPECT_EQ(doc().selection(), 0);
+
+    QTest::keyClick(view(), Qt::Key_Right);
+    QTest::keyClick(view(), Qt::Key_Down);
+    QTest::keyClick(view(), Qt::Key_Down);
+    EXPECT_EQ(points(0), (std::vector<MapPoint>{{61, 62}, {201, 202}}));
+    EXPECT_TRUE(doc().IsModified());
+
+    QTest::keyClick(view(), Qt::Key_Delete);
+    EXPECT_EQ(doc().ShapeCount(), 1);
+    EXPECT_EQ(doc().selection(), 0) << "the next shape takes the number";
+    EXPECT_EQ(points(0), (std::vector<MapPoint>{{20, 20}, {120, 120}}));
+
+    // The selected outline is drawn 2 pixels wide in the highlight colour.
+    config->values().highlightColour = 0x000000FF;  // red
+    surface()->repaint();
+    QImage shot = surface()->grab().toImage();
+    int red = 0;
+    for (int y = 17; y <= 23; ++y) red += shot.pixelColor(70, y) == QColor(255, 0, 0);
+    EXPECT_EQ(red, 2);
+    SaveScreenshot(window.get(), "mapedit");
+}
+
+TEST_F(MapEditorTest, TitleShowsTheMapFileAndTheModifiedMarkUntilSaved) {
+    open();
+    EXPECT_EQ(window->windowTitle().toStdString(), "Quillmore Siteloom image map editor - Logo.map");
+    EXPECT_FALSE(window->toolbar()->FindCommand(CMapWin::kSave)->enabled());
+    drag({20, 20}, {120, 120});
+    EXPECT_EQ(window->windowTitle().toStdString(), "Quillmore Siteloom image map editor - Logo.map [Modified]");
+    EXPECT_TRUE(window->toolbar()->FindCommand(CMapWin::kSave)->enabled());
+    window->Command(CMapWin::kSave);
+    EXPECT_EQ(ReadWholeFile(project.path("logo.map")), "# area\r\nrect page.htm 20,20 120,120\r\n");
+    EXPECT_EQ(window->windowTitle().toStdString(), "Quillmore Siteloom image map editor - Logo.map");
+    EXPECT_FALSE(window->toolbar()->FindCommand(CMapWin::kSave)->enabled());
+
+    // Dropping the picture again reads the map beside it.
+    window->OpenFile(project.path("logo.png"));
+    ASSERT_EQ(doc().ShapeCount(), 1);
+    EXPECT_EQ(doc().shapes()[0].description, "area");
+    EXPECT_EQ(doc().selection(), 0);
+}
+
+TEST_F(MapEditorTest, ToolboxFollowsItsSettingAndThePicture) {
+    config->values().mapToolbox = 0;
+    open(0, 0);
+    EXPECT_FALSE(window->toolbox()->isVisible());
+    EXPECT_EQ(view()->x(), 1);
+    window->UpdateMenu(window->optionsMenu());
+    QAction* show = nullptr;
+    for (QAction* a : window->optionsMenu()->actions())
+        if (a->data().toInt() == CMapWin::kShowToolbox) show = a;
+    ASSERT_NE(show, nullptr);
+    EXPECT_FALSE(show->isChecked());
+    for (int c : {CMapView::kRectangle, CMapView::kCircle, CMapView::kPolygon})
+        EXPECT_FALSE(window->toolbox()->FindCommand(c)->enabled());
+    window->Command(CMapWin::kShowToolbox);
+    EXPECT_TRUE(window->toolbox()->isVisible());
+    EXPECT_EQ(window->toolbox()->width(), 32);
+    EXPECT_EQ(view()->x(), 33);
+    window->UpdateMenu(window->optionsMenu());
+    EXPECT_TRUE(show->isChecked());
+
+    // Menu items need a picture and a selection.
+    window->UpdateMenu(window->editMenu());
+    for (QAction* a : window->editMenu()->actions()) EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
+
+    doc().record().imagePath = writePicture(project, "pic.png", 200, 100);
+    ASSERT_TRUE(doc().LoadPicture());
+    view()->PictureChanged();
+    window->UpdateTools();
+    EXPECT_TRUE(window->toolbox()->FindCommand(CMapView::kRectangle)->pressed());
+    QTest::mousePress(window->toolbox(), Qt::LeftButton, {}, window->toolbox()->button(1).rect().center());
+    EXPECT_EQ(view()->tool(), CMapView::kCircle);
+    EXPECT_TRUE(window->toolbox()->FindCommand(CMapView::kCircle)->pressed());
+    EXPECT_FALSE(window->toolbox()->FindCommand(CMapView::kRectangle)->pressed());
+}
+
+TEST_F(MapEditorTest, NewMapDialogNeedsANameForClientSideMaps) {
+    open(0, 0);
+    const std::string picture = writePicture(project, "banner.png", 120, 60);
+    bool ran = false;
+    WhenModal("IDD_MAPFILE", [&](QWidget* w) {
+        ran = true;
+        auto* dialog = static_cast<CMapFileDlg*>(w);
+        EXPECT_EQ(dialog->windowTitle(), "New image map");
+        EXPECT_FALSE(dialog->ok()->isEnabled());
+        dialog->findChild<QRadioButton*>("112")->click();
+        EXPECT_TRUE(dialog->mapName()->isVisible());
+        EXPECT_EQ(dialog->descriptionLabel()->text(), "NAME:");
+        dialog->picture()->setText(QString::fromStdString(picture));
+        dialog->mapFile()->setText("banner.htm");
+        EXPECT_FALSE(dialog->ok()->isEnabled()) << "Client-side with an empty NAME";
+        dialog->mapName()->setText("nav");
+        EXPECT_TRUE(dialog->ok()->isEnabled());
+        dialog->findChild<QRadioButton*>("111")->click();
+        EXPECT_FALSE(dialog->description()->isVisible());
+        EXPECT_FALSE(dialog->mapName()->isVisible());
+        dialog->findChild<QRadioButton*>("112")->click();
+        dialog->defaultUrl()->setEditText("home.htm");
+        ClickChild(dialog, "1");
+    });
+    window->Command(CMapWin::kNew);
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(doc().record().mapType, kMapClientSide);
+    EXPECT_EQ(doc().record().mapPath, project.path("banner.htm")) << "a bare name goes to the project directory";
+    EXPECT_EQ(doc().record().mapName, "nav");
+    EXPECT_EQ(doc().record().defaultUrl, "home.htm");
+    EXPECT_EQ(remembered, (std::vector<std::string>{"home.htm"}));
+    EXPECT_EQ(offeredCopies, (std::vector<std::string>{picture}));
+    EXPECT_TRUE(doc().ImageLoaded());
+    EXPECT_EQ(doc().ImageWidth(), 120);
+    EXPECT_FALSE(doc().IsModified());
+    EXPECT_EQ(window->windowTitle().toStdString(), "Quillmore Siteloom image map editor - Banner.htm");
+    EXPECT_TRUE(ui.messages.empty());
+
+    // Without a project the user is told first.
+    info = ProjectMapInfo();
+    WhenModal("IDD_MAPFILE", [](QWidget* dialog) { ClickChild(dialog, "2"); });
+    window->Command(CMapWin::kNew);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text,
+              "You do not have a project file open; Quillmore Siteloom will not be able to copy any files that you "
+              "select to the project directory.");
+}
+
+TEST_F(MapEditorTest, BrowsingAPictureProposesTheMapFileBesideIt) {
+    open(0, 0);
+    MapRecord record;
+    CMapFileDlg dialog(window.get(), 1, record, ui, window->services());
+    ui.chosenFiles.push_back("/web/logo.gif");
+    dialog.BrowsePicture();
+    EXPECT_EQ(dialog.picture()->text(), "/web/logo.gif");
+    EXPECT_EQ(dialog.mapFile()->text(), "/web/logo.map");
+    ASSERT_EQ(ui.fileRequests.size(), 1u);
+    EXPECT_EQ(ui.fileRequests[0].filter, "GIF files (*.gif)|*.gif|JPEG files (*.jpg)|*.jpg|All files|*.*|");
+    EXPECT_EQ(ui.fileRequests[0].directory, project.dir());
+
+    ui.chosenFiles.push_back(project.path("about.htm"));
+    dialog.BrowseUrl();
+    EXPECT_EQ(dialog.defaultUrl()->currentText(), "http://www.example.com/site/about.htm");
+    EXPECT_EQ(JoinSiteUrl("", "a.htm"), "a.htm");
+    EXPECT_EQ(JoinSiteUrl("c:\\web", "a.htm"), "c:\\web\\a.htm");
+    EXPECT_EQ(JoinSiteUrl("http://x/", "a.htm"), "http://x/a.htm");
+}
+
+TEST_F(MapEditorTest, PropertiesAndTheUrlDialogEditTheMap) {
+    open();
+    WhenModal("IDD_MAPPROPERTIES", [](QWidget* w) {
+        auto* dialog = static_cast<CMapFileDlg*>(w);
+        EXPECT_EQ(dialog->windowTitle(), "Image map properties");
+        EXPECT_EQ(dialog->picture(), nullptr);
+        dialog->defaultUrl()->setEditText("index.htm");
+        ClickChild(dialog, "1");
+    });
+    window->Command(CMapView::kProperties);
+    EXPECT_EQ(doc().record().defaultUrl, "index.htm");
+    EXPECT_EQ(doc().record().mapPath, project.path("logo.map"));
+    EXPECT_TRUE(doc().IsModified());
+    EXPECT_EQ(remembered, (std::vector<std::string>{"index.htm"}));
+    EXPECT_NE(window->windowTitle().indexOf("[Modified]"), -1);
+
+    // The real URL dialog for a new area of a CERN map.
+    doc().record().mapType = kMapCern;
+    view()->SetUrlEditor([this](int type, std::string& url, std::string& description) {
+        return CMapUrlDlg::Edit(window.get(), type, url, description, ui, window->services());
+    });
+    WhenModal("IDD_MAPURL", [](QWidget* w) {
+        auto* dialog = static_cast<CMapUrlDlg*>(w);
+        EXPECT_EQ(dialog->windowTitle(), "Define URL");
+        EXPECT_FALSE(dialog->descriptionBox()->isVisible());
+        EXPECT_FALSE(dialog->ok()->isEnabled());
+        EXPECT_EQ(dialog->urlBox()->count(), 1);
+        dialog->urlBox()->setCurrentIndex(0);
+        EXPECT_TRUE(dialog->ok()->isEnabled());
+        ClickChild(dialog, "1");
+    });
+    drag({30, 30}, {90, 90});
+    ASSERT_EQ(doc().ShapeCount(), 1);
+    EXPECT_EQ(doc().shapes()[0].url, "recent.htm");
+
+    std::unique_ptr<QMenu> menu(view()->BuildContextMenu(window.get()));
+    QStringList texts;
+    for (QAction* a : menu->actions()) texts << (a->isSeparator() ? QString("-") : a->text());
+    EXPECT_EQ(texts.mid(0, 6), (QStringList{"Image map &properties...", "-", "&Modify URL...", "De&lete URL", "-",
+                                            "Send to"}));
+}
+
+TEST_F(MapEditorTest, PageWithTwoMapsAsksWhichOne) {
+    open(0, 0);
+    const std::string picture = writePicture(project, "nav.png", 200, 100);
+    WriteWholeFile(project.path("nav.htm"),
+                   "<HTML><BODY>\r\n<MAP NAME=\"top\">\r\n<AREA SHAPE=\"rect\" COORDS=\"1,2,30,40\" HREF=\"a.htm\">\r\n"
+                   "</MAP>\r\n<MAP>\r\n<AREA SHAPE=\"circle\" COORDS=\"50,50,10\" HREF=\"b.htm\">\r\n</MAP>\r\n"
+                   "</BODY></HTML>\r\n");
+    QStringList offered;
+    WhenModal("IDD_MAPNAME", [&offered](QWidget* dialog) {
+        auto* list = dialog->findChild<QListWidget*>("100");
+        for (int i = 0; i < list->count(); ++i) offered << list->item(i)->text();
+        EXPECT_EQ(list->currentRow(), 0);
+        list->setCurrentRow(1);
+        ClickChild(dialog, "1");
+    });
+    window->OpenFile(picture);
+    EXPECT_EQ(offered, (QStringList{"top", "<No name>"}));
+    ASSERT_EQ(doc().ShapeCount(), 1);
+    EXPECT_EQ(doc().shapes()[0].kind, SHAPE_CIRCLE);
+    EXPECT_EQ(doc().shapes()[0].url, "b.htm");
+    EXPECT_EQ(window->windowTitle().toStdString(), "Quillmore Siteloom image map editor - Nav.htm");
+}

@@ -1,0 +1,107 @@
+#include "ui/resbrowser/look.h"
+
+#include "app/cconfig.h"
+#include "app/paths.h"
+#include "app/program_dir.h"
+#include "ui/kit/draw.h"
+#include "ui/kit/text.h"
+
+#include <QAction>
+#include <QFile>
+#include <QFontInfo>
+#include <QMenu>
+#include <QPainter>
+
+#include <map>
+
+namespace sl::ui {
+
+QColor StoredColour(std::uint32_t value) {
+    return QColor(static_cast<int>(value & 0xFF), static_cast<int>((value >> 8) & 0xFF),
+                  static_cast<int>((value >> 16) & 0xFF));
+}
+
+QFont ListFont(const CConfig& config) {
+    const ListFontSpec& spec = config.values().listFont;
+    int points = spec.height > 0 ? spec.height : (spec.height < 0 ? -spec.height : 8);
+    if (points > 72) points = 72;
+    // Points at 96 dots per inch, as the pixel fonts of the kit are sized.
+    QFont font = SansPixelFont(std::max(8, (points * 96 + 36) / 72));
+    std::string face = spec.face.str();
+    if (!face.empty() && face != "MS Sans Serif") {
+        QFont wanted(ToQ(face));
+        wanted.setPixelSize(font.pixelSize());
+        if (QFontInfo(wanted).exactMatch()) font = wanted;
+    }
+    font.setWeight(spec.weight >= 600 ? QFont::Bold : QFont::Normal);
+    return font;
+}
+
+QImage ShippedPicture(const std::string& name, int width, int height) {
+    static std::map<std::string, QImage> loaded;
+    auto it = loaded.find(name);
+    if (it != loaded.end()) return it->second;
+    QImage image;
+    QString path = ToQ(ProgramDirectory() + "res/" + name);
+    if (QFile::exists(path)) image.load(path);
+    if (image.isNull()) {
+        // The shipped file is missing: a plain page shape keeps the row readable.
+        image = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        p.setPen(Qt::black);
+        p.setBrush(Qt::white);
+        p.drawRect(QRect(width / 8, 0, width - width / 4 - 1, height - 1));
+    }
+    loaded.emplace(name, image);
+    return image;
+}
+
+QImage ShippedIcon(const std::string& role, int size) {
+    return ShippedPicture("icon_" + role + "_" + std::to_string(size) + ".png", size, size);
+}
+
+QAction* AddCommandItem(QMenu* menu, const QString& text, int command, const std::function<void(int)>& send) {
+    QAction* action = menu->addAction(text);
+    action->setData(command);
+    QObject::connect(action, &QAction::triggered, menu, [send, command] { send(command); });
+    return action;
+}
+
+void AppendSendTo(QMenu* menu, const CConfig& config, const std::string& path, const std::function<void(int)>& send) {
+    const std::string extension = ExtensionPart(FileNamePart(path));
+    if (extension.empty()) return;
+    QMenu* sub = menu->addMenu(QStringLiteral("Send to"));
+    bool any = false;
+    for (int i = 0; i < config.toolCount(); ++i) {
+        const std::string useFor = config.tool(i).useFor.str();
+        std::size_t start = 0;
+        bool match = false;
+        while (start <= useFor.size() && !match) {
+            std::size_t comma = useFor.find(',', start);
+            if (comma == std::string::npos) comma = useFor.size();
+            std::string item = useFor.substr(start, comma - start);
+            std::size_t a = item.find_first_not_of(' ');
+            std::size_t b = item.find_last_not_of(' ');
+            if (a != std::string::npos) item = item.substr(a, b - a + 1);
+            else item.clear();
+            match = !item.empty() && EqualsNoCase(item, extension);
+            start = comma + 1;
+        }
+        if (!match) continue;
+        AddCommandItem(sub, ToQ(config.tool(i).menuText.str()), 1100 + i, send);
+        any = true;
+    }
+    if (!any) sub->addAction(QStringLiteral("(No editors defined for %1 files)").arg(ToQ(extension)))->setData(0);
+}
+
+void AppendToolItems(QMenu* menu, const CConfig& config, int ownTool, const std::function<void(int)>& send) {
+    menu->addSeparator();
+    for (int i = 0; i < config.toolCount(); ++i) {
+        const ToolRecord& t = config.tool(i);
+        if (!t.onMenu || i == ownTool) continue;
+        AddCommandItem(menu, ToQ(t.menuText.str()), 1005 + i, send);
+    }
+}
+
+}  // namespace sl::ui
