@@ -25,18 +25,34 @@ std::string ProgramDirectory() {
     return DirectoryPart(std::string(buf, static_cast<std::size_t>(n)));
 }
 
-std::string PrivateTempDirectory() {
+namespace {
+
+// Creates the directory with mode 0700 and accepts it only when it is ours
+// and closed to others.
+bool privateDirectory(const std::string& dir) {
+    std::string bare = dir.substr(0, dir.size() - 1);
+    ::mkdir(bare.c_str(), 0700);
+    struct stat st;
+    if (::lstat(bare.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+    return st.st_uid == ::getuid() && (st.st_mode & 077) == 0;
+}
+
+}  // namespace
+
+std::string PrivateTempBase() {
     std::string dir;
     if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime && DirectoryExists(runtime))
         dir = DirectoryEnding(runtime) + "siteloom/";
     else
         dir = "/tmp/siteloom-" + std::to_string(::getuid()) + "/";
-    std::string bare = dir.substr(0, dir.size() - 1);
-    ::mkdir(bare.c_str(), 0700);
-    struct stat st;
-    if (::lstat(bare.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return {};
-    if (st.st_uid != ::getuid() || (st.st_mode & 077) != 0) return {};
-    return dir;
+    return privateDirectory(dir) ? dir : std::string();
+}
+
+std::string PrivateTempDirectory() {
+    std::string base = PrivateTempBase();
+    if (base.empty()) return {};
+    std::string dir = base + "p" + std::to_string(::getpid()) + "/";
+    return privateDirectory(dir) ? dir : std::string();
 }
 
 TempFile::TempFile(const std::string& suffix) {

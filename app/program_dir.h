@@ -12,6 +12,9 @@ void SetProgramDirectoryOverride(const std::string& dir);
 
 // $XDG_RUNTIME_DIR/siteloom/, else /tmp/siteloom-UID/: created mode 0700 and
 // refused (empty result) when it belongs to someone else or is open to others.
+std::string PrivateTempBase();
+// This process's own directory inside the base ("p<PID>/"), so that the
+// clean-up of one running copy never deletes another copy's working files.
 std::string PrivateTempDirectory();
 
 // A temporary file created with O_EXCL in the private directory; the

@@ -7,7 +7,11 @@
 #include "app/program_dir.h"
 #include "app/ui_services.h"
 
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
 #include <dirent.h>
+#include <vector>
 #include <unistd.h>
 
 namespace sl {
@@ -30,6 +34,34 @@ void removeMatching(const std::string& dir, const char* suffix) {
     ::closedir(d);
 }
 
+// Empties this process's private directory and removes the directories of
+// copies that are no longer running.
+void removePrivateTemporaryFiles() {
+    const std::string base = PrivateTempBase();
+    if (base.empty()) return;
+    removeMatching(base, ".~WK");
+    DIR* d = ::opendir(base.c_str());
+    if (!d) return;
+    std::vector<std::string> dead;
+    while (dirent* e = ::readdir(d)) {
+        std::string name = e->d_name;
+        if (name.size() < 2 || name[0] != 'p') continue;
+        char* end = nullptr;
+        long pid = std::strtol(name.c_str() + 1, &end, 10);
+        if (!end || *end || pid <= 0) continue;
+        if (pid == ::getpid()) {
+            removeMatching(base + name + "/", ".~WK");
+        } else if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
+            dead.push_back(base + name + "/");
+        }
+    }
+    ::closedir(d);
+    for (const std::string& dir : dead) {
+        removeMatching(dir, "");
+        ::rmdir(dir.c_str());
+    }
+}
+
 }  // namespace
 
 void RemoveTemporaryFiles(const std::string& projectDirectory, const std::string& programDirectory) {
@@ -39,7 +71,7 @@ void RemoveTemporaryFiles(const std::string& projectDirectory, const std::string
     }
     removeMatching(programDirectory, ".~WK");
     ::unlink(JoinPath(programDirectory, "korbinet.xfr").c_str());
-    removeMatching(PrivateTempDirectory(), ".~WK");
+    removePrivateTemporaryFiles();
 }
 
 Application::Application(UiServices& ui, SoundOutput& sound, LifecycleHooks hooks)

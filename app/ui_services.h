@@ -34,6 +34,11 @@ struct FileChooserRequest {
     std::string file;       // the proposed file name
     int mode = 0;           // 0 open, 1 save, 2 choose a directory
     unsigned options = 0;   // must exist, overwrite prompt, several files
+    // The program's file dialog's own mode bits (0x0001 open, 0x0002 save,
+    // 0x0004 select, 0x0008 create, 0x1000 directory, 0x2000 must exist,
+    // 0x4000 confirm overwriting, 0x8000 several files); 0 derives them from
+    // the mode above.
+    unsigned flags = 0;
 };
 
 // Bits of FileChooserRequest::options.

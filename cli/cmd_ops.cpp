@@ -4,6 +4,7 @@
 #include "app/paths.h"
 #include "app/registry.h"
 #include "cli/cli.h"
+#include "publish/upload_query.h"
 #include "cli/project_options.h"
 #include "cli/site_support.h"
 #include "html/import_dir.h"
@@ -56,7 +57,8 @@ int runRefresh(Context&, const std::vector<std::string>& args) {
     }
     CDoc* doc = OpenCliProject(pos[0]);
     if (!doc) return kExitFailure;
-    NoUploadRecord record;
+    // The change check sets each entry's needs-publishing bit from the upload record.
+    UploadQueryFor<UploadRecordQuery> record(*doc, App().ui);
     const int changed = ChangeCheck(*doc, record);
     ProjectUpdate(*doc, mode == "1" ? kUpdateAllThumbnails : kUpdateMissingThumbnails, mode == "1");
     std::printf("%s\n", changed ? "Documents changed on disk were read again." : "No document changed on disk.");

@@ -2,6 +2,8 @@
 #include "app/sound_output.h"
 
 #include <canberra.h>
+#include <cstdlib>
+#include <string>
 #include <unistd.h>
 
 namespace sl {
@@ -10,6 +12,9 @@ namespace {
 class CanberraOutput final : public SoundOutput {
 public:
     CanberraOutput() {
+        // Without a sound server the backend falls back to raw devices and
+        // prints its failures; the program is meant to stay silent then.
+        if (!soundServerPresent()) return;
         if (ca_context_create(&context_) != CA_SUCCESS) context_ = nullptr;
     }
     ~CanberraOutput() override {
@@ -21,6 +26,14 @@ public:
     }
 
 private:
+    static bool soundServerPresent() {
+        if (const char* server = std::getenv("PULSE_SERVER"); server && *server) return true;
+        std::string runtime;
+        if (const char* dir = std::getenv("XDG_RUNTIME_DIR"); dir && *dir) runtime = dir;
+        else runtime = "/run/user/" + std::to_string(::getuid());
+        return ::access((runtime + "/pulse/native").c_str(), F_OK) == 0 ||
+               ::access((runtime + "/pipewire-0").c_str(), F_OK) == 0;
+    }
     ca_context* context_ = nullptr;
     uint32_t id_ = 0;
 };

@@ -49,6 +49,13 @@ int ProjectUpdate(CDoc& doc, int mode, bool startNewLog) {
     status.SetTitle("Updating project");
 
     const int savedTarget = doc.CurrentTargetIndex();
+    // Re-reading a document inserts fresh entries into the slots of the old
+    // ones; the needs-publishing bits the change check just set are kept.
+    std::vector<std::pair<bool, std::string>> marks(static_cast<std::size_t>(doc.SlotCount()));
+    for (int i = 0; i < doc.SlotCount(); ++i) {
+        const CDocEntry* e = doc.Slot(i);
+        if (e && !e->freeSlot && e->needsPublish) marks[static_cast<std::size_t>(i)] = {true, e->path()};
+    }
     const std::vector<std::uint16_t> old = doc.TakeOrderForRebuild();
     const long oldLength = static_cast<long>(old.size());
     const long total = oldLength + doc.SlotCount();
@@ -92,6 +99,14 @@ int ProjectUpdate(CDoc& doc, int mode, bool startNewLog) {
             doc.Insert(doc.OrderLength(), CDocEntry(child));
             ++p;
         }
+    }
+    for (int i = 0; i < static_cast<int>(marks.size()) && i < doc.SlotCount(); ++i) {
+        const auto& [marked, path] = marks[static_cast<std::size_t>(i)];
+        const CDocEntry* e = doc.Slot(i);
+        if (!marked || !e || e->freeSlot || e->needsPublish || e->path() != path) continue;
+        CDocEntry kept = *e;
+        kept.needsPublish = true;
+        doc.PutSlot(i, kept);
     }
     if (mode == kUpdateAllThumbnails) deleteProjectCache(doc);
 

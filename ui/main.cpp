@@ -2,6 +2,7 @@
 #include "app/registry.h"
 #include "app/sound_output.h"
 #include "ui/desktop_hooks.h"
+#include "ui/kit/file_dlg.h"
 #include "ui/kit/qt_ui_services.h"
 #include "ui/kit/text.h"
 #include "ui/mapedit/install.h"
@@ -76,6 +77,9 @@ int main(int argc, char** argv) {
     std::string tail = sl::ui::FromQ(rest.join(QLatin1Char(' ')));
 
     sl::ui::QtUiServices ui;
+    ui.SetFileChooser([](const sl::FileChooserRequest& request, sl::FileChooserResult& result) {
+        return sl::ui::ChooseWithFileDlg(QApplication::activeWindow(), request, result);
+    });
     sl::ui::DesktopShell shell(ui);
     sl::ui::InstallDesktopServices(shell);
     sl::ui::InstallResourceBrowser(shell);

@@ -112,3 +112,24 @@ TEST(TempFiles, PrivateDirectoryAndExclusiveFiles) {
     }
     EXPECT_FALSE(FileExists(kept));
 }
+
+TEST(TempFiles, CleanUpKeepsTheFilesOfAnotherRunningCopy) {
+    Sandbox home;
+    const std::string base = PrivateTempBase();
+    ASSERT_FALSE(base.empty());
+    // The parent process (the test runner) is alive; a PID above the
+    // kernel's limit never is.
+    const std::string live = base + "p" + std::to_string(getppid()) + "/";
+    const std::string dead = base + "p99999999/";
+    ASSERT_TRUE(MakeDirectories(live));
+    ASSERT_TRUE(MakeDirectories(dead));
+    WriteWholeFile(live + "busy.~WK", "x");
+    WriteWholeFile(dead + "left.~WK", "x");
+    TempFile mine;
+    ASSERT_TRUE(mine.ok());
+    RemoveTemporaryFiles("", home.dir());
+    EXPECT_TRUE(FileExists(live + "busy.~WK"));
+    EXPECT_FALSE(FileExists(mine.path()));
+    EXPECT_FALSE(DirectoryExists(dead));
+    std::remove((live + "busy.~WK").c_str());
+}

@@ -1,6 +1,9 @@
 #include "ui/kit/qt_ui_services.h"
 
 #include "ui/kit/connect_window.h"
+#include "ui/dialogs/entry_props.h"
+#include "ui/dialogs/site_file_dlg.h"
+#include "ui/dialogs/small_dialogs.h"
 #include "ui/kit/msgbox.h"
 #include "ui/kit/pictures.h"
 #include "ui/kit/status_window.h"
@@ -173,6 +176,23 @@ void QtUiServices::SessionStateChanged() {
 
 void QtUiServices::ReloadMessages(bool forward) {
     if (messages_) messages_(forward);
+}
+
+Answer QtUiServices::AskCopyIntoProject(const std::string& path, int& policy) {
+    const AskCopyAnswer answer = AskCopyToProject(owner(), path, policy);
+    policy = answer.policy;
+    return answer.copy ? Answer::Yes : Answer::No;
+}
+
+bool QtUiServices::EditFolderProperties(FolderFields& fields) { return EditFolderFields(owner(), fields); }
+
+bool QtUiServices::SiteFileDialog(SitePageFields& fields) { return sl::ui::SiteFileDialog(owner(), fields); }
+
+bool QtUiServices::ChooseFilesToClean(std::vector<std::string>& files, bool& backup) {
+    std::vector<std::string> selected;
+    if (!sl::ui::ChooseFilesToClean(owner(), files, selected, backup)) return false;
+    files = std::move(selected);
+    return true;
 }
 
 }  // namespace sl::ui

@@ -35,6 +35,10 @@ public:
     void BusyCursorStep(bool reset) override;
     void SessionStateChanged() override;
     void ReloadMessages(bool forward) override;
+    Answer AskCopyIntoProject(const std::string& path, int& policy) override;
+    bool EditFolderProperties(FolderFields& fields) override;
+    bool SiteFileDialog(SitePageFields& fields) override;
+    bool ChooseFilesToClean(std::vector<std::string>& files, bool& backup) override;
 
     // The windows that answer the notices; each may be left empty.
     void SetFileChooser(FileChooser chooser) { chooser_ = std::move(chooser); }

@@ -1,0 +1,56 @@
+// The Telnet page "IDD_TELNET" ("Telnet settings"): the setup name (151),
+// host (100), twelve script rows (row k: "Wait for" 101 + 4k, "Send"
+// 102 + 4k, the text 103 + 4k, "CR" 104 + 4k), the prompt character (150)
+// and the wait time-out (149). Over the configuration's setups it edits
+// them in place as the FTP page does; over a target it copies a chosen
+// setup whole, and while the target's permissions go by Telnet OK needs the
+// host, prompt character and time-out.
+#pragma once
+
+#include "app/records.h"
+#include "ui/dialogs/dialog_kit.h"
+
+#include <cstdint>
+#include <vector>
+
+class QCheckBox;
+class QLineEdit;
+class QRadioButton;
+
+namespace sl::ui {
+
+class CSetupCombo;
+
+class CTelnetPage : public CKbnDialog {
+    Q_OBJECT
+public:
+    CTelnetPage(QWidget* parent, std::vector<TelnetSetup>& setups, std::int16_t& current);
+    // `permMethod` is the target's permission method (1 = Telnet).
+    CTelnetPage(QWidget* parent, TelnetSetup& target, const std::vector<TelnetSetup>& choices, int permMethod);
+
+protected:
+    void Ok() override;
+
+private:
+    void build();
+    void refill();
+    void chosen(int index);
+    void showSetup(const TelnetSetup& setup);
+    bool storeFields(TelnetSetup& setup, bool withName) const;
+    void updateOk();
+    TelnetSetup* current();
+
+    std::vector<TelnetSetup>* setups_ = nullptr;
+    std::int16_t* currentIndex_ = nullptr;
+    TelnetSetup* target_ = nullptr;
+    const std::vector<TelnetSetup>* choices_ = nullptr;
+    bool needFields_ = false;
+    CSetupCombo* name_ = nullptr;
+    QLineEdit *host_, *prompt_, *timeout_;
+    QRadioButton* wait_[TelnetSetup::kSteps];
+    QRadioButton* send_[TelnetSetup::kSteps];
+    QLineEdit* text_[TelnetSetup::kSteps];
+    QCheckBox* cr_[TelnetSetup::kSteps];
+};
+
+}  // namespace sl::ui

@@ -1,0 +1,33 @@
+// The upload page "IDD_UPLOAD" ("Upload settings"): how permissions are set
+// (100 FTP, 101 Telnet, 102 none), the permissions of directories (103),
+// HTTP files (104) and CGI-BIN files (105), stopping when a transfer (106)
+// or setting permissions (107) fails, and the text appended to file names
+// (108). The same page edits a target's settings and the configuration's
+// defaults; only OK stores the fields.
+#pragma once
+
+#include "app/records.h"
+#include "ui/dialogs/dialog_kit.h"
+
+class QCheckBox;
+class QLineEdit;
+class QRadioButton;
+
+namespace sl::ui {
+
+class CUploadPage : public CKbnDialog {
+    Q_OBJECT
+public:
+    CUploadPage(QWidget* parent, UploadSettings& settings);
+
+protected:
+    void Ok() override;
+
+private:
+    UploadSettings& settings_;
+    QRadioButton* method_[3];
+    QLineEdit *dirPerm_, *filePerm_, *cgiPerm_, *suffix_;
+    QCheckBox *stopTransfer_, *stopPerm_;
+};
+
+}  // namespace sl::ui
