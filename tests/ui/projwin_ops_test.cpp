@@ -183,10 +183,17 @@ TEST_F(ProjWinOpsTest, UploadPublishPreviewAndTheRecord) {
     PeerProcess ftp({"/usr/bin/python3", std::string(SITELOOM_SOURCE_DIR) + "/tests/peers/ftp_server.py", server,
                      "webmaster", "s3cret"});
     ASSERT_TRUE(ftp.started());
-    // The quiet time after each reply, shortened for the test server.
+    // The quiet time after each reply, shortened for the test server; data
+    // connections on ports the system chooses.
     SetDrainMilliseconds(30);
+    SetFirstDataPort(0);
+    SetNextDataPort(0);
     struct Restore {
-        ~Restore() { SetDrainMilliseconds(1000); }
+        ~Restore() {
+            SetDrainMilliseconds(1000);
+            SetFirstDataPort(1025);
+            SetNextDataPort(0);
+        }
     } restore;
     ui::ProjWinLinks links;
     links.tools = tools.get();

@@ -102,8 +102,10 @@ TEST_F(DesktopTest, WindowsAreMadeAndDestroyedInTheirOrder) {
 TEST_F(DesktopTest, TheMessageWindowStandsAsMainWindowUntilAProjectWindowExists) {
     DesktopShell shell(ui);
     InstallDesktopServices(shell);
-    // This program build has no project window.
+    // This program build has no project window (and so no sample project).
     shell.SetFactory(kToolProjectManager, nullptr);
+    shell.openSampleProject = nullptr;
+    shell.showProject = nullptr;
     LifecycleHooks hooks = DesktopLifecycleHooks(shell);
     hooks.showSplash = {};
     cancelBrowserDialog();

@@ -7,7 +7,7 @@
 #include "ui/mapedit/map_win.h"
 #include "ui/desktop_hooks.h"
 #include "ui/projwin/proj_win.h"
-#include "ui/projwin/unavailable.h"
+#include "ui/projwin/proj_commands.h"
 
 namespace sl::ui {
 
@@ -20,9 +20,8 @@ void InstallProjectWindow(DesktopShell& shell) {
         ProjWinLinks links;
         links.tools = shell.tools();
         links.sound = App().sound;
-        links.openPreferences = [&shell] {
-            if (shell.openPreferences) shell.openPreferences();
-            else proj::PreferencesUnavailable();
+        links.settingsChanged = [&shell] {
+            if (QWidget* browser = shell.Window(kToolResourceBrowser)) browser->update();
         };
         // Exit asks the map editor to settle a changed map first.
         links.confirmMapDiscard = [&shell] {
@@ -35,6 +34,10 @@ void InstallProjectWindow(DesktopShell& shell) {
     });
     shell.openSampleProject = [&shell] {
         if (App().project && OpenSampleProject(*App().project) && shell.showProject) shell.showProject();
+    };
+    // The tools' "set up a tool first" opens the project window's preferences.
+    shell.openPreferences = [&shell] {
+        if (auto* window = qobject_cast<CProjWin*>(shell.Window(kToolProjectManager))) window->Command(proj::kPreferences);
     };
     shell.showProject = [&shell] {
         if (auto* window = qobject_cast<CProjWin*>(shell.Window(kToolProjectManager))) window->RebuildViews();

@@ -8,6 +8,7 @@
 #include "app/tools.h"
 #include "app/ui_services.h"
 #include "html/check_project.h"
+#include "html/import_dir.h"
 #include "html/site_pages.h"
 #include "project/cdoc.h"
 #include "project/change_check.h"
@@ -22,6 +23,10 @@
 #include "publish/cupload.h"
 #include "publish/upload_query.h"
 #include "project/file_kinds.h"
+#include "ui/dialogs/entry_props.h"
+#include "ui/dialogs/print_listing.h"
+#include "ui/dialogs/project_stats.h"
+#include "ui/dialogs/small_dialogs.h"
 #include "ui/kit/frame_client.h"
 #include "ui/kit/pictures.h"
 #include "ui/kit/statbar.h"
@@ -34,7 +39,9 @@
 #include "ui/projwin/proj_commands.h"
 #include "ui/projwin/proj_keys.h"
 #include "ui/projwin/proj_menus.h"
-#include "ui/projwin/print_listing.h"
+#include "ui/prefs/preferences.h"
+#include "ui/prefs/project_pages.h"
+#include "ui/prefs/project_settings.h"
 #include "ui/projwin/unavailable.h"
 #include "ui/shell.h"
 
@@ -295,10 +302,14 @@ void CProjWin::DeleteEntry(int position, bool fromDisk) {
 bool CProjWin::EntryProperties(int position) {
     CDocEntry entry;
     if (doc_.Get(position, entry) != 0) return false;
-    if (entry.kind != kKindFolder) {
-        PropertiesUnavailable();
-        return false;
-    }
+    if (entry.kind == kKindTarget) return targetProperties(entry.target);
+    if (entry.kind == kKindFolder) return folderProperties(position, entry);
+    auto needsUpload = [this](const CDocEntry& e) { return uploadRecord().NeedsUpload(e); };
+    if (!EditFileProperties(this, entry, needsUpload)) return false;
+    return doc_.Put(position, entry) == 0;
+}
+
+bool CProjWin::folderProperties(int position, CDocEntry entry) {
     FolderFields fields;
     fields.name = entry.name();
     fields.serverDir = entry.serverName();
@@ -319,6 +330,57 @@ bool CProjWin::EntryProperties(int position) {
     FolderPropertiesChanged(doc_, position, oldServer, oldPublish);
     RebuildViews();
     return true;
+}
+
+bool CProjWin::targetProperties(int slot) {
+    if (slot < 0 || slot >= doc_.TargetCount()) return false;
+    ProjectSettings settings;
+    settings.mode = ProjectSettings::kTargetProperties;
+    settings.name = doc_.header().name;
+    settings.path = doc_.FilePath();
+    settings.target = doc_.GetTarget(slot);
+    if (!EditProjectSettings(this, config_, settings, doc_.ProjectDirectory())) return false;
+    const Target old = doc_.GetTarget(slot);
+    doc_.TargetAt(slot) = settings.target;
+    TargetPropertiesChanged(doc_, slot, old);
+    RebuildViews();
+    return true;
+}
+
+void CProjWin::preferences() {
+    PreferencesHooks hooks;
+    // A new thumbnail size makes every thumbnail again.
+    hooks.rebuildThumbnails = [this](QWidget*) {
+        if (projectOpen()) ThumbnailUpdate(doc_, kUpdateAllThumbnails);
+    };
+    hooks.refreshSettings = [this] {
+        RefreshSettings();
+        if (links_.settingsChanged) links_.settingsChanged();
+    };
+    OpenPreferences(this, config_, hooks);
+}
+
+void CProjWin::newProject() {
+    ProjectSettings settings;
+    settings.mode = ProjectSettings::kNewProject;
+    settings.target.upload = config_.values().uploadDefaults;
+    if (!EditProjectSettings(this, config_, settings, doc_.ProjectDirectory())) return;
+    ClearViews();
+    doc_.NewProject(settings);
+    doc_.Save();
+    RebuildViews();
+}
+
+void CProjWin::newTarget() {
+    if (!projectOpen()) return;
+    ProjectSettings settings;
+    settings.mode = ProjectSettings::kTargetProperties;
+    settings.name = doc_.header().name;
+    settings.path = doc_.FilePath();
+    settings.target.upload = config_.values().uploadDefaults;
+    if (!EditProjectSettings(this, config_, settings, doc_.ProjectDirectory())) return;
+    doc_.NewTarget(settings);
+    RebuildViews();
 }
 
 void CProjWin::UploadEntry(int position) {
@@ -445,9 +507,7 @@ void CProjWin::Command(int command) {
         return;
     }
     switch (command) {
-        case kNewProject:
-            if (NewProjectUnavailable()) RebuildViews();
-            return;
+        case kNewProject: newProject(); return;
         case kOpenProject:
             doc_.Open();
             RebuildViews();
@@ -456,11 +516,14 @@ void CProjWin::Command(int command) {
         case kSaveProjectAs:
             if (doc_.SaveAs()) RebuildViews();
             return;
-        case kImportDirectory:
+        case kImportDirectory: {
+            ProjectSettings settings = PrefillImportSettings(doc_, ProjectSettings::kDirectoryImport);
+            if (!EditProjectSettings(this, config_, settings, doc_.ProjectDirectory())) return;
             ClearViews();
-            ImportDirectoryUnavailable();
+            ImportDirectory(doc_, settings, ImportDirectoryOf(settings));
             RebuildViews();
             return;
+        }
         case kImportWebSite:
             ClearViews();
             ImportWebSiteUnavailable();
@@ -468,7 +531,7 @@ void CProjWin::Command(int command) {
             return;
         case kExportDirectory: ExportToDirectory(doc_); return;
         case kExportListing: ExportListing(doc_); return;
-        case kPrint: PrintListing(doc_, ui_, printer(), this); return;
+        case kPrint: PrintListing(this, doc_, ui_, &printer()); return;
         case kPrinterSetup: {
             QPageSetupDialog dialog(&printer(), this);
             dialog.exec();
@@ -482,9 +545,7 @@ void CProjWin::Command(int command) {
         case kDelete:
         case kDeleteFromDisk:
         case kProperties: PassToFocusedView(command); return;
-        case kNewTarget:
-            if (NewTargetUnavailable()) RebuildViews();
-            return;
+        case kNewTarget: newTarget(); return;
         case kAddFolder: {
             const int target = targetEntryPosition();
             if (target < 0 || !AddFolder(doc_, target)) return;
@@ -518,7 +579,9 @@ void CProjWin::Command(int command) {
         case kClearDependencies: CUpload(doc_, &ui_).ClearRecord(); return;
         case kSetDependencies: CUpload(doc_, &ui_).RecordAll(); return;
         case kNotePad: EditFile(config_.programDirectory() + "notepad.txt"); return;
-        case kStatistics: StatisticsUnavailable(); return;
+        case kStatistics:
+            if (projectOpen()) ShowProjectStatistics(this, doc_);
+            return;
         case kCheckProject: CheckProject(doc_); return;
         case kCleanDirectory: CleanProjectDirectory(doc_); return;
         case kSiteMap:
@@ -531,12 +594,9 @@ void CProjWin::Command(int command) {
             if (made) RebuildViews();
             return;
         }
-        case kPreferences:
-            if (links_.openPreferences) links_.openPreferences();
-            else PreferencesUnavailable();
-            return;
+        case kPreferences: preferences(); return;
         case kProjectPreferences:
-            if (ProjectPreferencesUnavailable()) RebuildViews();
+            if (projectOpen() && EditProjectProperties(this, doc_.header())) RebuildViews();
             return;
         case kStyleThumbsDescriptions:
         case kStyleThumbsOnly:

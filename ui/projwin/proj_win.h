@@ -18,6 +18,7 @@ class QPrinter;
 namespace sl {
 class CConfig;
 class CDoc;
+class CDocEntry;
 class CSndMgr;
 class ToolLauncher;
 class CUpload;
@@ -40,8 +41,8 @@ struct ProjWinLinks {
     CSndMgr* sound = nullptr;
     // The map editor's confirmation that its map may be discarded.
     std::function<bool()> confirmMapDiscard;
-    // The application preferences dialog.
-    std::function<void()> openPreferences;
+    // The other windows redraw after the preferences changed.
+    std::function<void()> settingsChanged;
     // The servers' ports for uploads; 0: the standard ones.
     int ftpPort = 0;
     int telnetPort = 0;
@@ -150,6 +151,11 @@ private:
     void showViewer(const std::string& path);
     UploadRecordQuery& uploadRecord();
     void setPorts(CUpload& upload) const;
+    bool folderProperties(int position, CDocEntry entry);
+    bool targetProperties(int slot);
+    void newProject();
+    void preferences();
+    void newTarget();
     void helpPage(const char* page);
     void prepareFileMenu();
     void prepareProjectMenu();

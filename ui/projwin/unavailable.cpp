@@ -12,13 +12,6 @@ int unavailable(const char* what) {
 
 }  // namespace
 
-int NewProjectUnavailable() { return unavailable("Creating a new project"); }
-int ImportDirectoryUnavailable() { return unavailable("Importing a directory as a new project"); }
 int ImportWebSiteUnavailable() { return unavailable("Importing a web site as a new project"); }
-int NewTargetUnavailable() { return unavailable("Adding a publication target"); }
-int PropertiesUnavailable() { return unavailable("The properties dialog"); }
-int StatisticsUnavailable() { return unavailable("The project statistics"); }
-int PreferencesUnavailable() { return unavailable("The preferences dialog"); }
-int ProjectPreferencesUnavailable() { return unavailable("The project preferences dialog"); }
 
 }  // namespace sl::ui::proj

@@ -5,13 +5,6 @@
 
 namespace sl::ui::proj {
 
-int NewProjectUnavailable();
-int ImportDirectoryUnavailable();
 int ImportWebSiteUnavailable();
-int NewTargetUnavailable();
-int PropertiesUnavailable();
-int StatisticsUnavailable();
-int PreferencesUnavailable();
-int ProjectPreferencesUnavailable();
 
 }  // namespace sl::ui::proj
