@@ -16,6 +16,8 @@
 #include "ui/shell.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QApplication>
 #include <QMenu>
 #include <QMimeData>
@@ -602,4 +604,46 @@ TEST_F(ProjWinTest, ScreenshotsOfTheThreeViewStyles) {
             grey = picture.pixelColor(x, 10) == QColor(192, 192, 192);
         EXPECT_TRUE(grey) << s.name;
     }
+}
+
+TEST_F(ProjWinTest, ScreenshotsOfTheSampleProject) {
+    // The sample project is built from the help pages beside the program.
+    const QString from = QStringLiteral(SITELOOM_SOURCE_DIR "/data/help/");
+    const QString to = QString::fromStdString(home.path("help/"));
+    QDir().mkpath(to);
+    for (const QString& name : QDir(from).entryList(QDir::Files)) QFile::copy(from + name, to + name);
+    doc = std::make_unique<CDoc>(*config, ui);
+    doc->Create();
+    makeWindow();
+    window->Command(kSampleProject);
+    ASSERT_TRUE(doc->IsOpen());
+    window->Command(kRefresh);
+    // The document with the most pictures.
+    int best = -1;
+    std::size_t most = 0;
+    for (const FolderRow& row : window->folderView()->rows()) {
+        if (row.kind != kKindDocument) continue;
+        std::size_t pictures = 0;
+        for (const DocRow& child : ChildRows(*doc, row.position)) pictures += child.kind == kKindImage;
+        if (pictures > most) {
+            most = pictures;
+            best = row.position;
+        }
+    }
+    ASSERT_GE(best, 0);
+    selectFolderRow(best);
+    const struct {
+        int command;
+        const char* name;
+    } styles[] = {{kStyleThumbsDescriptions, "projwin_sample_thumbnails_descriptions"},
+                  {kStyleThumbsOnly, "projwin_sample_thumbnails_only"},
+                  {kStyleDescriptions, "projwin_sample_descriptions_only"}};
+    for (const auto& s : styles) {
+        window->Command(s.command);
+        QApplication::processEvents();
+        SaveScreenshot(window.get(), s.name);
+    }
+    // After the refresh every picture has its thumbnail.
+    for (const DocRow& child : window->documentView()->rows())
+        if (child.kind == kKindImage) EXPECT_TRUE(window->documentView()->Facts(child.position).inCache) << child.key;
 }
