@@ -242,6 +242,9 @@ LifecycleHooks DesktopLifecycleHooks(DesktopShell& shell) {
     hooks.createCoordinator = [&shell] { shell.CreateCoordinator(); };
     hooks.createWindows = [&shell] { shell.CreateWindows(); };
     hooks.firstRunBrowserDialog = [&shell] { shell.FirstRunBrowserDialog(); };
+    hooks.startupChangeCheck = [&shell] {
+        if (shell.startupChangeCheck) shell.startupChangeCheck();
+    };
     hooks.projectDirectory = [&shell] {
         if (shell.projectDirectory) return shell.projectDirectory();
         return App().project ? App().project->ProjectDirectory() : std::string();

@@ -97,6 +97,8 @@ public:
     std::function<void()> showProject;
     // Opens the sample project (first run without any project):
     std::function<void()> openSampleProject;
+    // The open project's start-up change check (and the update it calls for):
+    std::function<void()> startupChangeCheck;
     // The open project's directory, "" without one (defaults to the
     // registry's project).
     std::function<std::string()> projectDirectory;

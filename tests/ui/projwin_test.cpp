@@ -645,5 +645,7 @@ TEST_F(ProjWinTest, ScreenshotsOfTheSampleProject) {
     }
     // After the refresh every picture has its thumbnail.
     for (const DocRow& child : window->documentView()->rows())
-        if (child.kind == kKindImage) EXPECT_TRUE(window->documentView()->Facts(child.position).inCache) << child.key;
+        if (child.kind == kKindImage) {
+            EXPECT_TRUE(window->documentView()->Facts(child.position).inCache) << child.key;
+        }
 }

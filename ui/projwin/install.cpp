@@ -39,6 +39,9 @@ void InstallProjectWindow(DesktopShell& shell) {
     shell.openPreferences = [&shell] {
         if (auto* window = qobject_cast<CProjWin*>(shell.Window(kToolProjectManager))) window->Command(proj::kPreferences);
     };
+    shell.startupChangeCheck = [&shell] {
+        if (auto* window = qobject_cast<CProjWin*>(shell.Window(kToolProjectManager))) window->ChangeCheckNow();
+    };
     shell.showProject = [&shell] {
         if (auto* window = qobject_cast<CProjWin*>(shell.Window(kToolProjectManager))) window->RebuildViews();
     };

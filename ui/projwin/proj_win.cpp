@@ -618,14 +618,18 @@ void CProjWin::Command(int command) {
     if (command >= kFirstWindowsCommand && command <= kLastWindowsCommand) WindowsCommand(command);
 }
 
+void CProjWin::ChangeCheckNow() {
+    if (!projectOpen() || doc_.FilePath().empty()) return;
+    if (ChangeCheck(doc_, uploadRecord()) != 1) return;
+    ClearViews();
+    ProjectUpdate(doc_, kUpdateMissingThumbnails, false);
+    RebuildViews();
+}
+
 void CProjWin::Activated() {
     if (activating_) return;
     activating_ = true;
-    if (projectOpen() && !doc_.FilePath().empty() && ChangeCheck(doc_, uploadRecord()) == 1) {
-        ClearViews();
-        ProjectUpdate(doc_, kUpdateMissingThumbnails, false);
-        RebuildViews();
-    }
+    ChangeCheckNow();
     if (remembered_ == 0) fold_->list()->setFocus(Qt::ActiveWindowFocusReason);
     else docs_->list()->setFocus(Qt::ActiveWindowFocusReason);
     activating_ = false;

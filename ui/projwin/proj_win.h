@@ -95,6 +95,9 @@ public:
     // upload time stays as it was.
     void UploadEntry(int position);
 
+    // The change check of the open project; when documents changed on disk
+    // the project update reads them again and the views are rebuilt.
+    void ChangeCheckNow();
     // The change check and the remembered view's focus, as on activation.
     void Activated();
 

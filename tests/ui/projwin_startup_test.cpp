@@ -1,0 +1,77 @@
+// The project window as the desktop program starts it: made by the shell,
+// given the project named on the command line, and the start-up change check.
+#include "app/cconfig.h"
+#include "app/paths.h"
+#include "app/registry.h"
+#include "project/cdoc.h"
+#include "support/fake_ui.h"
+#include "support/recording_sound.h"
+#include "support/sandbox.h"
+#include "ui/desktop_hooks.h"
+#include "ui/kit/qt_ui_services.h"
+#include "ui/projwin/doc_view.h"
+#include "ui/projwin/fold_view.h"
+#include "ui/projwin/proj_win.h"
+#include "ui/shell.h"
+#include "ui_support.h"
+
+#include <gtest/gtest.h>
+
+#include <utime.h>
+
+using namespace sl;
+using namespace sl::ui;
+using namespace sl::test;
+
+TEST(ProjWinStartup, TheShellShowsTheProjectNamedOnTheCommandLineAfterTheChangeCheck) {
+    Sandbox home, site;
+    HomeScope scope(home.dir());
+    site.write("index.htm", "<html><head><title>Home</title></head><body>Hello</body></html>");
+    site.write("logo.gif", ReadWholeFile(std::string(SITELOOM_FIXTURES) + "/images/pal8_300x150.gif"));
+    {
+        // A configuration on disk (so this is not a first run) and the project.
+        FakeUi quiet;
+        CConfig config(home.dir());
+        config.Save();
+        CDoc doc(config, quiet);
+        doc.Create();
+        ProjectSettings settings;
+        settings.name = "Start";
+        settings.path = site.path("start.prj");
+        settings.target.name = "Main";
+        doc.NewProject(settings);
+        CDocEntry page;
+        page.kind = kKindDocument;
+        page.level = 1;
+        page.SetPath(site.path("index.htm"));
+        page.SetName("Home");
+        page.fileTime = static_cast<std::uint32_t>(FileTime(site.path("index.htm")));
+        doc.Insert(-1, page);
+        ASSERT_TRUE(doc.Save());
+        // Edited after the project last read it.
+        site.write("index.htm", "<html><head><title>Home</title></head><body><img src=\"logo.gif\"></body></html>");
+        struct utimbuf t {};
+        t.actime = t.modtime = static_cast<time_t>(page.fileTime) + 100;
+        ASSERT_EQ(::utime(site.path("index.htm").c_str(), &t), 0);
+    }
+    RecordingSound sound;
+    QtUiServices ui;
+    DesktopShell shell(ui);
+    InstallDesktopServices(shell);
+    LifecycleHooks hooks = DesktopLifecycleHooks(shell);
+    hooks.showSplash = {};
+    Application app(ui, sound, hooks);
+    app.Startup(site.path("start.prj"));
+    auto* window = qobject_cast<CProjWin*>(shell.MainWindow());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->windowTitle().toStdString(), "Quillmore Siteloom project - Start (start.prj)");
+    ASSERT_EQ(window->folderView()->list()->count(), 2);
+    // The change check found the edit; the update read the page again.
+    window->folderView()->list()->setCurrentRow(1);
+    QApplication::processEvents();
+    bool logo = false;
+    for (const proj::DocRow& r : window->documentView()->rows()) logo |= r.key == "3logo.gif";
+    EXPECT_TRUE(logo);
+    app.Shutdown();
+    Shell() = ShellActions();
+}
