@@ -64,6 +64,11 @@ public:
         if (handle_ >= 0) BClose(handle_);
         handle_ = -1;
     }
+    // Takes over a handle that BOpen returned (or -1), closing any held one.
+    void adopt(int handle) {
+        close();
+        handle_ = handle;
+    }
     bool isOpen() const { return handle_ >= 0; }
     int handle() const { return handle_; }
     long read(void* d, std::size_t n) { return BRead(handle_, d, n); }

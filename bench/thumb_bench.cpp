@@ -1,6 +1,8 @@
 // Thumbnails per second over a pool of large JPEGs (1600 x 1200) and GIFs,
 // side by side with vipsthumbnail and ImageMagick's -thumbnail for the same
-// box, all in one run. Usage: thumb_bench [POOL_DIR] [ROUNDS]
+// box, all in one run. Usage: thumb_bench [POOL_DIR] [ROUNDS] [--only-ours]
+// (--only-ours makes the pool and times our thumbnails only, for scripts
+// that time the peers themselves.)
 #include "app/paths.h"
 #include "project/cthumb.h"
 #include "project/thumb_cache.h"
@@ -70,6 +72,7 @@ double seconds(std::chrono::steady_clock::time_point since) {
 int main(int argc, char** argv) {
     const std::string pool = argc > 1 ? std::string(argv[1]) + "/" : fs::temp_directory_path().string() + "/siteloom-thumb-pool/";
     const int rounds = argc > 2 ? std::atoi(argv[2]) : 3;
+    const bool onlyOurs = argc > 3 && std::string(argv[3]) == "--only-ours";
     const auto files = makePool(pool);
     for (const auto& f : files)
         if (!FileExists(f)) {
@@ -92,6 +95,7 @@ int main(int argc, char** argv) {
     std::printf("Thumbnails of %zu pictures (8 JPEG 1600x1200, 4 GIF 1600x1200), box %d, %d rounds\n\n",
                 files.size(), kBox, rounds);
     std::printf("%-44s %8.1f thumbnails/s\n", "siteloom (CThumb::Make, cache written)", count / ours);
+    if (onlyOurs) return 0;
 
     const std::string box = std::to_string(kBox) + "x" + std::to_string(kBox);
     struct Peer {

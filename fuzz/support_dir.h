@@ -6,11 +6,13 @@
 
 namespace sl::fuzz {
 
-// One private directory for the whole run, removed when the run ends.
+// One private directory for the whole run (under $TMPDIR, else /tmp),
+// removed when the run ends.
 inline const std::string& WorkDirectory() {
     static const std::string dir = [] {
-        char pattern[] = "/tmp/siteloom-fuzz-XXXXXX";
-        const char* made = ::mkdtemp(pattern);
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/siteloom-fuzz-XXXXXX";
+        const char* made = ::mkdtemp(pattern.data());
         return made ? std::string(made) + "/" : std::string();
     }();
     static const bool cleanup = [] {

@@ -13,6 +13,7 @@
 #include <climits>
 #include <cstring>
 #include <cstdio>
+#include <ctime>
 #include <unistd.h>
 
 namespace sl {
@@ -51,7 +52,10 @@ void CHtmlDoc::read(CProgressBar* progress) {
     }
     std::string dir = PrivateTempDirectory();
     std::string name;
-    int handle = dir.empty() ? -1 : CreateWorkFile(dir, O_RDWR | O_TRUNC, name);
+    unsigned long number = 0;
+    int handle = dir.empty() ? -1
+                             : CreateWorkFileFrom(dir, static_cast<unsigned long>(std::time(nullptr)), O_RDWR | O_TRUNC,
+                                                  name, number);
     if (handle < 0) {
         if (name.empty()) name = dir.empty() ? std::string("(no private temporary directory)") : dir;
         Log().Report(kLogError, "File: %s %s \"%s\"", name.c_str(), "Unable to create file", name.c_str());
@@ -59,18 +63,16 @@ void CHtmlDoc::read(CProgressBar* progress) {
         return;
     }
     indexName_ = name;
-    BClose(handle);
-    index_.open(indexName_, O_RDWR);
-    handle = CreateWorkFile(dir, O_RDWR | O_TRUNC, name);
-    if (handle < 0 || !index_.isOpen()) {
-        if (handle >= 0) BClose(handle);
+    index_.adopt(handle);
+    // The data file takes the next free number after the index file's.
+    handle = CreateWorkFileFrom(dir, number + 1, O_RDWR | O_TRUNC, name, number);
+    if (handle < 0) {
         Log().Report(kLogError, "File: %s %s \"%s\"", name.c_str(), "Unable to create file", name.c_str());
         source_.close();
         return;
     }
     dataName_ = name;
-    BClose(handle);
-    data_.open(dataName_, O_RDWR);
+    data_.adopt(handle);
 
     long total = 0;
     if (progress) {
@@ -108,7 +110,7 @@ void CHtmlDoc::read(CProgressBar* progress) {
         }
         if (progress && ++tagsRead % 50 == 0) progress->SetProgress(in.Offset(), total);
     }
-    flush();
+    flush(true);
     if (progress) progress->SetProgress(elementCount_, elementCount_);
     source_.close();
     readOk_ = elementCount_ > 0 ? 1 : 0;
@@ -193,7 +195,7 @@ bool CHtmlDoc::storeElement(std::int16_t kind, bool more, HtmlTokenizer& tokens)
     appendRecord(kind, dataOffset, tagPosition_);
     if (dataOffset < 0 && more) tokens.SkipToTagEnd();
 
-    if (!tokens.SkipWhite()) return flush() && false;
+    if (!tokens.SkipWhite()) return false;  // the end of the file: read() flushes
     if (in.Peek() != '<') {
         // A text run follows the tag; it is recorded at the tag's position.
         std::int32_t position = tagPosition_;
@@ -209,8 +211,9 @@ bool CHtmlDoc::storeElement(std::int16_t kind, bool more, HtmlTokenizer& tokens)
     return !writeFailed_;
 }
 
-bool CHtmlDoc::flush() {
+bool CHtmlDoc::flush(bool keep) {
     if (writeFailed_) return false;
+    const bool whole = keep && elementCount_ == 0 && static_cast<long>(dataOut_.size()) == dataEnd_;
     // Images go to disk before the records that point at them, so every
     // record written describes a complete image.
     if (!dataOut_.empty()) {
@@ -222,6 +225,7 @@ bool CHtmlDoc::flush() {
             pendingRecords_ = 0;
             return false;
         }
+        if (whole) dataAll_.swap(dataOut_);
         dataOut_.clear();
     }
     if (!indexOut_.empty()) {
@@ -229,15 +233,18 @@ bool CHtmlDoc::flush() {
         if (n != static_cast<long>(indexOut_.size())) {
             Log().Report(kLogError, "File: %s %s", indexName_.c_str(), "Unable to write to file");
             writeFailed_ = true;
+            dataAll_.clear();
             if (n > 0) elementCount_ += static_cast<std::int32_t>(static_cast<std::size_t>(n) / kIndexRecordSize);
             indexOut_.clear();
             pendingRecords_ = 0;
             return false;
         }
         elementCount_ += pendingRecords_;
+        if (whole) indexAll_.swap(indexOut_);
         indexOut_.clear();
         pendingRecords_ = 0;
     }
+    inMemory_ = whole && elementCount_ > 0;
     return true;
 }
 
@@ -257,8 +264,14 @@ CTag* CHtmlDoc::reusableTag(std::int16_t kind) {
 
 bool CHtmlDoc::readRecord(std::int32_t i, Record& record) {
     std::uint8_t raw[kIndexRecordSize];
-    bool ok = i >= 0 && index_.isOpen() && index_.seek(static_cast<long>(i) * 10, 0) >= 0 &&
-              index_.read(raw, sizeof raw) == static_cast<long>(sizeof raw);
+    bool ok = false;
+    if (inMemory_) {
+        ok = i >= 0 && i < elementCount_;
+        if (ok) std::memcpy(raw, indexAll_.data() + static_cast<std::size_t>(i) * kIndexRecordSize, sizeof raw);
+    } else {
+        ok = i >= 0 && index_.isOpen() && index_.seek(static_cast<long>(i) * 10, 0) >= 0 &&
+             index_.read(raw, sizeof raw) == static_cast<long>(sizeof raw);
+    }
     if (!ok) {
         Log().Report(kLogError, "File: %s %s", indexName_.c_str(), "Unable to read file");
         return false;
@@ -284,15 +297,34 @@ std::unique_ptr<CTag> CHtmlDoc::LoadElement(std::int32_t i) {
     Record r;
     if (!readRecord(i, r) || r.dataOffset == -1) return nullptr;
     std::unique_ptr<CTag> tag = MakeTag(r.kind);
-    std::uint8_t head[4];
-    if (!tag || r.dataOffset < 0 || data_.seek(r.dataOffset, 0) < 0 || data_.read(head, 4) != 4) return nullptr;
-    std::size_t length = (head[0] | (head[1] << 8) | (head[2] << 16) | (std::uint32_t(head[3]) << 24)) & ~CTag::kPackedFull;
-    if (length < 4 || static_cast<long>(length) > dataEnd_ - r.dataOffset) return nullptr;
-    std::vector<std::uint8_t> packed(length);
-    std::memcpy(packed.data(), head, 4);
-    if (data_.read(packed.data() + 4, length - 4) != static_cast<long>(length - 4)) return nullptr;
+    std::vector<std::uint8_t> packed;
+    if (!tag || !imageAt(r.dataOffset, packed)) return nullptr;
     if (!tag->LoadPacked(packed.data(), packed.size())) return nullptr;
     return tag;
+}
+
+namespace {
+std::size_t packedLength(const std::uint8_t* head) {
+    return (head[0] | (head[1] << 8) | (head[2] << 16) | (std::uint32_t(head[3]) << 24)) & ~CTag::kPackedFull;
+}
+}  // namespace
+
+bool CHtmlDoc::imageAt(std::int32_t offset, std::vector<std::uint8_t>& packed) {
+    if (offset < 0 || offset > dataEnd_ - 4) return false;
+    if (inMemory_) {
+        const std::uint8_t* head = dataAll_.data() + offset;
+        std::size_t length = packedLength(head);
+        if (length < 4 || static_cast<long>(length) > dataEnd_ - offset) return false;
+        packed.assign(head, head + length);
+        return true;
+    }
+    std::uint8_t head[4];
+    if (data_.seek(offset, 0) < 0 || data_.read(head, 4) != 4) return false;
+    std::size_t length = packedLength(head);
+    if (length < 4 || static_cast<long>(length) > dataEnd_ - offset) return false;
+    packed.resize(length);
+    std::memcpy(packed.data(), head, 4);
+    return data_.read(packed.data() + 4, length - 4) == static_cast<long>(length - 4);
 }
 
 std::string CHtmlDoc::Title() {
@@ -300,9 +332,37 @@ std::string CHtmlDoc::Title() {
     return title_;
 }
 
+void CHtmlDoc::addReferences(CRefList& refs, std::int16_t kind, std::int32_t position, const std::uint8_t* packed,
+                             std::size_t length) {
+    CTag* tag = reusableTag(kind);
+    if (!tag || !tag->LoadPacked(packed, length)) return;
+    std::string tagName = tags_.TagName(kind);
+    std::unique_ptr<CRefList> own = tag->TagReferences();
+    for (const CRef& ref : *own) {
+        char description[256];
+        std::snprintf(description, sizeof description, "%s parameter in <%s> tag", ref.description.c_str(),
+                      tagName.c_str());
+        refs.Add(kind, description, ref.value, position);
+    }
+}
+
 std::unique_ptr<CRefList> CHtmlDoc::References() {
     auto refs = std::make_unique<CRefList>();
     if (elementCount_ == 0) return refs;
+    if (inMemory_) {
+        for (std::int32_t i = 0; i < elementCount_; ++i) {
+            ByteReader r(indexAll_.data() + static_cast<std::size_t>(i) * kIndexRecordSize, kIndexRecordSize);
+            std::int16_t kind = r.i16();
+            std::int32_t offset = r.i32();
+            std::int32_t position = r.i32();
+            if (!HasReferenceParameters(kind) || offset < 0 || offset > dataEnd_ - 4) continue;
+            const std::uint8_t* head = dataAll_.data() + offset;
+            std::size_t length = packedLength(head);
+            if (length < 4 || static_cast<long>(length) > dataEnd_ - offset) break;
+            addReferences(*refs, kind, position, head, length);
+        }
+        return refs;
+    }
     if (index_.seek(0, 0) < 0) {
         Log().Report(kLogError, "File: %s %s", indexName_.c_str(), "Unable to read file");
         return refs;
@@ -331,20 +391,10 @@ std::unique_ptr<CRefList> CHtmlDoc::References() {
         }
         if (gap > 0 || images.Ensure(4) < 4) break;
         const std::uint8_t* head = reinterpret_cast<const std::uint8_t*>(images.data());
-        std::size_t length = (head[0] | (head[1] << 8) | (head[2] << 16) | (std::uint32_t(head[3]) << 24)) & ~CTag::kPackedFull;
+        std::size_t length = packedLength(head);
         if (length < 4 || images.Ensure(length) < length) break;
-        CTag* tag = reusableTag(kind);
-        bool loaded = tag && tag->LoadPacked(reinterpret_cast<const std::uint8_t*>(images.data()), length);
+        addReferences(*refs, kind, position, reinterpret_cast<const std::uint8_t*>(images.data()), length);
         images.Skip(length);
-        if (!loaded) continue;
-        std::string tagName = tags_.TagName(kind);
-        std::unique_ptr<CRefList> own = tag->TagReferences();
-        for (const CRef& ref : *own) {
-            char description[256];
-            std::snprintf(description, sizeof description, "%s parameter in <%s> tag", ref.description.c_str(),
-                          tagName.c_str());
-            refs->Add(kind, description, ref.value, position);
-        }
     }
     return refs;
 }

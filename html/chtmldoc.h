@@ -73,7 +73,14 @@ private:
     void readRun(ByteStream& in, bool keepControls);
     void appendRecord(std::int16_t kind, std::int32_t dataOffset, std::int32_t position);
     bool reserveData(std::size_t bytes);
-    bool flush();
+    // Writes the pending records and images. With `keep`, a document that
+    // was never flushed before keeps both files' bytes in memory too, so the
+    // walks afterwards need no reads.
+    bool flush(bool keep = false);
+    // The image stored at `offset` (its packed bytes), or false.
+    bool imageAt(std::int32_t offset, std::vector<std::uint8_t>& packed);
+    void addReferences(CRefList& refs, std::int16_t kind, std::int32_t position, const std::uint8_t* packed,
+                       std::size_t length);
     bool readRecord(std::int32_t i, Record& record);
     // A cleared tag object of the kind's class, kept for reuse (null when the kind has no class).
     CTag* reusableTag(std::int16_t kind);
@@ -98,6 +105,10 @@ private:
     std::int32_t pendingRecords_ = 0;
     long dataEnd_ = 0;  // logical end of the data file, pending bytes included
     bool writeFailed_ = false;
+    // The whole index and data files, when they were written in one piece.
+    bool inMemory_ = false;
+    std::vector<std::uint8_t> indexAll_;
+    std::vector<std::uint8_t> dataAll_;
     std::string text_;
     std::array<std::unique_ptr<CTag>, kBuiltInTagCount> tagCache_;
     std::unique_ptr<CTag> spareTag_;

@@ -1,5 +1,11 @@
 #include "ui/desktop_hooks.h"
 
+#include "html/doc_link_project.h"
+#include "project/change_check.h"
+#include "project/project_update.h"
+#include "project/upload_record_query.h"
+#include "publish/upload_query.h"
+
 #include "app/cconfig.h"
 #include "app/clog.h"
 #include "app/coordinator.h"
@@ -79,9 +85,22 @@ void DesktopShell::CreateProject() {
     project_ = std::make_unique<CDoc>(*App().config, ui_);
     project_->Create();
     App().project = project_.get();
+    docLink_ = std::make_unique<CDocLinkProject>(*project_, ui_);
+    SetLinkProject(docLink_.get());
+}
+
+void DesktopShell::StartupChangeCheck() {
+    CDoc* doc = App().project;
+    if (!doc || !doc->IsOpen()) return;
+    UploadQueryFor<UploadRecordQuery> record(*doc, &ui_);
+    if (!ChangeCheck(*doc, record)) return;
+    ProjectUpdate(*doc, kUpdateMissingThumbnails, true);
+    if (showProject) showProject();
 }
 
 void DesktopShell::DestroyProject() {
+    if (linkProject_ == docLink_.get()) SetLinkProject(nullptr);
+    docLink_.reset();
     if (App().project == project_.get()) App().project = nullptr;
     // Destroying the project saves it when a project file is open.
     project_.reset();
@@ -242,9 +261,7 @@ LifecycleHooks DesktopLifecycleHooks(DesktopShell& shell) {
     hooks.createCoordinator = [&shell] { shell.CreateCoordinator(); };
     hooks.createWindows = [&shell] { shell.CreateWindows(); };
     hooks.firstRunBrowserDialog = [&shell] { shell.FirstRunBrowserDialog(); };
-    hooks.startupChangeCheck = [&shell] {
-        if (shell.startupChangeCheck) shell.startupChangeCheck();
-    };
+    hooks.startupChangeCheck = [&shell] { shell.StartupChangeCheck(); };
     hooks.projectDirectory = [&shell] {
         if (shell.projectDirectory) return shell.projectDirectory();
         return App().project ? App().project->ProjectDirectory() : std::string();

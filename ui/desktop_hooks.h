@@ -77,6 +77,9 @@ public:
     // The open project as the editor link sees it; may be set before or
     // after the link exists, and cleared (null) when the project goes.
     void SetLinkProject(LinkProject* project);
+    // Start-up: when documents changed on disk since the last refresh, the
+    // project is updated (missing thumbnails only) and shown again.
+    void StartupChangeCheck();
 
     // ToolWindows: what the tools, the coordinator and the link ask of the
     // program's windows.
@@ -97,8 +100,6 @@ public:
     std::function<void()> showProject;
     // Opens the sample project (first run without any project):
     std::function<void()> openSampleProject;
-    // The open project's start-up change check (and the update it calls for):
-    std::function<void()> startupChangeCheck;
     // The open project's directory, "" without one (defaults to the
     // registry's project).
     std::function<std::string()> projectDirectory;
@@ -123,6 +124,7 @@ private:
     std::unique_ptr<MessageLoopFilter> loopFilter_;
     std::unique_ptr<CHtmlTagList> tagTable_;
     std::unique_ptr<CDoc> project_;
+    std::unique_ptr<LinkProject> docLink_;  // the editor link's view of project_
     LinkProject* linkProject_ = nullptr;
 };
 

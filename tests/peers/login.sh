@@ -4,8 +4,10 @@
 printf 'Siteloom test host\r\n'
 printf 'login: '
 read -r user
-printf 'Password: '
+# Echo goes off before the prompt is shown, so a client that answers at
+# once never sees its password echoed.
 stty -echo 2>/dev/null
+printf 'Password: '
 read -r password
 stty echo 2>/dev/null
 printf '\r\n'

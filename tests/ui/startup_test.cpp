@@ -102,10 +102,8 @@ TEST_F(DesktopTest, WindowsAreMadeAndDestroyedInTheirOrder) {
 TEST_F(DesktopTest, TheMessageWindowStandsAsMainWindowUntilAProjectWindowExists) {
     DesktopShell shell(ui);
     InstallDesktopServices(shell);
-    // This program build has no project window (and so no sample project).
+    // This program build has no project window.
     shell.SetFactory(kToolProjectManager, nullptr);
-    shell.openSampleProject = nullptr;
-    shell.showProject = nullptr;
     LifecycleHooks hooks = DesktopLifecycleHooks(shell);
     hooks.showSplash = {};
     cancelBrowserDialog();

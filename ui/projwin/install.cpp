@@ -32,15 +32,14 @@ void InstallProjectWindow(DesktopShell& shell) {
         window->RebuildViews();
         return window;
     });
+    // The first run's sample project, shown in the project window.
     shell.openSampleProject = [&shell] {
-        if (App().project && OpenSampleProject(*App().project) && shell.showProject) shell.showProject();
+        auto* window = qobject_cast<CProjWin*>(shell.Window(kToolProjectManager));
+        if (window && App().project && OpenSampleProject(*App().project)) window->RebuildViews();
     };
     // The tools' "set up a tool first" opens the project window's preferences.
     shell.openPreferences = [&shell] {
         if (auto* window = qobject_cast<CProjWin*>(shell.Window(kToolProjectManager))) window->Command(proj::kPreferences);
-    };
-    shell.startupChangeCheck = [&shell] {
-        if (auto* window = qobject_cast<CProjWin*>(shell.Window(kToolProjectManager))) window->ChangeCheckNow();
     };
     shell.showProject = [&shell] {
         if (auto* window = qobject_cast<CProjWin*>(shell.Window(kToolProjectManager))) window->RebuildViews();
