@@ -16,21 +16,21 @@ QColor StoredColour(std::uint32_t value) {
 }
 
 QFont ListFont(const CConfig& config) {
-    const ListFontSpec& spec = config.values().listFont;
+    const ListFontSpec& wanted = config.values().listFont;
     QFont font;
     QStringList families;
-    families << QString::fromStdString(spec.face.str());
-    if (spec.face.str() == "MS Sans Serif")
+    families << QString::fromStdString(wanted.face.str());
+    if (wanted.face.str() == "MS Sans Serif")
         families << QStringLiteral("Microsoft Sans Serif") << QStringLiteral("Liberation Sans")
                  << QStringLiteral("DejaVu Sans");
     families << QStringLiteral("Sans Serif");
     font.setFamilies(families);
     font.setStyleHint(QFont::SansSerif);
     // A positive height is in points; a negative one in pixels.
-    if (spec.height > 0) font.setPointSize(spec.height);
-    else if (spec.height < 0) font.setPixelSize(-spec.height);
+    if (wanted.height > 0) font.setPointSize(wanted.height);
+    else if (wanted.height < 0) font.setPixelSize(-wanted.height);
     else font.setPointSize(8);
-    font.setWeight(spec.weight >= 600 ? QFont::Bold : QFont::Normal);
+    font.setWeight(wanted.weight >= 600 ? QFont::Bold : QFont::Normal);
     return font;
 }
 
