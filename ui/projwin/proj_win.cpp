@@ -42,7 +42,7 @@
 #include "ui/prefs/preferences.h"
 #include "ui/prefs/project_pages.h"
 #include "ui/prefs/project_settings.h"
-#include "ui/projwin/unavailable.h"
+#include "html/import_site.h"
 #include "ui/shell.h"
 
 #include <QAction>
@@ -524,11 +524,14 @@ void CProjWin::Command(int command) {
             RebuildViews();
             return;
         }
-        case kImportWebSite:
+        case kImportWebSite: {
+            ProjectSettings settings = PrefillSiteImportSettings(doc_);
+            if (!EditProjectSettings(this, config_, settings, doc_.ProjectDirectory())) return;
             ClearViews();
-            ImportWebSiteUnavailable();
+            ImportWebSite(doc_, settings);
             RebuildViews();
             return;
+        }
         case kExportDirectory: ExportToDirectory(doc_); return;
         case kExportListing: ExportListing(doc_); return;
         case kPrint: PrintListing(this, doc_, ui_, &printer()); return;

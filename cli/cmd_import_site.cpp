@@ -1,0 +1,149 @@
+// import-site: a new project fetched from a live web site.
+#include "app/cancel.h"
+#include "app/paths.h"
+#include "app/registry.h"
+#include "cli/cli.h"
+#include "cli/project_options.h"
+#include "cli/site_support.h"
+#include "html/import_site.h"
+#include "project/cdoc.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+
+namespace sl::cli {
+namespace {
+
+volatile std::sig_atomic_t g_interrupted = 0;
+
+void onInterrupt(int) { g_interrupted = 1; }
+
+// Ctrl-C during the import works as the status window's Cancel: the walk
+// stops before its next link and the project is saved as far as it got.
+class InterruptAsCancel {
+public:
+    explicit InterruptAsCancel(HeadlessUi& ui) : ui_(ui) {
+        g_interrupted = 0;
+        struct sigaction action {};
+        action.sa_handler = onInterrupt;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(SIGINT, &action, &previous_);
+        ui_.SetPump([] {
+            if (g_interrupted) RequestCancel();
+        });
+    }
+    ~InterruptAsCancel() {
+        ui_.SetPump({});
+        ::sigaction(SIGINT, &previous_, nullptr);
+    }
+    InterruptAsCancel(const InterruptAsCancel&) = delete;
+    InterruptAsCancel& operator=(const InterruptAsCancel&) = delete;
+
+private:
+    HeadlessUi& ui_;
+    struct sigaction previous_ {};
+};
+
+bool portOption(Options& o, int& port) {
+    std::string text;
+    if (!o.value("--port", text)) return true;
+    char* end = nullptr;
+    const long v = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end || v < 1 || v > 65535) {
+        Fail("--port needs a port number from 1 to 65535");
+        return false;
+    }
+    port = static_cast<int>(v);
+    return true;
+}
+
+int runImportSite(Context& ctx, const std::vector<std::string>& args) {
+    Options o(args);
+    std::string project, name;
+    const bool haveProject = o.value("--project", project);
+    const bool haveName = o.value("--name", name);
+    int port = kHttpPort;
+    if (!portOption(o, port)) return kExitFailure;
+    if (!haveProject || !haveName || name.empty()) {
+        Fail("import-site needs --project FILE and --name NAME");
+        return kExitFailure;
+    }
+    CDoc& doc = *App().project;
+    ProjectSettings settings = PrefillSiteImportSettings(doc);
+    settings.target = Target{};
+    settings.target.homePageLocal = "index.htm";
+    settings.target.homePageRemote = "index.html";
+    if (!settings.name.assign(name)) {
+        Fail("--name is longer than 260 characters");
+        return kExitFailure;
+    }
+    std::string error;
+    if (!TakeProjectOptions(o, settings, error)) {
+        Fail(error);
+        return kExitFailure;
+    }
+    const std::vector<std::string> pos = o.positional();
+    if (!o.unknown().empty() || pos.size() != 1) {
+        Fail(o.unknown().empty() ? "import-site takes one URL" : "unknown option " + o.unknown().front());
+        return kExitFailure;
+    }
+    std::string url = pos[0];
+    if (url.find("://") == std::string::npos) url = "http://" + url;
+    if (!StartsWithNoCase(url, "http://")) {
+        Fail("only http:// addresses can be imported: " + pos[0]);
+        return kExitFailure;
+    }
+    if (settings.target.siteUrl.empty()) {
+        // Without --site-url the site's own absolute links are those that
+        // begin with the home page's directory.
+        const std::string rest = url.substr(7);
+        const std::string site = "http://" + rest.substr(0, rest.find('/')) + SplitHomePageUrl(url, "").base;
+        if (!settings.target.siteUrl.assign(site)) {
+            Fail("the site URL is longer than " + std::to_string(settings.target.siteUrl.capacity()) + " characters");
+            return kExitFailure;
+        }
+    }
+    if (!settings.importSource.assign(url)) {
+        Fail("the URL is longer than " + std::to_string(settings.importSource.capacity()) + " characters");
+        return kExitFailure;
+    }
+    std::string path = AbsolutePath(project);
+    if (ExtensionPart(FileNamePart(path)).empty()) path += ".prj";
+    if (!settings.path.assign(path)) {
+        Fail("the project file path is longer than 260 characters");
+        return kExitFailure;
+    }
+    if (!MakeDirectories(DirectoryPart(path))) {
+        Fail("cannot create the directory of " + path);
+        return kExitFailure;
+    }
+    int ran = 0;
+    {
+        InterruptAsCancel interrupt(ctx.ui);
+        ran = ImportWebSite(doc, settings, port);
+    }
+    const bool cancelled = IsCancelRequested();
+    const int problems = PrintLoggedProblems();
+    if (!ran) return kExitFailure;
+    std::printf("%s %s: %d entries listed\n", cancelled ? "Cancelled; saved" : "Created", path.c_str(),
+                doc.OrderLength());
+    return problems || cancelled ? kExitProblems : kExitOk;
+}
+
+Registrar importSite({"import-site", "make a new project by fetching a web site",
+                      std::string("Usage: siteloom-cli import-site URL --project FILE --name NAME [--port N] "
+                                  "[options]\n\n"
+                                  "Creates the project FILE in its directory and fills it from the web site at URL "
+                                  "over HTTP: the home page, then every page, picture and file its pages link to "
+                                  "on the same site, each fetched once. A URL naming an .htm page starts there; "
+                                  "any other URL is a directory whose home page is --home-remote (index.html).\n"
+                                  "Ctrl-C stops the walk and keeps what was fetched.\n"
+                                  "Exit status 1 when files failed or the walk was stopped, 2 when the site could "
+                                  "not be contacted.\n\n"
+                                  "  --port N                the server's port (default 80)\n") +
+                          kProjectOptionsHelp,
+                      runImportSite});
+
+}  // namespace
+}  // namespace sl::cli
