@@ -10,6 +10,7 @@
 #include "html/work_file.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstring>
 #include <cstdio>
@@ -20,6 +21,10 @@ namespace sl {
 namespace {
 
 constexpr std::size_t kFlushAt = 256 * 1024;
+// Beyond this the threshold would let data offsets pass their 32 bits
+// before the work files take over.
+constexpr std::size_t kMaxSpillThreshold = std::size_t(1) << 30;
+std::atomic<std::size_t> g_spillThreshold{CHtmlDoc::kDefaultSpillThreshold};
 constexpr const char* kNotHtml = "Not an HTML file (doesn't start with <HTML> tag)";
 
 void put16(std::vector<std::uint8_t>& out, std::uint16_t v) {
@@ -38,6 +43,10 @@ CHtmlDoc::CHtmlDoc(const std::string& path, CProgressBar* progress, const CHtmlT
     read(progress);
 }
 
+std::size_t CHtmlDoc::SetSpillThreshold(std::size_t bytes) {
+    return g_spillThreshold.exchange(std::min(bytes, kMaxSpillThreshold));
+}
+
 CHtmlDoc::~CHtmlDoc() {
     index_.close();
     data_.close();
@@ -50,30 +59,6 @@ void CHtmlDoc::read(CProgressBar* progress) {
         Log().Report(kLogError, "File: %s %s \"%s\"", path_.c_str(), "Unable to open file", path_.c_str());
         return;
     }
-    std::string dir = PrivateTempDirectory();
-    std::string name;
-    unsigned long number = 0;
-    int handle = dir.empty() ? -1
-                             : CreateWorkFileFrom(dir, static_cast<unsigned long>(std::time(nullptr)), O_RDWR | O_TRUNC,
-                                                  name, number);
-    if (handle < 0) {
-        if (name.empty()) name = dir.empty() ? std::string("(no private temporary directory)") : dir;
-        Log().Report(kLogError, "File: %s %s \"%s\"", name.c_str(), "Unable to create file", name.c_str());
-        source_.close();
-        return;
-    }
-    indexName_ = name;
-    index_.adopt(handle);
-    // The data file takes the next free number after the index file's.
-    handle = CreateWorkFileFrom(dir, number + 1, O_RDWR | O_TRUNC, name, number);
-    if (handle < 0) {
-        Log().Report(kLogError, "File: %s %s \"%s\"", name.c_str(), "Unable to create file", name.c_str());
-        source_.close();
-        return;
-    }
-    dataName_ = name;
-    data_.adopt(handle);
-
     long total = 0;
     if (progress) {
         progress->SetText("Reading " + path_);
@@ -110,7 +95,7 @@ void CHtmlDoc::read(CProgressBar* progress) {
         }
         if (progress && ++tagsRead % 50 == 0) progress->SetProgress(in.Offset(), total);
     }
-    flush(true);
+    finish();
     if (progress) progress->SetProgress(elementCount_, elementCount_);
     source_.close();
     readOk_ = elementCount_ > 0 ? 1 : 0;
@@ -207,13 +192,64 @@ bool CHtmlDoc::storeElement(std::int16_t kind, bool more, HtmlTokenizer& tokens)
         dataEnd_ += static_cast<long>(dataOut_.size() - before);
         if (kind == kTagTitle && title_.empty()) title_ = text_.substr(0, kMaxTitle);
     }
-    if (dataOut_.size() >= kFlushAt) return flush();
+    const std::size_t held = dataOut_.size() + indexOut_.size();
+    if (spilled_) {
+        if (held >= kFlushAt) return flush();
+    } else if (held >= g_spillThreshold.load(std::memory_order_relaxed)) {
+        return spill();
+    }
     return !writeFailed_;
 }
 
-bool CHtmlDoc::flush(bool keep) {
+bool CHtmlDoc::spill() {
+    std::string dir = PrivateTempDirectory();
+    std::string name;
+    unsigned long number = 0;
+    int handle = dir.empty() ? -1
+                             : CreateWorkFileFrom(dir, static_cast<unsigned long>(std::time(nullptr)), O_RDWR | O_TRUNC,
+                                                  name, number);
+    if (handle >= 0) {
+        indexName_ = name;
+        index_.adopt(handle);
+        // The data file takes the next free number after the index file's.
+        handle = CreateWorkFileFrom(dir, number + 1, O_RDWR | O_TRUNC, name, number);
+        if (handle >= 0) {
+            dataName_ = name;
+            data_.adopt(handle);
+            spilled_ = true;
+            return flush();
+        }
+    } else if (name.empty()) {
+        name = dir.empty() ? std::string("(no private temporary directory)") : dir;
+    }
+    Log().Report(kLogError, "File: %s %s \"%s\"", name.c_str(), "Unable to create file", name.c_str());
+    // Without its work files the document cannot be held: nothing of it is kept.
+    writeFailed_ = true;
+    indexOut_.clear();
+    dataOut_.clear();
+    pendingRecords_ = 0;
+    dataEnd_ = 0;
+    title_.clear();
+    unrecognised_ = 0;
+    return false;
+}
+
+void CHtmlDoc::finish() {
+    if (spilled_) {
+        flush();
+        return;
+    }
+    // Never spilled: the records and images stay where they are.
+    if (writeFailed_) return;
+    elementCount_ = pendingRecords_;
+    pendingRecords_ = 0;
+    indexAll_.swap(indexOut_);
+    dataAll_.swap(dataOut_);
+    inMemory_ = elementCount_ > 0;
+}
+
+bool CHtmlDoc::flush() {
     if (writeFailed_) return false;
-    const bool whole = keep && elementCount_ == 0 && static_cast<long>(dataOut_.size()) == dataEnd_;
     // Images go to disk before the records that point at them, so every
     // record written describes a complete image.
     if (!dataOut_.empty()) {
@@ -225,7 +261,6 @@ bool CHtmlDoc::flush(bool keep) {
             pendingRecords_ = 0;
             return false;
         }
-        if (whole) dataAll_.swap(dataOut_);
         dataOut_.clear();
     }
     if (!indexOut_.empty()) {
@@ -233,18 +268,15 @@ bool CHtmlDoc::flush(bool keep) {
         if (n != static_cast<long>(indexOut_.size())) {
             Log().Report(kLogError, "File: %s %s", indexName_.c_str(), "Unable to write to file");
             writeFailed_ = true;
-            dataAll_.clear();
             if (n > 0) elementCount_ += static_cast<std::int32_t>(static_cast<std::size_t>(n) / kIndexRecordSize);
             indexOut_.clear();
             pendingRecords_ = 0;
             return false;
         }
         elementCount_ += pendingRecords_;
-        if (whole) indexAll_.swap(indexOut_);
         indexOut_.clear();
         pendingRecords_ = 0;
     }
-    inMemory_ = whole && elementCount_ > 0;
     return true;
 }
 
@@ -273,7 +305,7 @@ bool CHtmlDoc::readRecord(std::int32_t i, Record& record) {
              index_.read(raw, sizeof raw) == static_cast<long>(sizeof raw);
     }
     if (!ok) {
-        Log().Report(kLogError, "File: %s %s", indexName_.c_str(), "Unable to read file");
+        Log().Report(kLogError, "File: %s %s", (spilled_ ? indexName_ : path_).c_str(), "Unable to read file");
         return false;
     }
     ByteReader r(raw, sizeof raw);
