@@ -13,7 +13,6 @@
 #include <atomic>
 #include <climits>
 #include <cstring>
-#include <cstdio>
 #include <ctime>
 #include <unistd.h>
 
@@ -367,14 +366,21 @@ std::string CHtmlDoc::Title() {
 void CHtmlDoc::addReferences(CRefList& refs, std::int16_t kind, std::int32_t position, const std::uint8_t* packed,
                              std::size_t length) {
     CTag* tag = reusableTag(kind);
-    if (!tag || !tag->LoadPacked(packed, length)) return;
-    std::string tagName = tags_.TagName(kind);
-    std::unique_ptr<CRefList> own = tag->TagReferences();
-    for (const CRef& ref : *own) {
-        char description[256];
-        std::snprintf(description, sizeof description, "%s parameter in <%s> tag", ref.description.c_str(),
-                      tagName.c_str());
-        refs.Add(kind, description, ref.value, position);
+    if (!tag) return;
+    std::array<CTag::PackedRef, CTag::kSlots> found;
+    int count = tag->PackedReferences(packed, length, found);
+    if (count <= 0) return;
+    // Each kind's name is looked up once per walk.
+    std::string* tagName = &spareName_;
+    if (kind >= 0 && kind < kBuiltInTagCount) tagName = &tagNames_[static_cast<std::size_t>(kind)];
+    if (tagName->empty() || tagName == &spareName_) *tagName = tags_.TagName(kind);
+    for (int i = 0; i < count; ++i) {
+        const CTag::PackedRef& ref = found[static_cast<std::size_t>(i)];
+        std::string description;
+        description.reserve(ref.name.size() + tagName->size() + 20);
+        description.append(ref.name).append(" parameter in <").append(*tagName).append("> tag");
+        if (description.size() > kMaxDescription) description.resize(kMaxDescription);
+        refs.Add(kind, std::move(description), std::string(ref.value), position);
     }
 }
 

@@ -28,6 +28,7 @@ class CHtmlDoc {
 public:
     static constexpr std::size_t kIndexRecordSize = 10;
     static constexpr std::size_t kMaxTitle = 259;
+    static constexpr std::size_t kMaxDescription = 255;  // a reference's description
     static constexpr std::size_t kDefaultSpillThreshold = 4 * 1024 * 1024;
 
     // Sets the number of bytes of index and data a reader holds in memory
@@ -125,6 +126,8 @@ private:
     std::string text_;
     std::array<std::unique_ptr<CTag>, kBuiltInTagCount> tagCache_;
     std::unique_ptr<CTag> spareTag_;
+    std::array<std::string, kBuiltInTagCount> tagNames_;
+    std::string spareName_;
 };
 
 }  // namespace sl

@@ -292,6 +292,43 @@ bool CTag::LoadPacked(const std::uint8_t* data, std::size_t size) {
     return !r.failed();
 }
 
+int CTag::PackedReferences(const std::uint8_t* data, std::size_t size, std::array<PackedRef, kSlots>& out) {
+    constexpr std::size_t kHead = 4 + 2 + 2 + 1;  // length, kind, extra count, slot count
+    if (size < 4) return -1;
+    const std::uint32_t length = data[0] | (data[1] << 8) | (data[2] << 16) | (std::uint32_t(data[3]) << 24);
+    if ((length & ~kPackedFull) != size) return -1;
+    int count = 0;
+    if (length & kPackedFull) {
+        if (!LoadPacked(data, size)) return -1;
+        for (std::size_t i = 0; i < definitions_.count(); ++i) {
+            const TagSlot& s = slots_[i];
+            if (s.isReference && s.present && !s.value.empty())
+                out[static_cast<std::size_t>(count++)] = {std::string_view(s.name.c_str(), strnlen(s.name.c_str(), 32)),
+                                                          s.value};
+        }
+        return count;
+    }
+    if (size < kHead) return -1;
+    const std::size_t used = data[8];
+    if (used > static_cast<std::size_t>(kSlots) || size < kHead + 3 * used) return -1;
+    // Every value must be there before any is given out, as a load would fail.
+    const std::uint8_t* flags = data + kHead;
+    std::size_t valueBytes = 0;
+    for (std::size_t i = 0; i < used; ++i)
+        if (flags[3 * i]) valueBytes += flags[3 * i + 1] | (flags[3 * i + 2] << 8);
+    if (size - kHead - 3 * used < valueBytes) return -1;
+    const char* value = reinterpret_cast<const char*>(flags + 3 * used);
+    const std::size_t defined = std::min<std::size_t>(used, definitions_.count());
+    for (std::size_t i = 0; i < defined; ++i) {
+        if (!flags[3 * i]) continue;
+        const std::size_t n = flags[3 * i + 1] | (flags[3 * i + 2] << 8);
+        const ParamDef& d = definitions_[i];
+        if (d.isReference && n > 0) out[static_cast<std::size_t>(count++)] = {{d.name.c_str(), d.nameLength}, {value, n}};
+        value += n;
+    }
+    return count;
+}
+
 bool CTag::WriteImage(int handle) const {
     std::vector<std::uint8_t> image;
     AppendImage(image);
