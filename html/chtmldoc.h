@@ -95,8 +95,11 @@ private:
     void addReferences(CRefList& refs, std::int16_t kind, std::int32_t position, const std::uint8_t* packed,
                        std::size_t length);
     bool readRecord(std::int32_t i, Record& record);
-    // A cleared tag object of the kind's class, kept for reuse (null when the kind has no class).
+    // A cleared tag object of the kind's class, kept for reuse by every
+    // reader of the thread (null when the kind has no class).
     CTag* reusableTag(std::int16_t kind);
+    // The same object as it was left (null when the kind has no class).
+    CTag* tagOf(std::int16_t kind);
 
     const CHtmlTagList& tags_;
     int readOk_ = 0;
@@ -113,7 +116,8 @@ private:
     std::string title_;
 
     // Written in large pieces: records and images wait here until flushed.
-    std::vector<std::uint8_t> indexOut_;
+    using RawRecord = std::array<std::uint8_t, kIndexRecordSize>;
+    std::vector<RawRecord> indexOut_;
     std::vector<std::uint8_t> dataOut_;
     std::int32_t pendingRecords_ = 0;
     long dataEnd_ = 0;  // logical end of the data file, pending bytes included
@@ -121,13 +125,14 @@ private:
     bool spilled_ = false;
     // The whole index and data, when the document never spilled.
     bool inMemory_ = false;
-    std::vector<std::uint8_t> indexAll_;
+    std::vector<RawRecord> indexAll_;
     std::vector<std::uint8_t> dataAll_;
     std::string text_;
-    std::array<std::unique_ptr<CTag>, kBuiltInTagCount> tagCache_;
     std::unique_ptr<CTag> spareTag_;
     std::array<std::string, kBuiltInTagCount> tagNames_;
     std::string spareName_;
+    // The references of one image, found in place.
+    std::array<CTag::PackedRef, CTag::kSlots> found_;
 };
 
 }  // namespace sl
