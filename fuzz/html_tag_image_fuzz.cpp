@@ -1,6 +1,8 @@
 // Fuzz target: loading a tag object from a stored image. The first byte
 // chooses the tag class; the rest is the image. Writing what was loaded and
-// loading that again must give the same image.
+// loading that again must give the same image. The same bytes read as a
+// packed image must give the same references whether read in place or
+// loaded first.
 #include "app/bfile.h"
 #include "fuzz_input.h"
 #include "html/ctag.h"
@@ -23,6 +25,28 @@ std::vector<std::uint8_t> loadAndWrite(std::int16_t kind, const std::string& pat
     return image;
 }
 
+std::vector<std::string> loadedReferences(std::int16_t kind, const std::uint8_t* data, std::size_t size, bool& ok) {
+    std::vector<std::string> out;
+    std::unique_ptr<sl::CTag> tag = sl::MakeTag(kind);
+    ok = tag->LoadPacked(data, size);
+    std::unique_ptr<sl::CRefList> refs = ok ? tag->TagReferences() : nullptr;
+    if (refs)
+        for (const sl::CRef& r : *refs) out.push_back(r.description + "=" + r.value);
+    return out;
+}
+
+std::vector<std::string> foundReferences(std::int16_t kind, const std::uint8_t* data, std::size_t size, bool& ok) {
+    std::vector<std::string> out;
+    std::unique_ptr<sl::CTag> tag = sl::MakeTag(kind);
+    std::array<sl::CTag::PackedRef, sl::CTag::kSlots> found;
+    int count = tag->PackedReferences(data, size, found);
+    ok = count >= 0;
+    for (int i = 0; i < count; ++i)
+        out.push_back(std::string(found[static_cast<std::size_t>(i)].name) + "=" +
+                      std::string(found[static_cast<std::size_t>(i)].value));
+    return out;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -32,5 +56,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<std::uint8_t> first = loadAndWrite(kind, path);
     path = sl::fuzz::WriteInput("image2", first.data(), first.size());
     if (loadAndWrite(kind, path) != first) std::abort();
+
+    bool loaded = false, found = false;
+    std::vector<std::string> want = loadedReferences(kind, data + 1, size - 1, loaded);
+    if (foundReferences(kind, data + 1, size - 1, found) != want || found != loaded) std::abort();
     return 0;
 }

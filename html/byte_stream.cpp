@@ -17,7 +17,9 @@ bool ByteStream::refill(std::size_t wanted) {
         end_ -= keep;
     }
     while (end_ - pos_ < wanted && !eof_) {
-        if (buffer_.size() - end_ < kPiece) buffer_.resize(end_ + kPiece);
+        // Grows only when little room is left: at the end of a small file
+        // the last read needs no new (copied) buffer.
+        if (buffer_.size() - end_ < kPiece / 2) buffer_.resize(end_ + kPiece);
         long got = BRead(handle_, buffer_.data() + end_, buffer_.size() - end_);
         if (got <= 0) {
             eof_ = true;

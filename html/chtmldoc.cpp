@@ -10,9 +10,9 @@
 #include "html/work_file.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstring>
-#include <cstdio>
 #include <ctime>
 #include <unistd.h>
 
@@ -20,15 +20,20 @@ namespace sl {
 namespace {
 
 constexpr std::size_t kFlushAt = 256 * 1024;
+// Beyond this the threshold would let data offsets pass their 32 bits
+// before the work files take over.
+constexpr std::size_t kMaxSpillThreshold = std::size_t(1) << 30;
+std::atomic<std::size_t> g_spillThreshold{CHtmlDoc::kDefaultSpillThreshold};
 constexpr const char* kNotHtml = "Not an HTML file (doesn't start with <HTML> tag)";
 
-void put16(std::vector<std::uint8_t>& out, std::uint16_t v) {
-    out.push_back(static_cast<std::uint8_t>(v & 0xff));
-    out.push_back(static_cast<std::uint8_t>(v >> 8));
-}
+static_assert(sizeof(std::array<std::uint8_t, CHtmlDoc::kIndexRecordSize>) == CHtmlDoc::kIndexRecordSize,
+              "index records are written as one array");
 
-void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>((v >> (8 * i)) & 0xff));
+// The tag objects the reader fills and empties again, one per built-in kind
+// and thread: made once instead of once per document.
+std::unique_ptr<CTag>& cachedTag(std::int16_t kind) {
+    thread_local std::array<std::unique_ptr<CTag>, kBuiltInTagCount> cache;
+    return cache[static_cast<std::size_t>(kind)];
 }
 
 }  // namespace
@@ -36,6 +41,10 @@ void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
 CHtmlDoc::CHtmlDoc(const std::string& path, CProgressBar* progress, const CHtmlTagList* tags)
     : tags_(tags ? *tags : CurrentTagList()), path_(path) {
     read(progress);
+}
+
+std::size_t CHtmlDoc::SetSpillThreshold(std::size_t bytes) {
+    return g_spillThreshold.exchange(std::min(bytes, kMaxSpillThreshold));
 }
 
 CHtmlDoc::~CHtmlDoc() {
@@ -50,30 +59,6 @@ void CHtmlDoc::read(CProgressBar* progress) {
         Log().Report(kLogError, "File: %s %s \"%s\"", path_.c_str(), "Unable to open file", path_.c_str());
         return;
     }
-    std::string dir = PrivateTempDirectory();
-    std::string name;
-    unsigned long number = 0;
-    int handle = dir.empty() ? -1
-                             : CreateWorkFileFrom(dir, static_cast<unsigned long>(std::time(nullptr)), O_RDWR | O_TRUNC,
-                                                  name, number);
-    if (handle < 0) {
-        if (name.empty()) name = dir.empty() ? std::string("(no private temporary directory)") : dir;
-        Log().Report(kLogError, "File: %s %s \"%s\"", name.c_str(), "Unable to create file", name.c_str());
-        source_.close();
-        return;
-    }
-    indexName_ = name;
-    index_.adopt(handle);
-    // The data file takes the next free number after the index file's.
-    handle = CreateWorkFileFrom(dir, number + 1, O_RDWR | O_TRUNC, name, number);
-    if (handle < 0) {
-        Log().Report(kLogError, "File: %s %s \"%s\"", name.c_str(), "Unable to create file", name.c_str());
-        source_.close();
-        return;
-    }
-    dataName_ = name;
-    data_.adopt(handle);
-
     long total = 0;
     if (progress) {
         progress->SetText("Reading " + path_);
@@ -110,7 +95,7 @@ void CHtmlDoc::read(CProgressBar* progress) {
         }
         if (progress && ++tagsRead % 50 == 0) progress->SetProgress(in.Offset(), total);
     }
-    flush(true);
+    finish();
     if (progress) progress->SetProgress(elementCount_, elementCount_);
     source_.close();
     readOk_ = elementCount_ > 0 ? 1 : 0;
@@ -144,10 +129,17 @@ bool CHtmlDoc::findTagStart(ByteStream& in, bool firstTag) {
 void CHtmlDoc::readRun(ByteStream& in, bool keepControls) {
     text_.clear();
     int stop = in.ScanUntil('<', '>', [&](const char* p, std::size_t n) {
-        for (std::size_t i = 0; i < n && text_.size() < CTag::kMaxValue; ++i) {
-            char c = p[i];
-            if (!keepControls && (c == '\t' || c == '\r' || c == '\n')) continue;
-            text_.push_back(c);
+        const char* end = p + n;
+        while (p < end && text_.size() < CTag::kMaxValue) {
+            // Copies the stretch up to the next dropped control character.
+            const char* q = p;
+            if (keepControls) {
+                q = end;
+            } else {
+                while (q < end && *q != '\t' && *q != '\r' && *q != '\n') ++q;
+            }
+            text_.append(p, std::min<std::size_t>(static_cast<std::size_t>(q - p), CTag::kMaxValue - text_.size()));
+            p = q < end ? q + 1 : q;
         }
     });
     if (stop == '<') {
@@ -169,9 +161,17 @@ bool CHtmlDoc::reserveData(std::size_t bytes) {
 }
 
 void CHtmlDoc::appendRecord(std::int16_t kind, std::int32_t dataOffset, std::int32_t position) {
-    put16(indexOut_, static_cast<std::uint16_t>(kind));
-    put32(indexOut_, static_cast<std::uint32_t>(dataOffset));
-    put32(indexOut_, static_cast<std::uint32_t>(position));
+    RawRecord& raw = indexOut_.emplace_back();
+    std::uint8_t* p = raw.data();
+    const auto k = static_cast<std::uint16_t>(kind);
+    const auto d = static_cast<std::uint32_t>(dataOffset);
+    const auto q = static_cast<std::uint32_t>(position);
+    p[0] = static_cast<std::uint8_t>(k & 0xff);
+    p[1] = static_cast<std::uint8_t>(k >> 8);
+    for (int i = 0; i < 4; ++i) {
+        p[2 + i] = static_cast<std::uint8_t>((d >> (8 * i)) & 0xff);
+        p[6 + i] = static_cast<std::uint8_t>((q >> (8 * i)) & 0xff);
+    }
     ++pendingRecords_;
 }
 
@@ -207,13 +207,64 @@ bool CHtmlDoc::storeElement(std::int16_t kind, bool more, HtmlTokenizer& tokens)
         dataEnd_ += static_cast<long>(dataOut_.size() - before);
         if (kind == kTagTitle && title_.empty()) title_ = text_.substr(0, kMaxTitle);
     }
-    if (dataOut_.size() >= kFlushAt) return flush();
+    const std::size_t held = dataOut_.size() + indexOut_.size() * kIndexRecordSize;
+    if (spilled_) {
+        if (held >= kFlushAt) return flush();
+    } else if (held >= g_spillThreshold.load(std::memory_order_relaxed)) {
+        return spill();
+    }
     return !writeFailed_;
 }
 
-bool CHtmlDoc::flush(bool keep) {
+bool CHtmlDoc::spill() {
+    std::string dir = PrivateTempDirectory();
+    std::string name;
+    unsigned long number = 0;
+    int handle = dir.empty() ? -1
+                             : CreateWorkFileFrom(dir, static_cast<unsigned long>(std::time(nullptr)), O_RDWR | O_TRUNC,
+                                                  name, number);
+    if (handle >= 0) {
+        indexName_ = name;
+        index_.adopt(handle);
+        // The data file takes the next free number after the index file's.
+        handle = CreateWorkFileFrom(dir, number + 1, O_RDWR | O_TRUNC, name, number);
+        if (handle >= 0) {
+            dataName_ = name;
+            data_.adopt(handle);
+            spilled_ = true;
+            return flush();
+        }
+    } else if (name.empty()) {
+        name = dir.empty() ? std::string("(no private temporary directory)") : dir;
+    }
+    Log().Report(kLogError, "File: %s %s \"%s\"", name.c_str(), "Unable to create file", name.c_str());
+    // Without its work files the document cannot be held: nothing of it is kept.
+    writeFailed_ = true;
+    indexOut_.clear();
+    dataOut_.clear();
+    pendingRecords_ = 0;
+    dataEnd_ = 0;
+    title_.clear();
+    unrecognised_ = 0;
+    return false;
+}
+
+void CHtmlDoc::finish() {
+    if (spilled_) {
+        flush();
+        return;
+    }
+    // Never spilled: the records and images stay where they are.
+    if (writeFailed_) return;
+    elementCount_ = pendingRecords_;
+    pendingRecords_ = 0;
+    indexAll_.swap(indexOut_);
+    dataAll_.swap(dataOut_);
+    inMemory_ = elementCount_ > 0;
+}
+
+bool CHtmlDoc::flush() {
     if (writeFailed_) return false;
-    const bool whole = keep && elementCount_ == 0 && static_cast<long>(dataOut_.size()) == dataEnd_;
     // Images go to disk before the records that point at them, so every
     // record written describes a complete image.
     if (!dataOut_.empty()) {
@@ -225,41 +276,41 @@ bool CHtmlDoc::flush(bool keep) {
             pendingRecords_ = 0;
             return false;
         }
-        if (whole) dataAll_.swap(dataOut_);
         dataOut_.clear();
     }
     if (!indexOut_.empty()) {
-        long n = index_.write(indexOut_.data(), indexOut_.size());
-        if (n != static_cast<long>(indexOut_.size())) {
+        const std::size_t bytes = indexOut_.size() * kIndexRecordSize;
+        long n = index_.write(indexOut_.data(), bytes);
+        if (n != static_cast<long>(bytes)) {
             Log().Report(kLogError, "File: %s %s", indexName_.c_str(), "Unable to write to file");
             writeFailed_ = true;
-            dataAll_.clear();
             if (n > 0) elementCount_ += static_cast<std::int32_t>(static_cast<std::size_t>(n) / kIndexRecordSize);
             indexOut_.clear();
             pendingRecords_ = 0;
             return false;
         }
         elementCount_ += pendingRecords_;
-        if (whole) indexAll_.swap(indexOut_);
         indexOut_.clear();
         pendingRecords_ = 0;
     }
-    inMemory_ = whole && elementCount_ > 0;
     return true;
 }
 
-CTag* CHtmlDoc::reusableTag(std::int16_t kind) {
+CTag* CHtmlDoc::tagOf(std::int16_t kind) {
     if (kind >= 0 && kind < kBuiltInTagCount) {
-        std::unique_ptr<CTag>& cached = tagCache_[static_cast<std::size_t>(kind)];
-        if (cached) {
-            cached->Clear();
-        } else {
-            cached = MakeTag(kind);
-        }
+        std::unique_ptr<CTag>& cached = cachedTag(kind);
+        if (!cached) cached = MakeTag(kind);
         return cached.get();
     }
     spareTag_ = MakeTag(kind);
     return spareTag_.get();
+}
+
+CTag* CHtmlDoc::reusableTag(std::int16_t kind) {
+    const bool fresh = kind < 0 || kind >= kBuiltInTagCount || !cachedTag(kind);
+    CTag* tag = tagOf(kind);
+    if (tag && !fresh) tag->Clear();
+    return tag;
 }
 
 bool CHtmlDoc::readRecord(std::int32_t i, Record& record) {
@@ -267,13 +318,13 @@ bool CHtmlDoc::readRecord(std::int32_t i, Record& record) {
     bool ok = false;
     if (inMemory_) {
         ok = i >= 0 && i < elementCount_;
-        if (ok) std::memcpy(raw, indexAll_.data() + static_cast<std::size_t>(i) * kIndexRecordSize, sizeof raw);
+        if (ok) std::memcpy(raw, indexAll_[static_cast<std::size_t>(i)].data(), sizeof raw);
     } else {
         ok = i >= 0 && index_.isOpen() && index_.seek(static_cast<long>(i) * 10, 0) >= 0 &&
              index_.read(raw, sizeof raw) == static_cast<long>(sizeof raw);
     }
     if (!ok) {
-        Log().Report(kLogError, "File: %s %s", indexName_.c_str(), "Unable to read file");
+        Log().Report(kLogError, "File: %s %s", (spilled_ ? indexName_ : path_).c_str(), "Unable to read file");
         return false;
     }
     ByteReader r(raw, sizeof raw);
@@ -334,15 +385,23 @@ std::string CHtmlDoc::Title() {
 
 void CHtmlDoc::addReferences(CRefList& refs, std::int16_t kind, std::int32_t position, const std::uint8_t* packed,
                              std::size_t length) {
-    CTag* tag = reusableTag(kind);
-    if (!tag || !tag->LoadPacked(packed, length)) return;
-    std::string tagName = tags_.TagName(kind);
-    std::unique_ptr<CRefList> own = tag->TagReferences();
-    for (const CRef& ref : *own) {
-        char description[256];
-        std::snprintf(description, sizeof description, "%s parameter in <%s> tag", ref.description.c_str(),
-                      tagName.c_str());
-        refs.Add(kind, description, ref.value, position);
+    // The image is read in place or loaded whole, so the object needs no clearing.
+    CTag* tag = tagOf(kind);
+    if (!tag) return;
+    std::array<CTag::PackedRef, CTag::kSlots>& found = found_;
+    int count = tag->PackedReferences(packed, length, found);
+    if (count <= 0) return;
+    // Each kind's name is looked up once per walk.
+    std::string* tagName = &spareName_;
+    if (kind >= 0 && kind < kBuiltInTagCount) tagName = &tagNames_[static_cast<std::size_t>(kind)];
+    if (tagName->empty() || tagName == &spareName_) *tagName = tags_.TagName(kind);
+    for (int i = 0; i < count; ++i) {
+        const CTag::PackedRef& ref = found[static_cast<std::size_t>(i)];
+        std::string description;
+        description.reserve(ref.name.size() + tagName->size() + 20);
+        description.append(ref.name).append(" parameter in <").append(*tagName).append("> tag");
+        if (description.size() > kMaxDescription) description.resize(kMaxDescription);
+        refs.Add(kind, std::move(description), std::string(ref.value), position);
     }
 }
 
@@ -351,7 +410,7 @@ std::unique_ptr<CRefList> CHtmlDoc::References() {
     if (elementCount_ == 0) return refs;
     if (inMemory_) {
         for (std::int32_t i = 0; i < elementCount_; ++i) {
-            ByteReader r(indexAll_.data() + static_cast<std::size_t>(i) * kIndexRecordSize, kIndexRecordSize);
+            ByteReader r(indexAll_[static_cast<std::size_t>(i)].data(), kIndexRecordSize);
             std::int16_t kind = r.i16();
             std::int32_t offset = r.i32();
             std::int32_t position = r.i32();

@@ -1,8 +1,10 @@
 // CHtmlDoc: reads one HTML file, once, into numbered elements (recognised
-// tags, text runs, comments). Each element gets a 10-byte record in a
-// temporary element index file and, when its kind has a tag class, its
-// stored image in a temporary element data file; callers then walk the
-// elements by number. The reader never writes HTML.
+// tags, text runs, comments). Each element gets a 10-byte record in an
+// element index and, when its kind has a tag class, its stored image in the
+// element data; callers then walk the elements by number. Both are held in
+// memory until together they pass the spill threshold; from then on they go
+// to two temporary work files in the private temporary directory, so a huge
+// document takes bounded memory. The reader never writes HTML.
 #pragma once
 
 #include "app/bfile.h"
@@ -26,13 +28,20 @@ class CHtmlDoc {
 public:
     static constexpr std::size_t kIndexRecordSize = 10;
     static constexpr std::size_t kMaxTitle = 259;
+    static constexpr std::size_t kMaxDescription = 255;  // a reference's description
+    static constexpr std::size_t kDefaultSpillThreshold = 4 * 1024 * 1024;
+
+    // Sets the number of bytes of index and data a reader holds in memory
+    // before it moves them to work files (at most 1 GB); returns the old
+    // value. Affects readers constructed afterwards.
+    static std::size_t SetSpillThreshold(std::size_t bytes);
 
     // Reads the whole file. The progress bar, when given, shows "Reading %s"
     // and the read position every 50 tags. The tag list defaults to the
     // program's shared one.
     explicit CHtmlDoc(const std::string& path, CProgressBar* progress = nullptr,
                       const CHtmlTagList* tags = nullptr);
-    // Closes and deletes both temporary files.
+    // Closes and deletes the work files, when there are any.
     ~CHtmlDoc();
     CHtmlDoc(const CHtmlDoc&) = delete;
     CHtmlDoc& operator=(const CHtmlDoc&) = delete;
@@ -55,6 +64,7 @@ public:
     std::unique_ptr<CRefList> References();
 
     const std::string& path() const { return path_; }
+    // The work files' names; empty while the document is held in memory.
     const std::string& indexFileName() const { return indexName_; }
     const std::string& dataFileName() const { return dataName_; }
 
@@ -73,17 +83,23 @@ private:
     void readRun(ByteStream& in, bool keepControls);
     void appendRecord(std::int16_t kind, std::int32_t dataOffset, std::int32_t position);
     bool reserveData(std::size_t bytes);
-    // Writes the pending records and images. With `keep`, a document that
-    // was never flushed before keeps both files' bytes in memory too, so the
-    // walks afterwards need no reads.
-    bool flush(bool keep = false);
+    // Writes the pending records and images to the work files.
+    bool flush();
+    // Creates the work files and writes everything held so far; false (and
+    // nothing kept) when they cannot be created.
+    bool spill();
+    // Ends the reading: the last flush, or the held bytes become the document.
+    void finish();
     // The image stored at `offset` (its packed bytes), or false.
     bool imageAt(std::int32_t offset, std::vector<std::uint8_t>& packed);
     void addReferences(CRefList& refs, std::int16_t kind, std::int32_t position, const std::uint8_t* packed,
                        std::size_t length);
     bool readRecord(std::int32_t i, Record& record);
-    // A cleared tag object of the kind's class, kept for reuse (null when the kind has no class).
+    // A cleared tag object of the kind's class, kept for reuse by every
+    // reader of the thread (null when the kind has no class).
     CTag* reusableTag(std::int16_t kind);
+    // The same object as it was left (null when the kind has no class).
+    CTag* tagOf(std::int16_t kind);
 
     const CHtmlTagList& tags_;
     int readOk_ = 0;
@@ -100,18 +116,23 @@ private:
     std::string title_;
 
     // Written in large pieces: records and images wait here until flushed.
-    std::vector<std::uint8_t> indexOut_;
+    using RawRecord = std::array<std::uint8_t, kIndexRecordSize>;
+    std::vector<RawRecord> indexOut_;
     std::vector<std::uint8_t> dataOut_;
     std::int32_t pendingRecords_ = 0;
     long dataEnd_ = 0;  // logical end of the data file, pending bytes included
     bool writeFailed_ = false;
-    // The whole index and data files, when they were written in one piece.
+    bool spilled_ = false;
+    // The whole index and data, when the document never spilled.
     bool inMemory_ = false;
-    std::vector<std::uint8_t> indexAll_;
+    std::vector<RawRecord> indexAll_;
     std::vector<std::uint8_t> dataAll_;
     std::string text_;
-    std::array<std::unique_ptr<CTag>, kBuiltInTagCount> tagCache_;
     std::unique_ptr<CTag> spareTag_;
+    std::array<std::string, kBuiltInTagCount> tagNames_;
+    std::string spareName_;
+    // The references of one image, found in place.
+    std::array<CTag::PackedRef, CTag::kSlots> found_;
 };
 
 }  // namespace sl

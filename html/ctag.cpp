@@ -17,6 +17,10 @@ void put16(std::uint8_t* p, std::uint16_t v) {
     p[1] = static_cast<std::uint8_t>(v >> 8);
 }
 
+void put32(std::uint8_t* p, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>((v >> (8 * i)) & 0xff);
+}
+
 }  // namespace
 
 CTag::CTag(std::int16_t kind) : kind_(kind), definitions_(kind) { initialiseSlots(); }
@@ -178,10 +182,6 @@ void CTag::AppendTextImage(std::vector<std::uint8_t>& out, std::int16_t kind, st
 }
 
 namespace {
-void append16(std::vector<std::uint8_t>& out, std::uint16_t v) {
-    out.push_back(static_cast<std::uint8_t>(v & 0xff));
-    out.push_back(static_cast<std::uint8_t>(v >> 8));
-}
 void patch32(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) out[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>((v >> (8 * i)) & 0xff);
 }
@@ -202,42 +202,56 @@ void CTag::AppendPackedImage(std::vector<std::uint8_t>& out) const {
                     (i < used || (!s.present && s.valueLength == 0));
         }
     }
-    out.resize(start + 4);
     if (!plain) {
+        out.resize(start + 4);
         AppendImage(out);
         patch32(out, start, static_cast<std::uint32_t>(out.size() - start) | kPackedFull);
         return;
     }
-    append16(out, static_cast<std::uint16_t>(kind_));
-    append16(out, extraCount_);
-    out.push_back(static_cast<std::uint8_t>(used));
+    // The size is known beforehand, so the image is written in place.
+    std::size_t size = 4 + 2 + 2 + 1 + 3 * static_cast<std::size_t>(used);
     for (int i = 0; i < used; ++i) {
         const TagSlot& s = slots_[static_cast<std::size_t>(i)];
-        out.push_back(s.present ? 1 : 0);
-        append16(out, s.valueLength);
+        if (s.present) size += s.value.size();
+    }
+    out.resize(start + size);
+    std::uint8_t* p = out.data() + start;
+    put32(p, static_cast<std::uint32_t>(size));
+    put16(p + 4, static_cast<std::uint16_t>(kind_));
+    put16(p + 6, extraCount_);
+    p[8] = static_cast<std::uint8_t>(used);
+    p += 9;
+    for (int i = 0; i < used; ++i) {
+        const TagSlot& s = slots_[static_cast<std::size_t>(i)];
+        p[0] = s.present ? 1 : 0;
+        put16(p + 1, s.valueLength);
+        p += 3;
     }
     for (int i = 0; i < used; ++i) {
         const TagSlot& s = slots_[static_cast<std::size_t>(i)];
-        if (s.present) out.insert(out.end(), s.value.begin(), s.value.end());
+        if (!s.present) continue;
+        std::memcpy(p, s.value.data(), s.value.size());
+        p += s.value.size();
     }
-    patch32(out, start, static_cast<std::uint32_t>(out.size() - start));
 }
 
 void CTag::AppendPackedText(std::vector<std::uint8_t>& out, std::int16_t kind, std::string_view text) {
     if (text.size() > kMaxValue) text = text.substr(0, kMaxValue);
+    const std::size_t size = text.empty() ? 9 : 12 + text.size();
     const std::size_t start = out.size();
-    out.resize(start + 4);
-    append16(out, static_cast<std::uint16_t>(kind));
-    append16(out, 0);
+    out.resize(start + size);
+    std::uint8_t* p = out.data() + start;
+    put32(p, static_cast<std::uint32_t>(size));
+    put16(p + 4, static_cast<std::uint16_t>(kind));
+    put16(p + 6, 0);
     if (text.empty()) {
-        out.push_back(0);
+        p[8] = 0;
     } else {
-        out.push_back(1);
-        out.push_back(1);
-        append16(out, static_cast<std::uint16_t>(text.size()));
-        out.insert(out.end(), text.begin(), text.end());
+        p[8] = 1;
+        p[9] = 1;
+        put16(p + 10, static_cast<std::uint16_t>(text.size()));
+        std::memcpy(p + 12, text.data(), text.size());
     }
-    patch32(out, start, static_cast<std::uint32_t>(out.size() - start));
 }
 
 bool CTag::LoadPacked(const std::uint8_t* data, std::size_t size) {
@@ -290,6 +304,43 @@ bool CTag::LoadPacked(const std::uint8_t* data, std::size_t size) {
         r.raw(s.value.data(), s.valueLength);
     }
     return !r.failed();
+}
+
+int CTag::PackedReferences(const std::uint8_t* data, std::size_t size, std::array<PackedRef, kSlots>& out) {
+    constexpr std::size_t kHead = 4 + 2 + 2 + 1;  // length, kind, extra count, slot count
+    if (size < 4) return -1;
+    const std::uint32_t length = data[0] | (data[1] << 8) | (data[2] << 16) | (std::uint32_t(data[3]) << 24);
+    if ((length & ~kPackedFull) != size) return -1;
+    int count = 0;
+    if (length & kPackedFull) {
+        if (!LoadPacked(data, size)) return -1;
+        for (std::size_t i = 0; i < definitions_.count(); ++i) {
+            const TagSlot& s = slots_[i];
+            if (s.isReference && s.present && !s.value.empty())
+                out[static_cast<std::size_t>(count++)] = {std::string_view(s.name.c_str(), strnlen(s.name.c_str(), 32)),
+                                                          s.value};
+        }
+        return count;
+    }
+    if (size < kHead) return -1;
+    const std::size_t used = data[8];
+    if (used > static_cast<std::size_t>(kSlots) || size < kHead + 3 * used) return -1;
+    // Every value must be there before any is given out, as a load would fail.
+    const std::uint8_t* flags = data + kHead;
+    std::size_t valueBytes = 0;
+    for (std::size_t i = 0; i < used; ++i)
+        if (flags[3 * i]) valueBytes += flags[3 * i + 1] | (flags[3 * i + 2] << 8);
+    if (size - kHead - 3 * used < valueBytes) return -1;
+    const char* value = reinterpret_cast<const char*>(flags + 3 * used);
+    const std::size_t defined = std::min<std::size_t>(used, definitions_.count());
+    for (std::size_t i = 0; i < defined; ++i) {
+        if (!flags[3 * i]) continue;
+        const std::size_t n = flags[3 * i + 1] | (flags[3 * i + 2] << 8);
+        const ParamDef& d = definitions_[i];
+        if (d.isReference && n > 0) out[static_cast<std::size_t>(count++)] = {{d.name.c_str(), d.nameLength}, {value, n}};
+        value += n;
+    }
+    return count;
 }
 
 bool CTag::WriteImage(int handle) const {

@@ -89,6 +89,17 @@ public:
     bool LoadPacked(const std::uint8_t* data, std::size_t size);
     static constexpr std::uint32_t kPackedFull = 0x80000000u;
 
+    // One reference of a packed image: the parameter's name and its value.
+    struct PackedRef {
+        std::string_view name;
+        std::string_view value;
+    };
+    // The references LoadPacked followed by TagReferences would give, in the
+    // same order, into `out`; -1 when the image is damaged. A compact image
+    // is read in place (the views point into `data` and the definitions);
+    // a full stored image is loaded into this object first.
+    int PackedReferences(const std::uint8_t* data, std::size_t size, std::array<PackedRef, kSlots>& out);
+
     // The value text of a parameter token: what follows "=", with a leading
     // double quote removed up to the closing one.
     static std::string_view TokenValue(std::string_view token);

@@ -142,6 +142,8 @@ void CHtmlTagList::sortRows() { std::stable_sort(rows_.begin(), rows_.end(), nam
 
 void CHtmlTagList::index() {
     for (auto& c : candidates_) c.clear();
+    byFoldedName_.clear();
+    longestName_ = 0;
     firstRowOfKind_.clear();
     nameLengths_.clear();
     for (const TagRow& r : rows_) nameLengths_.push_back(static_cast<std::uint8_t>(strnlen(r.name.c_str(), 17)));
@@ -162,6 +164,16 @@ void CHtmlTagList::index() {
             }
         }
     }
+    // A name's key letter is its first character folded to upper case, so
+    // only the candidates of upper-case key letters can ever be found.
+    for (int c = 0; c < 256; ++c) {
+        if (AsciiUpper(static_cast<char>(c)) != static_cast<char>(c)) continue;
+        for (std::uint16_t i : candidates_[static_cast<std::size_t>(c)]) {
+            std::string folded = AsciiUpperCopy(std::string_view(rows_[i].name.c_str(), nameLengths_[i]));
+            longestName_ = std::max(longestName_, folded.size());
+            byFoldedName_.emplace(std::move(folded), i);
+        }
+    }
 }
 
 bool CHtmlTagList::accepted(std::uint8_t family) const {
@@ -180,13 +192,13 @@ bool CHtmlTagList::accepted(std::uint8_t family) const {
 std::int16_t CHtmlTagList::FindTag(std::string_view name) const {
     if (!name.empty() && name[0] == '<') name.remove_prefix(1);
     if (name.empty()) return 0;
-    unsigned char key = static_cast<unsigned char>(AsciiUpper(name[0]));
-    for (std::uint16_t i : candidates_[key]) {
-        const TagRow& row = rows_[i];
-        if (name.size() == nameLengths_[i] && EqualsNoCase(name, std::string_view(row.name.c_str(), name.size())))
-            return accepted(row.family) ? row.kind : 0;
-    }
-    return 0;
+    if (name.size() > longestName_) return 0;
+    char folded[32];
+    for (std::size_t i = 0; i < name.size(); ++i) folded[i] = AsciiUpper(name[i]);
+    auto it = byFoldedName_.find(std::string_view(folded, name.size()));
+    if (it == byFoldedName_.end()) return 0;
+    const TagRow& row = rows_[it->second];
+    return accepted(row.family) ? row.kind : 0;
 }
 
 std::string CHtmlTagList::TagName(std::int16_t kind) const {

@@ -106,6 +106,14 @@ private:
     // table order: the rows starting with that letter, from the first one
     // up to the first later row whose first character is greater.
     std::array<std::vector<std::uint16_t>, 256> candidates_;
+    // What that search finds, by name folded to upper case: the first
+    // candidate row of that name, so a look-up costs one hash.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, std::uint16_t, NameHash, std::equal_to<>> byFoldedName_;
+    std::size_t longestName_ = 0;
     std::unordered_map<std::int16_t, std::uint16_t> firstRowOfKind_;
     std::vector<std::uint8_t> nameLengths_;
 };

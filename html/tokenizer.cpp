@@ -1,6 +1,14 @@
 #include "html/tokenizer.h"
 
+#include <algorithm>
+
 namespace sl {
+namespace {
+
+// A byte that a token takes as it is, in quotes or not.
+inline bool isOrdinary(unsigned char c) { return c > ' ' && c != '>' && c != '"'; }
+
+}  // namespace
 
 bool HtmlTokenizer::SkipWhite() {
     for (;;) {
@@ -54,6 +62,14 @@ bool HtmlTokenizer::Next(std::string& token, bool& more) {
             }
         } else {
             token.push_back(static_cast<char>(c));
+            // The ordinary bytes that follow in the buffer are taken in one
+            // stretch, up to the token's limit.
+            const char* p = stream_.data();
+            const std::size_t limit = std::min(stream_.available(), kMaxToken - std::min(kMaxToken, token.size()));
+            std::size_t n = 0;
+            while (n < limit && isOrdinary(static_cast<unsigned char>(p[n]))) ++n;
+            token.append(p, n);
+            stream_.Skip(n);
         }
         if (token.size() >= kMaxToken) {
             more = true;

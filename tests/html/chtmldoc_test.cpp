@@ -7,7 +7,10 @@
 #include "html_test_util.h"
 
 #include <gtest/gtest.h>
+#include <dirent.h>
 #include <regex>
+#include <set>
+#include <sys/stat.h>
 
 using namespace sl;
 using sl::test::CapturedLog;
@@ -48,6 +51,47 @@ public:
     }
     void ShowProgress(bool) override {}
     void ShowCancel(bool) override {}
+};
+
+// Sets the reader's spill threshold for one test.
+struct ThresholdGuard {
+    std::size_t old;
+    explicit ThresholdGuard(std::size_t bytes) : old(CHtmlDoc::SetSpillThreshold(bytes)) {}
+    ~ThresholdGuard() { CHtmlDoc::SetSpillThreshold(old); }
+};
+
+// Everything a caller can see of a read document.
+struct Snapshot {
+    std::vector<int> kinds;
+    std::vector<int> positions;
+    std::vector<std::string> images;
+    std::vector<std::string> references;
+    std::string title;
+    std::string indexName;
+
+    static Snapshot Of(const std::string& path) {
+        Snapshot s;
+        CHtmlDoc doc(path);
+        s.indexName = doc.indexFileName();
+        for (int i = 0; i < doc.ElementCount(); ++i) {
+            s.kinds.push_back(doc.ElementKind(i));
+            s.positions.push_back(doc.ElementPos(i));
+            std::string image = "-";
+            if (auto tag = doc.LoadElement(i)) {
+                image = std::to_string(tag->ExtraCount());
+                for (int slot = 0; slot < CTag::kSlots; ++slot) {
+                    const std::string* v = tag->ParamValue(slot);
+                    image += v ? "|" + *v : "|(none)";
+                }
+            }
+            s.images.push_back(image);
+        }
+        std::unique_ptr<CRefList> refs = doc.References();
+        for (const CRef& r : *refs)
+            s.references.push_back(r.description + "|" + r.value + "|" + std::to_string(r.position));
+        s.title = doc.Title();
+        return s;
+    }
 };
 
 }  // namespace
@@ -181,27 +225,112 @@ TEST(HtmlReader, References) {
     EXPECT_EQ(refs->Entry(1).kind, kTagImg);
 }
 
-TEST(HtmlReader, TemporaryFilesLiveAsLongAsTheReader) {
+// The work files in this process's private temporary directory.
+std::vector<std::string> WorkFilesNow() {
+    std::vector<std::string> names;
+    std::string dir = PrivateTempDirectory();
+    if (DIR* d = dir.empty() ? nullptr : ::opendir(dir.c_str())) {
+        while (dirent* e = ::readdir(d))
+            if (EndsWithNoCase(e->d_name, ".~WK")) names.push_back(e->d_name);
+        ::closedir(d);
+    }
+    return names;
+}
+
+TEST(HtmlReader, SmallDocumentLeavesNoFileBehind) {
     Sandbox box;
     std::string path = box.write("p.htm", "<HTML><P>x");
-    std::string index, data;
+    const std::vector<std::string> before = WorkFilesNow();
     {
+        CHtmlDoc doc(path);
+        EXPECT_EQ(doc.ElementCount(), 3);
+        EXPECT_TRUE(doc.indexFileName().empty());
+        EXPECT_TRUE(doc.dataFileName().empty());
+        EXPECT_EQ(WorkFilesNow(), before);
+        EXPECT_EQ(doc.References()->Count(), 0);
+        EXPECT_EQ(doc.Title(), "(Untitled)");
+    }
+    EXPECT_EQ(WorkFilesNow(), before);
+    EXPECT_EQ(BOpenCount(), 0);
+}
+
+TEST(HtmlReader, SpilledDocumentReadsTheSameAsOneHeldInMemory) {
+    Sandbox box;
+    std::string html = "<HTML><TITLE>Spilled</TITLE>\n<!-- a comment -->";
+    for (int i = 0; i < 400; ++i)
+        html += "<A HREF=\"p" + std::to_string(i) + ".htm\">link " + std::to_string(i) + "</A><IMG SRC=i" +
+                std::to_string(i) + ".gif ALT=\"pic\"><BR>\n";
+    std::string path = box.write("p.htm", html);
+    const Snapshot held = Snapshot::Of(path);
+    EXPECT_TRUE(held.indexName.empty());
+    // HTML, TITLE, its text, /TITLE, the comment, then five elements a line.
+    ASSERT_EQ(held.kinds.size(), 5u + 400 * 5);
+    ASSERT_EQ(held.references.size(), 800u);
+    EXPECT_EQ(held.references.back(), "SRC parameter in <IMG> tag|i399.gif|" + std::to_string(html.rfind("<IMG")));
+    EXPECT_EQ(held.title, "Spilled");
+    const std::vector<std::string> before = WorkFilesNow();
+    {
+        ThresholdGuard small(2048);
+        const Snapshot spilled = Snapshot::Of(path);
+        EXPECT_EQ(spilled.kinds, held.kinds);
+        EXPECT_EQ(spilled.positions, held.positions);
+        EXPECT_EQ(spilled.images, held.images);
+        EXPECT_EQ(spilled.references, held.references);
+        EXPECT_EQ(spilled.title, held.title);
+
         CHtmlDoc first(path);
         CHtmlDoc second(path);
-        index = first.indexFileName();
-        data = first.dataFileName();
+        const std::string index = first.indexFileName();
+        const std::string data = first.dataFileName();
         std::regex name("[0-9A-F]{8}\\.~WK");
         EXPECT_TRUE(std::regex_match(FileNamePart(index), name)) << index;
+        EXPECT_TRUE(std::regex_match(FileNamePart(data), name)) << data;
         EXPECT_EQ(DirectoryPart(index), PrivateTempDirectory());
-        EXPECT_NE(index, data);
-        EXPECT_NE(second.indexFileName(), index);
-        EXPECT_NE(second.indexFileName(), data);
-        EXPECT_TRUE(FileExists(index));
-        EXPECT_EQ(FileSize(index), 3 * 10);
-        EXPECT_EQ(FileSize(data), 13);  // the packed image of the text run "x"
+        EXPECT_EQ(DirectoryPart(data), PrivateTempDirectory());
+        const std::set<std::string> names{index, data, second.indexFileName(), second.dataFileName()};
+        EXPECT_EQ(names.size(), 4u);
+        EXPECT_EQ(FileSize(index), static_cast<long long>(first.ElementCount()) * 10);
+        EXPECT_EQ(FileSize(second.dataFileName()), FileSize(data));
+        EXPECT_GT(FileSize(data), 2048);
+        EXPECT_EQ(WorkFilesNow().size(), before.size() + 4);
     }
-    EXPECT_FALSE(FileExists(index));
-    EXPECT_FALSE(FileExists(data));
+    EXPECT_EQ(WorkFilesNow(), before);
+    EXPECT_EQ(BOpenCount(), 0);
+}
+
+TEST(HtmlReader, WorkFilesThatCannotBeCreated) {
+    Sandbox box;
+    std::string html = "<HTML><TITLE>Big</TITLE><FOO>";
+    for (int i = 0; i < 300; ++i) html += "<A HREF=\"p" + std::to_string(i) + ".htm\">link</A>\n";
+    std::string path = box.write("p.htm", html);
+    std::string small = box.write("small.htm", "<HTML><A HREF=x.htm>x</A>");
+    // A private directory open to others is refused, so no work file can be made.
+    const std::string dir = PrivateTempDirectory();
+    ASSERT_FALSE(dir.empty());
+    const std::string bare = dir.substr(0, dir.size() - 1);
+    ASSERT_EQ(::chmod(bare.c_str(), 0755), 0);
+    ThresholdGuard threshold(1024);
+    {
+        CapturedLog log;
+        CHtmlDoc doc(path);
+        EXPECT_EQ(log.texts(1), (std::vector<std::string>{"File: (no private temporary directory) Unable to create "
+                                                          "file \"(no private temporary directory)\""}));
+        EXPECT_FALSE(doc.IsOk());
+        EXPECT_EQ(doc.ElementCount(), 0);
+        EXPECT_FALSE(doc.HasUnrecognisedTags());
+        EXPECT_EQ(doc.Title(), "(Untitled)");
+        EXPECT_EQ(doc.References()->Count(), 0);
+    }
+    {
+        // A document that fits in memory needs no work file.
+        CapturedLog log;
+        CHtmlDoc doc(small);
+        EXPECT_TRUE(doc.IsOk());
+        EXPECT_EQ(doc.References()->Count(), 1);
+        EXPECT_TRUE(log.texts(1).empty());
+    }
+    ASSERT_EQ(::chmod(bare.c_str(), 0700), 0);
+    EXPECT_EQ(PrivateTempDirectory(), dir);
     EXPECT_EQ(BOpenCount(), 0);
 }
 
@@ -216,7 +345,7 @@ TEST(HtmlReader, MissingFileAndOutOfRangeElements) {
     Doc d("<HTML>");
     EXPECT_EQ(d.doc->ElementKind(5), 0);
     EXPECT_EQ(d.doc->LoadElement(-1), nullptr);
-    EXPECT_EQ(d.log.texts(1).size(), 2u);  // "Unable to read file" each time
+    EXPECT_EQ(d.log.texts(1), (std::vector<std::string>(2, "File: " + d.path + " Unable to read file")));
 }
 
 TEST(HtmlReader, ProgressEveryFiftyTags) {
@@ -224,12 +353,16 @@ TEST(HtmlReader, ProgressEveryFiftyTags) {
     std::string html = "<HTML>";
     for (int i = 0; i < 119; ++i) html += "<BR>";
     std::string path = box.write("p.htm", html);
-    std::vector<std::string> events;
-    RecordingStatus status(events);
-    CProgressBar bar(&status);
-    CHtmlDoc doc(path, &bar);
-    EXPECT_EQ(events, (std::vector<std::string>{"text:Reading " + path, "progress:202/482", "progress:402/482",
-                                                "progress:120/120"}));
+    for (std::size_t threshold : {CHtmlDoc::kDefaultSpillThreshold, std::size_t(256)}) {
+        ThresholdGuard guard(threshold);
+        std::vector<std::string> events;
+        RecordingStatus status(events);
+        CProgressBar bar(&status);
+        CHtmlDoc doc(path, &bar);
+        EXPECT_EQ(doc.indexFileName().empty(), threshold == CHtmlDoc::kDefaultSpillThreshold);
+        EXPECT_EQ(events, (std::vector<std::string>{"text:Reading " + path, "progress:202/482", "progress:402/482",
+                                                    "progress:120/120"}));
+    }
 }
 
 TEST(HtmlReader, LargeDocumentStreams) {
@@ -237,7 +370,11 @@ TEST(HtmlReader, LargeDocumentStreams) {
     std::string html = "<HTML>";
     for (int i = 0; i < 20000; ++i) html += "<A HREF=\"p" + std::to_string(i) + ".htm\">link " + std::to_string(i) + "</A>\n";
     std::string path = box.write("big.htm", html);
+    // Past the threshold the reader streams to its work files, flushing many times.
+    ThresholdGuard guard(64 * 1024);
     CHtmlDoc doc(path);
+    ASSERT_FALSE(doc.indexFileName().empty());
+    EXPECT_GT(FileSize(doc.dataFileName()), 4 * 256 * 1024);
     EXPECT_EQ(doc.ElementCount(), 1 + 3 * 20000);
     auto refs = doc.References();
     ASSERT_EQ(refs->Count(), 20000);

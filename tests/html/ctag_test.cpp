@@ -174,6 +174,8 @@ TEST(TagObjects, PackedImagesRebuildTheSameObject) {
     std::vector<std::unique_ptr<CTag>> tags;
     tags.push_back(tagWith(kTagImg, {"SRC=\"a.gif\"", "ALT=\"\"", "ISMAP", "WRAP=soft"}));
     tags.push_back(tagWith(kTagTable, {"BORDERCOLOR=red"}));
+    tags.push_back(tagWith(kTagBody, {"BACKGROUND=\"\"", "TEXT=red", "x=1", "y"}));
+    tags.push_back(tagWith(kTagA, {"y", "HREF=\"b.htm\"", "onclick=go()"}));
     tags.push_back(std::make_unique<CText>("text"));
     tags.push_back(std::make_unique<CComment>(""));
     auto many = MakeTag(kTagA);
@@ -200,6 +202,36 @@ TEST(TagObjects, PackedImagesRebuildTheSameObject) {
         ASSERT_TRUE(back->LoadPacked(packed.data(), packed.size())) << tag->Kind();
         back->AppendImage(again);
         EXPECT_EQ(again, full) << tag->Kind();
+
+        // Its references read in place are the ones the loaded object gives.
+        std::vector<std::string> want, got;
+        std::unique_ptr<CRefList> refs = back->TagReferences();
+        for (const CRef& r : *refs) want.push_back(r.description + "=" + r.value);
+        std::array<CTag::PackedRef, CTag::kSlots> found;
+        auto reader = MakeTag(tag->Definitions().kind());
+        int count = reader->PackedReferences(packed.data(), packed.size(), found);
+        ASSERT_GE(count, 0) << tag->Kind();
+        for (int i = 0; i < count; ++i)
+            got.push_back(std::string(found[i].name) + "=" + std::string(found[i].value));
+        EXPECT_EQ(got, want) << tag->Kind();
+
         EXPECT_FALSE(back->LoadPacked(packed.data(), packed.size() - 1));
+        EXPECT_EQ(reader->PackedReferences(packed.data(), packed.size() - 1, found), -1);
+        // A length field that promises more than the image holds.
+        std::vector<std::uint8_t> cut(packed.begin(), packed.end() - 1);
+        cut[0] = static_cast<std::uint8_t>(cut[0] - 1);
+        EXPECT_EQ(reader->PackedReferences(cut.data(), cut.size(), found) < 0, !back->LoadPacked(cut.data(), cut.size()))
+            << tag->Kind();
     }
+    // The references found, for the tags that have some.
+    std::vector<std::uint8_t> img, anchor;
+    tags[0]->AppendPackedImage(img);
+    tags[3]->AppendPackedImage(anchor);
+    std::array<CTag::PackedRef, CTag::kSlots> found;
+    ASSERT_EQ(MakeTag(kTagImg)->PackedReferences(img.data(), img.size(), found), 1);
+    EXPECT_EQ(found[0].name, "SRC");
+    EXPECT_EQ(found[0].value, "a.gif");
+    ASSERT_EQ(MakeTag(kTagA)->PackedReferences(anchor.data(), anchor.size(), found), 1);
+    EXPECT_EQ(found[0].name, "HREF");
+    EXPECT_EQ(found[0].value, "b.htm");
 }

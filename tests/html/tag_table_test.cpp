@@ -130,6 +130,41 @@ TEST(TagTable, SwitchesFromTheFileDecideTheFamilies) {
     EXPECT_EQ(ReadWholeFile(box.path("korbinet.tag")), bytes);  // a current file is not rewritten
 }
 
+TEST(TagTable, RowsOfTheSameNameFromAFile) {
+    // The first row of a name (ignoring case) decides, even when its family
+    // is switched off; a row whose name starts in lower case is never found,
+    // nor one that follows a row of a greater first letter (a file's rows
+    // are taken in their order).
+    Sandbox box;
+    TagSwitches s = TagSwitches::AllOn();
+    s.netscape = 0;
+    std::vector<TagRow> rows = sortedBuiltIn();
+    auto row = [](std::int16_t kind, const char* name, std::uint8_t family) {
+        TagRow r;
+        r.kind = kind;
+        r.name = name;
+        r.family = family;
+        return r;
+    };
+    rows.push_back(row(240, "ZZZ", kFamilyHtml));
+    rows.push_back(row(241, "ZZZ", kFamilyHtml));
+    rows.push_back(row(247, "ZZZZZZZZZZZZZZZZ", kFamilyHtml));
+    rows.push_back(row(242, "zqq", kFamilyHtml));
+    rows.push_back(row(243, "QQQ", kFamilyNetscape));
+    rows.push_back(row(244, "qqq", kFamilyHtml));
+    rows.push_back(row(245, "QQQ", kFamilyHtml));
+    rows.push_back(row(246, "SIXTEENLETTERSXX", kFamilyHtml));
+    WriteWholeFile(box.path("korbinet.tag"), bytesOf(EncodeTagListFile(s, rows)));
+    CHtmlTagList list(box.dir());
+    const std::pair<const char*, int> cases[] = {
+        {"zzz", 240}, {"ZZZ", 240}, {"zqq", 0}, {"ZQQ", 0}, {"qqq", 0}, {"QQQ", 0},
+        {"sixteenlettersxx", 0}, {"zzzzzzzzzzzzzzzz", 247}, {"ZZZZZZZZZZZZZZZZZ", 0}, {"ZZZZZZZZZZZZZZZ", 0},
+        {"img", 85},
+    };
+    for (const auto& [name, kind] : cases) EXPECT_EQ(list.FindTag(name), kind) << name;
+    EXPECT_EQ(list.FindTag(std::string_view("IMG\0", 4)), 0);
+}
+
 TEST(TagTable, DamagedFiles) {
     std::string good = bytesOf(EncodeTagListFile(TagSwitches::AllOn(), sortedBuiltIn()));
     struct Case {
