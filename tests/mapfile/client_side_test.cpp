@@ -3,12 +3,13 @@
 #include "mapfile/client_side_format.h"
 #include "mapfile/cmapfile.h"
 #include "map_test_util.h"
+#include "support/captured_log.h"
 #include "support/fake_ui.h"
 
 #include <gtest/gtest.h>
 
 using namespace sl;
-using sl::test::MapLog;
+using sl::test::CapturedLog;
 using sl::test::ReadWholeFile;
 using sl::test::Sandbox;
 
@@ -88,7 +89,7 @@ TEST(ClientSide, NewMapRoundTripsWithPolygonsAndTheDefault) {
 
 TEST(ClientSide, TwoMapsAskAndTheChosenOneIsRewrittenInPlace) {
     PageDoc p("two_maps.htm");
-    MapLog log;
+    CapturedLog log;
     p.ui.mapChoices = {1};
     ASSERT_EQ(p.doc.LoadMap(), 1);
     // The page was read under a status window, closed afterwards.
@@ -227,7 +228,7 @@ TEST(ClientSide, AreaForms) {
     };
     for (const Case& c : cases) {
         Sandbox box;
-        MapLog log;
+        CapturedLog log;
         test::FakeUi ui;
         CMapFile doc(ui);
         doc.SetImageSize(300, 150);
