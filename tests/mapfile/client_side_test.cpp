@@ -10,19 +10,11 @@
 
 using namespace sl;
 using sl::test::CapturedLog;
+using sl::test::Shape;
 using sl::test::ReadWholeFile;
 using sl::test::Sandbox;
 
 namespace {
-
-CMapShape Shape(std::int16_t kind, std::string url, std::vector<MapPoint> points, std::string description = {}) {
-    CMapShape s;
-    s.kind = kind;
-    s.url = std::move(url);
-    s.points = std::move(points);
-    s.description = std::move(description);
-    return s;
-}
 
 // A document on a copy of a fixture page, with the 300 x 150 picture.
 struct PageDoc {

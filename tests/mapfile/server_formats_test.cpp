@@ -11,6 +11,7 @@
 
 using namespace sl;
 using sl::test::CapturedLog;
+using sl::test::Shape;
 using sl::test::Sandbox;
 
 namespace {
@@ -33,15 +34,6 @@ Read ReadCernText(const Sandbox& box, const std::string& text) {
     std::string path = box.write("in.map", text);
     r.ok = ReadCern(path, r.record, r.shapes);
     return r;
-}
-
-CMapShape Shape(std::int16_t kind, std::string url, std::vector<MapPoint> points, std::string description = {}) {
-    CMapShape s;
-    s.kind = kind;
-    s.url = std::move(url);
-    s.points = std::move(points);
-    s.description = std::move(description);
-    return s;
 }
 
 }  // namespace

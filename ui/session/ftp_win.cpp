@@ -53,7 +53,7 @@ CFTPWin::CFTPWin(CConfig& config, UiServices& ui) : config_(config) {
     connect(toolbar_, &CToolbar::command, this, [this](int c) { Command(c); });
     connect(toolbar_, &CToolbar::refreshRequested, this, [this] { RefreshState(); });
     client_->SetLayoutHandler([this] { layoutClient(); });
-    buildMenus();
+    hostMenu_ = BuildSessionMenus(this, QStringLiteral("&Host"));
 
     // The frame holds the view exactly.
     const QSize client(view_->width() + 2, view_->height() + CToolbar::kHeight + CStatBar::kHeight);
@@ -68,16 +68,6 @@ CFTPWin::~CFTPWin() {
 }
 
 void CFTPWin::savePlacement() { SaveFramePlacement(this, config_, kToolFtpSession); }
-
-void CFTPWin::buildMenus() {
-    SessionMenuLinks links;
-    links.connect = kConnect;
-    links.disconnect = kDisconnect;
-    links.send = [this](int c) { Command(c); };
-    links.isConnected = [this] { return view_->session().IsConnected(); };
-    links.refresh = [this] { RefreshState(); };
-    hostMenu_ = BuildSessionMenus(this, QStringLiteral("&Host"), links);
-}
 
 void CFTPWin::layoutClient() {
     toolbar_->Layout();

@@ -51,7 +51,7 @@ CTelnetWin::CTelnetWin(CConfig& config, UiServices& ui) : config_(config) {
     connect(toolbar_, &CToolbar::command, this, [this](int c) { Command(c); });
     connect(toolbar_, &CToolbar::refreshRequested, this, [this] { RefreshState(); });
     client_->SetLayoutHandler([this] { layoutClient(); });
-    buildMenus();
+    hostMenu_ = BuildSessionMenus(this, QStringLiteral("Hos&t"));
 
     const QSize screen = view_->ScreenSize();
     const QSize client(screen.width(), screen.height() + CToolbar::kHeight + CStatBar::kHeight);
@@ -63,16 +63,6 @@ CTelnetWin::CTelnetWin(CConfig& config, UiServices& ui) : config_(config) {
 CTelnetWin::~CTelnetWin() {
     qApp->removeEventFilter(this);
     SaveFramePlacement(this, config_, kToolTelnetSession);
-}
-
-void CTelnetWin::buildMenus() {
-    SessionMenuLinks links;
-    links.connect = kConnect;
-    links.disconnect = kDisconnect;
-    links.send = [this](int c) { Command(c); };
-    links.isConnected = [this] { return view_->session().IsConnected(); };
-    links.refresh = [this] { RefreshState(); };
-    hostMenu_ = BuildSessionMenus(this, QStringLiteral("Hos&t"), links);
 }
 
 void CTelnetWin::layoutClient() {
