@@ -4,7 +4,7 @@
 #include "app/paths.h"
 #include "app/program_dir.h"
 #include "app/status_win.h"
-#include "html_test_util.h"
+#include "support/captured_log.h"
 
 #include <gtest/gtest.h>
 #include <dirent.h>

@@ -1,7 +1,7 @@
 #include "html/macros.h"
 
 #include "app/paths.h"
-#include "html_test_util.h"
+#include "support/captured_log.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "html/search_file.h"
 
-#include "html_test_util.h"
+#include "support/captured_log.h"
 
 #include <gtest/gtest.h>
 

@@ -3,25 +3,18 @@
 #include "mapfile/client_side_format.h"
 #include "mapfile/cmapfile.h"
 #include "map_test_util.h"
+#include "support/captured_log.h"
 #include "support/fake_ui.h"
 
 #include <gtest/gtest.h>
 
 using namespace sl;
-using sl::test::MapLog;
+using sl::test::CapturedLog;
+using sl::test::Shape;
 using sl::test::ReadWholeFile;
 using sl::test::Sandbox;
 
 namespace {
-
-CMapShape Shape(std::int16_t kind, std::string url, std::vector<MapPoint> points, std::string description = {}) {
-    CMapShape s;
-    s.kind = kind;
-    s.url = std::move(url);
-    s.points = std::move(points);
-    s.description = std::move(description);
-    return s;
-}
 
 // A document on a copy of a fixture page, with the 300 x 150 picture.
 struct PageDoc {
@@ -88,7 +81,7 @@ TEST(ClientSide, NewMapRoundTripsWithPolygonsAndTheDefault) {
 
 TEST(ClientSide, TwoMapsAskAndTheChosenOneIsRewrittenInPlace) {
     PageDoc p("two_maps.htm");
-    MapLog log;
+    CapturedLog log;
     p.ui.mapChoices = {1};
     ASSERT_EQ(p.doc.LoadMap(), 1);
     // The page was read under a status window, closed afterwards.
@@ -227,7 +220,7 @@ TEST(ClientSide, AreaForms) {
     };
     for (const Case& c : cases) {
         Sandbox box;
-        MapLog log;
+        CapturedLog log;
         test::FakeUi ui;
         CMapFile doc(ui);
         doc.SetImageSize(300, 150);

@@ -3,25 +3,18 @@
 #include "app/paths.h"
 #include "mapfile/cmapfile.h"
 #include "map_test_util.h"
+#include "support/captured_log.h"
 #include "support/fake_ui.h"
 
 #include <gtest/gtest.h>
 
 using namespace sl;
-using sl::test::MapLog;
+using sl::test::CapturedLog;
+using sl::test::Shape;
 using sl::test::ReadWholeFile;
 using sl::test::Sandbox;
 
 namespace {
-
-CMapShape Shape(std::int16_t kind, std::string url, std::vector<MapPoint> points, std::string description = {}) {
-    CMapShape s;
-    s.kind = kind;
-    s.url = std::move(url);
-    s.points = std::move(points);
-    s.description = std::move(description);
-    return s;
-}
 
 const std::vector<CMapShape>& SampleShapes() {
     static const std::vector<CMapShape> shapes = {
@@ -102,7 +95,7 @@ TEST(MapDocument, ServerTypesRefuseWhatTheyCannotHold) {
     };
     for (const Case& c : cases) {
         Sandbox box;
-        MapLog log;
+        CapturedLog log;
         test::FakeUi ui;
         CMapFile doc(ui);
         doc.record().mapType = c.type;
@@ -117,7 +110,7 @@ TEST(MapDocument, ServerTypesRefuseWhatTheyCannotHold) {
 
 TEST(MapDocument, FailedSaveKeepsTheOldFile) {
     Sandbox box;
-    MapLog log;
+    CapturedLog log;
     test::FakeUi ui;
     CMapFile doc(ui);
     doc.record().mapPath = box.path("no/such/dir/x.map");
@@ -197,7 +190,7 @@ TEST(MapDocument, CompanionsOfADroppedFile) {
     };
     for (const Case& c : cases) {
         Sandbox box;
-        MapLog log;
+        CapturedLog log;
         test::FakeUi ui;
         for (const char* f : c.present) {
             std::string name = f;
@@ -224,7 +217,7 @@ TEST(MapDocument, CompanionsOfADroppedFile) {
 
 TEST(MapDocument, UnreadablePictureIsReportedAndTheMapStillLoads) {
     Sandbox box;
-    MapLog log;
+    CapturedLog log;
     test::FakeUi ui;
     CMapFile doc(ui);
     std::vector<std::string> status;
@@ -241,7 +234,7 @@ TEST(MapDocument, UnreadablePictureIsReportedAndTheMapStillLoads) {
 
 TEST(MapDocument, OpenCommandAsksForThePictureWhenNoneMatches) {
     Sandbox box;
-    MapLog log;
+    CapturedLog log;
     test::FakeUi ui;
     CMapFile doc(ui);
     box.write("page.htm", "<HTML><MAP NAME=a><AREA SHAPE=rect COORDS=\"1,2,3,4\" HREF=h></MAP></HTML>");

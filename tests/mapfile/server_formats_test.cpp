@@ -4,12 +4,14 @@
 #include "mapfile/detect_map_type.h"
 #include "mapfile/ncsa_format.h"
 #include "map_test_util.h"
+#include "support/captured_log.h"
 #include "support/fake_ui.h"
 
 #include <gtest/gtest.h>
 
 using namespace sl;
-using sl::test::MapLog;
+using sl::test::CapturedLog;
+using sl::test::Shape;
 using sl::test::Sandbox;
 
 namespace {
@@ -32,15 +34,6 @@ Read ReadCernText(const Sandbox& box, const std::string& text) {
     std::string path = box.write("in.map", text);
     r.ok = ReadCern(path, r.record, r.shapes);
     return r;
-}
-
-CMapShape Shape(std::int16_t kind, std::string url, std::vector<MapPoint> points, std::string description = {}) {
-    CMapShape s;
-    s.kind = kind;
-    s.url = std::move(url);
-    s.points = std::move(points);
-    s.description = std::move(description);
-    return s;
 }
 
 }  // namespace
@@ -69,11 +62,11 @@ TEST(MapDetect, FirstShapeLineDecides) {
 
 TEST(MapDetect, ReportsMissingAndUnknownFiles) {
     Sandbox box;
-    MapLog log;
+    CapturedLog log;
     EXPECT_EQ(DetectMapType(box.path("missing.map")), -1);
     EXPECT_EQ(DetectMapType(box.write("x.map", "nothing\r\n")), -1);
     // The log keeps a message box's text on one line.
-    std::vector<test::MapLogLine> expected = {
+    std::vector<test::LogLine> expected = {
         {2, "File: " + box.path("missing.map") + " Couldn't find map file"},
         {2, "\"" + box.path("x.map") + "\"  contains an unrecognized map format."},
     };
@@ -116,7 +109,7 @@ TEST(MapNcsa, BadLinesAreReportedAndReadingGoesOn) {
     };
     for (const Case& c : cases) {
         Sandbox box;
-        MapLog log;
+        CapturedLog log;
         Read r = ReadNcsaText(box, std::string("# gone\r\n") + c.line + "\r\n# kept\r\nrect a 1,2 3,4\r\n");
         EXPECT_FALSE(r.ok) << c.line;
         ASSERT_EQ(r.shapes.size(), 1u) << c.line;
@@ -129,7 +122,7 @@ TEST(MapNcsa, BadLinesAreReportedAndReadingGoesOn) {
 
 TEST(MapNcsa, OverLongUrlIsRefusedAndLongDescriptionCutWithAWarning) {
     Sandbox box;
-    MapLog log;
+    CapturedLog log;
     std::string longText(300, 'd');
     Read r = ReadNcsaText(box, "rect " + std::string(261, 'u') + " 1,2 3,4\r\n# " + longText + "\r\nrect ok 1,2 3,4\r\n");
     EXPECT_FALSE(r.ok);
@@ -210,7 +203,7 @@ TEST(MapCern, BadLinesAreReportedAndReadingGoesOn) {
     };
     for (const Case& c : cases) {
         Sandbox box;
-        MapLog log;
+        CapturedLog log;
         Read r = ReadCernText(box, std::string(c.line) + "\r\nrect (1,2) (3,4) u\r\n");
         EXPECT_FALSE(r.ok) << c.line;
         EXPECT_EQ(r.shapes.size(), 1u) << c.line;
@@ -242,7 +235,7 @@ TEST(MapCern, WritesWithoutDescriptions) {
 TEST(MapLoad, BlankLineLogsOneErrorAndLeavesNoSelection) {
     for (const char* text : {"rect a 1,2 3,4\r\n\r\nrect b 5,6 7,8\r\n", "rect (1,2) (3,4) a\r\n\r\nrect (5,6) (7,8) b\r\n"}) {
         Sandbox box;
-        MapLog log;
+        CapturedLog log;
         test::FakeUi ui;
         CMapFile doc(ui);
         doc.record().mapPath = box.write("blank.map", text);

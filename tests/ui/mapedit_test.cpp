@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -307,6 +308,26 @@ TEST_F(MapEditorTest, ToolboxFollowsItsSettingAndThePicture) {
     EXPECT_EQ(view()->tool(), CMapView::kCircle);
     EXPECT_TRUE(window->toolbox()->FindCommand(CMapView::kCircle)->pressed());
     EXPECT_FALSE(window->toolbox()->FindCommand(CMapView::kRectangle)->pressed());
+}
+
+TEST_F(MapEditorTest, FrameCommandsWorkBeforeAPictureIsLoaded) {
+    std::vector<std::string> calls;
+    Shell().showHelpPage = [&](const std::string& p) { calls.push_back("help " + p); };
+    Shell().showAbout = [&] { calls.push_back("about"); };
+    Shell().windowsCommand = [&](int c) { calls.push_back("windows " + std::to_string(c)); };
+    open(0, 0);
+    ASSERT_FALSE(doc().ImageLoaded());
+    QMenu* help = nullptr;
+    for (QAction* a : window->menuBar()->actions())
+        if (a->text() == QStringLiteral("&Help")) help = a->menu();
+    ASSERT_NE(help, nullptr);
+    for (QAction* a : help->actions())
+        if (!a->isSeparator()) a->trigger();
+    // The Windows menu's "Hide all windows" and the first tool key.
+    window->Command(1001);
+    QTest::keyClick(window.get(), Qt::Key_F1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"help maphelp.htm", "help index.htm", "help siteindx.htm", "about",
+                                                "windows 1001", "windows 1005"}));
 }
 
 TEST_F(MapEditorTest, NewMapDialogNeedsANameForClientSideMaps) {

@@ -235,6 +235,55 @@ TEST(Preferences, TelnetSetupKeepsItsScriptRows) {
     EXPECT_EQ(page.result(), QDialog::Accepted);
 }
 
+TEST(Preferences, TargetSetupPagesCopyAChosenSetupWhole) {
+    std::vector<FtpSetup> ftpChoices(2);
+    ftpChoices[0].name = "Home";
+    ftpChoices[0].host = "ftp.home";
+    ftpChoices[0].user = "me";
+    ftpChoices[1].name = "Work";
+    ftpChoices[1].host = "ftp.work";
+    FtpSetup target = ftpChoices[1];
+    target.user = "someone";
+    {
+        CFtpPage page(nullptr, target, ftpChoices);
+        page.show();
+        auto* combo = page.findChild<QComboBox*>(QStringLiteral("106"));
+        ASSERT_EQ(combo->count(), 2) << "no <New> entry over a target";
+        EXPECT_EQ(combo->currentIndex(), 1);
+        EXPECT_EQ(edit(&page, 101)->text(), QStringLiteral("someone")) << "the target's own fields";
+        emit combo->activated(0);
+        EXPECT_EQ(combo->currentText(), QStringLiteral("Home"));
+        EXPECT_EQ(edit(&page, 100)->text(), QStringLiteral("ftp.home"));
+        EXPECT_EQ(target.host.str(), "ftp.work") << "nothing stored before OK";
+        click(&page, 1);
+        EXPECT_EQ(page.result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(target.name.str(), "Home");
+    EXPECT_EQ(target.host.str(), "ftp.home");
+    EXPECT_EQ(target.user.str(), "me");
+    EXPECT_EQ(ftpChoices[1].host.str(), "ftp.work") << "the configuration's setups stay as they were";
+
+    // With permissions set by Telnet, OK needs the host, prompt and time-out.
+    std::vector<TelnetSetup> telnetChoices(1);
+    telnetChoices[0].name = "Shell";
+    telnetChoices[0].host = "shell.example";
+    telnetChoices[0].promptChar = '$';
+    telnetChoices[0].timeout = 20;
+    TelnetSetup telnet;
+    CTelnetPage page(nullptr, telnet, telnetChoices, 1);
+    page.show();
+    auto* combo = page.findChild<QComboBox*>(QStringLiteral("151"));
+    EXPECT_EQ(combo->currentIndex(), -1);
+    EXPECT_FALSE(child(&page, 1)->isEnabled());
+    emit combo->activated(0);
+    EXPECT_EQ(edit(&page, 150)->text(), QStringLiteral("$"));
+    EXPECT_TRUE(child(&page, 1)->isEnabled());
+    click(&page, 1);
+    EXPECT_EQ(telnet.name.str(), "Shell");
+    EXPECT_EQ(telnet.host.str(), "shell.example");
+    EXPECT_EQ(telnet.timeout, 20);
+}
+
 TEST(Preferences, AudioPlayFollowsThePathBox) {
     PrefsFixture f;
     ConfigValues v = f.config.values();

@@ -3,6 +3,7 @@
 #include "app/cconfig.h"
 #include "app/ui_services.h"
 #include "project/cgfx.h"
+#include "ui/kit/command_item.h"
 #include "ui/kit/gfx_view.h"
 #include "ui/kit/statbar.h"
 #include "ui/mapedit/map_dialogs.h"

@@ -6,6 +6,8 @@
 #include "app/ui_services.h"
 #include "mapfile/cmapfile.h"
 #include "ui/kit/frame_client.h"
+#include "ui/kit/frame_commands.h"
+#include "ui/kit/frame_placement.h"
 #include "ui/kit/statbar.h"
 #include "ui/kit/text.h"
 #include "ui/kit/toolbar.h"
@@ -14,7 +16,6 @@
 #include "ui/mapedit/map_view.h"
 #include "ui/mapedit/toolbox.h"
 #include "ui/resbrowser/look.h"
-#include "ui/shell.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -70,15 +71,7 @@ CMapWin::CMapWin(CConfig& config, UiServices& ui, MapEditorServices services)
     client_->SetLayoutHandler([this] { layoutClient(); });
     buildMenus();
 
-    WindowLayout placement;
-    if (config_.GetLayout(kToolMapEditor, placement)) {
-        setGeometry(placement.left, placement.top, placement.width, placement.height);
-        if (placement.showState == 2) showMinimized();
-        else if (placement.showState == 3) showMaximized();
-        else if (placement.showState != 0) show();
-    } else {
-        setGeometry(110, 110, 480, 380);
-    }
+    RestoreFramePlacement(this, config_, kToolMapEditor, QRect(110, 110, 480, 380));
     layoutClient();
     UpdateTitle();
     UpdateTools();
@@ -90,16 +83,7 @@ CMapFile& CMapWin::doc() const { return view_->doc(); }
 
 ProjectMapInfo CMapWin::project() const { return services_.project ? services_.project() : ProjectMapInfo(); }
 
-void CMapWin::savePlacement() {
-    WindowLayout l;
-    QRect r = isMaximized() || isMinimized() ? normalGeometry() : geometry();
-    l.left = r.left();
-    l.top = r.top();
-    l.width = r.width();
-    l.height = r.height();
-    l.showState = !isVisible() ? 0 : isMinimized() ? 2 : isMaximized() ? 3 : 1;
-    config_.SaveLayout(kToolMapEditor, l);
-}
+void CMapWin::savePlacement() { SaveFramePlacement(this, config_, kToolMapEditor); }
 
 void CMapWin::buildMenus() {
     auto add = [this](QMenu* menu, const QString& text, int command, const QKeySequence& keys = {}) {
@@ -129,12 +113,7 @@ void CMapWin::buildMenus() {
     QMenu* windows = menuBar()->addMenu(QStringLiteral("&Windows"));
     BuildWindowsMenu(windows, [this](int c) { Command(c); });
 
-    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
-    add(help, QStringLiteral("&This window"), kHelpWindow);
-    add(help, QStringLiteral("&Contents"), kHelpContents);
-    add(help, QStringLiteral("&Index"), kHelpIndex);
-    help->addSeparator();
-    add(help, QStringLiteral("&About..."), kAbout);
+    AddHelpMenu(menuBar(), [this](int c) { Command(c); });
 
     for (QMenu* menu : {fileMenu_, editMenu_, optionsMenu_})
         connect(menu, &QMenu::aboutToShow, this, [this, menu] { UpdateMenu(menu); });
@@ -263,34 +242,23 @@ void CMapWin::properties() {
 }
 
 void CMapWin::Command(int command) {
-    ShellActions& shell = Shell();
     switch (command) {
         case kNew: newMap(); break;
         case kOpen: openMap(); break;
         case kSave:
             if (doc().IsModified()) doc().SaveMap();
             break;
-        case kExit:
-            if (shell.exitProgram) shell.exitProgram();
-            return;
         case kShowToolbox:
             config_.values().mapToolbox = config_.values().mapToolbox ? 0 : 1;
             toolbox_->setVisible(config_.values().mapToolbox != 0);
             layoutClient();
             break;
-        case kHelpWindow:
-            if (shell.showHelpPage) shell.showHelpPage("maphelp.htm");
-            return;
-        case kHelpContents:
-            if (shell.showHelpPage) shell.showHelpPage("index.htm");
-            return;
-        case kHelpIndex:
-            if (shell.showHelpPage) shell.showHelpPage("siteindx.htm");
-            return;
-        case kAbout:
-            if (shell.showAbout) shell.showAbout();
-            return;
-        default: view_->Command(command); break;
+        default:
+            // The shared commands work with or without a picture loaded; the
+            // rest belong to the view.
+            if (RunFrameCommand(command, "maphelp.htm")) return;
+            view_->Command(command);
+            break;
     }
     UpdateTitle();
     UpdateTools();

@@ -3,6 +3,7 @@
 // coordinates. Created hidden at start-up; closing it only hides it.
 #pragma once
 
+#include "ui/kit/frame_commands.h"
 #include "ui/mapedit/project_link.h"
 
 #include <QMainWindow>
@@ -32,12 +33,12 @@ public:
         kNew = 100,
         kOpen = 101,
         kSave = 102,
-        kExit = 107,
+        kExit = kFrameExit,
         kShowToolbox = 173,
-        kHelpWindow = 900,
-        kHelpContents = 901,
-        kHelpIndex = 902,
-        kAbout = 905,
+        kHelpWindow = kFrameHelpWindow,
+        kHelpContents = kFrameHelpContents,
+        kHelpIndex = kFrameHelpIndex,
+        kAbout = kFrameAbout,
     };
 
     CMapWin(CConfig& config, UiServices& ui, MapEditorServices services);

@@ -11,6 +11,7 @@
 
 #include "app/records.h"
 #include "ui/dialogs/dialog_kit.h"
+#include "ui/prefs/setup_choice.h"
 
 #include <cstdint>
 #include <vector>
@@ -18,8 +19,6 @@
 class QLineEdit;
 
 namespace sl::ui {
-
-class CSetupCombo;
 
 class CFtpPage : public CKbnDialog {
     Q_OBJECT
@@ -34,16 +33,11 @@ protected:
 
 private:
     void build();
-    void refill();
-    void chosen(int index);
+    SetupChoice<FtpSetup>::Page choicePage();
     void showSetup(const FtpSetup& setup);
     bool storeFields(FtpSetup& setup) const;
-    FtpSetup* current();
 
-    std::vector<FtpSetup>* setups_ = nullptr;
-    std::int16_t* currentIndex_ = nullptr;
-    FtpSetup* target_ = nullptr;
-    const std::vector<FtpSetup>* choices_ = nullptr;
+    SetupChoice<FtpSetup> choice_;
     CSetupCombo* name_ = nullptr;
     QLineEdit *host_, *user_, *password_, *account_, *timeout_;
 };

@@ -17,44 +17,33 @@
 
 namespace sl::ui {
 
-namespace {
-const char* const kNewEntry = "<New>";
-}
-
 CTelnetPage::CTelnetPage(QWidget* parent, std::vector<TelnetSetup>& setups, std::int16_t& current)
-    : CKbnDialog(parent, QStringLiteral("IDD_TELNET"), QStringLiteral("Telnet settings")), setups_(&setups),
-      currentIndex_(&current) {
+    : CKbnDialog(parent, QStringLiteral("IDD_TELNET"), QStringLiteral("Telnet settings")) {
     build();
-    if (*currentIndex_ < 0 || *currentIndex_ >= static_cast<int>(setups_->size())) *currentIndex_ = 0;
-    refill();
-    if (TelnetSetup* s = this->current()) showSetup(*s);
-    name_->SetBeforePopup([this] {
-        if (TelnetSetup* s = this->current()) s->name.assignCut(FromQ(name_->currentText()));
-        refill();
-    });
-    connect(name_, &QComboBox::activated, this, [this](int index) { chosen(index); });
+    choice_.EditList(name_, choicePage(), setups, current);
 }
 
 CTelnetPage::CTelnetPage(QWidget* parent, TelnetSetup& target, const std::vector<TelnetSetup>& choices,
                          int permMethod)
-    : CKbnDialog(parent, QStringLiteral("IDD_TELNET"), QStringLiteral("Telnet settings")), target_(&target),
-      choices_(&choices), needFields_(permMethod == 1) {
+    : CKbnDialog(parent, QStringLiteral("IDD_TELNET"), QStringLiteral("Telnet settings")),
+      needFields_(permMethod == 1) {
     build();
-    int selected = -1;
-    for (std::size_t i = 0; i < choices.size(); ++i) {
-        name_->addItem(ToQ(choices[i].name.str()));
-        if (selected < 0 && choices[i].name == target.name) selected = static_cast<int>(i);
-    }
-    name_->setCurrentIndex(selected);
-    name_->setEditText(ToQ(target.name.str()));
-    showSetup(target);
-    connect(name_, &QComboBox::activated, this, [this](int index) {
-        if (index >= 0 && index < static_cast<int>(choices_->size())) {
-            showSetup((*choices_)[static_cast<std::size_t>(index)]);
-            name_->setEditText(ToQ((*choices_)[static_cast<std::size_t>(index)].name.str()));
-        }
-    });
+    choice_.EditTarget(name_, choicePage(), target, choices);
     updateOk();
+}
+
+SetupChoice<TelnetSetup>::Page CTelnetPage::choicePage() {
+    SetupChoice<TelnetSetup>::Page page;
+    page.show = [this](const TelnetSetup& s) { showSetup(s); };
+    page.store = [this](TelnetSetup& s) { storeFields(s, false); };
+    page.fresh = [] {
+        TelnetSetup fresh;
+        fresh.name = "<Untitled>";
+        fresh.timeout = 30;
+        fresh.promptChar = '%';
+        return fresh;
+    };
+    return page;
 }
 
 void CTelnetPage::build() {
@@ -107,20 +96,6 @@ void CTelnetPage::updateOk() {
     okButton()->setEnabled(!host_->text().isEmpty() && !prompt_->text().isEmpty() && !timeout_->text().isEmpty());
 }
 
-TelnetSetup* CTelnetPage::current() {
-    if (target_) return target_;
-    if (*currentIndex_ < 0 || *currentIndex_ >= static_cast<int>(setups_->size())) return nullptr;
-    return &(*setups_)[static_cast<std::size_t>(*currentIndex_)];
-}
-
-void CTelnetPage::refill() {
-    QSignalBlocker block(name_);
-    name_->clear();
-    for (const TelnetSetup& s : *setups_) name_->addItem(ToQ(s.name.str()));
-    name_->addItem(QString::fromLatin1(kNewEntry));
-    name_->setCurrentIndex(*currentIndex_ < static_cast<int>(setups_->size()) ? *currentIndex_ : -1);
-}
-
 void CTelnetPage::showSetup(const TelnetSetup& setup) {
     SetText(host_, setup.host.str());
     for (int k = 0; k < TelnetSetup::kSteps; ++k) {
@@ -137,7 +112,7 @@ bool CTelnetPage::storeFields(TelnetSetup& setup, bool withName) const {
     TelnetSetup next = setup;
     if (withName) {
         const std::string name = FromQ(name_->currentText());
-        if (name != kNewEntry && !next.name.assign(name)) {
+        if (name != kNewSetupEntry && !next.name.assign(name)) {
             ReportTooLong("setup name", 64);
             return false;
         }
@@ -156,25 +131,8 @@ bool CTelnetPage::storeFields(TelnetSetup& setup, bool withName) const {
     return true;
 }
 
-void CTelnetPage::chosen(int index) {
-    // The name was taken from the box when the list dropped down; by now the
-    // box shows the chosen entry's name.
-    if (TelnetSetup* s = current()) storeFields(*s, false);
-    if (index >= static_cast<int>(setups_->size())) {
-        TelnetSetup fresh;
-        fresh.name = "<Untitled>";
-        fresh.timeout = 30;
-        fresh.promptChar = '%';
-        setups_->push_back(fresh);
-        index = static_cast<int>(setups_->size()) - 1;
-    }
-    *currentIndex_ = static_cast<std::int16_t>(index);
-    refill();
-    if (TelnetSetup* s = current()) showSetup(*s);
-}
-
 void CTelnetPage::Ok() {
-    if (TelnetSetup* s = current())
+    if (TelnetSetup* s = choice_.Current())
         if (!storeFields(*s, true)) return;
     accept();
 }

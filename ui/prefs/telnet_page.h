@@ -9,6 +9,7 @@
 
 #include "app/records.h"
 #include "ui/dialogs/dialog_kit.h"
+#include "ui/prefs/setup_choice.h"
 
 #include <cstdint>
 #include <vector>
@@ -18,8 +19,6 @@ class QLineEdit;
 class QRadioButton;
 
 namespace sl::ui {
-
-class CSetupCombo;
 
 class CTelnetPage : public CKbnDialog {
     Q_OBJECT
@@ -33,17 +32,12 @@ protected:
 
 private:
     void build();
-    void refill();
-    void chosen(int index);
+    SetupChoice<TelnetSetup>::Page choicePage();
     void showSetup(const TelnetSetup& setup);
     bool storeFields(TelnetSetup& setup, bool withName) const;
     void updateOk();
-    TelnetSetup* current();
 
-    std::vector<TelnetSetup>* setups_ = nullptr;
-    std::int16_t* currentIndex_ = nullptr;
-    TelnetSetup* target_ = nullptr;
-    const std::vector<TelnetSetup>* choices_ = nullptr;
+    SetupChoice<TelnetSetup> choice_;
     bool needFields_ = false;
     CSetupCombo* name_ = nullptr;
     QLineEdit *host_, *prompt_, *timeout_;

@@ -2,6 +2,8 @@
 // and the two views' context menus.
 #pragma once
 
+#include "ui/kit/frame_commands.h"
+
 namespace sl::ui::proj {
 
 enum Command : int {
@@ -11,7 +13,7 @@ enum Command : int {
     kSaveProjectAs = 103,
     kImportDirectory = 105,
     kImportWebSite = 106,
-    kExit = 107,
+    kExit = kFrameExit,
     kPrint = 111,
     kPrinterSetup = 112,
     kExportDirectory = 113,
@@ -54,12 +56,12 @@ enum Command : int {
     kSiteIndex = 264,
     kNotePad = 265,
     kStatistics = 266,
-    kHelpWindow = 900,
-    kHelpContents = 901,
-    kHelpIndex = 902,
+    kHelpWindow = kFrameHelpWindow,
+    kHelpContents = kFrameHelpContents,
+    kHelpIndex = kFrameHelpIndex,
     kHelpSetup = 903,
     kHelpProject = 904,
-    kAbout = 905,
+    kAbout = kFrameAbout,
     kSampleProject = 908,
     kFirstWindowsCommand = 1000,
     kFirstToolCommand = 1005,

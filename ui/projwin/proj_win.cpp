@@ -28,6 +28,8 @@
 #include "ui/dialogs/project_stats.h"
 #include "ui/dialogs/small_dialogs.h"
 #include "ui/kit/frame_client.h"
+#include "ui/kit/frame_commands.h"
+#include "ui/kit/frame_placement.h"
 #include "ui/kit/pictures.h"
 #include "ui/kit/statbar.h"
 #include "ui/kit/text.h"
@@ -143,18 +145,14 @@ CProjWin::CProjWin(CDoc& doc, CConfig& config, UiServices& ui, ProjWinLinks link
     buildMenus();
     setAcceptDrops(true);
 
-    WindowLayout placement;
-    if (config_.GetLayout(kToolProjectManager, placement)) {
-        setGeometry(placement.left, placement.top, placement.width, placement.height);
-        if (placement.showState == 2) showMinimized();
-        else if (placement.showState == 3) showMaximized();
-        else show();
-    } else {
+    if (!RestoreFramePlacement(this, config_, kToolProjectManager)) {
+        // A first start fills the screen.
         QRect area(0, 0, 800, 600);
         if (QScreen* screen = QApplication::primaryScreen()) area = screen->availableGeometry();
         setGeometry(QRect(QPoint(0, 0), area.size()));
-        show();
     }
+    // The project window is on screen whatever state it was left in.
+    if (!isVisible()) show();
     layoutClient();
     UpdateToolbar();
     docs_->Remeasure();
@@ -167,16 +165,7 @@ CProjWin::~CProjWin() {
     hide();
 }
 
-void CProjWin::savePlacement() {
-    WindowLayout l;
-    QRect r = isMaximized() || isMinimized() ? normalGeometry() : geometry();
-    l.left = r.left();
-    l.top = r.top();
-    l.width = r.width();
-    l.height = r.height();
-    l.showState = !isVisible() ? 0 : isMinimized() ? 2 : isMaximized() ? 3 : 1;
-    config_.SaveLayout(kToolProjectManager, l);
-}
+void CProjWin::savePlacement() { SaveFramePlacement(this, config_, kToolProjectManager); }
 
 bool CProjWin::projectOpen() const { return doc_.IsOpen(); }
 
@@ -432,11 +421,6 @@ void CProjWin::helpPage(const char* page) {
     else if (links_.tools) links_.tools->ShowHelpPage(page);
 }
 
-void CProjWin::about() {
-    // The shell's about box plays the About sound first.
-    if (Shell().showAbout) Shell().showAbout();
-}
-
 void CProjWin::refresh() {
     ClearViews();
     ProjectUpdate(doc_, kUpdateAllThumbnails, true);
@@ -605,9 +589,6 @@ void CProjWin::Command(int command) {
         case kStyleThumbsOnly:
         case kStyleDescriptions: setStyle(command - kStyleThumbsDescriptions); return;
         case kSwitchView: switchView(); return;
-        case kHelpWindow: helpPage("projhelp.htm"); return;
-        case kHelpContents: helpPage("index.htm"); return;
-        case kHelpIndex: helpPage("siteindx.htm"); return;
         case kHelpSetup: helpPage("config.htm"); return;
         case kHelpProject: helpPage("project.htm"); return;
         case kSampleProject:
@@ -615,10 +596,12 @@ void CProjWin::Command(int command) {
             OpenSampleProject(doc_);
             RebuildViews();
             return;
-        case kAbout: about(); return;
         default: break;
     }
-    if (command >= kFirstWindowsCommand && command <= kLastWindowsCommand) WindowsCommand(command);
+    // The help pages go through helpPage(), which has a stand-in for a
+    // build without the shell's help; Exit() was taken above.
+    if (const char* page = FrameHelpPage(command, "projhelp.htm")) helpPage(page);
+    else RunFrameCommand(command, "projhelp.htm");
 }
 
 void CProjWin::ChangeCheckNow() {
@@ -742,9 +725,7 @@ void CProjWin::buildMenus() {
     BuildWindowsMenu(windows, [this](int c) { Command(c); });
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
-    AddCommand(help, QStringLiteral("&This window"), kHelpWindow, send);
-    AddCommand(help, QStringLiteral("&Contents"), kHelpContents, send);
-    AddCommand(help, QStringLiteral("&Index"), kHelpIndex, send);
+    AddHelpPageItems(help, send);
     help->addSeparator();
     AddCommand(help, QStringLiteral("Setting up &Quillmore Siteloom"), kHelpSetup, send);
     AddCommand(help, QStringLiteral("Setting up a &project"), kHelpProject, send);

@@ -146,7 +146,6 @@ private:
     void browsePublished();
     void browseProject();
     void browseServer();
-    void about();
     void refresh();
     void playSound(int event);
     // The order position of the current target's own entry, or -1.

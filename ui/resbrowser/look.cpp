@@ -3,6 +3,7 @@
 #include "app/cconfig.h"
 #include "app/paths.h"
 #include "app/program_dir.h"
+#include "ui/kit/command_item.h"
 #include "ui/kit/draw.h"
 #include "ui/kit/text.h"
 
@@ -59,13 +60,6 @@ QImage ShippedPicture(const std::string& name, int width, int height) {
 
 QImage ShippedIcon(const std::string& role, int size) {
     return ShippedPicture("icon_" + role + "_" + std::to_string(size) + ".png", size, size);
-}
-
-QAction* AddCommandItem(QMenu* menu, const QString& text, int command, const std::function<void(int)>& send) {
-    QAction* action = menu->addAction(text);
-    action->setData(command);
-    QObject::connect(action, &QAction::triggered, menu, [send, command] { send(command); });
-    return action;
 }
 
 void AppendSendTo(QMenu* menu, const CConfig& config, const std::string& path, const std::function<void(int)>& send) {

@@ -11,7 +11,6 @@
 #include <functional>
 #include <string>
 
-class QAction;
 class QMenu;
 
 namespace sl {
@@ -39,7 +38,5 @@ void AppendSendTo(QMenu* menu, const CConfig& config, const std::string& path, c
 // A separator, then every tool marked for the tool menu except ownTool, as
 // command 1005 + tool index.
 void AppendToolItems(QMenu* menu, const CConfig& config, int ownTool, const std::function<void(int)>& send);
-// Adds an item that sends its command; the command is kept as the action's data.
-QAction* AddCommandItem(QMenu* menu, const QString& text, int command, const std::function<void(int)>& send);
 
 }  // namespace sl::ui

@@ -9,6 +9,7 @@
 #include "project/cthumb.h"
 #include "project/file_kinds.h"
 #include "project/thumb_cache.h"
+#include "ui/kit/command_item.h"
 #include "ui/kit/draw.h"
 #include "ui/kit/gfx_view.h"
 #include "ui/kit/text.h"

@@ -4,6 +4,8 @@
 #include "app/clog.h"
 #include "app/ui_services.h"
 #include "ui/kit/frame_client.h"
+#include "ui/kit/frame_commands.h"
+#include "ui/kit/frame_placement.h"
 #include "ui/kit/statbar.h"
 #include "ui/kit/toolbar.h"
 #include "ui/kit/vbar.h"
@@ -12,7 +14,6 @@
 #include "ui/resbrowser/rename_dlg.h"
 #include "ui/resbrowser/res_doc.h"
 #include "ui/resbrowser/res_fold.h"
-#include "ui/shell.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -67,15 +68,7 @@ CResWin::CResWin(CConfig& config, UiServices& ui, std::function<std::string()> p
     client_->SetLayoutHandler([this] { layoutClient(); });
     buildMenus();
 
-    WindowLayout placement;
-    if (config_.GetLayout(kToolResourceBrowser, placement)) {
-        setGeometry(placement.left, placement.top, placement.width, placement.height);
-        if (placement.showState == 2) showMinimized();
-        else if (placement.showState == 3) showMaximized();
-        else if (placement.showState != 0) show();
-    } else {
-        setGeometry(90, 90, 480, 380);
-    }
+    RestoreFramePlacement(this, config_, kToolResourceBrowser, QRect(90, 90, 480, 380));
     layoutClient();
     UpdateToolbar();
 }
@@ -87,16 +80,7 @@ CResWin::~CResWin() {
 
 std::string CResWin::projectDirectory() const { return projectDirectory_ ? projectDirectory_() : std::string(); }
 
-void CResWin::savePlacement() {
-    WindowLayout l;
-    QRect r = isMaximized() || isMinimized() ? normalGeometry() : geometry();
-    l.left = r.left();
-    l.top = r.top();
-    l.width = r.width();
-    l.height = r.height();
-    l.showState = !isVisible() ? 0 : isMinimized() ? 2 : isMaximized() ? 3 : 1;
-    config_.SaveLayout(kToolResourceBrowser, l);
-}
+void CResWin::savePlacement() { SaveFramePlacement(this, config_, kToolResourceBrowser); }
 
 void CResWin::buildMenus() {
     auto add = [this](QMenu* menu, const QString& text, int command, QList<QKeySequence> keys = {}) {
@@ -130,12 +114,7 @@ void CResWin::buildMenus() {
     QMenu* windows = menuBar()->addMenu(QStringLiteral("&Windows"));
     BuildWindowsMenu(windows, [this](int c) { Command(c); });
 
-    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
-    add(help, QStringLiteral("&This window"), kHelpWindow);
-    add(help, QStringLiteral("&Contents"), kHelpContents);
-    add(help, QStringLiteral("&Index"), kHelpIndex);
-    help->addSeparator();
-    add(help, QStringLiteral("&About..."), kAbout);
+    AddHelpMenu(menuBar(), [this](int c) { Command(c); });
 
     for (QMenu* menu : {fileMenu_, viewMenu_, optionsMenu_, styles})
         connect(menu, &QMenu::aboutToShow, this, [this, menu] {
@@ -214,7 +193,6 @@ void CResWin::RefreshSettings() {
 }
 
 void CResWin::Command(int command) {
-    ShellActions& shell = Shell();
     switch (command) {
         case kCopyToProject:
         case kEdit:
@@ -236,24 +214,7 @@ void CResWin::Command(int command) {
             UpdateToolbar();
             files_->RefreshSettings();
             break;
-        case kExit:
-            if (shell.exitProgram) shell.exitProgram();
-            return;
-        case kHelpWindow:
-            if (shell.showHelpPage) shell.showHelpPage("reshelp.htm");
-            return;
-        case kHelpContents:
-            if (shell.showHelpPage) shell.showHelpPage("index.htm");
-            return;
-        case kHelpIndex:
-            if (shell.showHelpPage) shell.showHelpPage("siteindx.htm");
-            return;
-        case kAbout:
-            if (shell.showAbout) shell.showAbout();
-            return;
-        default:
-            if (command >= 1000 && command <= 1099 && shell.windowsCommand) shell.windowsCommand(command);
-            return;
+        default: RunFrameCommand(command, "reshelp.htm"); return;
     }
     UpdateToolbar();
 }

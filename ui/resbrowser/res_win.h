@@ -3,6 +3,7 @@
 // Created hidden at start-up; closing it only hides it.
 #pragma once
 
+#include "ui/kit/frame_commands.h"
 #include "ui/resbrowser/volumes.h"
 
 #include <QMainWindow>
@@ -31,7 +32,7 @@ class CResWin : public QMainWindow {
     Q_OBJECT
 public:
     enum Command : int {
-        kExit = 107,
+        kExit = kFrameExit,
         kStyleBoth = 130,
         kStyleThumbnails = 131,
         kStyleDescriptions = 132,
@@ -43,10 +44,10 @@ public:
         kRefresh = 230,
         kRename = 231,
         kOnlyResources = 320,
-        kHelpWindow = 900,
-        kHelpContents = 901,
-        kHelpIndex = 902,
-        kAbout = 905,
+        kHelpWindow = kFrameHelpWindow,
+        kHelpContents = kFrameHelpContents,
+        kHelpIndex = kFrameHelpIndex,
+        kAbout = kFrameAbout,
     };
 
     // projectDirectory gives the open project's directory ("" without one);

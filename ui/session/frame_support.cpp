@@ -1,38 +1,43 @@
 #include "ui/session/frame_support.h"
 
-#include "app/cconfig.h"
+#include "ui/kit/command_item.h"
+#include "ui/kit/frame_commands.h"
+#include "ui/kit/windows_menu.h"
 
+#include <QAction>
 #include <QEvent>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QShortcut>
 
 namespace sl::ui {
 
-void RestorePlacement(QMainWindow* window, CConfig& config, int slot, const QRect& fallback, const QSize& client,
-                      QMenuBar* menuBar) {
-    const int menu = menuBar ? menuBar->sizeHint().height() : 0;
-    const QSize size(client.width(), client.height() + menu);
-    WindowLayout placement;
-    if (config.GetLayout(slot, placement)) {
-        window->setGeometry(placement.left, placement.top, size.width(), size.height());
-        if (placement.showState == 2) window->showMinimized();
-        else if (placement.showState != 0) window->show();
-    } else {
-        window->setGeometry(fallback.left(), fallback.top(), size.width(), size.height());
-    }
-}
+QMenu* BuildSessionMenus(QMainWindow* window, const QString& hostTitle, const SessionMenuLinks& links) {
+    QMenuBar* bar = window->menuBar();
+    QMenu* host = bar->addMenu(hostTitle);
+    QAction* connectItem = AddCommandItem(host, QStringLiteral("&Connect...\tCtrl+L"), links.connect, links.send);
+    QAction* disconnectItem =
+        AddCommandItem(host, QStringLiteral("&Disconnect\tCtrl+D"), links.disconnect, links.send);
+    host->addSeparator();
+    AddCommandItem(host, QStringLiteral("E&xit Quillmore Siteloom"), kFrameExit, links.send);
+    QObject::connect(host, &QMenu::aboutToShow, window, [links, connectItem, disconnectItem] {
+        const bool connected = links.isConnected();
+        connectItem->setEnabled(!connected);
+        disconnectItem->setEnabled(connected);
+        links.refresh();
+    });
 
-void SavePlacement(QMainWindow* window, CConfig& config, int slot) {
-    WindowLayout l;
-    const QRect r = window->isMinimized() ? window->normalGeometry() : window->geometry();
-    l.left = r.left();
-    l.top = r.top();
-    l.width = r.width();
-    l.height = r.height();
-    l.showState = !window->isVisible() ? 0 : window->isMinimized() ? 2 : 1;
-    config.SaveLayout(slot, l);
+    QMenu* windows = bar->addMenu(QStringLiteral("&Windows"));
+    BuildWindowsMenu(windows, links.send);
+    QObject::connect(windows, &QMenu::aboutToShow, window, links.refresh);
+
+    AddHelpMenu(bar, links.send);
+
+    AddAccelerators(window, {{Qt::CTRL | Qt::Key_L, links.connect}, {Qt::CTRL | Qt::Key_D, links.disconnect}},
+                    links.send);
+    return host;
 }
 
 void AddAccelerators(QWidget* window, const std::vector<std::pair<QKeySequence, int>>& keys,

@@ -1,11 +1,8 @@
-// What the FTP and Telnet frames share: placement in the configuration's
-// window slots, the accelerator keys, and the key or mouse release that
-// makes a frame refresh its toolbar.
+// What the FTP and Telnet frames share: their menus, the accelerator keys,
+// and the key or mouse release that makes a frame refresh its toolbar.
 #pragma once
 
 #include <QKeySequence>
-#include <QRect>
-#include <QSize>
 
 #include <functional>
 #include <utility>
@@ -13,22 +10,41 @@
 
 class QEvent;
 class QMainWindow;
-class QMenuBar;
+class QMenu;
 class QObject;
+class QString;
 class QWidget;
-
-namespace sl {
-class CConfig;
-}
 
 namespace sl::ui {
 
-// Restores the position (and shown state) saved in the slot, or places the
-// window at the default position, hidden. The frame is sized to hold a
-// client area of the given size below its menu bar.
-void RestorePlacement(QMainWindow* window, CConfig& config, int slot, const QRect& fallback, const QSize& client,
-                      QMenuBar* menuBar);
-void SavePlacement(QMainWindow* window, CConfig& config, int slot);
+// What a session frame's menus ask of it.
+struct SessionMenuLinks {
+    int connect = 0;     // the Host menu's "&Connect..." command (Ctrl+L)
+    int disconnect = 0;  // its "&Disconnect" command (Ctrl+D)
+    std::function<void(int)> send;
+    std::function<bool()> isConnected;
+    // Brings the toolbar up to date; runs as the Host or Windows menu opens.
+    std::function<void()> refresh;
+};
+
+// The menu bar of a session frame: the Host menu (Connect, Disconnect,
+// "E&xit Quillmore Siteloom", enabled by the connection as it opens), the
+// Windows menu and the Help menu; and the accelerators Ctrl+L, Ctrl+D and
+// F1 to F9. Returns the Host menu.
+QMenu* BuildSessionMenus(QMainWindow* window, const QString& hostTitle, const SessionMenuLinks& links);
+
+// The same for a frame with kConnect and kDisconnect commands, Command(),
+// RefreshState() and a view whose session knows whether it is connected.
+template <class Frame>
+QMenu* BuildSessionMenus(Frame* frame, const QString& hostTitle) {
+    SessionMenuLinks links;
+    links.connect = Frame::kConnect;
+    links.disconnect = Frame::kDisconnect;
+    links.send = [frame](int c) { frame->Command(c); };
+    links.isConnected = [frame] { return frame->view()->session().IsConnected(); };
+    links.refresh = [frame] { frame->RefreshState(); };
+    return BuildSessionMenus(frame, hostTitle, links);
+}
 
 // The frame's own keys, plus F1 to F9 for the tools 1005 to 1013.
 void AddAccelerators(QWidget* window, const std::vector<std::pair<QKeySequence, int>>& keys,

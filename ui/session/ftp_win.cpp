@@ -5,20 +5,20 @@
 #include "net/chost.h"
 #include "ui/kit/draw.h"
 #include "ui/kit/frame_client.h"
+#include "ui/kit/frame_commands.h"
+#include "ui/kit/frame_placement.h"
 #include "ui/kit/statbar.h"
 #include "ui/kit/toolbar.h"
-#include "ui/kit/windows_menu.h"
 #include "ui/session/frame_support.h"
 #include "ui/session/ftp_view.h"
 #include "ui/session/session_pictures.h"
-#include "ui/shell.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QIcon>
 #include <QMenuBar>
 #include <QPixmap>
+#include <QPoint>
 
 namespace sl::ui {
 namespace {
@@ -53,11 +53,11 @@ CFTPWin::CFTPWin(CConfig& config, UiServices& ui) : config_(config) {
     connect(toolbar_, &CToolbar::command, this, [this](int c) { Command(c); });
     connect(toolbar_, &CToolbar::refreshRequested, this, [this] { RefreshState(); });
     client_->SetLayoutHandler([this] { layoutClient(); });
-    buildMenus();
+    hostMenu_ = BuildSessionMenus(this, QStringLiteral("&Host"));
 
     // The frame holds the view exactly.
     const QSize client(view_->width() + 2, view_->height() + CToolbar::kHeight + CStatBar::kHeight);
-    RestorePlacement(this, config_, kToolFtpSession, QRect(130, 130, 480, 380), client, menuBar());
+    RestoreFixedFramePlacement(this, config_, kToolFtpSession, QPoint(130, 130), client, menuBar());
     RefreshState();
     qApp->installEventFilter(this);
 }
@@ -67,42 +67,7 @@ CFTPWin::~CFTPWin() {
     savePlacement();
 }
 
-void CFTPWin::savePlacement() { SavePlacement(this, config_, kToolFtpSession); }
-
-void CFTPWin::buildMenus() {
-    auto add = [this](QMenu* menu, const char* text, int command) {
-        QAction* a = menu->addAction(QString::fromLatin1(text));
-        a->setData(command);
-        connect(a, &QAction::triggered, this, [this, command] { Command(command); });
-        return a;
-    };
-    hostMenu_ = menuBar()->addMenu(QStringLiteral("&Host"));
-    QAction* connectItem = add(hostMenu_, "&Connect...\tCtrl+L", kConnect);
-    QAction* disconnectItem = add(hostMenu_, "&Disconnect\tCtrl+D", kDisconnect);
-    hostMenu_->addSeparator();
-    add(hostMenu_, "E&xit Quillmore Siteloom", kExit);
-    connect(hostMenu_, &QMenu::aboutToShow, this, [this, connectItem, disconnectItem] {
-        const bool connected = view_->session().IsConnected();
-        connectItem->setEnabled(!connected);
-        disconnectItem->setEnabled(connected);
-        RefreshState();
-    });
-
-    QMenu* windows = menuBar()->addMenu(QStringLiteral("&Windows"));
-    BuildWindowsMenu(windows, [this](int c) { Command(c); });
-    connect(windows, &QMenu::aboutToShow, this, [this] { RefreshState(); });
-
-    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
-    add(help, "&This window", kHelpWindow);
-    add(help, "&Contents", kHelpContents);
-    add(help, "&Index", kHelpIndex);
-    help->addSeparator();
-    add(help, "&About...", kAbout);
-
-    // "FTPMenu": Ctrl+L connects, Ctrl+D disconnects, F1 to F9 run the tools 1005 to 1013.
-    AddAccelerators(this, {{Qt::CTRL | Qt::Key_L, kConnect}, {Qt::CTRL | Qt::Key_D, kDisconnect}},
-                    [this](int c) { Command(c); });
-}
+void CFTPWin::savePlacement() { SaveFramePlacement(this, config_, kToolFtpSession); }
 
 void CFTPWin::layoutClient() {
     toolbar_->Layout();
@@ -118,7 +83,6 @@ void CFTPWin::RefreshState() {
 }
 
 void CFTPWin::Command(int command) {
-    ShellActions& shell = Shell();
     switch (command) {
         case kConnect:
             if (!view_->session().IsConnected()) view_->Connect();
@@ -128,24 +92,9 @@ void CFTPWin::Command(int command) {
             if (view_->session().IsConnected()) view_->Disconnect();
             RefreshState();
             return;
-        case kExit:
-            if (shell.exitProgram) shell.exitProgram();
-            return;
-        case kHelpWindow:
-            if (shell.showHelpPage) shell.showHelpPage("ftphelp.htm");
-            return;
-        case kHelpContents:
-            if (shell.showHelpPage) shell.showHelpPage("index.htm");
-            return;
-        case kHelpIndex:
-            if (shell.showHelpPage) shell.showHelpPage("siteindx.htm");
-            return;
-        case kAbout:
-            if (shell.showAbout) shell.showAbout();
-            return;
         default: break;
     }
-    if (command >= 1000 && command <= 1099 && shell.windowsCommand) shell.windowsCommand(command);
+    RunFrameCommand(command, "ftphelp.htm");
 }
 
 bool CFTPWin::eventFilter(QObject* watched, QEvent* event) {

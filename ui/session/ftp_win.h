@@ -2,6 +2,8 @@
 // session. Created hidden at start-up; closing it only hides it.
 #pragma once
 
+#include "ui/kit/frame_commands.h"
+
 #include <QMainWindow>
 
 namespace sl {
@@ -22,11 +24,11 @@ public:
     enum Command : int {
         kConnect = 305,
         kDisconnect = 306,
-        kExit = 107,
-        kHelpWindow = 900,
-        kHelpContents = 901,
-        kHelpIndex = 902,
-        kAbout = 905,
+        kExit = kFrameExit,
+        kHelpWindow = kFrameHelpWindow,
+        kHelpContents = kFrameHelpContents,
+        kHelpIndex = kFrameHelpIndex,
+        kAbout = kFrameAbout,
     };
 
     CFTPWin(CConfig& config, UiServices& ui);
@@ -49,7 +51,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void buildMenus();
     void layoutClient();
     void savePlacement();
 

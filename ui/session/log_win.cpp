@@ -6,6 +6,8 @@
 #include "app/ui_services.h"
 #include "project/file_kinds.h"
 #include "ui/kit/frame_client.h"
+#include "ui/kit/frame_commands.h"
+#include "ui/kit/frame_placement.h"
 #include "ui/kit/pictures.h"
 #include "ui/kit/statbar.h"
 #include "ui/kit/text.h"
@@ -68,15 +70,7 @@ CLogWin::CLogWin(CConfig& config, UiServices& ui, std::function<std::string()> p
     client_->SetLayoutHandler([this] { layoutClient(); });
     buildMenus();
 
-    WindowLayout placement;
-    if (config_.GetLayout(kToolMessages, placement)) {
-        setGeometry(placement.left, placement.top, placement.width, placement.height);
-        if (placement.showState == 2) showMinimized();
-        else if (placement.showState == 3) showMaximized();
-        else if (placement.showState != 0) show();
-    } else {
-        setGeometry(50, 50, 480, 380);
-    }
+    RestoreFramePlacement(this, config_, kToolMessages, QRect(50, 50, 480, 380));
     Reload();
 }
 
@@ -84,16 +78,7 @@ CLogWin::~CLogWin() { savePlacement(); }
 
 std::string CLogWin::logPath() const { return config_.programDirectory() + "korbinet.log"; }
 
-void CLogWin::savePlacement() {
-    WindowLayout l;
-    QRect r = isMaximized() || isMinimized() ? normalGeometry() : geometry();
-    l.left = r.left();
-    l.top = r.top();
-    l.width = r.width();
-    l.height = r.height();
-    l.showState = !isVisible() ? 0 : isMinimized() ? 2 : isMaximized() ? 3 : 1;
-    config_.SaveLayout(kToolMessages, l);
-}
+void CLogWin::savePlacement() { SaveFramePlacement(this, config_, kToolMessages); }
 
 void CLogWin::buildMenus() {
     // The keys in the menu texts are the accelerator table's: the message
@@ -126,12 +111,7 @@ void CLogWin::buildMenus() {
     QMenu* windows = menuBar()->addMenu(QStringLiteral("&Windows"));
     BuildWindowsMenu(windows, [this](int c) { Command(c); });
 
-    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
-    add(help, QStringLiteral("&This window"), kHelpWindow);
-    add(help, QStringLiteral("&Contents"), kHelpContents);
-    add(help, QStringLiteral("&Index"), kHelpIndex);
-    help->addSeparator();
-    add(help, QStringLiteral("&About..."), kAbout);
+    AddHelpMenu(menuBar(), [this](int c) { Command(c); });
 
     // "LogMenu": Ctrl+R reloads; F1 to F9 bring up the tools 1005 to 1013.
     accelerators_.Add(Qt::Key_R, Qt::ControlModifier, kReload);
@@ -185,7 +165,6 @@ void CLogWin::saveAs() {
 }
 
 void CLogWin::Command(int command) {
-    ShellActions& shell = Shell();
     switch (command) {
         case kReload: Reload(); return;
         case kReset:
@@ -196,24 +175,8 @@ void CLogWin::Command(int command) {
         case kLevelWarnings:
         case kLevelStatus:
         case kLevelEverything: setLevel(levelOf(command)); return;
-        case kExit:
-            if (shell.exitProgram) shell.exitProgram();
-            return;
-        case kHelpWindow:
-            if (shell.showHelpPage) shell.showHelpPage("msghelp.htm");
-            return;
-        case kHelpContents:
-            if (shell.showHelpPage) shell.showHelpPage("index.htm");
-            return;
-        case kHelpIndex:
-            if (shell.showHelpPage) shell.showHelpPage("siteindx.htm");
-            return;
-        case kAbout:
-            if (shell.showAbout) shell.showAbout();
-            return;
-        default: break;
+        default: RunFrameCommand(command, "msghelp.htm"); return;
     }
-    if (command >= 1000 && command <= 1099 && shell.windowsCommand) shell.windowsCommand(command);
 }
 
 void CLogWin::BringForward() {

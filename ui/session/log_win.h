@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ui/kit/accelerators.h"
+#include "ui/kit/frame_commands.h"
 
 #include <QMainWindow>
 
@@ -31,14 +32,14 @@ public:
         kReset = 100,
         kReload = 101,
         kSaveAs = 103,
-        kExit = 107,
+        kExit = kFrameExit,
         kLevelWarnings = 450,
         kLevelStatus = 451,
         kLevelEverything = 452,
-        kHelpWindow = 900,
-        kHelpContents = 901,
-        kHelpIndex = 902,
-        kAbout = 905,
+        kHelpWindow = kFrameHelpWindow,
+        kHelpContents = kFrameHelpContents,
+        kHelpIndex = kFrameHelpIndex,
+        kAbout = kFrameAbout,
     };
 
     // projectDirectory gives the open project's directory ("" without one).

@@ -3,20 +3,20 @@
 #include "app/cconfig.h"
 #include "app/clog.h"
 #include "ui/kit/frame_client.h"
+#include "ui/kit/frame_commands.h"
+#include "ui/kit/frame_placement.h"
 #include "ui/kit/statbar.h"
 #include "ui/kit/toolbar.h"
-#include "ui/kit/windows_menu.h"
 #include "ui/session/frame_support.h"
 #include "ui/session/session_pictures.h"
 #include "ui/session/term_view.h"
-#include "ui/shell.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QIcon>
 #include <QMenuBar>
 #include <QPixmap>
+#include <QPoint>
 
 namespace sl::ui {
 namespace {
@@ -51,53 +51,18 @@ CTelnetWin::CTelnetWin(CConfig& config, UiServices& ui) : config_(config) {
     connect(toolbar_, &CToolbar::command, this, [this](int c) { Command(c); });
     connect(toolbar_, &CToolbar::refreshRequested, this, [this] { RefreshState(); });
     client_->SetLayoutHandler([this] { layoutClient(); });
-    buildMenus();
+    hostMenu_ = BuildSessionMenus(this, QStringLiteral("Hos&t"));
 
     const QSize screen = view_->ScreenSize();
     const QSize client(screen.width(), screen.height() + CToolbar::kHeight + CStatBar::kHeight);
-    RestorePlacement(this, config_, kToolTelnetSession, QRect(70, 70, 480, 380), client, menuBar());
+    RestoreFixedFramePlacement(this, config_, kToolTelnetSession, QPoint(70, 70), client, menuBar());
     RefreshState();
     qApp->installEventFilter(this);
 }
 
 CTelnetWin::~CTelnetWin() {
     qApp->removeEventFilter(this);
-    SavePlacement(this, config_, kToolTelnetSession);
-}
-
-void CTelnetWin::buildMenus() {
-    auto add = [this](QMenu* menu, const char* text, int command) {
-        QAction* a = menu->addAction(QString::fromLatin1(text));
-        a->setData(command);
-        connect(a, &QAction::triggered, this, [this, command] { Command(command); });
-        return a;
-    };
-    hostMenu_ = menuBar()->addMenu(QStringLiteral("Hos&t"));
-    QAction* connectItem = add(hostMenu_, "&Connect...\tCtrl+L", kConnect);
-    QAction* disconnectItem = add(hostMenu_, "&Disconnect\tCtrl+D", kDisconnect);
-    hostMenu_->addSeparator();
-    add(hostMenu_, "E&xit Quillmore Siteloom", kExit);
-    connect(hostMenu_, &QMenu::aboutToShow, this, [this, connectItem, disconnectItem] {
-        const bool connected = view_->session().IsConnected();
-        connectItem->setEnabled(!connected);
-        disconnectItem->setEnabled(connected);
-        RefreshState();
-    });
-
-    QMenu* windows = menuBar()->addMenu(QStringLiteral("&Windows"));
-    BuildWindowsMenu(windows, [this](int c) { Command(c); });
-    connect(windows, &QMenu::aboutToShow, this, [this] { RefreshState(); });
-
-    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
-    add(help, "&This window", kHelpWindow);
-    add(help, "&Contents", kHelpContents);
-    add(help, "&Index", kHelpIndex);
-    help->addSeparator();
-    add(help, "&About...", kAbout);
-
-    // "TelnetMenu": Ctrl+L connects, Ctrl+D disconnects, F1 to F9 run the tools 1005 to 1013.
-    AddAccelerators(this, {{Qt::CTRL | Qt::Key_L, kConnect}, {Qt::CTRL | Qt::Key_D, kDisconnect}},
-                    [this](int c) { Command(c); });
+    SaveFramePlacement(this, config_, kToolTelnetSession);
 }
 
 void CTelnetWin::layoutClient() {
@@ -113,7 +78,6 @@ void CTelnetWin::RefreshState() {
 }
 
 void CTelnetWin::Command(int command) {
-    ShellActions& shell = Shell();
     switch (command) {
         case kConnect:
             view_->Connect();
@@ -123,24 +87,9 @@ void CTelnetWin::Command(int command) {
             view_->Disconnect();
             RefreshState();
             return;
-        case kExit:
-            if (shell.exitProgram) shell.exitProgram();
-            return;
-        case kHelpWindow:
-            if (shell.showHelpPage) shell.showHelpPage("tnhelp.htm");
-            return;
-        case kHelpContents:
-            if (shell.showHelpPage) shell.showHelpPage("index.htm");
-            return;
-        case kHelpIndex:
-            if (shell.showHelpPage) shell.showHelpPage("siteindx.htm");
-            return;
-        case kAbout:
-            if (shell.showAbout) shell.showAbout();
-            return;
         default: break;
     }
-    if (command >= 1000 && command <= 1099 && shell.windowsCommand) shell.windowsCommand(command);
+    RunFrameCommand(command, "tnhelp.htm");
 }
 
 bool CTelnetWin::eventFilter(QObject* watched, QEvent* event) {

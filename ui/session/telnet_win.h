@@ -2,6 +2,8 @@
 // Created hidden at start-up; closing it only hides it.
 #pragma once
 
+#include "ui/kit/frame_commands.h"
+
 #include <QMainWindow>
 
 namespace sl {
@@ -22,11 +24,11 @@ public:
     enum Command : int {
         kConnect = 300,
         kDisconnect = 301,
-        kExit = 107,
-        kHelpWindow = 900,
-        kHelpContents = 901,
-        kHelpIndex = 902,
-        kAbout = 905,
+        kExit = kFrameExit,
+        kHelpWindow = kFrameHelpWindow,
+        kHelpContents = kFrameHelpContents,
+        kHelpIndex = kFrameHelpIndex,
+        kAbout = kFrameAbout,
     };
 
     CTelnetWin(CConfig& config, UiServices& ui);
@@ -46,7 +48,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void buildMenus();
     void layoutClient();
 
     CConfig& config_;

@@ -1,13 +1,11 @@
-// Helpers of the HTML tests: a log installed for one test, read back as
+// A log installed for one test in its own temp directory and read back as
 // (kind, text) pairs.
 #pragma once
 
 #include "app/clog.h"
 #include "support/sandbox.h"
 
-#include <gtest/gtest.h>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace sl::test {
@@ -15,12 +13,16 @@ namespace sl::test {
 struct LogLine {
     int kind;
     std::string text;
+    bool operator==(const LogLine&) const = default;
 };
 
 class CapturedLog {
 public:
     CapturedLog() : log_(kProductName, box_.path("korbinet.log")) { InstallLog(&log_); }
     ~CapturedLog() { InstallLog(nullptr); }
+    CapturedLog(const CapturedLog&) = delete;
+    CapturedLog& operator=(const CapturedLog&) = delete;
+
     std::vector<LogLine> lines() const {
         std::vector<LogLine> out;
         std::string all = ReadWholeFile(box_.path("korbinet.log"));
@@ -29,11 +31,13 @@ public:
             std::size_t end = all.find("\r\n", at);
             if (end == std::string::npos) end = all.size();
             std::string line = all.substr(at, end - at);
+            // The kind digit and the time stamp take the first 21 characters.
             if (line.size() >= 21) out.push_back({line[0] - '0', line.substr(21)});
             at = end + 2;
         }
         return out;
     }
+    // The lines of one class (1 error, 2 warning, 4 status).
     std::vector<std::string> texts(int kind) const {
         std::vector<std::string> out;
         for (const LogLine& l : lines())
