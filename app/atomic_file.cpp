@@ -29,7 +29,8 @@ void SyncDirectoryOf(const std::string& path) {
     }
 }
 
-AtomicFile::AtomicFile(std::string target, int mode) : target_(std::move(target)) {
+AtomicFile::AtomicFile(std::string target, int mode, Durability durability)
+    : target_(std::move(target)), durability_(durability) {
     temp_ = SiblingTempPath(target_);
     handle_ = BOpen(temp_, O_WRONLY | O_CREAT | O_EXCL | O_TRUNC, mode);
 }
@@ -50,11 +51,12 @@ bool AtomicFile::write(const void* data, std::size_t size) {
 
 bool AtomicFile::Commit() {
     if (handle_ < 0) return false;
-    bool ok = !failed_ && BSync(handle_);
+    const bool flushed = durability_ == Durability::Flushed;
+    bool ok = !failed_ && (!flushed || BSync(handle_));
     BClose(handle_);
     handle_ = -1;
     if (ok && std::rename(temp_.c_str(), target_.c_str()) == 0) {
-        SyncDirectoryOf(target_);
+        if (flushed) SyncDirectoryOf(target_);
         return true;
     }
     ::unlink(temp_.c_str());

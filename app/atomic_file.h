@@ -10,12 +10,18 @@ std::string SiblingTempPath(const std::string& path);
 // Flushes the directory entry after a rename; best effort.
 void SyncDirectoryOf(const std::string& path);
 
+// Whether a save waits for the disk. A flushed save survives a crash once
+// Commit returns; a scratch file (a copy that is used and removed at once,
+// such as the expanded page an upload sends) is still replaced in one
+// rename but skips the flushes, which can cost milliseconds each.
+enum class Durability { Flushed, Scratch };
+
 // Collects a whole file and replaces the target in one rename. Nothing
 // touches the target until Commit; a destroyed uncommitted writer removes
 // its new file, so a failed save leaves the previous file intact.
 class AtomicFile {
 public:
-    explicit AtomicFile(std::string target, int mode = 0644);
+    explicit AtomicFile(std::string target, int mode = 0644, Durability durability = Durability::Flushed);
     ~AtomicFile();
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
@@ -33,6 +39,7 @@ private:
     std::string temp_;
     int handle_ = -1;
     bool failed_ = false;
+    Durability durability_ = Durability::Flushed;
 };
 
 // Writes a whole buffer atomically; true on success.

@@ -117,6 +117,8 @@ int copyReplacing(ByteStream& in, Output& out, std::string_view find, std::strin
     }
 }
 
+int replaceInFile(const ReplaceRequest& request, const std::string& path, Durability durability);
+
 }  // namespace
 
 MacroTexts MacroTextsAt(const std::tm& t) {
@@ -142,15 +144,16 @@ MacroTexts MacroTextsAt(const std::tm& t) {
     return m;
 }
 
-int ExpandMacros(const std::string& source, const std::string& destination, const std::string& projectDirectory) {
+int ExpandMacros(const std::string& source, const std::string& destination, const std::string& projectDirectory,
+                 Durability durability) {
     std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    return ExpandMacros(source, destination, projectDirectory, local);
+    return ExpandMacros(source, destination, projectDirectory, local, durability);
 }
 
 int ExpandMacros(const std::string& source, const std::string& destination, const std::string& projectDirectory,
-                 const std::tm& localNow) {
+                 const std::tm& localNow, Durability durability) {
     Log().Report(kLogDetail, "Replacing macro tags in \"%s\"", source.c_str());
     BFile in(source, O_RDONLY);
     if (!in.isOpen()) {
@@ -159,7 +162,7 @@ int ExpandMacros(const std::string& source, const std::string& destination, cons
     }
     // The copy is written beside its final name and renamed over it, so a
     // failed expansion never leaves half a copy behind.
-    AtomicFile dest(destination);
+    AtomicFile dest(destination, 0644, durability);
     if (!dest.isOpen()) {
         Log().Report(kLogError | kLogBox, kFileProblem, "Unable to create file", destination.c_str());
         return 0;
@@ -206,12 +209,14 @@ int ExpandMacros(const std::string& source, const std::string& destination, cons
         ReplaceRequest request;
         request.find = macro;
         request.replace = *text;
-        ReplaceInFile(request, destination);
+        replaceInFile(request, destination, durability);
     }
     return 1;
 }
 
-int ReplaceInFile(const ReplaceRequest& request, const std::string& path) {
+namespace {
+
+int replaceInFile(const ReplaceRequest& request, const std::string& path, Durability durability) {
     std::string find = request.find.str();
     if (find.empty()) return 0;
     BFile in(path, O_RDONLY);
@@ -221,6 +226,16 @@ int ReplaceInFile(const ReplaceRequest& request, const std::string& path) {
     }
     struct stat st{};
     int mode = ::fstat(BDescriptor(in.handle()), &st) == 0 ? static_cast<int>(st.st_mode & 07777) : 0644;
+    {
+        // A file without the text is left alone: no work file is made for it.
+        Output none([](const char*, std::size_t) { return true; });
+        ByteStream scan(in.handle());
+        if (copyReplacing(scan, none, find, request.replace.str(), request.caseSensitive != 0) == 0) return 0;
+        if (BSeek(in.handle(), 0, 0) != 0) {
+            Log().Report(kLogError | kLogBox, kFileProblem, "Unable to read file", path.c_str());
+            return -1;
+        }
+    }
     // The new file lies beside the old one so that the rename replaces it in one step.
     std::string dir = DirectoryPart(path);
     if (dir.empty()) dir = "./";
@@ -254,7 +269,7 @@ int ReplaceInFile(const ReplaceRequest& request, const std::string& path) {
         return 0;
     }
     ::fchmod(BDescriptor(temp.handle()), static_cast<mode_t>(mode));
-    if (!BSync(temp.handle())) return fail("Unable to write to file", tempName);
+    if (durability == Durability::Flushed && !BSync(temp.handle())) return fail("Unable to write to file", tempName);
     temp.close();
     Log().Report(kLogStatus, "Changed %s: %d occurrences", path.c_str(), count);
     if (std::rename(tempName.c_str(), path.c_str()) != 0) {
@@ -262,8 +277,14 @@ int ReplaceInFile(const ReplaceRequest& request, const std::string& path) {
         Log().Report(kLogError | kLogBox, kFileProblem, "Unable to write to file", path.c_str());
         return -1;
     }
-    SyncDirectoryOf(path);
+    if (durability == Durability::Flushed) SyncDirectoryOf(path);
     return count;
+}
+
+}  // namespace
+
+int ReplaceInFile(const ReplaceRequest& request, const std::string& path) {
+    return replaceInFile(request, path, Durability::Flushed);
 }
 
 }  // namespace sl

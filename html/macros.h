@@ -3,6 +3,7 @@
 // replaces every occurrence of a text in a file.
 #pragma once
 
+#include "app/atomic_file.h"
 #include "html/replace_request.h"
 
 #include <ctime>
@@ -14,10 +15,12 @@ namespace sl {
 // every #INCLUDE tag replaced by the content of its file and then the date
 // and time macros replaced, all from one reading of the clock. A relative
 // include name is taken from `projectDirectory`; one beginning with "/" is
-// used as it is. Returns 1 on success, 0 on failure.
-int ExpandMacros(const std::string& source, const std::string& destination, const std::string& projectDirectory);
+// used as it is. Returns 1 on success, 0 on failure. A scratch copy (one
+// that is sent and removed at once) is not flushed to the disk.
 int ExpandMacros(const std::string& source, const std::string& destination, const std::string& projectDirectory,
-                 const std::tm& localNow);
+                 Durability durability = Durability::Flushed);
+int ExpandMacros(const std::string& source, const std::string& destination, const std::string& projectDirectory,
+                 const std::tm& localNow, Durability durability = Durability::Flushed);
 
 // The texts that replace "<#DATE>" ... "<#TIME2>" at that local time.
 struct MacroTexts {
@@ -26,7 +29,8 @@ struct MacroTexts {
 MacroTexts MacroTextsAt(const std::tm& localNow);
 
 // Replaces every occurrence of the request's find text in the file (the
-// file is rewritten through a new file renamed over it). Returns the number
+// file is rewritten through a new file renamed over it; a file without the
+// text is not touched). Returns the number
 // of replacements, or -1 on failure. An empty find text is refused (0).
 int ReplaceInFile(const ReplaceRequest& request, const std::string& path);
 

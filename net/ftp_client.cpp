@@ -315,27 +315,36 @@ bool CHost::SendFile(const std::string& localPath, const std::string& remoteName
         if (!openDataWithRetries("STOR " + remoteName)) return;
         overhead_ += secondsSince(t0);
         Log().Report(8, "Sending file");
+        // The file goes to the socket in large pieces (one system call and
+        // a few segments each, instead of one per 256 bytes), while the
+        // transfer window still moves on in 256-byte steps as each piece
+        // is handed over.
+        constexpr long kStep = 256;
+        constexpr long kPiece = 64 * kStep;
         long long left = size;
-        char block[256];
+        char piece[kPiece];
         while (left > 0) {
-            long n = left < 256 ? static_cast<long>(left) : 256;
-            if (file.read(block, static_cast<std::size_t>(n)) != n) {
+            long n = left < kPiece ? static_cast<long>(left) : kPiece;
+            if (file.read(piece, static_cast<std::size_t>(n)) != n) {
                 Log().Report(17, "%s\r\n\"%s\"", "Unable to read file", localPath.c_str());
                 return;
             }
-            if (SendAll(data_, block, static_cast<std::size_t>(n), ui_) < 1) {
+            if (SendAll(data_, piece, static_cast<std::size_t>(n), ui_) < 1) {
                 if (!IsCancelRequested())
                     Log().Report(17, "%s: %s", "Error sending file to FTP server",
                                  SocketErrorText(SocketLastError()).c_str());
                 return;
             }
-            left -= n;
-            bytesRemaining_ -= n;
-            long elapsed = secondsSince(sessionStart_) - overhead_;
-            ShowRate((totalBytes_ - bytesRemaining_) / (elapsed < 1 ? 1 : elapsed));
-            ShowFilePercent(static_cast<long>((size - left) * 100 / size));
-            ShowRemaining(filesRemaining_, bytesRemaining_);
-            DrawProjectBar(totalBytes_, totalBytes_ - bytesRemaining_);
+            for (long done = 0; done < n; done += kStep) {
+                long step = n - done < kStep ? n - done : kStep;
+                left -= step;
+                bytesRemaining_ -= step;
+                long elapsed = secondsSince(sessionStart_) - overhead_;
+                ShowRate((totalBytes_ - bytesRemaining_) / (elapsed < 1 ? 1 : elapsed));
+                ShowFilePercent(static_cast<long>((size - left) * 100 / size));
+                ShowRemaining(filesRemaining_, bytesRemaining_);
+                DrawProjectBar(totalBytes_, totalBytes_ - bytesRemaining_);
+            }
         }
         ShowFilePercent(100);
         dataDone = true;

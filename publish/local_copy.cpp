@@ -24,6 +24,9 @@ ExpansionCopy::ExpansionCopy(const std::string& projectDirectory)
 
 ExpansionCopy::~ExpansionCopy() { std::remove(path_.c_str()); }
 
-int ExpansionCopy::Expand(const std::string& source) { return ExpandMacros(source, path_, projectDirectory_); }
+// The copy lives only while it is sent, so it is not flushed to the disk.
+int ExpansionCopy::Expand(const std::string& source) {
+    return ExpandMacros(source, path_, projectDirectory_, Durability::Scratch);
+}
 
 }  // namespace sl

@@ -86,26 +86,32 @@ TEST(Macros, ExpandsIncludesAndDates) {
         {"the source ends before the include's end", "x<#iNCLUDE SRC=\"inc/part.htm\"", "x<#iNCLUDE"},
         {"a short source", "<#INCLU", "<#INCLU"},
     };
-    for (const Case& c : cases) {
-        Sandbox box;
-        CapturedLog log;
-        box.write("inc/part.htm", "[part <#DATE> <#INCLUDE SRC=\"inner.htm\">]");
-        std::string source = box.write("page.htm", c.source);
-        std::string dest = box.path("korbinet.xfr");
-        ASSERT_EQ(ExpandMacros(source, dest, box.dir(), kSaturday), 1) << c.what;
-        std::string got = ReadWholeFile(dest);
-        if (std::string(c.what) == "a lower-case include with FILE and other text") {
-            // The included text is not searched again, but its date is replaced with the rest.
-            EXPECT_EQ(got, "a[part 3/7/98 <#INCLUDE SRC=\"inner.htm\">]b") << c.what;
-            EXPECT_EQ(log.texts(8), (std::vector<std::string>{"Replacing macro tags in \"" + source + "\"",
-                                                              "<#INCLUDE> = \"" + box.path("inc/part.htm") + "\""}));
-        } else {
-            EXPECT_EQ(got, c.expanded) << c.what;
+    // A scratch copy (the one an upload sends) has the same bytes as a
+    // flushed one.
+    const Durability kinds[] = {Durability::Flushed, Durability::Scratch};
+    for (Durability kind : kinds) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(kind == Durability::Flushed ? "flushed" : "scratch");
+            Sandbox box;
+            CapturedLog log;
+            box.write("inc/part.htm", "[part <#DATE> <#INCLUDE SRC=\"inner.htm\">]");
+            std::string source = box.write("page.htm", c.source);
+            std::string dest = box.path("korbinet.xfr");
+            ASSERT_EQ(ExpandMacros(source, dest, box.dir(), kSaturday, kind), 1) << c.what;
+            std::string got = ReadWholeFile(dest);
+            if (std::string(c.what) == "a lower-case include with FILE and other text") {
+                // The included text is not searched again, but its date is replaced with the rest.
+                EXPECT_EQ(got, "a[part 3/7/98 <#INCLUDE SRC=\"inner.htm\">]b") << c.what;
+                EXPECT_EQ(log.texts(8), (std::vector<std::string>{"Replacing macro tags in \"" + source + "\"",
+                                                                  "<#INCLUDE> = \"" + box.path("inc/part.htm") + "\""}));
+            } else {
+                EXPECT_EQ(got, c.expanded) << c.what;
+            }
+            if (got == c.source) {
+                EXPECT_TRUE(log.texts(4).empty()) << c.what;
+            }
+            EXPECT_EQ(entries(box.dir()), (std::vector<std::string>{"inc", "korbinet.xfr", "page.htm"})) << c.what;
         }
-        if (got == c.source) {
-            EXPECT_TRUE(log.texts(4).empty()) << c.what;
-        }
-        EXPECT_EQ(entries(box.dir()), (std::vector<std::string>{"inc", "korbinet.xfr", "page.htm"})) << c.what;
     }
 }
 
@@ -155,11 +161,14 @@ TEST(Macros, ReplaceInFile) {
     EXPECT_EQ(ReplaceInFile(request("aa", "-"), box.path("overlap.htm")), 2);
     EXPECT_EQ(ReadWholeFile(box.path("overlap.htm")), "--a");
 
-    // No occurrence: the file is not rewritten at all.
+    // No occurrence: the file is not rewritten at all, and no work file is
+    // made for it (the directory stays untouched).
     struct utimbuf old = {1000000000, 1000000000};
     ::utime(path.c_str(), &old);
+    ::utime(box.dir().c_str(), &old);
     EXPECT_EQ(ReplaceInFile(request("absent", "x"), path), 0);
     EXPECT_EQ(FileTime(path), 1000000000);
+    EXPECT_EQ(FileTime(box.dir()), 1000000000);
     EXPECT_EQ(ReplaceInFile(request("", "x"), path), 0);
     EXPECT_EQ(ReplaceInFile(request("x", "y"), box.path("missing.htm")), -1);
     EXPECT_EQ(entries(box.dir()), (std::vector<std::string>{"case.htm", "overlap.htm", "page.htm"}));

@@ -132,6 +132,38 @@ TEST_F(NetTest, AutomaticModeChoosesTheTypeByFileKind) {
     EXPECT_EQ(peer.dataReceived, sent);  // the bytes go as they are
 }
 
+// A file of several send pieces with a short last step arrives byte for
+// byte, and the transfer window moves on in 256-byte steps all the same.
+TEST_F(NetTest, LargeFileArrivesWholeWithProgressInSteps) {
+    ScriptedPeer peer;
+    Attach(peer);
+    CHost host(&ui);
+    ConnectTo(host, peer);
+    host.OpenTransferWindow();
+    acceptStore(peer);
+    const long size = 3 * 16384 + 1000 + 77;
+    std::string contents;
+    for (long i = 0; i < size; ++i) contents.push_back(static_cast<char>((i * 131 + i / 256) & 0xff));
+    ASSERT_TRUE(host.SendFile(box.write("big.bin", contents), "big.bin", kModeBinary));
+    EXPECT_EQ(peer.dataReceived, contents);
+
+    const std::string percentField = "field:" + std::to_string(int(TransferField::FilePercent)) + ":";
+    std::vector<std::string> percents, bars;
+    for (const std::string& e : ui.transfer.events) {
+        if (e.rfind(percentField, 0) == 0) percents.push_back(e.substr(percentField.size()));
+        if (e.rfind("bar:", 0) == 0) bars.push_back(e.substr(4));
+    }
+    std::vector<std::string> wantPercents{"0%"}, wantBars;
+    for (long done = 256; done < size + 256; done += 256) {
+        long d = done < size ? done : size;
+        wantPercents.push_back(std::to_string(d * 100 / size) + "%");
+        wantBars.push_back(std::to_string(d) + "/" + std::to_string(size));
+    }
+    wantPercents.push_back("100%");
+    EXPECT_EQ(percents, wantPercents);
+    EXPECT_EQ(bars, wantBars);
+}
+
 TEST_F(NetTest, DataConnectionFromAnotherAddressIsRefused) {
     ScriptedPeer peer;
     peer.ExpectLine().Send("200 Type set\r\n").ExpectLine().Send("200 PORT ok\r\n").ExpectLine().Send("150 Go\r\n");
