@@ -1,6 +1,7 @@
 // siteloom-cli map show and map convert, run as the real binary.
 #include "app/paths.h"
 #include "project/file_kinds.h"
+#include "support/cli_runner.h"
 #include "support/sandbox.h"
 
 #include <gtest/gtest.h>
@@ -13,24 +14,9 @@ using sl::test::Sandbox;
 
 namespace {
 
-struct Result {
-    int status;
-    std::string out;
-};
+using Result = sl::test::CliResult;
 
-Result runMap(const Sandbox& box, const std::string& args) {
-    std::string cmd = "cd '" + box.dir() + "' && " + std::string(SITELOOM_BINARY_DIR) + "/siteloom-cli --home '" +
-                      box.dir() + "' map " + args + " 2>&1";
-    Result r{-1, {}};
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-    int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
-}
+Result runMap(const Sandbox& box, const std::string& args) { return sl::test::RunCli(box.dir(), "map " + args, box.dir()); }
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
