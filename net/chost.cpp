@@ -147,6 +147,25 @@ bool CHost::SendEchoed(int socket, const std::string& text) {
     return ok;
 }
 
+int CHost::reportTimeout() {
+    Log().Report(17,
+                 "Timed out waiting for response from host.\nTry logging off and increasing the "
+                 "timeout value\n to 30 seconds or more.");
+    SetSocketLastError(kSockTimedOut);
+    return -2;
+}
+
+int CHost::awaitReadable(int socket) {
+    const int ready = PollFor(socket, POLLIN, kWaitSliceMilliseconds);
+    if (ready < 0) {
+        if (!IsCancelRequested())
+            Log().Report(17, "%s: %s", "Socket select error", SocketErrorText(SocketLastError()).c_str());
+        return -1;
+    }
+    if (ready == 0) ui_.PumpMessages();
+    return ready > 0 ? 1 : 0;
+}
+
 int CHost::ReadLine(int socket, std::string& line, int seconds) {
     CTimer timer;
     timer.Start(seconds);
@@ -155,26 +174,17 @@ int CHost::ReadLine(int socket, std::string& line, int seconds) {
     bool complete = false;
     while (!complete && !IsCancelRequested()) {
         if (timer.Expired()) {
-            Log().Report(17,
-                         "Timed out waiting for response from host.\nTry logging off and increasing the "
-                         "timeout value\n to 30 seconds or more.");
-            SetSocketLastError(kSockTimedOut);
-            status = -2;
+            status = reportTimeout();
             break;
         }
         PendingBytes& pending = LineBufferFor(socket);
         if (pending.empty()) {
-            int ready = PollFor(socket, POLLIN, kWaitSliceMilliseconds);
+            const int ready = awaitReadable(socket);
             if (ready < 0) {
-                if (!IsCancelRequested())
-                    Log().Report(17, "%s: %s", "Socket select error", SocketErrorText(SocketLastError()).c_str());
-                status = -1;
+                status = ready;
                 break;
             }
-            if (ready == 0) {
-                ui_.PumpMessages();
-                continue;
-            }
+            if (ready == 0) continue;
             char block[kLineBufferSize];
             int n = Receive(socket, block, kLineBufferSize);
             if (n <= 0) {
@@ -213,24 +223,15 @@ int CHost::ReadHeaderLine(int socket, std::string& line, int seconds) {
     bool complete = false;
     while (!complete && !IsCancelRequested()) {
         if (timer.Expired()) {
-            Log().Report(17,
-                         "Timed out waiting for response from host.\nTry logging off and increasing the "
-                         "timeout value\n to 30 seconds or more.");
-            SetSocketLastError(kSockTimedOut);
-            status = -2;
+            status = reportTimeout();
             break;
         }
-        int ready = PollFor(socket, POLLIN, kWaitSliceMilliseconds);
+        const int ready = awaitReadable(socket);
         if (ready < 0) {
-            if (!IsCancelRequested())
-                Log().Report(17, "%s: %s", "Socket select error", SocketErrorText(SocketLastError()).c_str());
-            status = -1;
+            status = ready;
             break;
         }
-        if (ready == 0) {
-            ui_.PumpMessages();
-            continue;
-        }
+        if (ready == 0) continue;
         char c = 0;
         int n = Receive(socket, &c, 1);
         if (n <= 0) {

@@ -116,6 +116,11 @@ public:
     const TelnetSetup& telnetSetup() const { return telnet_; }
 
 private:
+    // The time-out report of the line readers; returns their status -2.
+    int reportTimeout();
+    // One wait slice on the socket: 1 readable, 0 nothing yet (messages
+    // were pumped), -1 after reporting a poll failure.
+    int awaitReadable(int socket);
     void closeSocket(int& socket);
     void lostConnection(int socket);
     int commandReply(const std::string& text);
