@@ -2,6 +2,7 @@
 
 #include "app/registry.h"
 #include "project/cdoc.h"
+#include "project/copy_into_project.h"
 #include "project/project_file.h"
 
 namespace sl::ui {
@@ -25,6 +26,13 @@ MapEditorServices RegistryMapServices() {
     };
     services.rememberUrl = [](const std::string& url) {
         if (CDoc* doc = App().project) doc->RememberMapUrl(url);
+    };
+    // Not forced, file name only; the picture path stays as chosen.
+    services.copyIntoProject = [](const std::string& path) {
+        CDoc* doc = App().project;
+        if (!doc || !App().ui || path.empty()) return;
+        std::string ignored;
+        CopyIntoProject(*doc, *App().ui, path, ignored, false, false);
     };
     return services;
 }
