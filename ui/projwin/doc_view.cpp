@@ -12,6 +12,7 @@
 #include "ui/projwin/fold_view.h"
 #include "ui/projwin/proj_commands.h"
 #include "ui/projwin/proj_look.h"
+#include "ui/kit/tool_menus.h"
 #include "ui/projwin/proj_menus.h"
 #include "ui/projwin/proj_win.h"
 #include "ui/projwin/dib_image.h"
@@ -265,7 +266,7 @@ QMenu* CDocView::BuildContextMenu() {
     } else if (!file.empty()) {
         AddCommand(menu, QStringLiteral("&Properties..."), kProperties, send);
         menu->addSeparator();
-        AppendSendTo(menu, e->path(), frame_.config(), send);
+        AppendSendTo(menu, frame_.config(), e->path(), send);
         AddCommand(menu, QStringLiteral("&Upload..."), kUploadSelected, send);
         const int cls = FileClassOf(file);
         if (cls == kClassSound || cls == kClassVideo) AddCommand(menu, QStringLiteral("&Play"), kPlay, send);
@@ -274,7 +275,7 @@ QMenu* CDocView::BuildContextMenu() {
         AddCommand(menu, QStringLiteral("&Delete from project\tDel"), kDelete, send);
         AddCommand(menu, QStringLiteral("De&lete from project and disk\tCtrl+Del"), kDeleteFromDisk, send);
     }
-    AppendToolMenu(menu, frame_.config(), 0, send);
+    AppendToolItems(menu, frame_.config(), 0, send);
     return menu;
 }
 

@@ -9,6 +9,7 @@
 #include "ui/kit/text.h"
 #include "ui/projwin/proj_commands.h"
 #include "ui/projwin/proj_look.h"
+#include "ui/kit/tool_menus.h"
 #include "ui/projwin/proj_menus.h"
 #include "ui/projwin/proj_win.h"
 
@@ -220,12 +221,12 @@ QMenu* CFoldView::BuildContextMenu() {
         AddCommand(menu, QStringLiteral("&Add file...\tCtrl+Ins"), kAddFiles, send);
         AddCommand(menu, QStringLiteral("&Delete\tDel"), kDelete, send);
     } else {
-        AppendSendTo(menu, e->path(), frame_.config(), send);
+        AppendSendTo(menu, frame_.config(), e->path(), send);
         AddCommand(menu, QStringLiteral("&Upload..."), kUploadSelected, send);
         AddCommand(menu, QStringLiteral("&Delete from project\tDel"), kDelete, send);
         AddCommand(menu, QStringLiteral("De&lete from project and disk\tCtrl+Del"), kDeleteFromDisk, send);
     }
-    AppendToolMenu(menu, frame_.config(), 0, send);
+    AppendToolItems(menu, frame_.config(), 0, send);
     return menu;
 }
 

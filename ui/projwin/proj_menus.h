@@ -22,18 +22,6 @@ using Send = std::function<void(int command)>;
 // One menu entry carrying its command number (as the action's data).
 QAction* AddCommand(QMenu* menu, const QString& text, int command, const Send& send);
 
-// The tools (in table order) whose use-for list holds the extension of the
-// path, as commands 1100 + tool index; a single entry "(No editors defined
-// for %s files)" when none does; nothing at all for a path without an
-// extension. Appended as the submenu "Send to".
-void AppendSendTo(QMenu* menu, const std::string& path, const CConfig& config, const Send& send);
 
-// A separator, then every tool marked for the tool menu except ownTool, as
-// commands 1005 + tool index.
-void AppendToolMenu(QMenu* menu, const CConfig& config, int ownTool, const Send& send);
-
-// The tools whose comma-separated use-for list holds the extension
-// (ignoring case and blanks round the items).
-bool ToolTakesExtension(const std::string& useFor, const std::string& extension);
 
 }  // namespace sl::ui::proj

@@ -62,40 +62,5 @@ QImage ShippedIcon(const std::string& role, int size) {
     return ShippedPicture("icon_" + role + "_" + std::to_string(size) + ".png", size, size);
 }
 
-void AppendSendTo(QMenu* menu, const CConfig& config, const std::string& path, const std::function<void(int)>& send) {
-    const std::string extension = ExtensionPart(FileNamePart(path));
-    if (extension.empty()) return;
-    QMenu* sub = menu->addMenu(QStringLiteral("Send to"));
-    bool any = false;
-    for (int i = 0; i < config.toolCount(); ++i) {
-        const std::string useFor = config.tool(i).useFor.str();
-        std::size_t start = 0;
-        bool match = false;
-        while (start <= useFor.size() && !match) {
-            std::size_t comma = useFor.find(',', start);
-            if (comma == std::string::npos) comma = useFor.size();
-            std::string item = useFor.substr(start, comma - start);
-            std::size_t a = item.find_first_not_of(' ');
-            std::size_t b = item.find_last_not_of(' ');
-            if (a != std::string::npos) item = item.substr(a, b - a + 1);
-            else item.clear();
-            match = !item.empty() && EqualsNoCase(item, extension);
-            start = comma + 1;
-        }
-        if (!match) continue;
-        AddCommandItem(sub, ToQ(config.tool(i).menuText.str()), 1100 + i, send);
-        any = true;
-    }
-    if (!any) sub->addAction(QStringLiteral("(No editors defined for %1 files)").arg(ToQ(extension)))->setData(0);
-}
-
-void AppendToolItems(QMenu* menu, const CConfig& config, int ownTool, const std::function<void(int)>& send) {
-    menu->addSeparator();
-    for (int i = 0; i < config.toolCount(); ++i) {
-        const ToolRecord& t = config.tool(i);
-        if (!t.onMenu || i == ownTool) continue;
-        AddCommandItem(menu, ToQ(t.menuText.str()), 1005 + i, send);
-    }
-}
 
 }  // namespace sl::ui
