@@ -147,6 +147,24 @@ bool CHost::SendEchoed(int socket, const std::string& text) {
     return ok;
 }
 
+bool CHost::findHost(const std::string& host, HostEntry& entry) {
+    if (IsNumericHost(host)) {
+        // A dotted address needs no look-up; it stands as its own name.
+        if (!ParseDottedAddress(host, entry.address)) {
+            Log().Report(17, "%s: %s", "Unable to find host", SocketErrorText(SocketLastError()).c_str());
+            return false;
+        }
+        entry.officialName = host;
+        return true;
+    }
+    if (LookUpHost(host, entry, ui_) < 0) {
+        if (!IsCancelRequested())
+            Log().Report(17, "%s: %s", "Unable to find host", SocketErrorText(SocketLastError()).c_str());
+        return false;
+    }
+    return true;
+}
+
 int CHost::reportTimeout() {
     Log().Report(17,
                  "Timed out waiting for response from host.\nTry logging off and increasing the "

@@ -116,6 +116,9 @@ public:
     const TelnetSetup& telnetSetup() const { return telnet_; }
 
 private:
+    // The address of a host name or dotted address; false after reporting
+    // "Unable to find host" (nothing is reported after a cancel).
+    bool findHost(const std::string& host, HostEntry& entry);
     // The time-out report of the line readers; returns their status -2.
     int reportTimeout();
     // One wait slice on the socket: 1 readable, 0 nothing yet (messages

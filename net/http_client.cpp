@@ -73,18 +73,7 @@ bool CHost::ConnectHttp(const std::string& url, int port) {
             win.SetLine1("Looking up host:");
             win.SetLine2(host);
             HostEntry entry;
-            if (IsNumericHost(url)) {
-                // A dotted address needs no look-up; it stands as its own name.
-                if (!ParseDottedAddress(host, entry.address)) {
-                    Log().Report(17, "%s: %s", "Unable to find host", SocketErrorText(SocketLastError()).c_str());
-                    return false;
-                }
-                entry.officialName = host;
-            } else if (LookUpHost(host, entry, ui_) < 0) {
-                if (!IsCancelRequested())
-                    Log().Report(17, "%s: %s", "Unable to find host", SocketErrorText(SocketLastError()).c_str());
-                return false;
-            }
+            if (!findHost(host, entry)) return false;
             httpHost_ = entry;
             haveHttpHost_ = true;
             httpPort_ = port;

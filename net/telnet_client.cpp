@@ -41,17 +41,7 @@ bool CHost::ConnectTelnet(const TelnetSetup& setup, bool runScript, int port) {
             win.SetLine1("Looking up host:");
             win.SetLine2(host);
             HostEntry entry;
-            if (IsNumericHost(host)) {
-                if (!ParseDottedAddress(host, entry.address)) {
-                    Log().Report(17, "%s: %s", "Unable to find host", SocketErrorText(SocketLastError()).c_str());
-                    return false;
-                }
-                entry.officialName = host;
-            } else if (LookUpHost(host, entry, ui_) < 0) {
-                if (!IsCancelRequested())
-                    Log().Report(17, "%s: %s", "Unable to find host", SocketErrorText(SocketLastError()).c_str());
-                return false;
-            }
+            if (!findHost(host, entry)) return false;
             std::string at = DottedText(entry.address);
             Log().Report(4, "Host address = %s @ %s", entry.officialName.c_str(), at.c_str());
             Log().Report(4, "Contacting host");
