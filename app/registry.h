@@ -14,7 +14,6 @@ class CSndMgr;
 class UiServices;
 class SoundOutput;
 class CDoc;
-class CHtmlTagList;
 class CMainWin;
 
 struct Registry {
@@ -22,13 +21,9 @@ struct Registry {
     CLog* log = nullptr;
     CSndMgr* sound = nullptr;
     UiServices* ui = nullptr;
-    // Set by the socket layer the first time it starts; shutdown releases
-    // the socket layer only when it is set.
-    bool socketsStarted = false;
     // Objects owned by the layers that create them through the lifecycle
     // hooks; a slot may be empty, and users during shutdown test it.
     CDoc* project = nullptr;
-    CHtmlTagList* tagTable = nullptr;
     CMainWin* coordinator = nullptr;
 };
 

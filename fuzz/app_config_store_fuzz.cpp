@@ -3,7 +3,7 @@
 // bytes, and the keyed store's own readers and rewrite survive it too.
 #include "fuzz_input.h"
 #include "app/cconfig.h"
-#include "app/cini.h"
+#include "base/cini.h"
 
 #include <cstdlib>
 #include <fstream>

@@ -3,7 +3,7 @@
 // and comments are tag objects too, keeping their text in slot 0.
 #pragma once
 
-#include "app/bytes.h"
+#include "base/bytes.h"
 #include "html/cref.h"
 #include "html/tag_table.h"
 

@@ -1,6 +1,6 @@
 #include "mapfile/map_messages.h"
 
-#include "app/clog.h"
+#include "base/clog.h"
 #include "mapfile/map_types.h"
 
 namespace sl {

@@ -1,48 +1,27 @@
 #include "net/chost.h"
 
-#include "app/cancel.h"
-#include "app/clog.h"
-#include "app/paths.h"
-#include "app/registry.h"
+#include "base/cancel.h"
+#include "base/clog.h"
+#include "base/paths.h"
 #include "net/line_buffer.h"
 #include "net/net_settings.h"
 #include "net/connect_window.h"
 #include "net/socket_errors.h"
 #include "net/transfer_stats.h"
-#include "project/file_kinds.h"
+#include "base/file_kinds.h"
 
 #include <chrono>
 #include <poll.h>
 #include <sys/socket.h>
 
 namespace sl {
-namespace {
-
-// Stands in when no front end is installed: answers No, shows nothing.
-class QuietUi final : public UiServices {
-public:
-    void MessageBox(MessageIcon, const std::string&, const std::string&) override {}
-    Answer AskYesNo(const std::string&, const std::string&) override { return Answer::No; }
-    Answer AskYesNoCancel(const std::string&, const std::string&) override { return Answer::Cancel; }
-    bool ChooseFile(const FileChooserRequest&, FileChooserResult&) override { return false; }
-    std::unique_ptr<StatusWindow> CreateStatusWindow() override { return nullptr; }
-};
-
-UiServices& defaultUi(UiServices* given) {
-    if (given) return *given;
-    if (App().ui) return *App().ui;
-    static QuietUi quiet;
-    return quiet;
-}
-
-}  // namespace
 
 bool SendsAsAscii(const std::string& localName) {
     int c = FileClassOf(FileNamePart(localName));
     return c == kClassHtml || c == kClassScript || c == kClassImageMap;
 }
 
-CHost::CHost(UiServices* ui) : ui_(defaultUi(ui)) {
+CHost::CHost(UiServices& ui) : ui_(ui) {
     ResetDataPortForNewSession();
     ClearCancelRequest();
     Log().StartNew();

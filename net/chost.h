@@ -5,8 +5,8 @@
 // step that failed, and nothing is reported after a cancel.
 #pragma once
 
-#include "app/records.h"
-#include "app/ui_services.h"
+#include "base/records.h"
+#include "base/ui_services.h"
 #include "net/ctimer.h"
 #include "net/socket_io.h"
 
@@ -34,8 +34,8 @@ constexpr int kTelnetPort = 23;
 class CHost {
 public:
     // Clears the cancel flag, resets the data port counter when due and
-    // starts a new log. ui defaults to App().ui.
-    explicit CHost(UiServices* ui = nullptr);
+    // starts a new log. The front end must outlive the host.
+    explicit CHost(UiServices& ui);
     ~CHost();
     CHost(const CHost&) = delete;
     CHost& operator=(const CHost&) = delete;

@@ -1,9 +1,9 @@
 // The FTP side of CHost: log-on, replies, active-mode data connections,
 // files, listings, host directories, permissions and log-off.
-#include "app/bfile.h"
-#include "app/cancel.h"
-#include "app/clog.h"
-#include "app/paths.h"
+#include "base/bfile.h"
+#include "base/cancel.h"
+#include "base/clog.h"
+#include "base/paths.h"
 #include "net/chost.h"
 #include "net/connect_window.h"
 #include "net/line_buffer.h"

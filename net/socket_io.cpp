@@ -1,9 +1,8 @@
 #include "net/socket_io.h"
 
-#include "app/cancel.h"
-#include "app/clog.h"
-#include "app/registry.h"
-#include "app/ui_services.h"
+#include "base/cancel.h"
+#include "base/clog.h"
+#include "base/ui_services.h"
 #include "net/net_settings.h"
 #include "net/socket_errors.h"
 
@@ -68,14 +67,17 @@ bool StartSockets() {
     if (::uname(&u) == 0) description += std::string(" on ") + u.sysname + " " + u.release;
     Log().Report(4, "Winsock is %s %s", description.c_str(), "Running");
     g_started = true;
-    App().socketsStarted = true;
     return true;
 }
 
 bool EnsureSocketsStarted() {
-    if (g_started && App().socketsStarted) return true;
+    if (g_started) return true;
     return StartSockets();
 }
+
+bool SocketsStarted() { return g_started; }
+
+void ReleaseSockets() { g_started = false; }
 
 bool IsNumericHost(const std::string& host) {
     for (char c : host)

@@ -1,7 +1,7 @@
 // The Telnet side of CHost: connect, log-on scripts, waiting for a text
 // while refusing the server's option requests, and log-off.
-#include "app/cancel.h"
-#include "app/clog.h"
+#include "base/cancel.h"
+#include "base/clog.h"
 #include "net/chost.h"
 #include "net/connect_window.h"
 #include "net/net_settings.h"

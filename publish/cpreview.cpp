@@ -1,17 +1,15 @@
 #include "publish/cpreview.h"
 
-#include "app/clog.h"
-#include "app/paths.h"
-#include "app/registry.h"
-#include "app/ui_services.h"
+#include "base/clog.h"
+#include "base/paths.h"
+#include "base/ui_services.h"
 #include "project/cdoc.h"
-#include "project/file_kinds.h"
+#include "base/file_kinds.h"
 #include "publish/local_copy.h"
 
 namespace sl {
 
-CPreview::CPreview(CDoc& project, int target, UiServices* ui)
-    : project_(project), ui_(ui ? *ui : *App().ui), target_(target) {}
+CPreview::CPreview(CDoc& project, int target, UiServices& ui) : project_(project), ui_(ui), target_(target) {}
 
 std::string CPreview::HomePage() const {
     return project_.PreviewDirectory() + project_.GetTarget(target_).homePageLocal.str();

@@ -1,20 +1,18 @@
 #include "publish/cpublish.h"
 
-#include "app/clog.h"
-#include "app/paths.h"
-#include "app/registry.h"
-#include "app/status_win.h"
+#include "base/clog.h"
+#include "base/paths.h"
+#include "base/status_win.h"
 #include "project/cdoc.h"
-#include "project/file_kinds.h"
+#include "base/file_kinds.h"
 #include "publish/local_copy.h"
 
 namespace sl {
 
-CPublish::CPublish(CDoc& project, UiServices* ui)
-    : project_(project), ui_(ui ? *ui : *App().ui), valid_(true), allTargets_(true) {}
+CPublish::CPublish(CDoc& project, UiServices& ui) : project_(project), ui_(ui), valid_(true), allTargets_(true) {}
 
-CPublish::CPublish(CDoc& project, int target, UiServices* ui)
-    : project_(project), ui_(ui ? *ui : *App().ui), valid_(true), target_(target) {}
+CPublish::CPublish(CDoc& project, int target, UiServices& ui)
+    : project_(project), ui_(ui), valid_(true), target_(target) {}
 
 bool CPublish::NeedsPublish(const CDocEntry& entry) {
     if (entry.kind == kKindTarget || entry.kind == kKindFolder || entry.kind == kKindUrl || entry.freeSlot)

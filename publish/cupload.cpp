@@ -1,29 +1,32 @@
 // CUpload: construction, the decision rule, the run and the record file.
 #include "publish/cupload.h"
 
-#include "app/cancel.h"
-#include "app/cconfig.h"
-#include "app/clog.h"
-#include "app/csndmgr.h"
-#include "app/paths.h"
-#include "app/registry.h"
+#include "base/cancel.h"
+#include "base/settings.h"
+#include "base/clog.h"
+#include "base/csndmgr.h"
+#include "base/paths.h"
 #include "project/cdoc.h"
 
 #include <new>
 
 namespace sl {
 
-CUpload::CUpload(CDoc& project, UiServices* ui) : CUpload(project, Scope::AllTargets, 0, {}, 0, ui) {}
+CUpload::CUpload(CDoc& project, UiServices& ui, CSndMgr* sounds)
+    : CUpload(project, Scope::AllTargets, 0, {}, 0, ui, sounds) {}
 
-CUpload::CUpload(CDoc& project, int target, UiServices* ui)
-    : CUpload(project, Scope::OneTarget, target, {}, 0, ui) {}
+CUpload::CUpload(CDoc& project, int target, UiServices& ui, CSndMgr* sounds)
+    : CUpload(project, Scope::OneTarget, target, {}, 0, ui, sounds) {}
 
-CUpload::CUpload(CDoc& project, int target, const std::string& localPath, int kind, UiServices* ui)
-    : CUpload(project, Scope::OneFile, target, localPath, kind, ui) {}
+CUpload::CUpload(CDoc& project, int target, const std::string& localPath, int kind, UiServices& ui,
+                 CSndMgr* sounds)
+    : CUpload(project, Scope::OneFile, target, localPath, kind, ui, sounds) {}
 
-CUpload::CUpload(CDoc& project, Scope scope, int target, std::string localPath, int kind, UiServices* ui)
+CUpload::CUpload(CDoc& project, Scope scope, int target, std::string localPath, int kind, UiServices& ui,
+                 CSndMgr* sounds)
     : project_(project),
-      ui_(ui ? *ui : *App().ui),
+      ui_(ui),
+      sounds_(sounds),
       allTargets_(scope == Scope::AllTargets),
       target_(target),
       oneFile_(scope == Scope::OneFile),
@@ -73,7 +76,7 @@ bool CUpload::NeedsUpload(const CDocEntry& entry) {
 
 bool CUpload::Run() {
     if (!valid_) return false;
-    session_ = std::make_unique<CHost>(&ui_);
+    session_ = std::make_unique<CHost>(ui_);
     CHost& host = *session_;
     std::string title = oneFile_ ? "Uploading" : allTargets_ ? "Uploading project"
                                                             : "Uploading target " + project_.GetTarget(target_).name.str();
@@ -118,9 +121,8 @@ bool CUpload::Run() {
 void CUpload::reportFinish(bool ok) {
     if (IsCancelRequested()) {
         Log().Report(4, "Upload cancelled");
-    } else if (App().config && App().sound && !App().config->values().soundsOff) {
-        const std::string sound = App().config->soundEvent(kSoundUploadComplete).file.str();
-        if (!sound.empty()) App().sound->Play(sound);
+    } else if (sounds_) {
+        sounds_->PlayEvent(kSoundUploadComplete);
     }
     ui_.ReloadMessages(!ok);
 }

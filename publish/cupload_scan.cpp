@@ -1,12 +1,12 @@
 // CUpload's scan: which files go, and how many bytes they will be once
 // their include files are expanded into them.
-#include "app/cancel.h"
-#include "app/clog.h"
-#include "app/paths.h"
+#include "base/cancel.h"
+#include "base/clog.h"
+#include "base/paths.h"
 #include "html/chtmldoc.h"
 #include "html/tag_kinds.h"
 #include "project/cdoc.h"
-#include "project/file_kinds.h"
+#include "base/file_kinds.h"
 #include "publish/cupload.h"
 
 namespace sl {

@@ -1,9 +1,9 @@
 // CUpload's transfers: one target over one FTP session, one file at a time.
-#include "app/cancel.h"
-#include "app/clog.h"
-#include "app/paths.h"
+#include "base/cancel.h"
+#include "base/clog.h"
+#include "base/paths.h"
 #include "project/cdoc.h"
-#include "project/file_kinds.h"
+#include "base/file_kinds.h"
 #include "publish/cupload.h"
 #include "publish/local_copy.h"
 #include "publish/remote_names.h"

@@ -1,7 +1,7 @@
 #include "publish/transfer_mode.h"
 
-#include "app/bfile.h"
-#include "app/clog.h"
+#include "base/bfile.h"
+#include "base/clog.h"
 #include "net/chost.h"
 
 namespace sl {

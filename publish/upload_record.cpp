@@ -1,9 +1,9 @@
 #include "publish/upload_record.h"
 
-#include "app/atomic_file.h"
-#include "app/bfile.h"
-#include "app/clog.h"
-#include "app/paths.h"
+#include "base/atomic_file.h"
+#include "base/bfile.h"
+#include "base/clog.h"
+#include "base/paths.h"
 
 #include <cstdio>
 

@@ -1,5 +1,5 @@
 #include "app/cconfig.h"
-#include "app/clog.h"
+#include "base/clog.h"
 #include "support/fake_ui.h"
 #include "support/sandbox.h"
 #include "ui/kit/accelerators.h"

@@ -1,4 +1,4 @@
-#include "app/clog.h"
+#include "base/clog.h"
 #include "ui/kit/msgbox.h"
 #include "ui/kit/picture.h"
 #include "ui/kit/qt_ui_services.h"

@@ -1,6 +1,6 @@
 #include "app/cconfig.h"
-#include "app/clog.h"
-#include "app/paths.h"
+#include "base/clog.h"
+#include "base/paths.h"
 #include "app/registry.h"
 #include "support/recording_sound.h"
 #include "support/sandbox.h"

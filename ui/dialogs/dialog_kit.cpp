@@ -1,8 +1,8 @@
 #include "ui/dialogs/dialog_kit.h"
 
-#include "app/clog.h"
+#include "base/clog.h"
 #include "app/registry.h"
-#include "app/ui_services.h"
+#include "base/ui_services.h"
 #include "ui/kit/desktop.h"
 #include "ui/kit/text.h"
 

@@ -1,9 +1,9 @@
 #include "ui/mapedit/map_win.h"
 
 #include "app/cconfig.h"
-#include "app/clog.h"
-#include "app/paths.h"
-#include "app/ui_services.h"
+#include "base/clog.h"
+#include "base/paths.h"
+#include "base/ui_services.h"
 #include "mapfile/cmapfile.h"
 #include "ui/kit/frame_client.h"
 #include "ui/kit/frame_commands.h"

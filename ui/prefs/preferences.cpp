@@ -1,7 +1,7 @@
 #include "ui/prefs/preferences.h"
 
-#include "app/clog.h"
-#include "app/paths.h"
+#include "base/clog.h"
+#include "base/paths.h"
 #include "ui/prefs/audio_page.h"
 #include "ui/prefs/ftp_page.h"
 #include "ui/prefs/telnet_page.h"

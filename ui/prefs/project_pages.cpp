@@ -1,7 +1,7 @@
 #include "ui/prefs/project_pages.h"
 
-#include "app/clog.h"
-#include "app/paths.h"
+#include "base/clog.h"
+#include "base/paths.h"
 #include "ui/kit/file_dlg.h"
 #include "ui/kit/text.h"
 

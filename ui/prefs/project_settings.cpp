@@ -1,8 +1,8 @@
 #include "ui/prefs/project_settings.h"
 
 #include "app/cconfig.h"
-#include "app/clog.h"
-#include "app/paths.h"
+#include "base/clog.h"
+#include "base/paths.h"
 #include "ui/prefs/ftp_page.h"
 #include "ui/prefs/project_pages.h"
 #include "ui/prefs/telnet_page.h"

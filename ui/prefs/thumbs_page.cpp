@@ -1,6 +1,6 @@
 #include "ui/prefs/thumbs_page.h"
 
-#include "app/clog.h"
+#include "base/clog.h"
 #include "ui/kit/draw.h"
 #include "ui/kit/text.h"
 

@@ -1,7 +1,7 @@
 #include "ui/session/session_dialogs.h"
 
 #include "app/cconfig.h"
-#include "app/clog.h"
+#include "base/clog.h"
 #include "ui/kit/text.h"
 #include "ui/shell.h"
 
