@@ -28,11 +28,11 @@ void emptyFile(const std::string& path) {
 
 }  // namespace
 
-std::string LogPrefix(int kind, const std::tm& t) {
+std::string LogPrefix(LogKind kind, const std::tm& t) {
     int hour = t.tm_hour % 12;
     if (hour == 0) hour = 12;
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%d %02d-%02d-%02d %2d:%02d:%02d%c ", kind & 15, t.tm_mon + 1, t.tm_mday,
+    std::snprintf(buf, sizeof buf, "%d %02d-%02d-%02d %2d:%02d:%02d%c ", LogKindNumber(kind) & 15, t.tm_mon + 1, t.tm_mday,
                   t.tm_year % 100, hour, t.tm_min, t.tm_sec, t.tm_hour < 12 ? 'a' : 'p');
     return buf;
 }
@@ -46,14 +46,14 @@ CLog::~CLog() {
     if (g_log == this) g_log = nullptr;
 }
 
-void CLog::Report(int kind, const char* format, ...) {
+void CLog::Report(LogKind kind, const char* format, ...) {
     va_list args;
     va_start(args, format);
     vreport(kind, format, args);
     va_end(args);
 }
 
-void CLog::vreport(int kind, const char* format, va_list args) {
+void CLog::vreport(LogKind kind, const char* format, va_list args) {
     std::tm now = clock_ ? clock_() : localNow();
     std::string prefix = LogPrefix(kind, now);
     std::memcpy(line_, prefix.data(), prefix.size());
@@ -63,8 +63,8 @@ void CLog::vreport(int kind, const char* format, va_list args) {
     std::size_t textLength = n < 0 ? 0 : std::min<std::size_t>(static_cast<std::size_t>(n), room);
     line_[prefix.size() + textLength] = 0;
 
-    if (kind & kLogBox) {
-        int cls = kind & 15;
+    if (HasBox(kind)) {
+        int cls = LogKindNumber(kind) & 15;
         MessageIcon icon = cls == 1 ? MessageIcon::Stop : cls == 2 ? MessageIcon::Exclamation : MessageIcon::Information;
         if (icon != MessageIcon::Information && !soundsOff_) {
             if (errorSoundSet_) {

@@ -17,17 +17,24 @@ constexpr int kLogLineSize = 1024;
 inline constexpr const char* kVersionBanner = "Ver. 1.1b/32";
 inline constexpr const char* kProductName = "Quillmore Siteloom";
 
-// Message kinds: the low four bits are the class; 16 adds the message box.
-enum LogKind : int {
-    kLogError = 1,
-    kLogWarning = 2,
-    kLogStatus = 4,
-    kLogDetail = 8,
-    kLogBox = 16,
-};
+// Message kinds: the low four bits are the class; the box bit (16) adds the
+// message box. The number is what the log line starts with.
+enum class LogKind : int {};
+
+inline constexpr LogKind kLogError{1};
+inline constexpr LogKind kLogWarning{2};
+inline constexpr LogKind kLogStatus{4};
+inline constexpr LogKind kLogDetail{8};
+inline constexpr LogKind kLogBox{16};
+
+constexpr LogKind operator|(LogKind a, LogKind b) {
+    return LogKind{static_cast<int>(a) | static_cast<int>(b)};
+}
+constexpr bool HasBox(LogKind kind) { return (static_cast<int>(kind) & 16) != 0; }
+constexpr int LogKindNumber(LogKind kind) { return static_cast<int>(kind); }
 
 // Formats the 21-character prefix "%d %02d-%02d-%02d %2d:%02d:%02d%c ".
-std::string LogPrefix(int kind, const std::tm& local);
+std::string LogPrefix(LogKind kind, const std::tm& local);
 
 class CLog {
 public:
@@ -39,8 +46,7 @@ public:
     CLog(const CLog&) = delete;
     CLog& operator=(const CLog&) = delete;
 
-    void Report(int kind, const char* format, ...) __attribute__((format(printf, 3, 4)));
-    void ReportText(int kind, const std::string& text) { Report(kind, "%s", text.c_str()); }
+    void Report(LogKind kind, const char* format, ...) __attribute__((format(printf, 3, 4)));
     // Empties the log, then reports kind 8 with the banner.
     void StartNew(const std::string& banner = kVersionBanner);
     void SetSounds(bool soundsOff, const std::string& errorSound);
@@ -52,7 +58,7 @@ public:
     const std::string& title() const { return title_; }
 
 private:
-    void vreport(int kind, const char* format, va_list args);
+    void vreport(LogKind kind, const char* format, va_list args);
     std::string title_;
     std::string path_;
     char line_[kLogLineSize];

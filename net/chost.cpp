@@ -64,7 +64,7 @@ int CHost::Receive(int socket, char* buffer, int size) {
     if (n >= 0) return static_cast<int>(n);
     int code = SocketLastError();
     if (!IsCancelRequested() && code != kSockWouldBlock && code != kSockNoData)
-        Log().Report(17, "%s: %s", "Socket read error", SocketErrorText(code).c_str());
+        Log().Report(kLogError | kLogBox, "%s: %s", "Socket read error", SocketErrorText(code).c_str());
     if (IsLostConnectionError(code)) {
         lostConnection(socket);
         SetSocketLastError(code);
@@ -79,7 +79,7 @@ int CHost::ReceiveByte(int socket, unsigned char& byte) {
 int CHost::PollReadable(int socket) {
     int r = PollFor(socket, POLLIN, 0);
     if (r < 0 && !IsCancelRequested())
-        Log().Report(17, "%s: %s", "Socket select error", SocketErrorText(SocketLastError()).c_str());
+        Log().Report(kLogError | kLogBox, "%s: %s", "Socket select error", SocketErrorText(SocketLastError()).c_str());
     return r;
 }
 
@@ -92,7 +92,7 @@ std::string loggedText(const std::string& text) {
 }  // namespace
 
 bool CHost::SendLine(int socket, const std::string& text) {
-    Log().Report(8, "SEND \"%s\"", loggedText(text).c_str());
+    Log().Report(kLogDetail, "SEND \"%s\"", loggedText(text).c_str());
     std::string line = text + "\r\n";
     long n = SendAll(socket, line.data(), line.size(), ui_);
     if (n < 0 && IsLostConnectionError(SocketLastError())) {
@@ -105,7 +105,7 @@ bool CHost::SendLine(int socket, const std::string& text) {
 
 bool CHost::SendEchoed(int socket, const std::string& text) {
     Drain(socket);
-    Log().Report(8, "SEND \"%s\"", text.c_str());
+    Log().Report(kLogDetail, "SEND \"%s\"", text.c_str());
     std::string line = text + "\r\n";
     std::string echo;
     bool ok = true;
@@ -122,7 +122,7 @@ bool CHost::SendEchoed(int socket, const std::string& text) {
         echo.push_back(static_cast<char>(b));
     }
     if (echo.size() > text.size()) echo.resize(text.size());
-    Log().Report(8, "ECHO \"%s\"", echo.c_str());
+    Log().Report(kLogDetail, "ECHO \"%s\"", echo.c_str());
     return ok;
 }
 
@@ -130,7 +130,7 @@ bool CHost::findHost(const std::string& host, HostEntry& entry) {
     if (IsNumericHost(host)) {
         // A dotted address needs no look-up; it stands as its own name.
         if (!ParseDottedAddress(host, entry.address)) {
-            Log().Report(17, "%s: %s", "Unable to find host", SocketErrorText(SocketLastError()).c_str());
+            Log().Report(kLogError | kLogBox, "%s: %s", "Unable to find host", SocketErrorText(SocketLastError()).c_str());
             return false;
         }
         entry.officialName = host;
@@ -138,14 +138,14 @@ bool CHost::findHost(const std::string& host, HostEntry& entry) {
     }
     if (LookUpHost(host, entry, ui_) < 0) {
         if (!IsCancelRequested())
-            Log().Report(17, "%s: %s", "Unable to find host", SocketErrorText(SocketLastError()).c_str());
+            Log().Report(kLogError | kLogBox, "%s: %s", "Unable to find host", SocketErrorText(SocketLastError()).c_str());
         return false;
     }
     return true;
 }
 
 int CHost::reportTimeout() {
-    Log().Report(17,
+    Log().Report(kLogError | kLogBox,
                  "Timed out waiting for response from host.\nTry logging off and increasing the "
                  "timeout value\n to 30 seconds or more.");
     SetSocketLastError(kSockTimedOut);
@@ -156,7 +156,7 @@ int CHost::awaitReadable(int socket) {
     const int ready = PollFor(socket, POLLIN, kWaitSliceMilliseconds);
     if (ready < 0) {
         if (!IsCancelRequested())
-            Log().Report(17, "%s: %s", "Socket select error", SocketErrorText(SocketLastError()).c_str());
+            Log().Report(kLogError | kLogBox, "%s: %s", "Socket select error", SocketErrorText(SocketLastError()).c_str());
         return -1;
     }
     if (ready == 0) ui_.PumpMessages();
@@ -208,7 +208,7 @@ int CHost::ReadLine(int socket, std::string& line, int seconds) {
             }
         }
     }
-    if (!line.empty()) Log().Report(8, "RECV \"%s\"", line.c_str());
+    if (!line.empty()) Log().Report(kLogDetail, "RECV \"%s\"", line.c_str());
     return complete ? 1 : status;
 }
 
@@ -246,7 +246,7 @@ int CHost::ReadHeaderLine(int socket, std::string& line, int seconds) {
             }
         }
     }
-    if (!line.empty()) Log().Report(8, "RECV \"%s\"", line.c_str());
+    if (!line.empty()) Log().Report(kLogDetail, "RECV \"%s\"", line.c_str());
     return complete ? 1 : status;
 }
 

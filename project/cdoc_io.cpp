@@ -14,7 +14,7 @@ namespace sl {
 
 namespace {
 
-constexpr int kFileError = kLogError | kLogBox;  // kind 17
+constexpr LogKind kFileError = kLogError | kLogBox;
 constexpr long kIdleLimit = 1800;               // seconds counted without asking
 
 void reportFile(const char* what, const std::string& path) {

@@ -21,7 +21,7 @@ bool CPreview::PreviewPath(const CDocEntry& entry, std::string& path) {
         return false;
     const long long localTime = FileTime(entry.path());
     if (localTime < 0) {
-        Log().Report(1, "Can't find file \"%s\" for previewing", entry.path().c_str());
+        Log().Report(kLogError, "Can't find file \"%s\" for previewing", entry.path().c_str());
         return false;
     }
     const Target& t = project_.GetTarget(target_);
@@ -48,24 +48,24 @@ bool CPreview::Run() {
     for (int i = 0; i < project_.SlotCount(); ++i) {
         const CDocEntry* e = project_.Slot(i);
         if (!e || e->freeSlot) continue;
-        Log().Report(8, "Checking file \"%s\" for preview", e->path().c_str());
+        Log().Report(kLogDetail, "Checking file \"%s\" for preview", e->path().c_str());
         std::string path;
         if (!PreviewPath(*e, path)) {
-            Log().Report(8, "File \"%s\" not processed for preview", e->path().c_str());
+            Log().Report(kLogDetail, "File \"%s\" not processed for preview", e->path().c_str());
             continue;
         }
         MakeDirectories(DirectoryPart(path));
-        Log().Report(8, "Sending file \"%s\" for preview as \"%s\"", e->path().c_str(), path.c_str());
+        Log().Report(kLogDetail, "Sending file \"%s\" for preview as \"%s\"", e->path().c_str(), path.c_str());
         ExpansionCopy expanded(project_.ProjectDirectory());
         std::string source = e->path();
         if (FileClassOf(e->path()) == kClassHtml) {
             if (!expanded.Expand(e->path())) {
-                Log().Report(17, "Problems replacing macros in\r\n%s, file not published", e->path().c_str());
+                Log().Report(kLogError | kLogBox, "Problems replacing macros in\r\n%s, file not published", e->path().c_str());
                 return false;
             }
             source = expanded.path();
         }
-        if (!CopyFile(source, path)) Log().Report(1, "%s\r\n\"%s\"", "Unable to create file", path.c_str());
+        if (!CopyFile(source, path)) Log().Report(kLogError, "%s\r\n\"%s\"", "Unable to create file", path.c_str());
     }
     return true;
 }

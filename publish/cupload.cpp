@@ -33,15 +33,15 @@ CUpload::CUpload(CDoc& project, Scope scope, int target, std::string localPath, 
       singleFile_(std::move(localPath)),
       singleFileKind_(kind) {
     if (project_.ProjectDirectory().empty()) {
-        Log().Report(17, "The project has no file yet, so it has no directory for its upload record \"%s\".",
+        Log().Report(kLogError | kLogBox, "The project has no file yet, so it has no directory for its upload record \"%s\".",
                      kUploadRecordFile);
         return;
     }
     try {
         if (!ReadUploadRecordFile(RecordPath(), records_))
-            Log().Report(17, "%s\r\n\"%s\"", "Unable to open file", RecordPath().c_str());
+            Log().Report(kLogError | kLogBox, "%s\r\n\"%s\"", "Unable to open file", RecordPath().c_str());
     } catch (const std::bad_alloc&) {
-        Log().Report(17, "Memory allocation error");
+        Log().Report(kLogError | kLogBox, "Memory allocation error");
     }
     valid_ = true;
 }
@@ -58,7 +58,7 @@ bool CUpload::NeedsUpload(const CDocEntry& entry) {
     if (!allTargets_ && entry.target != target_) return false;
     const long long fileTime = FileTime(entry.path());
     if (fileTime < 0) {
-        Log().Report(1, "Can't find file \"%s\"", entry.path().c_str());
+        Log().Report(kLogError, "Can't find file \"%s\"", entry.path().c_str());
         return false;
     }
     if (oneFile_) return entry.path() == singleFile_ && entry.kind == singleFileKind_;
@@ -89,7 +89,7 @@ bool CUpload::Run() {
         scan(nullptr);
         if (!IsCancelRequested()) {
             if (filesToSend_ == 0) {
-                Log().Report(20, "Project is up to date; no files to send.");
+                Log().Report(kLogStatus | kLogBox, "Project is up to date; no files to send.");
                 ok = true;
             } else {
                 std::vector<int> targets;
@@ -120,7 +120,7 @@ bool CUpload::Run() {
 
 void CUpload::reportFinish(bool ok) {
     if (IsCancelRequested()) {
-        Log().Report(4, "Upload cancelled");
+        Log().Report(kLogStatus, "Upload cancelled");
     } else if (sounds_) {
         sounds_->PlayEvent(kSoundUploadComplete);
     }
@@ -131,7 +131,7 @@ bool CUpload::writeRecord() {
     try {
         return WriteUploadRecordFile(RecordPath(), records_.records());
     } catch (const std::bad_alloc&) {
-        Log().Report(17, "Memory allocation error");
+        Log().Report(kLogError | kLogBox, "Memory allocation error");
         return false;
     }
 }

@@ -56,12 +56,12 @@ void CUpload::scan(std::vector<Planned>* plan) {
             const std::string host = t.ftp.host.str();
             filesToSend_ += 1;
             long size = sizeWithIncludes(*e);
-            Log().Report(8, "%s will be uploaded to %s/%s: %ld bytes", e->path().c_str(), host.c_str(),
+            Log().Report(kLogDetail, "%s will be uploaded to %s/%s: %ld bytes", e->path().c_str(), host.c_str(),
                          e->serverName().c_str(), size);
             if (plan) plan->push_back({e->path(), host, e->serverName(), size});
             if (isHomePage(*e, t)) {
                 const std::string copy = t.remoteDir.str() + t.homePageRemote.str();
-                Log().Report(8, "%s will be uploaded to %s/%s: %ld bytes", e->path().c_str(), host.c_str(),
+                Log().Report(kLogDetail, "%s will be uploaded to %s/%s: %ld bytes", e->path().c_str(), host.c_str(),
                              copy.c_str(), size);
                 if (plan) plan->push_back({e->path(), host, copy, size});
                 homePageCopy_ = true;

@@ -41,7 +41,7 @@ struct LogFixture : ::testing::Test {
 
 TEST_F(LogFixture, LinePrefixUsesTwelveHourClock) {
     log->SetClock([] { return at(1997, 7, 3, 0, 5, 9); });
-    log->Report(17, "%s\r\n\"%s\"", "Unable to open file", "/x/y.htm");
+    log->Report(kLogError | kLogBox, "%s\r\n\"%s\"", "Unable to open file", "/x/y.htm");
     std::string line = contents();
     EXPECT_EQ(line.substr(0, 21), "1 07-03-97 12:05:09a ");
     EXPECT_EQ(line, "1 07-03-97 12:05:09a Unable to open file  \"/x/y.htm\"\r\n");
@@ -53,16 +53,16 @@ TEST_F(LogFixture, LinePrefixUsesTwelveHourClock) {
 }
 
 TEST(LogPrefix, AfternoonHoursArePaddedWithASpace) {
-    EXPECT_EQ(LogPrefix(4, at(2026, 12, 22, 13, 0, 0)), "4 12-22-26  1:00:00p ");
-    EXPECT_EQ(LogPrefix(8, at(2000, 1, 1, 12, 0, 0)), "8 01-01-00 12:00:00p ");
-    EXPECT_EQ(LogPrefix(2, at(1999, 12, 31, 23, 59, 59)), "2 12-31-99 11:59:59p ");
+    EXPECT_EQ(LogPrefix(LogKind{4}, at(2026, 12, 22, 13, 0, 0)), "4 12-22-26  1:00:00p ");
+    EXPECT_EQ(LogPrefix(LogKind{8}, at(2000, 1, 1, 12, 0, 0)), "8 01-01-00 12:00:00p ");
+    EXPECT_EQ(LogPrefix(LogKind{2}, at(1999, 12, 31, 23, 59, 59)), "2 12-31-99 11:59:59p ");
 }
 
 TEST_F(LogFixture, BoxKindsChooseIconAndSound) {
     log->SetSounds(false, "/snd/error.wav");
-    log->Report(18, "first\nsecond");
-    log->Report(20, "done");
-    log->Report(2, "quiet warning");
+    log->Report(kLogWarning | kLogBox, "first\nsecond");
+    log->Report(kLogStatus | kLogBox, "done");
+    log->Report(kLogWarning, "quiet warning");
     ASSERT_EQ(ui.messages.size(), 2u);
     EXPECT_EQ(ui.messages[0].icon, MessageIcon::Exclamation);
     EXPECT_EQ(ui.messages[0].text, "first\nsecond");
@@ -76,7 +76,7 @@ TEST_F(LogFixture, BoxKindsChooseIconAndSound) {
 
 TEST_F(LogFixture, SoundsOffShowsBoxesSilently) {
     log->SetSounds(true, "/snd/error.wav");
-    log->Report(17, "Memory allocation error");
+    log->Report(kLogError | kLogBox, "Memory allocation error");
     EXPECT_EQ(ui.messages.size(), 1u);
     EXPECT_TRUE(sound.played.empty());
     EXPECT_TRUE(ui.beeps.empty());
@@ -84,14 +84,14 @@ TEST_F(LogFixture, SoundsOffShowsBoxesSilently) {
 
 TEST_F(LogFixture, LongMessagesAreCutToTheLineBuffer) {
     std::string big(5000, 'x');
-    log->Report(1, "%s", big.c_str());
+    log->Report(kLogError, "%s", big.c_str());
     std::string text = contents();
     EXPECT_EQ(text.size(), 1023u);  // prefix, message and CR LF within 1024 bytes with the terminator
     EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
 }
 
 TEST_F(LogFixture, NewLogHoldsOnlyTheBanner) {
-    log->Report(1, "old");
+    log->Report(kLogError, "old");
     log->StartNew();
     std::string text = contents();
     EXPECT_EQ(text.substr(0, 2), "8 ");
@@ -100,16 +100,16 @@ TEST_F(LogFixture, NewLogHoldsOnlyTheBanner) {
 
 TEST_F(LogFixture, MissingLogFileLosesMessagesSilently) {
     std::remove(box.path("korbinet.log").c_str());
-    log->Report(17, "still shown");
+    log->Report(kLogError | kLogBox, "still shown");
     EXPECT_EQ(ui.messages.size(), 1u);
     EXPECT_FALSE(FileExists(box.path("korbinet.log")));
 }
 
 TEST_F(LogFixture, ReaderFiltersByLevelAndParsesFilePositions) {
-    log->Report(1, "an error");
-    log->Report(2, "File: /site/a.htm Pos: 1234 Missing file b.gif");
-    log->Report(4, "status");
-    log->Report(8, "detail");
+    log->Report(kLogError, "an error");
+    log->Report(kLogWarning, "File: /site/a.htm Pos: 1234 Missing file b.gif");
+    log->Report(kLogStatus, "status");
+    log->Report(kLogDetail, "detail");
     struct Case {
         int level;
         std::size_t count;

@@ -91,7 +91,7 @@ TEST_F(NetTest, StartSocketsReportsAndMarksTheLayerStarted) {
 }
 
 TEST_F(NetTest, NewSessionClearsCancelAndStartsTheLog) {
-    Log().Report(4, "left over");
+    Log().Report(kLogStatus, "left over");
     RequestCancel();
     CHost host(ui);
     EXPECT_FALSE(IsCancelRequested());

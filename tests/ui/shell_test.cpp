@@ -261,7 +261,7 @@ TEST_F(ShellTest, AcceleratorsOfTheActiveWindowRunThroughTheLoop) {
     App().config->values().messageLevel = 3;
     log->Reload();
     const int before = log->view()->count();
-    App().log->Report(4, "After the box");
+    App().log->Report(kLogStatus, "After the box");
     bool boxSawKey = false;
     WhenModal(QStringLiteral("IDD_KBN_MSGBOX"), [&](QWidget* box) {
         QTest::keyClick(box->windowHandle(), Qt::Key_R, Qt::ControlModifier);

@@ -111,7 +111,7 @@ bool AskYesNoQuestion(QWidget* parent, const std::string& caption, const std::st
 }
 
 void ReportTooLong(const char* field, std::size_t limit) {
-    Log().Report(18, "The %s takes at most %zu characters.", field, limit);
+    Log().Report(kLogWarning | kLogBox, "The %s takes at most %zu characters.", field, limit);
 }
 
 }  // namespace sl::ui

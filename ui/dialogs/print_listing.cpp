@@ -73,7 +73,7 @@ int PrintListing(QWidget* owner, const CDoc& doc, UiServices& ui, QPrinter* give
     printer->setDocName(ToQ(fileName));
     QPainter painter;
     if (!painter.begin(printer)) {
-        Log().Report(17, "Printer error");
+        Log().Report(kLogError | kLogBox, "Printer error");
         return 0;
     }
     WaitCursorScope wait(ui);
@@ -121,7 +121,7 @@ int PrintListing(QWidget* owner, const CDoc& doc, UiServices& ui, QPrinter* give
             // A page is ended only when another line follows, so no empty
             // page comes out at the end.
             if (!printer->newPage()) {
-                Log().Report(17, "Printer error");
+                Log().Report(kLogError | kLogBox, "Printer error");
                 ok = false;
                 break;
             }

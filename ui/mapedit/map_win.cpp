@@ -191,7 +191,7 @@ bool CMapWin::ConfirmClose() { return doc().ConfirmDiscard(); }
 void CMapWin::newMap() {
     const ProjectMapInfo info = project();
     if (!info.open)
-        Log().Report(18,
+        Log().Report(kLogWarning | kLogBox,
                      "You do not have a project file open; %s will not be able to copy any files that you select to the "
                      "project directory.",
                      kProductName);

@@ -46,7 +46,7 @@ bool OpenPreferences(QWidget* owner, CConfig& config, PreferencesHooks hooks) {
         CPreferencesDlg dialog(owner, config, std::move(hooks));
         return dialog.exec() == QDialog::Accepted;
     } catch (const std::bad_alloc&) {
-        Log().Report(17, "Memory allocation error");
+        Log().Report(kLogError | kLogBox, "Memory allocation error");
         return false;
     }
 }

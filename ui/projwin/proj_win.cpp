@@ -271,7 +271,7 @@ void CProjWin::DeleteEntry(int position, bool fromDisk) {
     if (fromDisk && !entry.path().empty()) {
         // Only a file is deleted; a directory stays where it is.
         if (::unlink(entry.path().c_str()) != 0 && errno != ENOENT) {
-            Log().Report(17, "%s:\r\n%s", entry.path().c_str(), std::strerror(errno));
+            Log().Report(kLogError | kLogBox, "%s:\r\n%s", entry.path().c_str(), std::strerror(errno));
             return;
         }
     }

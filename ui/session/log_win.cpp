@@ -139,7 +139,7 @@ void CLogWin::Reload() {
     view_->SetEntries({});
     const std::string path = logPath();
     if (!ReadLogFile(path, config_.values().messageLevel, entries)) {
-        Log().Report(17, "%s\r\n\"%s\"", "Unable to create file", path.c_str());
+        Log().Report(kLogError | kLogBox, "%s\r\n\"%s\"", "Unable to create file", path.c_str());
         return;
     }
     view_->SetEntries(std::move(entries));

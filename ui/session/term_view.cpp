@@ -138,7 +138,7 @@ void CTermView::watchSocket() {
     notifier_ = new QSocketNotifier(static_cast<qintptr>(fd), QSocketNotifier::Read, this);
     watched_ = fd;
     if (!notifier_->isValid()) {
-        Log().Report(17, "%s: %s", "Socket select error", SocketErrorText(10038).c_str());
+        Log().Report(kLogError | kLogBox, "%s: %s", "Socket select error", SocketErrorText(10038).c_str());
         stopWatching();
         return;
     }
