@@ -38,7 +38,6 @@ public:
     // Paths that the file chooser answers with, in turn; none: cancelled.
     void QueueChosenFile(const std::string& path) { chosen_.push_back(path); }
     void SetQuiet(bool quiet) { quiet_ = quiet; }
-    void SetAnswers(HeadlessAnswers a) { answers_ = a; }
     bool progressOnTerminal() const { return terminal_; }
 
 private:

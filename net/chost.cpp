@@ -76,13 +76,6 @@ int CHost::ReceiveByte(int socket, unsigned char& byte) {
     return Receive(socket, reinterpret_cast<char*>(&byte), 1);
 }
 
-int CHost::PollReadable(int socket) {
-    int r = PollFor(socket, POLLIN, 0);
-    if (r < 0 && !IsCancelRequested())
-        Log().Report(kLogError | kLogBox, "%s: %s", "Socket select error", SocketErrorText(SocketLastError()).c_str());
-    return r;
-}
-
 namespace {
 // The log shows a password command without the password.
 std::string loggedText(const std::string& text) {

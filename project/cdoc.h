@@ -118,8 +118,6 @@ public:
     void NewProject(const ProjectSettings& settings);
     void NewTarget(const ProjectSettings& settings);
 
-    const Palette& DrawingPaletteColours() const { return palette_; }
-
     // The configuration and the front end the project was made with.
     Settings& config() const { return config_; }
     UiServices& ui() const { return ui_; }
