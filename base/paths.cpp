@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace sl {
@@ -136,6 +137,13 @@ bool IsInsideDirectory(std::string_view path, std::string_view dir) {
 bool IsPlainFileName(std::string_view name) {
     if (name.empty() || name == "." || name == "..") return false;
     return name.find('/') == std::string_view::npos && name.find('\0') == std::string_view::npos;
+}
+
+std::string AbsolutePath(std::string_view path) {
+    if (!path.empty() && path.front() == '/') return NormalisePath(path);
+    char buf[4096];
+    if (!::getcwd(buf, sizeof buf)) return std::string(path);
+    return NormalisePath(JoinPath(buf, path));
 }
 
 std::string FileUrl(std::string_view absolutePath) {

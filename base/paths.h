@@ -43,6 +43,10 @@ std::string NormalisePath(std::string_view path);
 bool IsInsideDirectory(std::string_view path, std::string_view dir);
 // A plain file name: not empty, no "/", no NUL, not "." or "..".
 bool IsPlainFileName(std::string_view name);
+// The path made absolute against the current directory, normalised; a path
+// that begins with "/" is only normalised. Paths typed on a command line go
+// through it before anything keeps them.
+std::string AbsolutePath(std::string_view path);
 // "file://" + the percent-encoded absolute path.
 std::string FileUrl(std::string_view absolutePath);
 

@@ -13,13 +13,6 @@
 namespace sl::cli {
 namespace {
 
-std::string absolute(const std::string& path) {
-    if (!path.empty() && path[0] == '/') return NormalisePath(path);
-    char buf[4096];
-    if (!::getcwd(buf, sizeof buf)) return path;
-    return NormalisePath(JoinPath(buf, path));
-}
-
 int runNew(Context&, const std::vector<std::string>& args) {
     Options o(args);
     std::string name;
@@ -43,7 +36,7 @@ int runNew(Context&, const std::vector<std::string>& args) {
         Fail(o.unknown().empty() ? "new takes one PROJECT file" : "unknown option " + o.unknown().front());
         return kExitFailure;
     }
-    std::string path = absolute(pos[0]);
+    std::string path = AbsolutePath(pos[0]);
     if (ExtensionPart(FileNamePart(path)).empty()) path += ".prj";
     if (!settings.path.assign(path)) {
         Fail("the project file path is longer than 260 characters");
@@ -84,12 +77,14 @@ int runInfo(Context&, const std::vector<std::string>& args) {
     // A private model: looking at a project does not save it.
     CDoc doc(*App().config, *App().ui);
     doc.Create();
-    if (!doc.Load(pos[0])) return kExitFailure;
+    // Loading remembers the path among the recent projects: it is kept whole.
+    const std::string path = AbsolutePath(pos[0]);
+    if (!doc.Load(path)) return kExitFailure;
     const ProjectHeader& h = doc.header();
     static const char* const policies[] = {"ask each time", "always copy", "never copy"};
     std::printf("Project: %s\nFile: %s\nCreated: %s\nLast accessed on: %s\nLast upload: %s\n"
                 "Total time in use: %ld:%02ld\nCopy policy: %s\n",
-                h.name.c_str(), pos[0].c_str(), when(h.creationTime).c_str(),
+                h.name.c_str(), path.c_str(), when(h.creationTime).c_str(),
                 when(static_cast<std::uint32_t>(h.lastSaveTime)).c_str(), when(h.lastUploadTime).c_str(),
                 static_cast<long>(h.totalTimeInUse) / 3600, (static_cast<long>(h.totalTimeInUse) % 3600) / 60,
                 h.copyPolicy >= 0 && h.copyPolicy <= 2 ? policies[h.copyPolicy] : "?");

@@ -100,13 +100,6 @@ public:
     void RedrawProjectWindow() override {}
 };
 
-std::string absolute(const std::string& path) {
-    if (!path.empty() && path[0] == '/') return NormalisePath(path);
-    char buf[4096];
-    if (!::getcwd(buf, sizeof buf)) return path;
-    return NormalisePath(JoinPath(buf, path));
-}
-
 bool numberOption(Options& o, const char* name, long low, long high, long& out) {
     std::string text;
     if (!o.value(name, text)) return true;
@@ -133,7 +126,7 @@ CDoc* loadProject(Options& o, const char* command) {
         return nullptr;
     }
     CDoc& doc = *App().project;
-    if (!doc.Open(absolute(pos[0]))) {
+    if (!doc.Open(AbsolutePath(pos[0]))) {
         Fail("cannot open the project " + pos[0]);
         return nullptr;
     }
@@ -175,7 +168,7 @@ int runUpload(Context& ctx, const std::vector<std::string>& args) {
     UploadUi ui(ctx.ui, ctx.verbosity >= 0);
     std::unique_ptr<CUpload> upload;
     if (haveFile) {
-        const std::string path = absolute(file);
+        const std::string path = AbsolutePath(file);
         const CDocEntry* found = nullptr;
         for (int i = 0; i < doc->SlotCount() && !found; ++i) {
             const CDocEntry* e = doc->Slot(i);

@@ -2,6 +2,7 @@
 // web browser, as the desktop program does.
 #include "app/cconfig.h"
 #include "app/registry.h"
+#include "base/paths.h"
 #include "app/tool_windows.h"
 #include "app/tools.h"
 #include "cli/cli.h"
@@ -42,7 +43,8 @@ int runEdit(Context& ctx, const std::vector<std::string>& args) {
     }
     CliToolWindows windows;
     ToolLauncher tools(*App().config, ctx.ui, windows);
-    return finish(tools.EditFile(files[0]), windows);
+    // The editor may be running elsewhere already: it gets the whole path.
+    return finish(tools.EditFile(AbsolutePath(files[0])), windows);
 }
 
 int runView(Context& ctx, const std::vector<std::string>& args) {
@@ -55,7 +57,9 @@ int runView(Context& ctx, const std::vector<std::string>& args) {
     }
     CliToolWindows windows;
     ToolLauncher tools(*App().config, ctx.ui, windows);
-    return finish(tools.ViewInBrowser(items[0], expand), windows);
+    const std::string& item = items[0];
+    const bool local = !IsExternalReference(item) && !StartsWithNoCase(item, "file://");
+    return finish(tools.ViewInBrowser(local ? AbsolutePath(item) : item, expand), windows);
 }
 
 Registrar edit({"edit", "open a file in the tool for its extension",

@@ -17,6 +17,5 @@ namespace sl::cli {
 CDoc* OpenCliProject(const std::string& path);
 // Prints the errors and warnings of the log on stdout; returns how many.
 int PrintLoggedProblems();
-std::string AbsolutePath(const std::string& path);
 
 }  // namespace sl::cli
