@@ -22,18 +22,18 @@ std::vector<std::string> CleanCandidates(const CDoc& doc) {
     std::unordered_set<std::string> used;
     for (int i = 0; i < doc.SlotCount(); ++i) {
         const CDocEntry* e = doc.Slot(i);
-        if (!e->freeSlot && !e->path().empty()) used.insert(AsciiLowerCopy(NormalisePath(e->path())));
+        if (!e->freeSlot && !e->path().empty()) used.insert(NormalisePath(e->path()));
     }
-    used.insert(AsciiLowerCopy(NormalisePath(doc.FilePath())));
+    used.insert(NormalisePath(doc.FilePath()));
     // The project's ".bak" copy is its safety net, not an unused file.
-    if (!doc.FilePath().empty()) used.insert(AsciiLowerCopy(NormalisePath(BackupPathOf(doc.FilePath()))));
+    if (!doc.FilePath().empty()) used.insert(NormalisePath(BackupPathOf(doc.FilePath())));
     std::unique_ptr<DIR, int (*)(DIR*)> d(::opendir(dir.c_str()), ::closedir);
     if (!d) return out;
     while (dirent* ent = ::readdir(d.get())) {
         const std::string name = ent->d_name;
         if (!IsPlainFileName(name) || !FileExists(dir + name)) continue;
         if (EqualsNoCase(name, "korbinet.upl") || EqualsNoCase(name, "korbinet.thm")) continue;
-        if (used.count(AsciiLowerCopy(dir + name))) continue;
+        if (used.count(dir + name)) continue;
         out.push_back(name);
     }
     std::sort(out.begin(), out.end());
