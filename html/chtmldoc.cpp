@@ -1,6 +1,7 @@
 #include "html/chtmldoc.h"
 
 #include "base/clog.h"
+#include "base/file_kinds.h"
 #include "base/paths.h"
 #include "base/program_dir.h"
 #include "base/status_win.h"
@@ -78,9 +79,10 @@ void CHtmlDoc::read(CProgressBar* progress) {
         std::int16_t kind = tags_.FindTag(token);
         if (firstTag) {
             if (textBeforeFirstTag_ || (kind != kTagHtml && kind != kTagComment)) {
-                std::string lower = AsciiLowerCopy(path_);
-                Log().Report(lower.find(".htm") != std::string::npos ? kLogError : kLogDetail, "File: %s Pos: %ld %s",
-                             lower.c_str(), static_cast<long>(tagPosition_), kNotHtml);
+                // An error for a file named as a page, a detail for any other;
+                // the path as it is on disk, so the message window can open it.
+                Log().Report(FileClassOf(path_) == kClassHtml ? kLogError : kLogDetail, "File: %s Pos: %ld %s",
+                             path_.c_str(), static_cast<long>(tagPosition_), kNotHtml);
                 break;
             }
             firstTag = false;

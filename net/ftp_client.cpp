@@ -285,7 +285,7 @@ bool CHost::openDataWithRetries(const std::string& command) {
 }
 
 bool CHost::SendFile(const std::string& localPath, const std::string& remoteName, int mode) {
-    Log().Report(kLogDetail, "Preparing to send file \"%s\" as \"%s\"", AsciiLowerCopy(localPath).c_str(), remoteName.c_str());
+    Log().Report(kLogDetail, "Preparing to send file \"%s\" as \"%s\"", localPath.c_str(), remoteName.c_str());
     long long size = FileSize(localPath);
     if (size < 0) size = 0;
     ShowFilePercent(0);

@@ -119,7 +119,10 @@ TEST(HtmlReader, FirstTagRule) {
         {"CR LF before the HTML tag", "\r\n<HTML></HTML>", "page.htm", true, 0, 0},
         {"text first", "Hello <HTML>", "page.htm", false, 1, 0},
         {"another tag first", "<P>text", "Page.HTM", false, 1, 0},
-        {"not a .htm name", "<BODY>", "page.sht", false, 8, 0},
+        {"an .html page", "<BODY>", "Index.html", false, 1, 0},
+        {"an .sht page", "<BODY>", "page.sht", false, 1, 0},
+        {"not a page name", "<BODY>", "page.txt", false, 8, 0},
+        {"a page name in the folder only", "<BODY>", "old.htm/notes.txt", false, 8, 0},
         {"plain text file", "\n\nplain notes\n", "notes.txt", false, 8, 2},
         {"comment first", "<!-- x --><p>", "page.htm", true, 0, 0},
         {"lower-case html", "<html>", "page.htm", true, 0, 0},
@@ -130,7 +133,8 @@ TEST(HtmlReader, FirstTagRule) {
         std::vector<std::string> reports = d.log.texts(c.reportKind ? c.reportKind : 1);
         if (c.reportKind) {
             ASSERT_EQ(reports.size(), 1u) << c.what;
-            EXPECT_EQ(reports[0], "File: " + AsciiLowerCopy(d.path) + " Pos: " + std::to_string(c.position) +
+            // The path as it is on disk, case kept.
+            EXPECT_EQ(reports[0], "File: " + d.path + " Pos: " + std::to_string(c.position) +
                                       " Not an HTML file (doesn't start with <HTML> tag)")
                 << c.what;
             EXPECT_EQ(d.doc->ElementCount(), 0) << c.what;
