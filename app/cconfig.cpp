@@ -144,6 +144,7 @@ void CConfig::Load() {
     readList(ini, "036", "037", v_.ftpSetups);
     readList(ini, "038", "039", v_.telnetSetups);
     readList(ini, "040", "041", v_.tools);
+    readInt(ini, "042", v_.deepCheck);
     // Positions 0 to 8 are found by index: a shorter table is not usable.
     if (v_.tools.size() < kDefaultTools) v_.tools = DefaultTools(programDir_);
     if (v_.ftpSetups.empty()) v_.ftpSetups = {DefaultFtpSetup()};
@@ -187,6 +188,7 @@ int CConfig::Save() {
     writeList(ini, "036", "037", v_.ftpSetups);
     writeList(ini, "038", "039", v_.telnetSetups);
     writeList(ini, "040", "041", v_.tools);
+    writeInt(ini, "042", v_.deepCheck);
     if (ini.Destroy()) return 1;
     Log().Report(kLogError | kLogBox, "%s\r\n\"%s\"", "Unable to write to file", configPath().c_str());
     return 0;

@@ -6,6 +6,7 @@
 #include "base/program_dir.h"
 #include "base/status_win.h"
 #include "html/byte_stream.h"
+#include "html/tag_params.h"
 #include "html/tag_table.h"
 #include "html/tokenizer.h"
 #include "base/work_file.h"
@@ -39,8 +40,8 @@ std::unique_ptr<CTag>& cachedTag(std::int16_t kind) {
 
 }  // namespace
 
-CHtmlDoc::CHtmlDoc(const std::string& path, CProgressBar* progress, const CHtmlTagList* tags)
-    : tags_(tags ? *tags : CurrentTagList()), path_(path) {
+CHtmlDoc::CHtmlDoc(const std::string& path, CProgressBar* progress, const CHtmlTagList* tags, AnchorScan anchors)
+    : tags_(tags ? *tags : CurrentTagList()), path_(path), anchorScan_(anchors) {
     read(progress);
 }
 
@@ -188,8 +189,13 @@ bool CHtmlDoc::storeElement(std::int16_t kind, bool more, HtmlTokenizer& tokens)
         CTag* tag = reusableTag(kind);
         tag->ReadParameters(tokens, more);
         tag->AppendPackedImage(dataOut_);
+        if (anchorScan_ == AnchorScan::Gather) gatherAnchors(*tag);
     } else {
         dataOffset = -1;
+        if (anchorScan_ == AnchorScan::Gather && more) {
+            if (!gatherId(tokens)) return false;
+            more = false;
+        }
     }
     std::size_t stored = dataOut_.size() - before;
     if (stored && !reserveData(stored)) return false;
@@ -216,6 +222,29 @@ bool CHtmlDoc::storeElement(std::int16_t kind, bool more, HtmlTokenizer& tokens)
         return spill();
     }
     return !writeFailed_;
+}
+
+void CHtmlDoc::gatherAnchors(const CTag& tag) {
+    std::string scratch;
+    if (tag.Kind() == kTagA || tag.Kind() == kTagMap) {
+        const std::string* name = ParamNamed(tag, "NAME", scratch);
+        if (name && !name->empty()) anchors_.push_back(*name);
+    }
+    const std::string* id = ParamNamed(tag, "ID", scratch);
+    if (id && !id->empty()) anchors_.push_back(*id);
+}
+
+bool CHtmlDoc::gatherId(HtmlTokenizer& tokens) {
+    std::string token;
+    for (bool more = true; more;) {
+        const bool ok = tokens.Next(token, more);
+        if (token.size() > 2 && EqualsNoCase(std::string_view(token).substr(0, 2), "ID") && token[2] == '=') {
+            const std::string_view id = CTag::TokenValue(token);
+            if (!id.empty()) anchors_.emplace_back(id);
+        }
+        if (!ok) return false;
+    }
+    return true;
 }
 
 bool CHtmlDoc::spill() {

@@ -8,6 +8,7 @@
 
 using namespace sl;
 using sl::test::ReadWholeFile;
+using sl::test::WriteWholeFile;
 using sl::test::Sandbox;
 
 namespace {
@@ -51,7 +52,7 @@ TEST(CConfig, FirstRunWritesEveryKeyInSaveOrderWithItsWidth) {
         {"016", 2},   {"018", 2},   {"019", 2},   {"020", 37},  {"022", 136}, {"023", 83},   {"024", 2},
         {"025", 286}, {"026", 286}, {"027", 286}, {"028", 286}, {"029", 286}, {"030", 286},  {"031", 286},
         {"033", 2088}, {"034", 2},  {"035", 2},   {"036", 2},   {"037", 233}, {"038", 2},    {"039", 579},
-        {"040", 2},   {"041", 9 * 667}};
+        {"040", 2},   {"041", 9 * 667}, {"042", 2}};
     ASSERT_EQ(recs.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(recs[i].key, expected[i].first);
@@ -73,6 +74,7 @@ TEST(CConfig, FirstRunWritesEveryKeyInSaveOrderWithItsWidth) {
     EXPECT_EQ(u16(value("020"), 2), 400);
     EXPECT_EQ(std::string(value("020").c_str() + 4), "MS Sans Serif");
     EXPECT_EQ(u16(value("022"), 130), 1);
+    EXPECT_EQ(u16(value("042"), 0), 0);  // the plain check
     std::string up = value("023");
     EXPECT_EQ(u16(up, 0), 755);
     EXPECT_EQ(u16(up, 2), 644);
@@ -162,4 +164,37 @@ TEST(CConfig, LayoutUsedOnlyWithPositiveSize) {
     EXPECT_TRUE(c.GetLayout(1, l));
     EXPECT_EQ(l.width, 480);
     EXPECT_FALSE(c.GetLayout(9, l));
+}
+
+TEST(CConfig, TheDeepCheckSettingIsAKeyOfItsOwn) {
+    Sandbox box;
+    { CConfig first(box.dir()); }
+    const std::string plainBytes = ReadWholeFile(box.path("siteloom.cfg"));
+    {
+        CConfig c(box.dir());
+        EXPECT_EQ(c.values().deepCheck, 0);
+        c.values().deepCheck = 1;
+    }
+    const std::vector<Rec> deep = parseStore(ReadWholeFile(box.path("siteloom.cfg")));
+    const std::vector<Rec> plain = parseStore(plainBytes);
+    ASSERT_EQ(deep.size(), plain.size());
+    for (std::size_t i = 0; i < deep.size(); ++i) {
+        // Only "042" tells the two apart; the reserved block is carried as it was.
+        if (deep[i].key == "042") EXPECT_EQ(u16(deep[i].value, 0), 1);
+        else EXPECT_EQ(deep[i].value, plain[i].value) << deep[i].key;
+    }
+    EXPECT_EQ(CConfig(box.dir()).values().deepCheck, 1);
+
+    // A file written before the key existed: every other key, no "042".
+    std::string old;
+    std::size_t p = 0;
+    for (const Rec& r : plain) {
+        const std::size_t size = 66 + r.value.size();
+        if (r.key != "042") old += plainBytes.substr(p, size);
+        p += size;
+    }
+    WriteWholeFile(box.path("siteloom.cfg"), old);
+    CConfig older(box.dir());
+    EXPECT_EQ(older.values().deepCheck, 0);
+    EXPECT_EQ(older.values().thumbHeight, 90);
 }

@@ -204,6 +204,23 @@ TEST(HtmlReader, SingleQuotedValues) {
     EXPECT_EQ(values, (std::vector<std::string>{"#top", "a b.gif", "don't.gif", "open"}));
 }
 
+TEST(HtmlReader, AnchorsAreGatheredOnlyWhenAsked) {
+    Sandbox box;
+    const std::string path =
+        box.write("anchors.htm",
+                  "<HTML><A NAME=\"top\">x</A><A HREF=\"#top\">up</A><MAP NAME='nav'><AREA HREF=\"a.htm\"></MAP>"
+                  "<TABLE ID=grid><TR><TD>c</TD></TR></TABLE><H2 ID = 'part two' CLASS=x>Two</H2><P id=p3>t"
+                  "<IMG SRC=\"a.gif\" NAME=\"pic\"><H3 IDX=no>n</H3><A NAME=\"\">empty</A></HTML>");
+    CHtmlDoc plain(path);
+    EXPECT_TRUE(plain.Anchors().empty());
+    CHtmlDoc gathered(path, nullptr, nullptr, AnchorScan::Gather);
+    // An IMG's NAME is no anchor; an empty NAME names nothing.
+    EXPECT_EQ(gathered.Anchors(), (std::vector<std::string>{"top", "nav", "grid", "part two", "p3"}));
+    // The elements are the same either way.
+    EXPECT_EQ(gathered.ElementCount(), plain.ElementCount());
+    EXPECT_EQ(gathered.References()->Count(), plain.References()->Count());
+}
+
 TEST(HtmlReader, TextRunsDropLineBreaksAndStopAtAngleBrackets) {
     Doc d("<HTML><P>one\r\n\ttwo<P>a > b<P> x");
     EXPECT_EQ(d.kinds(), (std::vector<int>{81, 114, 222, 114, 222, 114, 222}));
