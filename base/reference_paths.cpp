@@ -57,4 +57,24 @@ std::string RelativeLink(std::string_view fromDir, std::string_view toPath) {
     return link;
 }
 
+std::string RebaseReference(std::string_view value, std::string_view documentPath, std::string_view pageDir,
+                            std::string_view siteRoot) {
+    if (HasSchemeOrHost(value) || IsExternalReference(value)) return std::string(value);
+    const ReferenceParts parts = SplitReference(value);
+    const std::string from = DirectoryEnding(pageDir);
+    const bool besidePage = DirectoryPart(documentPath) == from;
+    std::string link;
+    if (parts.path.empty()) {
+        link = RelativeLink(from, documentPath);
+    } else if (besidePage && parts.path.front() != '/' && parts.path.front() != '\\') {
+        return std::string(value);
+    } else {
+        link = RelativeLink(from, ResolveReference(parts.path, DirectoryPart(documentPath), siteRoot));
+        if (link.empty()) link = "./";
+    }
+    link += parts.query;
+    if (parts.hasFragment) link += "#" + std::string(parts.fragment);
+    return link;
+}
+
 }  // namespace sl
