@@ -28,6 +28,10 @@ bool HasSchemeOrHost(std::string_view value);
 // whose path part is empty (the page itself).
 std::string ResolveReference(std::string_view value, std::string_view documentDir, std::string_view siteRoot);
 
+// The value with each "%XX" (two hexadecimal digits) replaced by its byte;
+// any other "%" stays as it is.
+std::string PercentDecoded(std::string_view value);
+
 // The relative link from a page in `fromDir` to the file `toPath` (both
 // absolute and normalised): "b.htm", "sub/c.htm", "../index.htm".
 std::string RelativeLink(std::string_view fromDir, std::string_view toPath);

@@ -22,6 +22,7 @@ namespace {
 struct FileState {
     bool exists = false;   // a file, or with the deep check a folder
     bool readable = true;  // for pictures: loads as an image
+    std::string onDisk;    // the file found: the path, or with the deep check its "%XX"-decoded form
 };
 
 class ProjectChecker {
@@ -66,8 +67,8 @@ private:
             problem = "File: %s Pos: %ld Missing file \"%s\" in %s in %s";
         } else if (!state.readable) {
             problem = "File: %s Pos: %ld Unreadable graphics file \"%s\" in %s in %s";
-        } else if (depth_ == CheckDepth::Deep && !parts.fragment.empty() && FileClassOf(path) == kClassHtml &&
-                   !anchorsOf(path).count(std::string(parts.fragment))) {
+        } else if (depth_ == CheckDepth::Deep && !parts.fragment.empty() && FileClassOf(state.onDisk) == kClassHtml &&
+                   !hasAnchor(state.onDisk, parts.fragment)) {
             problem = "File: %s Pos: %ld Missing anchor \"%s\" in %s in %s";
             named += "#" + std::string(parts.fragment);
         }
@@ -81,11 +82,27 @@ private:
         auto [it, isNew] = known_.try_emplace(path);
         FileState& state = it->second;
         if (isNew) {
+            state.onDisk = path;
             state.exists = FileExists(path);
-            if (state.exists && FileClassOf(path) == kClassImage) state.readable = CGfx(path, true).IsValid();
-            if (!state.exists && depth_ == CheckDepth::Deep) state.exists = DirectoryExists(path);
+            if (!state.exists && depth_ == CheckDepth::Deep) {
+                state.exists = DirectoryExists(path);
+                // Links spell a space or a byte outside ASCII as "%XX", as a browser reads them.
+                const std::string decoded = PercentDecoded(path);
+                if (!state.exists && decoded != path && decoded.find('\0') == std::string::npos &&
+                    (FileExists(decoded) || DirectoryExists(decoded))) {
+                    state.exists = true;
+                    state.onDisk = decoded;
+                }
+            }
+            if (state.exists && FileClassOf(state.onDisk) == kClassImage)
+                state.readable = CGfx(state.onDisk, true).IsValid();
         }
         return state;
+    }
+
+    bool hasAnchor(const std::string& page, std::string_view fragment) {
+        const std::unordered_set<std::string>& anchors = anchorsOf(page);
+        return anchors.count(std::string(fragment)) || anchors.count(PercentDecoded(fragment));
     }
 
     // The anchors of a page, read once.

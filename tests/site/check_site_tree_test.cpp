@@ -107,6 +107,24 @@ TEST(CheckSiteTree, AnAnchorOfThePageItselfAndOfAPageNotInTheProject) {
     EXPECT_EQ(found, (std::vector<std::string>{"absent", "found", "found"})) << log;
 }
 
+TEST(CheckSiteTree, PercentEncodedNamesAndAnchorsAreFound) {
+    SiteWorld w{"tree"};
+    w.box.write("site/docs/read me.html", "<HTML><H2 ID=\"first step\">One</H2></HTML>");
+    w.box.write("site/docs/links.html",
+                "<HTML><A HREF=\"read%20me.html#first%20step\">a</A><A HREF='read%20me.html#first step'>b</A>"
+                "<A HREF=\"read%20me.html#second%20step\">c</A><A HREF=\"read%2Fme.html\">d</A></HTML>");
+    const std::vector<std::string> files{w.site + "docs/links.html"};
+    ASSERT_EQ(AddDocuments(*w.doc, &files), 1);
+    EXPECT_EQ(CheckProject(*w.doc, CheckDepth::Deep), 0);
+    std::vector<std::string> problems;
+    const std::string log = w.Log();
+    for (std::size_t at = log.find(" Missing "); at != std::string::npos; at = log.find(" Missing ", at + 1))
+        problems.push_back(log.substr(at + 1, log.find(" in ", at) - at - 1));
+    EXPECT_EQ(problems, (std::vector<std::string>{"Missing anchor \"" + w.site + "docs/read%20me.html#second%20step\"",
+                                                  "Missing file \"" + w.site + "docs/read%2Fme.html\""}))
+        << log;
+}
+
 TEST(CheckSiteTree, APageWithoutProblemsPassesBothChecks) {
     SiteWorld w{"tree"};
     const std::vector<std::string> files{w.site + "news/index.html", w.site + "a.htm"};
