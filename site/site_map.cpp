@@ -53,8 +53,10 @@ public:
             queue.pop_front();
             for (std::size_t child : items_[at].children) {
                 if (expandable(items_[child])) {
-                    const MapItem& item = items_[child];
-                    mapPage(item.path, item.target, item.level, child);
+                    // Copies: mapping the page adds items and so moves them.
+                    const std::string path = items_[child].path;
+                    const std::string name = items_[child].target;
+                    mapPage(path, name, items_[child].level, child);
                 }
                 queue.push_back(child);
             }

@@ -176,4 +176,38 @@ TEST(SitePagesTree, SiteMapInAFolderFindsItsTreePictures) {
     EXPECT_EQ(page.find("SRC=\"tree_"), std::string::npos);
 }
 
+TEST(SitePagesTree, ALargeSiteMapKeepsEveryPagesLinks) {
+    // Enough pages in enough folders that the map's list grows many times
+    // while pages are being mapped.
+    SiteWorld w{"tree"};
+    for (int i = 0; i <= 5; ++i)
+        WriteWholeFile(w.config->programDirectory() + "tree_" + std::to_string(i) + ".gif", "GIF89a");
+    const int kPages = 120;
+    auto name = [](int i) { return "part" + std::to_string(i % 6) + "/p" + std::to_string(i) + ".html"; };
+    std::vector<std::string> files;
+    std::string home = "<HTML><TITLE>Big</TITLE>";
+    for (int i = 0; i < 6; ++i) home += "<A HREF='" + name(i) + "'>start</A>";
+    w.box.write("site/big.html", home + "</HTML>");
+    for (int i = 0; i < kPages; ++i) {
+        std::string page = "<HTML><TITLE>P" + std::to_string(i) + "</TITLE><A NAME=top></A>";
+        for (int k = 1; k <= 4; ++k)
+            page += "<A HREF=\"../" + name((i * 7 + k * 13) % kPages) + "\">n</A>";
+        page += "<A HREF='#top'>up</A><IMG SRC=\"/pics/shared.gif\"></HTML>";
+        files.push_back(w.box.write("site/" + name(i), page));
+    }
+    files.push_back(w.site + "big.html");
+    ASSERT_EQ(AddDocuments(*w.doc, &files), 1);
+    w.doc->TargetAt(w.doc->CurrentTargetIndex()).homePageLocal = "big.html";
+    w.ui.siteFileAnswer = SitePageFields{w.site + "maps/sitemap.htm", "", "", ""};
+    MakeDirectories(w.site + "maps/");
+    ASSERT_EQ(CreateSiteMap(*w.doc), 1);
+    const std::string page = ReadWholeFile(w.site + "maps/sitemap.htm");
+    EXPECT_EQ(brokenLinks(w.site, w.site + "maps/sitemap.htm", page), std::vector<std::string>{});
+    // Every page reached, each once.
+    const std::vector<std::string> links = linksOf(page);
+    for (int i = 0; i < kPages; ++i)
+        EXPECT_EQ(std::count(links.begin(), links.end(), "../" + name(i)), 1) << name(i);
+    EXPECT_EQ(unopened(w.Log()), std::vector<std::string>{});
+}
+
 }  // namespace
