@@ -182,6 +182,7 @@ bool CHtmlDoc::storeElement(std::int16_t kind, bool more, HtmlTokenizer& tokens)
     ByteStream& in = tokens.stream();
     std::int32_t dataOffset = static_cast<std::int32_t>(dataEnd_);
     std::size_t before = dataOut_.size();
+    bool fileEnded = false;
     if (kind == kTagComment) {
         readRun(in, true);
         CTag::AppendPackedText(dataOut_, kTagComment, text_);
@@ -193,7 +194,8 @@ bool CHtmlDoc::storeElement(std::int16_t kind, bool more, HtmlTokenizer& tokens)
     } else {
         dataOffset = -1;
         if (anchorScan_ == AnchorScan::Gather && more) {
-            if (!gatherId(tokens)) return false;
+            // Reads the rest of the tag as SkipToTagEnd would, noting its ID.
+            fileEnded = !gatherId(tokens);
             more = false;
         }
     }
@@ -201,6 +203,7 @@ bool CHtmlDoc::storeElement(std::int16_t kind, bool more, HtmlTokenizer& tokens)
     if (stored && !reserveData(stored)) return false;
     dataEnd_ += static_cast<long>(stored);
     appendRecord(kind, dataOffset, tagPosition_);
+    if (fileEnded) return false;  // the tag is kept as the plain reading keeps it
     if (dataOffset < 0 && more) tokens.SkipToTagEnd();
 
     if (!tokens.SkipWhite()) return false;  // the end of the file: read() flushes

@@ -221,6 +221,23 @@ TEST(HtmlReader, AnchorsAreGatheredOnlyWhenAsked) {
     EXPECT_EQ(gathered.References()->Count(), plain.References()->Count());
 }
 
+TEST(HtmlReader, NotingAnchorsKeepsTheElementsOfCutOffPages) {
+    // Pages that end inside a tag without a tag class, where the anchors
+    // are read from the rest of the tag.
+    for (const char* text : {"<HTML><DIV ID=", "<HTML><DIV ID='x", "<HTML><FOO id=\"\"><DIV ID=<H3 id='cut",
+                             "<HTML><P>t<DIV CLASS=a ID=b", "<HTML><DIV ID=a>", "<HTML><DIV !ID=a>x"}) {
+        Sandbox box;
+        const std::string path = box.write("cut.htm", text);
+        CHtmlDoc plain(path);
+        CHtmlDoc gathered(path, nullptr, nullptr, AnchorScan::Gather);
+        ASSERT_EQ(gathered.ElementCount(), plain.ElementCount()) << text;
+        for (std::int32_t i = 0; i < plain.ElementCount(); ++i) {
+            EXPECT_EQ(gathered.ElementKind(i), plain.ElementKind(i)) << text << " " << i;
+            EXPECT_EQ(gathered.ElementPos(i), plain.ElementPos(i)) << text << " " << i;
+        }
+    }
+}
+
 TEST(HtmlReader, TextRunsDropLineBreaksAndStopAtAngleBrackets) {
     Doc d("<HTML><P>one\r\n\ttwo<P>a > b<P> x");
     EXPECT_EQ(d.kinds(), (std::vector<int>{81, 114, 222, 114, 222, 114, 222}));
