@@ -176,6 +176,12 @@ int runImportDir(Context&, const std::vector<std::string>& args) {
         Fail("no such directory: " + pos[0]);
         return kExitFailure;
     }
+    // The copies of outside files and the project file go into the
+    // project's directory: it has to be there first.
+    if (!MakeDirectories(DirectoryPart(path))) {
+        Fail("cannot create the directory of " + path);
+        return kExitFailure;
+    }
     if (!ImportDirectory(doc, settings, dir, App().sound)) return kExitProblems;
     std::printf("Created %s: %d entries listed\n", path.c_str(), doc.OrderLength());
     return kExitOk;

@@ -103,4 +103,37 @@ TEST(SiteCli, RefreshAddAndEmptyImport) {
     EXPECT_TRUE(has(cli(box, "info site/site.prj").out, "\"New A\""));
 }
 
+// Pages of one name from different folders, copied into a project kept
+// elsewhere: each keeps its own file.
+TEST(SiteCli, CopiesOfOneNameKeepEachFile) {
+    Sandbox box;
+    const std::string top = "<HTML><TITLE>Top</TITLE><IMG SRC=\"logo.gif\"></HTML>";
+    const std::string sub = "<HTML><TITLE>Sub</TITLE><IMG SRC=\"logo.gif\"></HTML>";
+    box.write("site/index.htm", top);
+    box.write("site/logo.gif", "GIF89a-top");
+    box.write("site/sub/index.htm", sub);
+    box.write("site/sub/logo.gif", "GIF89a-sub");
+    box.write("copy/index.htm", top);
+
+    Result made = cli(box, "--yes import-dir site --project proj/p.prj --name P");
+    ASSERT_EQ(made.status, 0) << made.out;
+    EXPECT_EQ(ReadWholeFile(box.path("proj/index.htm")), top);
+
+    Result added = cli(box, "--yes add proj/p.prj site/sub/index.htm");
+    EXPECT_EQ(added.status, 0) << added.out;
+    EXPECT_EQ(ReadWholeFile(box.path("proj/index.htm")), top);
+    EXPECT_EQ(ReadWholeFile(box.path("proj/logo.gif")), "GIF89a-top");
+    EXPECT_EQ(ReadWholeFile(box.path("proj/index-2.htm")), sub);
+    EXPECT_EQ(ReadWholeFile(box.path("proj/logo-2.gif")), "GIF89a-sub");
+
+    // The same bytes from a third folder are the copy already there.
+    Result again = cli(box, "--yes add proj/p.prj copy/index.htm");
+    EXPECT_EQ(again.status, 0) << again.out;
+    EXPECT_FALSE(sl::FileExists(box.path("proj/index-3.htm")));
+
+    Result info = cli(box, "info proj/p.prj");
+    EXPECT_TRUE(has(info.out, "document " + box.dir() + "proj/index.htm \"Top\"")) << info.out;
+    EXPECT_TRUE(has(info.out, "document " + box.dir() + "proj/index-2.htm \"Sub\"")) << info.out;
+}
+
 }  // namespace
