@@ -2,20 +2,32 @@
 
 #include "base/bfile.h"
 #include "base/clog.h"
+#include "base/file_kinds.h"
 #include "base/paths.h"
 #include "mapfile/map_text.h"
 #include "mapfile/map_types.h"
 
 namespace sl {
+namespace {
+
+// A page by its name: the HTML file class (".htm", ".sht", any case) or
+// the long forms ".html" and ".shtml".
+bool isPageName(const std::string& name) {
+    if (FileClassOf(name) == kClassHtml) return true;
+    const std::string ext = AsciiLowerCopy(ExtensionPart(name));
+    return ext == ".html" || ext == ".shtml";
+}
+
+}  // namespace
 
 int DetectMapTypeOfFile(const std::string& mapPath) {
     BFile file(mapPath, O_RDONLY);
     if (!file.isOpen()) return kMapFileMissing;
-    // The extensions are found ignoring case: "MENU.MAP" is as much a map
-    // file as "menu.map" on a file system that keeps case.
-    const std::string lowerPath = AsciiLowerCopy(mapPath);
-    const bool htmPath = lowerPath.find(".htm") != std::string::npos;
-    const bool mapFilePath = lowerPath.find(".map") != std::string::npos;
+    // Only the file's own name counts, not the folders it lies in: a
+    // "nav.map" inside "site.html.d/" is a map file.
+    const std::string name = FileNamePart(mapPath);
+    const bool htmPath = isPageName(name);
+    const bool mapFilePath = FileClassOf(name) == kClassImageMap;
     MapLineReader lines(file, 511);
     std::string line;
     while (lines.Next(line)) {
