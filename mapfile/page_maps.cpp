@@ -1,5 +1,6 @@
 #include "mapfile/page_maps.h"
 
+#include "base/bfile.h"
 #include "base/paths.h"
 #include "html/chtmldoc.h"
 #include "html/ctag.h"
@@ -47,7 +48,7 @@ bool TagParameter(const CTag& tag, const char* name, std::string& value) {
 }
 
 void WalkPageMap(CHtmlDoc& doc, const PageMap& map, MapRecord& record,
-                 const std::function<bool(CTag&)>& area) {
+                 const std::function<bool(CTag&, std::int32_t)>& area) {
     record.mapStart = map.position;
     record.mapEnd = 0;
     record.mapItems.assign(1, map.position);
@@ -60,9 +61,10 @@ void WalkPageMap(CHtmlDoc& doc, const PageMap& map, MapRecord& record,
         }
         if (kind == kTagMap) break;
         if (kind != kTagArea) continue;
-        record.mapItems.push_back(doc.ElementPos(i));
+        const std::int32_t position = doc.ElementPos(i);
+        record.mapItems.push_back(position);
         std::unique_ptr<CTag> tag = doc.LoadElement(i);
-        if (tag && area && !area(*tag)) break;
+        if (tag && area && !area(*tag, position)) break;
     }
 }
 
@@ -75,6 +77,29 @@ bool LocatePageMap(const std::string& page, const std::string& name, MapRecord& 
         return true;
     }
     return false;
+}
+
+std::string TagTextAt(const std::string& page, std::int32_t position) {
+    // A tag longer than this is no tag a page editor wrote; what is kept
+    // stops there.
+    constexpr std::size_t kLongestTag = 65536;
+    std::string text;
+    BFile file(page, O_RDONLY);
+    if (!file.isOpen() || position < 0 || file.seek(position, 0) != position) return text;
+    bool quoted = false;
+    char piece[4096];
+    while (text.size() < kLongestTag) {
+        const long got = file.read(piece, sizeof piece);
+        if (got <= 0) break;
+        for (long i = 0; i < got; ++i) {
+            const char c = piece[i];
+            text.push_back(c);
+            if (c == '"') quoted = !quoted;
+            else if (c == '>' && !quoted) return text;
+        }
+    }
+    if (text.size() > kLongestTag) text.resize(kLongestTag);
+    return text;
 }
 
 long FindClosingBody(const std::string& page) {
