@@ -182,9 +182,13 @@ int runImportDir(Context&, const std::vector<std::string>& args) {
         Fail("cannot create the directory of " + path);
         return kExitFailure;
     }
-    if (!ImportDirectory(doc, settings, dir, App().sound)) return kExitProblems;
+    const bool imported = ImportDirectory(doc, settings, dir, App().sound);
+    PrintLoggedProblems();
+    if (!imported) return kExitProblems;
     std::printf("Created %s: %d entries listed\n", path.c_str(), doc.OrderLength());
-    return kExitOk;
+    // Files left out (names that do not fit, copies refused or failed) are
+    // errors; warnings about missing pictures alone keep the status 0.
+    return LoggedErrorCount() > 0 ? kExitProblems : kExitOk;
 }
 
 Registrar add({"add", "add HTML documents with the files they use",
@@ -221,7 +225,9 @@ Registrar sample({"sample", "build (once) and open the sample project",
 Registrar importDir({"import-dir", "make a new project of a directory's HTML documents",
                      std::string("Usage: siteloom-cli import-dir DIR --project FILE --name NAME [options]\n\n"
                                  "Creates the project FILE and adds every document of DIR whose name ends in one "
-                                 "of the HTML editor's extensions, with the files they use.\n") +
+                                 "of the HTML editor's extensions, with the files they use. The errors and "
+                                 "warnings of the import are printed; exit status 1 when an error left a file out "
+                                 "or the project could not be saved.\n") +
                          kProjectOptionsHelp,
                      runImportDir});
 

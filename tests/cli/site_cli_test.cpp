@@ -136,4 +136,42 @@ TEST(SiteCli, CopiesOfOneNameKeepEachFile) {
     EXPECT_TRUE(has(info.out, "document " + box.dir() + "proj/index-2.htm \"Sub\"")) << info.out;
 }
 
+// An entry whose publication name would pass 260 characters is left out,
+// and the command says so: it would never be published.
+TEST(SiteCli, EntriesWhoseNamesDoNotFitAreLeftOut) {
+    // 255 characters with its slashes: "a.htm" just fits, longer names do not.
+    const std::string publishDir = "/" + std::string(253, 'p') + "/";
+    struct Case {
+        const char* command;  // "add" or "import-dir"
+        const char* page;
+        bool pageListed;
+    } cases[] = {
+        {"add", "a.htm", true},         // 260: the page fits, its picture does not
+        {"add", "long.htm", false},     // 263: the page is left out, and so its picture
+        {"import-dir", "a.htm", true},
+        {"import-dir", "long.htm", false},
+    };
+    for (const Case& c : cases) {
+        Sandbox box;
+        box.write(std::string("site/") + c.page, "<HTML><TITLE>T</TITLE><IMG SRC=\"logo.gif\"></HTML>");
+        box.write("site/logo.gif", "GIF89a");
+        Result made;
+        if (std::string(c.command) == "add") {
+            ASSERT_EQ(cli(box, "new site/site.prj --name S --publish-dir " + publishDir).status, 0);
+            made = cli(box, std::string("add site/site.prj site/") + c.page);
+        } else {
+            made = cli(box, "import-dir site --project site/site.prj --name S --publish-dir " + publishDir);
+        }
+        EXPECT_EQ(made.status, 1) << c.command << " " << c.page << made.out;
+        // A page left out takes its picture with it: that one is never looked at.
+        EXPECT_EQ(has(made.out, box.dir() + "site/logo.gif was not added to the project"), c.pageListed)
+            << made.out;
+        EXPECT_EQ(has(made.out, box.dir() + "site/" + c.page + " was not added to the project"), !c.pageListed)
+            << made.out;
+        const Result info = cli(box, "info site/site.prj");
+        EXPECT_EQ(has(info.out, "document " + box.dir() + "site/" + c.page), c.pageListed) << info.out;
+        EXPECT_FALSE(has(info.out, "site/logo.gif")) << info.out;
+    }
+}
+
 }  // namespace
