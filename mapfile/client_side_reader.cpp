@@ -33,9 +33,9 @@ public:
         : path_(path), options_(options), record_(record), shapes_(shapes) {}
 
     // Reads one AREA; one the editor cannot take keeps its page text.
-    void Read(CTag& area, std::int32_t position) {
+    void Read(CTag& area, std::int32_t position, std::int32_t next) {
         if (read(area)) return;
-        std::string text = TagTextAt(path_, position);
+        std::string text = TagTextAt(path_, position, next);
         if (!text.empty()) record_.keptAreas.push_back({shapes_.size() - firstShape_, std::move(text)});
     }
     // True when every AREA was read without a report.
@@ -154,8 +154,8 @@ bool ReadClientSide(const std::string& mapPath, const ClientSideOptions& options
     }
     AreaReader reader(mapPath, options, record, shapes);
     try {
-        WalkPageMap(doc, map, record, [&](CTag& area, std::int32_t position) {
-            reader.Read(area, position);
+        WalkPageMap(doc, map, record, [&](CTag& area, std::int32_t position, std::int32_t next) {
+            reader.Read(area, position, next);
             return true;
         });
     } catch (const std::bad_alloc&) {

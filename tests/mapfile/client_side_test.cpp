@@ -318,3 +318,18 @@ TEST(ClientSide, KeptAreasFollowTheMapTheyCameFrom) {
     EXPECT_EQ(p.doc.LoadMap(), 1);
     EXPECT_TRUE(p.doc.record().keptAreas.empty());
 }
+
+// A kept area ends where the page's next element begins: a quote left open
+// in it never carries the rest of the page into the map.
+TEST(ClientSide, AKeptAreaWithAnOpenQuoteStopsAtTheNextElement) {
+    Sandbox box;
+    test::FakeUi ui;
+    CMapFile doc(ui);
+    const std::string before = "<HTML><MAP NAME=m>";
+    const std::string after = "</MAP><P>rest \"quoted\" text</P></HTML>";
+    doc.record().mapPath = box.write("a.htm", before + "<AREA SHAPE=triangle COORDS=\"1,2,3\" ALT=\"oops>" + after);
+    EXPECT_EQ(doc.LoadMap(), 0);
+    ASSERT_TRUE(doc.SaveMap());
+    EXPECT_EQ(ReadWholeFile(doc.record().mapPath),
+              "<HTML><MAP NAME=\"m\">\r\n<AREA SHAPE=triangle COORDS=\"1,2,3\" ALT=\"oops>\r\n" + after);
+}
