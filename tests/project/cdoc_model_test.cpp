@@ -89,7 +89,8 @@ TEST(ProjectModel, SharedImageAndTheFreedSlotReused) {
 
     d.Remove(second);
     EXPECT_FALSE(d.Slot(slot)->freeSlot);
-    EXPECT_EQ(d.Contains(0, kKindImage, "/s/LOGO.gif"), 1);
+    EXPECT_EQ(d.Contains(0, kKindImage, "/s/logo.gif"), 1);
+    EXPECT_EQ(d.Contains(0, kKindImage, "/s/LOGO.gif"), 0);
     d.Remove(first);
     EXPECT_TRUE(d.Slot(slot)->freeSlot);
     EXPECT_EQ(d.Contains(0, kKindImage, "/s/logo.gif"), 0);
@@ -150,7 +151,8 @@ TEST(ProjectModel, IndexesFollowPutAndPutSlot) {
     e.SetPath("/s/renamed.htm");
     ASSERT_EQ(d.Put(2, e), 0);
     EXPECT_EQ(d.Contains(0, kKindDocument, "/s/a.htm"), 0);
-    EXPECT_EQ(d.Contains(0, kKindDocument, "/S/RENAMED.HTM"), 1);
+    EXPECT_EQ(d.Contains(0, kKindDocument, "/s/renamed.htm"), 1);
+    EXPECT_EQ(d.Contains(0, kKindDocument, "/S/RENAMED.HTM"), 0);
     // A new entry equal to the renamed one is the same entry.
     const int pos = d.Insert(-1, MakeEntry(0, kKindDocument, 1, "/s/renamed.htm", "A"));
     EXPECT_EQ(d.SlotAt(pos), d.SlotAt(2));
