@@ -200,7 +200,7 @@ int runUpload(Context& ctx, const std::vector<std::string>& args) {
             std::printf("%s -> %s/%s: %ld bytes\n", p.localPath.c_str(), p.host.c_str(), p.remotePath.c_str(),
                         p.bytes);
         std::printf("%ld files, %ld bytes to send\n", upload->filesToSend(), upload->bytesToSend());
-        return kExitOk;
+        return upload->clashes() > 0 ? kExitProblems : kExitOk;
     }
     const bool ok = upload->Run();
     if (ok) {

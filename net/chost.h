@@ -93,7 +93,13 @@ public:
     bool SendFile(const std::string& localPath, const std::string& remoteName, int mode);
     bool ReceiveFile(const std::string& remotePath, const std::string& localPath, int mode);
     bool ListDirectory(const std::string& path, std::vector<std::string>& lines);
+    // "CWD"; a missing directory is offered for creation, and then every
+    // missing level of it is made in turn, each with `dirPerm` when
+    // permissions go by FTP.
     bool ChangeDirectory(const std::string& path, const UploadSettings& settings);
+    // "PWD": the server's current directory (after the log-on, the log-in
+    // directory that relative names start from).
+    bool PrintDirectory(std::string& directory);
     bool MakeDirectory(const std::string& path);
     bool Rename(const std::string& from, const std::string& to);
     bool Delete(const std::string& path);
@@ -126,6 +132,7 @@ private:
     int commandReply(const std::string& text);
     bool networkError();
     bool sendType(bool ascii, bool loud);
+    bool makeMissingLevels(const std::string& path, const UploadSettings& settings);
     void closeData();
     bool openDataWithRetries(const std::string& command);
     void busyStep(bool first);
@@ -137,6 +144,7 @@ private:
     int listen_ = -1;
     int lastCode_ = 0;
     std::string lastText_;
+    std::string lastLine_;  // the first line of the last reply, as the server sent it
     long totalFiles_ = 0;
     long filesRemaining_ = 0;
     long totalBytes_ = 0;
