@@ -161,8 +161,9 @@ bool CUpload::setPermissionsByTelnet(int t) {
         if (!FitsCommandLine(e->serverName())) continue;  // never sent, so never on the server
         char mode[16];
         std::snprintf(mode, sizeof mode, "%03d", e->permissions);
-        // The path goes to the server's shell: quoted, it stays one word.
-        host.SendEchoed(host.controlSocket(), std::string("chmod ") + mode + " " + ShellWord(e->serverName()));
+        // The path goes to the server's shell: quoted, it stays one word. A
+        // send that fails shows in the wait for the prompt that follows.
+        (void)host.SendEchoed(host.controlSocket(), std::string("chmod ") + mode + " " + ShellWord(e->serverName()));
         if (!host.WaitFor(prompt, telnet.timeout) && (target.upload.stopOnPermError || !host.IsConnected())) {
             ok = false;
             break;

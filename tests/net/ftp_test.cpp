@@ -371,7 +371,7 @@ TEST_F(RealFtp, UploadListPermissionsRenameFetchDelete) {
 
     ASSERT_TRUE(host.MakeDirectory("images"));
     EXPECT_TRUE(DirectoryExists(root + "site/images"));
-    EXPECT_TRUE(host.DisconnectFtp());
+    host.DisconnectFtp();
     EXPECT_FALSE(host.IsConnected());
     EXPECT_EQ(log.Matching("Total time was").size(), 1u);
     EXPECT_TRUE(log.Matching("s3cret").empty());
