@@ -25,8 +25,8 @@ std::string ResolveServerLink(std::string_view value, std::string_view pageServe
     if (path.front() != '/') {
         // Merged with the page's directory: everything up to its last "/".
         const std::size_t slash = pageServerPath.rfind('/');
-        const std::string_view dir = slash == std::string_view::npos ? std::string_view("/")
-                                                                     : pageServerPath.substr(0, slash + 1);
+        const std::string_view dir =
+            slash == std::string_view::npos ? std::string_view("/") : pageServerPath.substr(0, slash + 1);
         path.insert(0, dir.front() == '/' ? std::string(dir) : "/" + std::string(dir));
     }
     return removeDotSegments(std::move(path));
