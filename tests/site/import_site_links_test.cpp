@@ -32,6 +32,11 @@ TEST(ServerLinks, ResolvedAgainstThePagesOwnPath) {
         {"/sub/", "e.htm", "/sub/e.htm"},
         {"/d.htm", "a//b.gif", "/a/b.gif"},
         {"/sub/d.htm", "Pic.GIF", "/sub/Pic.GIF"},  // the case is the server's
+        {"/sub/d.htm", "%2e%2e/%2E%2E/x.htm", "/x.htm"},  // escaped dots are dots
+        {"/sub/d.htm", "%41b%7e.htm", "/sub/Ab~.htm"},
+        {"/sub/d.htm", "a%20b.htm", "/sub/a%20b.htm"},  // other escapes stay as sent
+        {"/sub/d.htm", "a%2Fb.htm", "/sub/a%2Fb.htm"},
+        {"/sub/d.htm", "a%2", "/sub/a%2"},
         {"/sub/d.htm", "#top", ""},
         {"/sub/d.htm", "?page=2", ""},
         {"/sub/d.htm", "", ""},

@@ -128,7 +128,7 @@ TEST(SiteImportWalk, FollowsTheSitesOwnLinksOncePerRun) {
             "<IMG SRC=\"images/a.gif\"><A HREF=\"/dir/top.htm\">top</A><A HREF=\"/root.htm\">root</A>\n"
             "<A HREF=\"other.htm\">o</A><A HREF=\"other.htm#part\">o again</A>\n"
             "<A HREF=\"http://elsewhere.example/far.htm\">far</A><A HREF=\"http://127.0.0.1/dir/own.htm\">own</A>\n"
-            "<A HREF=\"../x.htm\">up</A><A HREF=\"/../../escape.gif\">esc</A><A HREF=\"sub/../../x.htm\">sly</A>\n"
+            "<A HREF=\"../x.htm\">up</A><A HREF=\"/../../escape.gif\">esc</A><A HREF=\"sub/../../x.htm\">sly</A><A HREF=\"%2e%2e/x.htm\">escaped</A>\n"
             "<A HREF=\"mailto:me@example.org\">m</A><A HREF=\"javascript:history.back()\">b</A><A HREF=\"#top\">t</A>\n"
             "<A HREF=\"missing.htm\">gone</A><IMG SRC=\"missing.gif\"><IMG SRC=\"images/old.gif\">\n"
             "<A HREF=\"deep/after.htm\">after</A></HTML>\n");
