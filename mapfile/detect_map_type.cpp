@@ -8,17 +8,6 @@
 #include "mapfile/map_types.h"
 
 namespace sl {
-namespace {
-
-// A page by its name: the HTML file class (".htm", ".sht", any case) or
-// the long forms ".html" and ".shtml".
-bool isPageName(const std::string& name) {
-    if (FileClassOf(name) == kClassHtml) return true;
-    const std::string ext = AsciiLowerCopy(ExtensionPart(name));
-    return ext == ".html" || ext == ".shtml";
-}
-
-}  // namespace
 
 int DetectMapTypeOfFile(const std::string& mapPath) {
     BFile file(mapPath, O_RDONLY);
@@ -26,7 +15,7 @@ int DetectMapTypeOfFile(const std::string& mapPath) {
     // Only the file's own name counts, not the folders it lies in: a
     // "nav.map" inside "site.html.d/" is a map file.
     const std::string name = FileNamePart(mapPath);
-    const bool htmPath = isPageName(name);
+    const bool htmPath = FileClassOf(name) == kClassHtml;
     const bool mapFilePath = FileClassOf(name) == kClassImageMap;
     MapLineReader lines(file, 511);
     std::string line;

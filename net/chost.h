@@ -103,6 +103,7 @@ public:
     [[nodiscard]] bool ChangeDirectory(const std::string& path, const UploadSettings& settings) {
         return ftp_.ChangeDirectory(path, settings);
     }
+    [[nodiscard]] bool PrintDirectory(std::string& directory) { return ftp_.PrintDirectory(directory); }
     [[nodiscard]] bool MakeDirectory(const std::string& path) { return ftp_.MakeDirectory(path); }
     [[nodiscard]] bool Rename(const std::string& from, const std::string& to) { return ftp_.Rename(from, to); }
     [[nodiscard]] bool Delete(const std::string& path) { return ftp_.Delete(path); }

@@ -11,6 +11,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <vector>
 
 namespace sl {
 namespace {
@@ -100,6 +101,7 @@ int FtpSession::ReadReply() {
         const char* text = FtpReplyText(code);
         if (!text) return 0;
         reply_.Set(code, text);
+        if (!multiLine) lastLine_ = line;
         if (line.size() > 3 && line[3] == '-') {
             multiLine = true;
             remembered = code;
@@ -156,25 +158,82 @@ bool FtpSession::ChangeDirectory(const std::string& path, const UploadSettings& 
     directoryCreated_ = false;
     Log().Report(kLogDetail, "Changing host directory to \"%s\"", path.c_str());
     const char* failure = "Change directory command failed";
-    for (;;) {
-        int code = CommandReply("CWD " + path);
-        if (code <= 0) return NetworkError();
-        if (code == 250) break;
-        // Only one try at creating it: a server that says "created" and
-        // then still refuses the directory must not loop for ever.
-        if (code != 550 || directoryCreated_) return commandFailed(failure);
+    int code = CommandReply("CWD " + path);
+    if (code <= 0) return NetworkError();
+    if (code == 550) {
         std::string question = "Host directory \"" + path + "\"\r\ndoes not exist. Create it now?";
         if (io_.ui().AskYesNo("Upload project", question) != Answer::Yes) return false;
-        if (!command("MKD " + path, 257, failure)) return false;
-        directoryCreated_ = true;
+        if (!makeMissingLevels(path, settings)) return false;
+        // Only one try: a server that made the directory and then still
+        // refuses it must not be asked round and round.
+        code = CommandReply("CWD " + path);
+        if (code <= 0) return NetworkError();
     }
-    if (directoryCreated_ && settings.permMethod == 0) {
-        // We are inside the new directory now: a relative name no longer
-        // reaches it, the current directory does.
-        const std::string target = !path.empty() && path[0] == '/' ? path : ".";
-        if (!SetPermissions(target, settings.dirPerm, settings)) return !settings.stopOnPermError && io_.IsConnected();
+    return code == 250 || commandFailed(failure);
+}
+
+bool FtpSession::makeMissingLevels(const std::string& path, const UploadSettings& settings) {
+    const char* failure = "Change directory command failed";
+    std::string whole = path;
+    while (whole.size() > 1 && whole.back() == '/') whole.pop_back();
+    // The levels of the path, "/a", "/a/b", "/a/b/c" (or "a", "a/b" for a
+    // name relative to the current directory, which stays the same: no
+    // level is entered on the way, so every name keeps its meaning).
+    std::vector<std::string> levels;
+    for (std::size_t at = whole.find('/', 1); at != std::string::npos; at = whole.find('/', at + 1))
+        if (whole[at - 1] != '/') levels.push_back(whole.substr(0, at));
+    levels.push_back(whole);
+    const auto make = [&](const std::string& level) {
+        Log().Report(kLogDetail, "Creating host directory \"%s\"", level.c_str());
+        return CommandReply("MKD " + level);
+    };
+    // Upwards from the deepest level until one can be made: the first try
+    // succeeds when only the last level is missing.
+    std::size_t made = levels.size();
+    for (;;) {
+        if (made == 0) return commandFailed(failure);
+        const int code = make(levels[made - 1]);
+        if (code <= 0) return NetworkError();
+        if (code == 257) break;
+        --made;
+    }
+    // Then down again, each level inside the one made before it.
+    for (std::size_t level = made - 1; level < levels.size(); ++level) {
+        if (level >= made) {
+            const int code = make(levels[level]);
+            if (code <= 0) return NetworkError();
+            if (code != 257) return commandFailed(failure);
+        }
+        directoryCreated_ = true;
+        if (settings.permMethod == 0 && !SetPermissions(levels[level], settings.dirPerm, settings) &&
+            (settings.stopOnPermError || !io_.IsConnected()))
+            return false;
     }
     return true;
+}
+
+bool FtpSession::PrintDirectory(std::string& directory) {
+    beginCommand();
+    directory.clear();
+    const int code = CommandReply("PWD");
+    if (code <= 0) return NetworkError();
+    // 257 "name": the name in double quotes, a quote inside it doubled.
+    const std::size_t open = lastLine_.find('"');
+    if (code == 257 && open != std::string::npos) {
+        for (std::size_t i = open + 1; i < lastLine_.size(); ++i) {
+            if (lastLine_[i] != '"') {
+                directory.push_back(lastLine_[i]);
+            } else if (i + 1 < lastLine_.size() && lastLine_[i + 1] == '"') {
+                directory.push_back('"');
+                ++i;
+            } else {
+                if (!directory.empty()) return true;
+                break;
+            }
+        }
+    }
+    directory.clear();
+    return commandFailed("Print directory command failed");
 }
 
 bool FtpSession::MakeDirectory(const std::string& path) {

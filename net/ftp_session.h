@@ -36,9 +36,13 @@ public:
     // Reports "Network error" with the socket error text unless cancelled; false.
     bool NetworkError();
 
-    // Changes the host directory; a missing one is created when the user
-    // agrees (once), and gets the settings' directory permissions.
+    // "CWD"; a missing directory is offered for creation (one question),
+    // and then every missing level of it is made in turn, each with the
+    // settings' directory permissions when permissions go by FTP.
     [[nodiscard]] bool ChangeDirectory(const std::string& path, const UploadSettings& settings);
+    // "PWD": the server's current directory (after the log-on, the log-in
+    // directory that relative names start from); false after reporting.
+    [[nodiscard]] bool PrintDirectory(std::string& directory);
     [[nodiscard]] bool MakeDirectory(const std::string& path);
     [[nodiscard]] bool Rename(const std::string& from, const std::string& to);
     [[nodiscard]] bool Delete(const std::string& path);
@@ -65,6 +69,9 @@ private:
     [[nodiscard]] bool command(const std::string& text, int wanted, const char* failure);
     // Reports `what` with the last reply's text; false.
     bool commandFailed(const char* what);
+    // Makes the missing levels of `path`, the deepest existing one found
+    // from the bottom up; false after reporting.
+    [[nodiscard]] bool makeMissingLevels(const std::string& path, const UploadSettings& settings);
     // What precedes a directory command: the busy cursor, a drain.
     void beginCommand();
 
@@ -74,6 +81,7 @@ private:
     FtpSetup setup_;
     bool noSite_ = false;
     bool directoryCreated_ = false;
+    std::string lastLine_;  // the first line of the last reply, as the server sent it
 };
 
 }  // namespace sl

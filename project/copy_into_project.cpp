@@ -94,7 +94,7 @@ bool CopyIntoProject(CDoc& doc, UiServices& ui, const std::string& given, std::s
     // A file in the project directory, or in one of its subdirectories, is
     // already part of the site: copying it to the top would break the
     // relative links that reach it where it is.
-    if (EqualsNoCase(path, target) || IsInsideDirectory(path, dir)) {
+    if (IsInsideDirectory(path, dir)) {
         out = wantFullPath ? path : path.substr(dir.size());
         return true;
     }
@@ -107,7 +107,7 @@ bool CopyIntoProject(CDoc& doc, UiServices& ui, const std::string& given, std::s
     if (wantFullPath)
         out = path;
     else
-        out = StartsWithNoCase(path, dir) ? path.substr(dir.size()) : path;
+        out = path.compare(0, dir.size(), dir) == 0 ? path.substr(dir.size()) : path;
     return false;
 }
 

@@ -84,10 +84,10 @@ TEST(SiteCli, RefreshAddAndEmptyImport) {
     Sandbox box;
     copySite(box, "pages");
     box.write("pics/only.gif", "GIF89a");
-    Result none = cli(box, "import-dir pics --project p.prj --name P");
+    Result none = cli(box, "import-dir pics --project pics/p.prj --name P");
     EXPECT_EQ(none.status, 1);
     EXPECT_TRUE(has(none.out, "No source files (*.htm or *.sht) were found in the directory")) << none.out;
-    EXPECT_FALSE(sl::FileExists(box.path("p.prj")));
+    EXPECT_FALSE(sl::FileExists(box.path("pics/p.prj")));
 
     ASSERT_EQ(cli(box, "new site/site.prj --name S").status, 0);
     Result added = cli(box, "add site/site.prj site/a.htm site/b.htm");
@@ -103,20 +103,22 @@ TEST(SiteCli, RefreshAddAndEmptyImport) {
     EXPECT_TRUE(has(cli(box, "info site/site.prj").out, "\"New A\""));
 }
 
-// Pages of one name from different folders, copied into a project kept
+// Pages of one name from different folders, added to a project kept
 // elsewhere: each keeps its own file.
 TEST(SiteCli, CopiesOfOneNameKeepEachFile) {
     Sandbox box;
-    const std::string top = "<HTML><TITLE>Top</TITLE><IMG SRC=\"logo.gif\"></HTML>";
+    const std::string top = "<HTML><TITLE>Top</TITLE><IMG SRC='logo.gif'></HTML>";
     const std::string sub = "<HTML><TITLE>Sub</TITLE><IMG SRC=\"logo.gif\"></HTML>";
     box.write("site/index.htm", top);
     box.write("site/logo.gif", "GIF89a-top");
     box.write("site/sub/index.htm", sub);
     box.write("site/sub/logo.gif", "GIF89a-sub");
     box.write("copy/index.htm", top);
+    ASSERT_TRUE(sl::MakeDirectories(box.path("proj")));
+    ASSERT_EQ(cli(box, "new proj/p.prj --name P").status, 0);
 
-    Result made = cli(box, "--yes import-dir site --project proj/p.prj --name P");
-    ASSERT_EQ(made.status, 0) << made.out;
+    Result first = cli(box, "--yes add proj/p.prj site/index.htm");
+    ASSERT_EQ(first.status, 0) << first.out;
     EXPECT_EQ(ReadWholeFile(box.path("proj/index.htm")), top);
 
     Result added = cli(box, "--yes add proj/p.prj site/sub/index.htm");
