@@ -206,3 +206,30 @@ TEST(ProjectModel, RememberMapUrl) {
     ASSERT_EQ(again->Load(path), 1);  // each new URL was saved
     EXPECT_EQ(again->MapUrl(0), "http://x/12.map");
 }
+
+// A project at the 65535-row limit refuses further entries: one report for
+// the run of refusals, and a count of every entry left out, which a new
+// project starts again from zero.
+TEST(ProjectModel, AFullProjectCountsTheEntriesItLeavesOut) {
+    ProjectWorld w;
+    CDoc& d = *w.doc;
+    d.NewProject(ProjectRecord("Full", "", NamedTarget("Main")));
+    const int room = static_cast<int>(kMaxTableRows) - d.OrderLength();
+    for (int i = 0; i < room; ++i) ASSERT_GE(d.Insert(-1, MakeEntry(0, kKindImage, 1, "/s/p" + std::to_string(i))), 0);
+    EXPECT_EQ(d.OrderLength(), static_cast<int>(kMaxTableRows));
+    EXPECT_EQ(d.LeftOutEntries(), 0);
+    EXPECT_TRUE(w.ui.messages.empty());
+    // A new entry, and a second listing of an entry already held: both need a row.
+    EXPECT_EQ(d.Insert(-1, MakeEntry(0, kKindDocument, 1, "/s/new.htm")), -1);
+    EXPECT_EQ(d.Insert(-1, MakeEntry(0, kKindImage, 1, "/s/p0")), -1);
+    EXPECT_EQ(d.Insert(-1, MakeEntry(0, kKindDocument, 1, "/s/other.htm")), -1);
+    EXPECT_EQ(d.LeftOutEntries(), 3);
+    ASSERT_EQ(w.ui.messages.size(), 1u);
+    EXPECT_EQ(w.LastMessage(), "The project is full: it can list at most 65535 entries.");
+    // Room again after a removal: the next entry is stored.
+    d.Remove(d.OrderLength() - 1);
+    EXPECT_GE(d.Insert(-1, MakeEntry(0, kKindDocument, 1, "/s/new.htm")), 0);
+    EXPECT_EQ(d.LeftOutEntries(), 3);
+    d.NewProject(ProjectRecord("Next", "", NamedTarget("Main")));
+    EXPECT_EQ(d.LeftOutEntries(), 0);
+}
