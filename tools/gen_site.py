@@ -16,7 +16,7 @@ targets are listed in OUT.missing.txt beside the site, one per line as
 "PAGE<TAB>TARGET", both relative to OUT (TARGET with its "#anchor").
 With --flat every page and picture lies in OUT itself, as in a site kept in
 one directory, all pages .htm with double-quoted values, and only the
-missing pictures are made.
+missing pictures are made (and listed).
 """
 import argparse
 import os
@@ -148,10 +148,9 @@ def main():
         if images:
             f.write('<img src=%s alt="logo">\n' % q(images[0]))
         f.write("</body>\n</html>\n")
-    if not a.flat:
-        with open(a.out.rstrip("/") + ".missing.txt", "w") as f:
-            for page, target in missing:
-                f.write("%s\t%s\n" % (page, target))
+    with open(a.out.rstrip("/") + ".missing.txt", "w") as f:
+        for page, target in missing:
+            f.write("%s\t%s\n" % (page, target))
 
 
 if __name__ == "__main__":
