@@ -1,6 +1,7 @@
 #include "base/paths.h"
 
 #include <cerrno>
+#include <filesystem>
 #include <sys/stat.h>
 #include <vector>
 
@@ -124,6 +125,14 @@ std::string NormalisePath(std::string_view path) {
     }
     if (trailing && !parts.empty()) r.push_back('/');
     return r;
+}
+
+std::string AbsolutePath(std::string_view path) {
+    if (!path.empty() && path.front() == '/') return NormalisePath(path);
+    std::error_code error;
+    const std::filesystem::path current = std::filesystem::current_path(error);
+    if (error) return NormalisePath(path);
+    return NormalisePath(JoinPath(current.native(), path));
 }
 
 bool IsInsideDirectory(std::string_view path, std::string_view dir) {

@@ -39,6 +39,10 @@ bool IsExternalReference(std::string_view text);
 std::string JoinPath(std::string_view dir, std::string_view rest);
 // Resolves "." and ".." and repeated "/" in a path; keeps a leading "/".
 std::string NormalisePath(std::string_view path);
+// The path made absolute against the current directory, then normalised;
+// its case is kept. An absolute path is only normalised. When the current
+// directory cannot be found (it was removed), the path stays relative.
+std::string AbsolutePath(std::string_view path);
 // True when `path` (normalised) lies inside `dir` (normalised, with "/").
 bool IsInsideDirectory(std::string_view path, std::string_view dir);
 // A plain file name: not empty, no "/", no NUL, not "." or "..".
