@@ -4,7 +4,9 @@
 #pragma once
 
 #include "base/headless_ui.h"
+#include "cli/options.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,6 +14,9 @@
 namespace sl::cli {
 
 enum ExitCode : int { kExitOk = 0, kExitProblems = 1, kExitFailure = 2 };
+
+// The longest reply wait that a timeout option takes, in seconds.
+inline constexpr std::int32_t kMostTimeoutSeconds = 3600;
 
 struct Context {
     HeadlessUi& ui;
@@ -33,7 +38,7 @@ struct Command {
 
 // Adds a command; called from static registrars in each command file.
 void RegisterCommand(Command command);
-const std::vector<Command>& Commands();
+[[nodiscard]] const std::vector<Command>& Commands();
 
 struct Registrar {
     explicit Registrar(Command c) { RegisterCommand(std::move(c)); }
@@ -41,21 +46,5 @@ struct Registrar {
 
 // Reports a failure to stderr: "siteloom-cli: <text>".
 void Fail(const std::string& text);
-
-// Tiny option parser: "--name value", "--name=value" and flags.
-class Options {
-public:
-    Options(const std::vector<std::string>& args) : args_(args) {}
-    bool flag(const std::string& name);
-    bool value(const std::string& name, std::string& out);
-    // Everything that is not an option, after options were taken.
-    std::vector<std::string> positional() const;
-    // Options left untaken; a command fails on them.
-    std::vector<std::string> unknown() const;
-
-private:
-    std::vector<std::string> args_;
-    std::vector<bool> taken_ = std::vector<bool>(args_.size(), false);
-};
 
 }  // namespace sl::cli

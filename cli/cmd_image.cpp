@@ -6,7 +6,6 @@
 #include "project/cthumb.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 namespace sl::cli {
 namespace {
@@ -32,16 +31,7 @@ int runImage(Context&, const std::vector<std::string>& args) {
 int runThumb(Context&, const std::vector<std::string>& args) {
     Options o(args);
     int box = App().config->values().thumbHeight - 8;
-    std::string boxText;
-    if (o.value("--box", boxText)) {
-        char* end = nullptr;
-        long b = std::strtol(boxText.c_str(), &end, 10);
-        if (boxText.empty() || *end || b < 1 || b > 1024) {
-            Fail("--box needs a number from 1 to 1024");
-            return kExitFailure;
-        }
-        box = static_cast<int>(b);
-    }
+    if (!o.number("--box", 1, 1024, box)) return kExitFailure;
     const auto pos = o.positional();
     if (!o.unknown().empty() || pos.size() != 1) {
         Fail("thumb takes one FILE and --box");

@@ -10,7 +10,6 @@
 
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
 
 namespace sl::cli {
 namespace {
@@ -45,26 +44,13 @@ private:
     struct sigaction previous_ {};
 };
 
-bool portOption(Options& o, int& port) {
-    std::string text;
-    if (!o.value("--port", text)) return true;
-    char* end = nullptr;
-    const long v = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end || v < 1 || v > 65535) {
-        Fail("--port needs a port number from 1 to 65535");
-        return false;
-    }
-    port = static_cast<int>(v);
-    return true;
-}
-
 int runImportSite(Context& ctx, const std::vector<std::string>& args) {
     Options o(args);
     std::string project, name;
     const bool haveProject = o.value("--project", project);
     const bool haveName = o.value("--name", name);
     int port = kHttpPort;
-    if (!portOption(o, port)) return kExitFailure;
+    if (!o.port("--port", port)) return kExitFailure;
     if (!haveProject || !haveName || name.empty()) {
         Fail("import-site needs --project FILE and --name NAME");
         return kExitFailure;
@@ -78,11 +64,7 @@ int runImportSite(Context& ctx, const std::vector<std::string>& args) {
         Fail("--name is longer than 260 characters");
         return kExitFailure;
     }
-    std::string error;
-    if (!TakeProjectOptions(o, settings, error)) {
-        Fail(error);
-        return kExitFailure;
-    }
+    if (!TakeProjectOptions(o, settings)) return kExitFailure;
     const std::vector<std::string> pos = o.positional();
     if (!o.unknown().empty() || pos.size() != 1) {
         Fail(o.unknown().empty() ? "import-site takes one URL" : "unknown option " + o.unknown().front());
@@ -108,12 +90,8 @@ int runImportSite(Context& ctx, const std::vector<std::string>& args) {
         Fail("the URL is longer than " + std::to_string(settings.importSource.capacity()) + " characters");
         return kExitFailure;
     }
-    std::string path = AbsolutePath(project);
-    if (ExtensionPart(FileNamePart(path)).empty()) path += ".prj";
-    if (!settings.path.assign(path)) {
-        Fail("the project file path is longer than 260 characters");
-        return kExitFailure;
-    }
+    if (!TakeProjectPath(project, settings)) return kExitFailure;
+    const std::string path = settings.path.str();
     if (!MakeDirectories(DirectoryPart(path))) {
         Fail("cannot create the directory of " + path);
         return kExitFailure;

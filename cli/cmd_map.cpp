@@ -45,7 +45,7 @@ void PrintProblems() {
 }
 
 // Reads FILE (a map, a page or a picture) into the document.
-LoadedMap Load(CMapFile& doc, const std::string& file, const std::string& image, const std::string& mapName,
+[[nodiscard]] LoadedMap Load(CMapFile& doc, const std::string& file, const std::string& image, const std::string& mapName,
                bool haveMapName) {
     LoadedMap result;
     MapRecord& r = doc.record();

@@ -48,10 +48,10 @@ int runAdd(Context&, const std::vector<std::string>& args) {
 
 int runRefresh(Context&, const std::vector<std::string>& args) {
     Options o(args);
-    std::string mode = "1";
-    o.value("--mode", mode);
+    int mode = 1;
+    if (!o.number("--mode", 1, 2, mode)) return kExitFailure;
     std::vector<std::string> pos = o.positional();
-    if (!o.unknown().empty() || pos.size() != 1 || (mode != "1" && mode != "2")) {
+    if (!o.unknown().empty() || pos.size() != 1) {
         Fail("usage: siteloom-cli refresh PROJECT [--mode 1|2]");
         return kExitFailure;
     }
@@ -60,7 +60,7 @@ int runRefresh(Context&, const std::vector<std::string>& args) {
     // The change check sets each entry's needs-publishing bit from the upload record.
     UploadQueryFor<UploadRecordQuery> record(*doc, *App().ui);
     const int changed = ChangeCheck(*doc, record);
-    ProjectUpdate(*doc, mode == "1" ? kUpdateAllThumbnails : kUpdateMissingThumbnails, mode == "1");
+    ProjectUpdate(*doc, mode == 1 ? kUpdateAllThumbnails : kUpdateMissingThumbnails, mode == 1);
     std::printf("%s\n", changed ? "Documents changed on disk were read again." : "No document changed on disk.");
     return kExitOk;
 }
@@ -155,22 +155,14 @@ int runImportDir(Context&, const std::vector<std::string>& args) {
         Fail("--name is longer than 260 characters");
         return kExitFailure;
     }
-    std::string error;
-    if (!TakeProjectOptions(o, settings, error)) {
-        Fail(error);
-        return kExitFailure;
-    }
+    if (!TakeProjectOptions(o, settings)) return kExitFailure;
     std::vector<std::string> pos = o.positional();
     if (!o.unknown().empty() || pos.size() != 1) {
         Fail(o.unknown().empty() ? "import-dir takes one DIR" : "unknown option " + o.unknown().front());
         return kExitFailure;
     }
-    std::string path = AbsolutePath(project);
-    if (ExtensionPart(FileNamePart(path)).empty()) path += ".prj";
-    if (!settings.path.assign(path)) {
-        Fail("the project file path is longer than 260 characters");
-        return kExitFailure;
-    }
+    if (!TakeProjectPath(project, settings)) return kExitFailure;
+    const std::string path = settings.path.str();
     const std::string dir = AbsolutePath(pos[0]);
     if (!DirectoryExists(dir)) {
         Fail("no such directory: " + pos[0]);

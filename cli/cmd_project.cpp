@@ -8,17 +8,9 @@
 
 #include <cstdio>
 #include <ctime>
-#include <unistd.h>
 
 namespace sl::cli {
 namespace {
-
-std::string absolute(const std::string& path) {
-    if (!path.empty() && path[0] == '/') return NormalisePath(path);
-    char buf[4096];
-    if (!::getcwd(buf, sizeof buf)) return path;
-    return NormalisePath(JoinPath(buf, path));
-}
 
 int runNew(Context&, const std::vector<std::string>& args) {
     Options o(args);
@@ -33,22 +25,14 @@ int runNew(Context&, const std::vector<std::string>& args) {
         Fail("--name is longer than 260 characters");
         return kExitFailure;
     }
-    std::string error;
-    if (!TakeProjectOptions(o, settings, error)) {
-        Fail(error);
-        return kExitFailure;
-    }
+    if (!TakeProjectOptions(o, settings)) return kExitFailure;
     const auto pos = o.positional();
     if (!o.unknown().empty() || pos.size() != 1) {
         Fail(o.unknown().empty() ? "new takes one PROJECT file" : "unknown option " + o.unknown().front());
         return kExitFailure;
     }
-    std::string path = absolute(pos[0]);
-    if (ExtensionPart(FileNamePart(path)).empty()) path += ".prj";
-    if (!settings.path.assign(path)) {
-        Fail("the project file path is longer than 260 characters");
-        return kExitFailure;
-    }
+    if (!TakeProjectPath(pos[0], settings)) return kExitFailure;
+    const std::string path = settings.path.str();
     if (FileExists(path) && !force) {
         Fail(path + " already exists (--force replaces it)");
         return kExitFailure;

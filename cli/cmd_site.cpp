@@ -2,9 +2,9 @@
 #include "app/cconfig.h"
 #include "base/paths.h"
 #include "app/registry.h"
-#include "app/tool_windows.h"
 #include "app/tools.h"
 #include "cli/cli.h"
+#include "cli/cli_tool_windows.h"
 #include "cli/site_support.h"
 #include "site/check_project.h"
 #include "site/search_project.h"
@@ -13,7 +13,7 @@
 
 #include <cctype>
 #include <cstdio>
-#include <cstdlib>
+#include <optional>
 
 namespace sl::cli {
 namespace {
@@ -32,23 +32,7 @@ int runCheck(Context&, const std::vector<std::string>& args) {
     return ok ? kExitOk : kExitProblems;
 }
 
-// The command line has none of the program's windows; a page goes to the
-// browser tool or nowhere.
-class SiteToolWindows : public ToolWindows {
-public:
-    bool AskWebBrowser() override {
-        Fail("no web browser is set: give the \"Web browser\" tool a program in the preferences");
-        return false;
-    }
-    void OpenPreferences() override {}
-    void LoadIntoMapEditor(const std::string&, bool) override {}
-    bool HasWindow(int) override { return false; }
-    void ShowWindow(int) override {}
-    void MinimiseWindow(int) override {}
-    void RedrawProjectWindow() override {}
-};
-
-bool validColour(const std::string& c) {
+[[nodiscard]] bool validColour(const std::string& c) {
     if (c.size() != 7 || c[0] != '#') return false;
     for (std::size_t i = 1; i < 7; ++i)
         if (!std::isxdigit(static_cast<unsigned char>(c[i]))) return false;
@@ -58,10 +42,11 @@ bool validColour(const std::string& c) {
 int runSitePage(Context& ctx, const std::vector<std::string>& args, const char* name,
                 int (*create)(CDoc&, const PageViewer&)) {
     Options o(args);
-    std::string out, face, size, colour;
+    std::string out, face, colour;
+    std::optional<int> size;
     const bool haveOut = o.value("--out", out);
     const bool haveFace = o.value("--face", face);
-    const bool haveSize = o.value("--size", size);
+    if (!o.number("--size", -7, 7, size)) return kExitFailure;
     const bool haveColour = o.value("--color", colour);
     const bool noBrowser = o.flag("--no-browser");
     std::vector<std::string> pos = o.positional();
@@ -69,14 +54,6 @@ int runSitePage(Context& ctx, const std::vector<std::string>& args, const char* 
         Fail(std::string("usage: siteloom-cli ") + name +
              " PROJECT [--out FILE] [--face F] [--size N] [--color #RRGGBB] [--no-browser]");
         return kExitFailure;
-    }
-    if (haveSize) {
-        char* end = nullptr;
-        long n = std::strtol(size.c_str(), &end, 10);
-        if (size.empty() || *end || n < -7 || n > 7) {
-            Fail("--size needs a number from -7 to 7");
-            return kExitFailure;
-        }
     }
     if (haveColour && !colour.empty() && !validColour(colour)) {
         Fail("--color needs # and six hexadecimal digits");
@@ -87,11 +64,11 @@ int runSitePage(Context& ctx, const std::vector<std::string>& args, const char* 
     ctx.ui.SetSiteFileAnswer([&](SitePageFields& f) {
         if (haveOut) f.file = AbsolutePath(out);
         if (haveFace) f.face = face;
-        if (haveSize) f.size = size;
+        if (size) f.size = std::to_string(*size);
         if (haveColour) f.colour = colour;
         return true;
     });
-    SiteToolWindows windows;
+    CliToolWindows windows;
     ToolLauncher tools(*App().config, ctx.ui, windows);
     PageViewer show;
     if (!noBrowser) show = [&tools](const std::string& path) { tools.ViewInBrowser(path, false); };

@@ -9,8 +9,6 @@
 #include "net/net_settings.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -18,6 +16,9 @@ using namespace sl;
 using namespace sl::cli;
 
 namespace {
+
+// A longer silence would be no drain; far longer ones overflow the clock's deadline.
+constexpr long kMostDrainMilliseconds = 3'600'000;
 
 void printUsage() {
     std::printf(
@@ -29,7 +30,8 @@ void printUsage() {
         "  --yes            answer every question Yes\n"
         "  --no             answer every question No\n"
         "  --interactive    ask questions on the terminal\n"
-        "  --drain-ms N     the silence that ends a protocol drain (default 1000)\n\n"
+        "  --drain-ms N     the silence that ends a protocol drain, 0 to 3600000 ms\n"
+        "                   (default 1000)\n\n"
         "Commands:\n");
     for (const Command& c : Commands()) std::printf("  %-14s %s\n", c.name.c_str(), c.summary.c_str());
     std::printf("\n\"siteloom-cli COMMAND --help\" describes a command.\n");
@@ -57,46 +59,43 @@ std::vector<std::string> readPreviousLog(const std::string& path) {
     return lines;
 }
 
+// The global options stand before the command's name: the first word that
+// is neither an option nor the value of one names the command.
+std::size_t commandPosition(const std::vector<std::string>& args) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--home" || a == "--drain-ms") ++i;
+        else if (a.empty() || a[0] != '-') return i;
+    }
+    return args.size();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    HeadlessAnswers answers = HeadlessAnswers::Default;
-    int verbosity = 0;
+    const std::size_t i = commandPosition(args);
+    Options global(std::vector<std::string>(args.begin(), args.begin() + static_cast<long>(i)));
+    if (global.flag("-h") || global.flag("--help") || (i < args.size() && args[i] == "help")) {
+        printUsage();
+        return kExitOk;
+    }
+    std::string home;
+    if (global.value("--home", home)) SetProgramDirectoryOverride(home);
+    const std::string verbosityFlag = global.lastFlagOf({"-v", "--verbose", "-q", "--quiet"});
+    const int verbosity = verbosityFlag.empty()                                    ? 0
+                          : verbosityFlag == "-q" || verbosityFlag == "--quiet" ? -1
+                                                                                : 1;
+    const std::string answerFlag = global.lastFlagOf({"--yes", "--no", "--interactive"});
+    const HeadlessAnswers answers = answerFlag == "--yes"   ? HeadlessAnswers::Yes
+                                    : answerFlag == "--no"  ? HeadlessAnswers::No
+                                    : answerFlag.empty()    ? HeadlessAnswers::Default
+                                                            : HeadlessAnswers::Interactive;
     long drainMs = 1000;
-    std::size_t i = 0;
-    for (; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--home" && i + 1 < args.size()) {
-            SetProgramDirectoryOverride(args[++i]);
-        } else if (a.rfind("--home=", 0) == 0) {
-            SetProgramDirectoryOverride(a.substr(7));
-        } else if (a == "-v" || a == "--verbose") {
-            verbosity = 1;
-        } else if (a == "-q" || a == "--quiet") {
-            verbosity = -1;
-        } else if (a == "--yes") {
-            answers = HeadlessAnswers::Yes;
-        } else if (a == "--no") {
-            answers = HeadlessAnswers::No;
-        } else if (a == "--interactive") {
-            answers = HeadlessAnswers::Interactive;
-        } else if (a == "--drain-ms" && i + 1 < args.size()) {
-            char* end = nullptr;
-            drainMs = std::strtol(args[++i].c_str(), &end, 10);
-            if (!end || *end || drainMs < 0) {
-                Fail("--drain-ms needs a number of milliseconds");
-                return kExitFailure;
-            }
-        } else if (a == "-h" || a == "--help" || a == "help") {
-            printUsage();
-            return kExitOk;
-        } else if (!a.empty() && a[0] == '-') {
-            Fail("unknown global option " + a + " (see siteloom-cli --help)");
-            return kExitFailure;
-        } else {
-            break;
-        }
+    if (!global.number("--drain-ms", 0L, kMostDrainMilliseconds, drainMs)) return kExitFailure;
+    if (!global.unknown().empty()) {
+        Fail("unknown global option " + global.unknown().front() + " (see siteloom-cli --help)");
+        return kExitFailure;
     }
     if (i >= args.size()) {
         printUsage();

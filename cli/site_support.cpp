@@ -7,16 +7,8 @@
 #include "project/cdoc.h"
 
 #include <cstdio>
-#include <unistd.h>
 
 namespace sl::cli {
-
-std::string AbsolutePath(const std::string& path) {
-    if (!path.empty() && path[0] == '/') return NormalisePath(path);
-    char buf[4096];
-    if (!::getcwd(buf, sizeof buf)) return path;
-    return NormalisePath(JoinPath(buf, path));
-}
 
 CDoc* OpenCliProject(const std::string& path) {
     CDoc* doc = App().project;

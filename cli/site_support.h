@@ -14,9 +14,8 @@ namespace sl::cli {
 
 // Opens the file as the command line's project (saved when the command
 // ends); null, with the reason on stderr, when it cannot be read.
-CDoc* OpenCliProject(const std::string& path);
+[[nodiscard]] CDoc* OpenCliProject(const std::string& path);
 // Prints the errors and warnings of the log on stdout; returns how many.
 int PrintLoggedProblems();
-std::string AbsolutePath(const std::string& path);
 
 }  // namespace sl::cli
