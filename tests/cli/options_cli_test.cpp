@@ -1,0 +1,75 @@
+// The number and port options of the real siteloom-cli binary: a value is
+// taken wholly or the command is refused with one line naming the option.
+#include "support/cli_runner.h"
+#include "support/sandbox.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using sl::test::Sandbox;
+
+namespace {
+
+struct BadNumber {
+    const char* args;
+    const char* option;
+};
+
+// Every command that takes a number or a port, each with a value that is
+// not wholly a number in range. The project need not exist: the options are
+// refused before it is read.
+const BadNumber kBadNumbers[] = {
+    {"--drain-ms '' version", "--drain-ms"},
+    {"--drain-ms 5x version", "--drain-ms"},
+    {"--drain-ms -1 version", "--drain-ms"},
+    {"--drain-ms 99999999999999999999 version", "--drain-ms"},
+    {"log --level 2", "--level"},
+    {"log --level ' 1'", "--level"},
+    {"ftp --host 127.0.0.1 --user u --timeout 5x ls", "--timeout"},
+    {"ftp --host 127.0.0.1 --user u --timeout 0 ls", "--timeout"},
+    {"ftp --host 127.0.0.1 --user u --timeout=+5 ls", "--timeout"},
+    {"ftp --host 127.0.0.1 --user u --port 70000 ls", "--port"},
+    {"ftp --host 127.0.0.1 --user u --port 0 ls", "--port"},
+    {"ftp --host 127.0.0.1 --user u --data-port -1 ls", "--data-port"},
+    {"ftp --host 127.0.0.1 --user u --data-port 65536 ls", "--data-port"},
+    {"telnet --setup x --port 65536", "--port"},
+    {"import-site --project p --name n --port 1e3 http://127.0.0.1/", "--port"},
+    {"new p --name n --ftp-timeout 3601", "--ftp-timeout"},
+    {"upload p.prj --target x", "--target"},
+    {"upload p.prj --port ''", "--port"},
+    {"upload p.prj --telnet-port 0x17", "--telnet-port"},
+    {"upload p.prj --data-port 65536", "--data-port"},
+    {"publish p.prj --target -1", "--target"},
+    {"preview p.prj --target 40000", "--target"},
+    {"thumb x.gif --box 0", "--box"},
+    {"thumb x.gif --box 12px", "--box"},
+    {"index p.prj --size 8", "--size"},
+    {"refresh p.prj --mode 3", "--mode"},
+    {"link open --position -1", "--position"},
+    {"link open --wparam 2147483648", "--wparam"},
+    {"link open --owner 4294967296", "--owner"},
+};
+
+TEST(CliOptions, ANumberOrPortOutOfShapeIsRefusedWithOneLineNamingIt) {
+    Sandbox box;
+    for (const BadNumber& c : kBadNumbers) {
+        const sl::test::CliResult r = sl::test::RunCliApart(box.dir(), c.args, box.dir());
+        EXPECT_EQ(r.status, 2) << c.args;
+        EXPECT_EQ(r.out, "") << c.args;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.args << ": " << r.err;
+        EXPECT_NE(r.err.find(c.option), std::string::npos) << c.args << ": " << r.err;
+    }
+}
+
+TEST(CliOptions, NumbersInRangeAreTaken) {
+    Sandbox box;
+    // Each takes its number and goes on to the work or to the next fault.
+    EXPECT_EQ(sl::test::RunCli(box.dir(), "--drain-ms 0 version").status, 0);
+    EXPECT_EQ(sl::test::RunCli(box.dir(), "--drain-ms=3600000 version").status, 0);
+    EXPECT_EQ(sl::test::RunCli(box.dir(), "log --level=3").status, 0);
+    const sl::test::CliResult r = sl::test::RunCli(box.dir(), "thumb missing.gif --box 1024", box.dir());
+    EXPECT_EQ(r.out.find("--box"), std::string::npos) << r.out;
+}
+
+}  // namespace
