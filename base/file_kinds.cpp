@@ -1,5 +1,6 @@
 #include "base/file_kinds.h"
 
+#include "base/atomic_file.h"
 #include "base/bfile.h"
 #include "base/paths.h"
 
@@ -59,16 +60,19 @@ std::string DownloadTimeText(long long bytes) {
 }
 
 bool CopyFile(const std::string& source, const std::string& destination) {
+    if (IsSameFile(source, destination)) return false;
     BFile in(source, O_RDONLY);
     if (!in.isOpen()) return false;
-    BFile out(destination, O_WRONLY | O_CREAT | O_TRUNC);
+    // Replaced in one rename, as before without a flush of its own: a
+    // publish or export copies many files and the disk keeps its own pace.
+    AtomicFile out(destination, 0644, Durability::Scratch);
     if (!out.isOpen()) return false;
     char buf[8192];
     for (;;) {
         long n = in.read(buf, sizeof buf);
         if (n < 0) return false;
-        if (n == 0) return true;
-        if (out.write(buf, static_cast<std::size_t>(n)) != n) return false;
+        if (n == 0) return out.Commit();
+        if (!out.write(buf, static_cast<std::size_t>(n))) return false;
     }
 }
 

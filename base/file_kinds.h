@@ -27,7 +27,9 @@ int FileClassOf(std::string_view name);
 std::string SizeText(long long bytes);
 // "" for -1; ":%02ld", "%ld:%02ld" or "%ld:%02ld:%02ld" followed by " @ 28.8k".
 std::string DownloadTimeText(long long bytes);
-// Copies in 8192-byte pieces; the destination is created or emptied.
+// Copies in 8192-byte pieces into a new file that replaces the destination
+// only when the whole copy was written. False, with the destination
+// untouched, when both name the same file.
 bool CopyFile(const std::string& source, const std::string& destination);
 
 }  // namespace sl

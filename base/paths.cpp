@@ -201,4 +201,16 @@ bool MakeDirectories(const std::string& path) {
     return DirectoryExists(path);
 }
 
+std::string RealPath(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path real = std::filesystem::weakly_canonical(AbsolutePath(path), error);
+    return error ? AbsolutePath(path) : real.native();
+}
+
+bool IsSameFile(const std::string& a, const std::string& b) {
+    if (RealPath(a) == RealPath(b)) return true;
+    std::error_code error;
+    return std::filesystem::equivalent(a, b, error) && !error;
+}
+
 }  // namespace sl

@@ -57,5 +57,11 @@ long long FileSize(const std::string& path);
 long long FileTime(const std::string& path);
 // Creates the directory and its parents; true when it exists afterwards.
 bool MakeDirectories(const std::string& path);
+// The path with symbolic links, "." and ".." resolved as far as it exists;
+// the rest is kept as written. Case is kept.
+std::string RealPath(const std::string& path);
+// True when both paths name one file: the same real path, or the same file
+// reached through a hard link.
+bool IsSameFile(const std::string& a, const std::string& b);
 
 }  // namespace sl

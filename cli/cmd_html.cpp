@@ -2,6 +2,7 @@
 // (search in a file).
 #include "base/paths.h"
 #include "cli/cli.h"
+#include "cli/file_checks.h"
 #include "html/chtmldoc.h"
 #include "html/macros.h"
 #include "html/search_file.h"
@@ -19,6 +20,7 @@ int runHtml(Context&, const std::vector<std::string>& args) {
         Fail("html takes one FILE");
         return kExitFailure;
     }
+    if (!RegularOrMissing(files[0])) return kExitFailure;
     CHtmlDoc doc(files[0]);
     if (!doc.IsOk()) {
         Fail("\"" + files[0] + "\" was not read (see \"siteloom-cli log\" for the reason)");
@@ -45,6 +47,7 @@ int runExpand(Context&, const std::vector<std::string>& args) {
         Fail("expand takes SOURCE and DEST (and --project DIR)");
         return kExitFailure;
     }
+    if (!RegularOrMissing(files[0]) || !DistinctFiles(files[0], files[1])) return kExitFailure;
     if (!haveProject) project = DirectoryPart(files[0]);
     if (project.empty()) project = "./";
     return ExpandMacros(files[0], files[1], DirectoryEnding(project)) ? kExitOk : kExitProblems;
@@ -63,6 +66,7 @@ int runGrep(Context&, const std::vector<std::string>& args) {
         Fail("TEXT must hold 1 to 64 characters (the find field's limit)");
         return kExitFailure;
     }
+    if (!RegularOrMissing(rest[0])) return kExitFailure;
     int n = SearchInFile(text, caseSensitive, rest[0], [&](const Occurrence& hit) {
         std::string line = hit.line;
         while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();

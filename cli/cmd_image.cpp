@@ -2,6 +2,7 @@
 #include "app/cconfig.h"
 #include "app/registry.h"
 #include "cli/cli.h"
+#include "cli/file_checks.h"
 #include "project/cgfx.h"
 #include "project/cthumb.h"
 
@@ -17,6 +18,7 @@ int runImage(Context&, const std::vector<std::string>& args) {
         Fail("image takes one FILE");
         return kExitFailure;
     }
+    if (!RegularOrMissing(pos[0])) return kExitFailure;
     CGfx g(pos[0], false);
     if (!g.IsValid()) {
         Fail(pos[0] + " is not a picture this program reads (GIF, JPEG, PNG or BMP)");
@@ -37,6 +39,7 @@ int runThumb(Context&, const std::vector<std::string>& args) {
         Fail("thumb takes one FILE and --box");
         return kExitFailure;
     }
+    if (!RegularOrMissing(pos[0])) return kExitFailure;
     CThumb t(pos[0]);
     const char* how = "found in the cache";
     if (!t.Find(box, box) || t.IsStale()) {

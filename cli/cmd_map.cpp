@@ -4,6 +4,7 @@
 #include "app/registry.h"
 #include "base/paths.h"
 #include "cli/cli.h"
+#include "cli/file_checks.h"
 #include "mapfile/cmapfile.h"
 #include "mapfile/companions.h"
 #include "mapfile/detect_map_type.h"
@@ -61,6 +62,7 @@ void PrintProblems() {
         r.mapPath = file;
         r.imagePath = image.empty() ? FindCompanion(file, {".gif", ".jpg", ".bmp", ".png"}) : image;
     }
+    if (!RegularOrMissing(r.mapPath) || (!r.imagePath.empty() && !RegularOrMissing(r.imagePath))) return result;
     int type = DetectMapTypeOfFile(r.mapPath);
     if (type == kMapFileMissing) {
         Fail("unable to open \"" + r.mapPath + "\"");
@@ -182,8 +184,8 @@ int runConvert(Context& context, Options& o) {
         }
     }
     MapRecord& r = doc.record();
-    const bool samePage = r.mapType == kMapClientSide && type == kMapClientSide &&
-                          NormalisePath(r.mapPath) == NormalisePath(out);
+    if (!DistinctFiles(r.mapPath, out) || (!r.imagePath.empty() && !DistinctFiles(r.imagePath, out)))
+        return kExitFailure;
     r.mapType = static_cast<std::int16_t>(type);
     if (haveName) r.mapName = name;
     if (type == kMapClientSide && r.mapName.empty()) r.mapName = FileNamePart(StemOf(pos[1]));
@@ -191,12 +193,10 @@ int runConvert(Context& context, Options& o) {
         Fail("a client-side default area needs the picture's size: give --image IMG");
         return kExitFailure;
     }
-    if (!samePage) {
-        r.mapStart = r.mapEnd = 0;
-        r.mapItems.clear();
-        // Into a page that already holds a MAP of this name: that one is replaced.
-        if (type == kMapClientSide && FileSize(out) > 0) LocatePageMap(out, r.mapName, r);
-    }
+    r.mapStart = r.mapEnd = 0;
+    r.mapItems.clear();
+    // Into a page that already holds a MAP of this name: that one is replaced.
+    if (type == kMapClientSide && FileSize(out) > 0) LocatePageMap(out, r.mapName, r);
     r.mapPath = out;
     if (!doc.SaveMap()) {
         PrintProblems();

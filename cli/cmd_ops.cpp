@@ -4,6 +4,7 @@
 #include "base/paths.h"
 #include "app/registry.h"
 #include "cli/cli.h"
+#include "cli/file_checks.h"
 #include "publish/upload_query.h"
 #include "cli/project_options.h"
 #include "cli/site_support.h"
@@ -34,6 +35,7 @@ int runAdd(Context&, const std::vector<std::string>& args) {
     std::vector<std::string> files;
     for (std::size_t i = 1; i < pos.size(); ++i) {
         const std::string f = AbsolutePath(pos[i]);
+        if (!RegularOrMissing(f)) return kExitFailure;
         if (!FileExists(f)) {
             Fail("no such file: " + pos[i]);
             return kExitFailure;
@@ -88,7 +90,13 @@ int runExport(Context&, const std::vector<std::string>& args) {
     }
     CDoc* doc = OpenCliProject(pos[0]);
     if (!doc) return kExitFailure;
-    const std::string dir = AbsolutePath(pos[1]);
+    const std::string dir = DirectoryEnding(AbsolutePath(pos[1]));
+    // A file copied into the directory it lies in would be copied onto itself.
+    for (int i = 0; i < doc->SlotCount(); ++i) {
+        const CDocEntry* e = doc->Slot(i);
+        if (!e || e->freeSlot || e->kind == kKindTarget || e->kind == kKindFolder || e->kind == kKindUrl) continue;
+        if (!DistinctFiles(e->path(), dir + FileNamePart(e->path()))) return kExitFailure;
+    }
     const int ok = ExportToDirectory(*doc, &dir);
     const int problems = PrintLoggedProblems();
     if (!ok) return kExitFailure;
@@ -105,6 +113,7 @@ int runListing(Context&, const std::vector<std::string>& args) {
     CDoc* doc = OpenCliProject(pos[0]);
     if (!doc) return kExitFailure;
     const std::string file = AbsolutePath(pos[1]);
+    if (!NotAProjectFile(*doc, file)) return kExitFailure;
     return ExportListing(*doc, &file) ? kExitOk : kExitFailure;
 }
 

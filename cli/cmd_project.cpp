@@ -3,6 +3,7 @@
 #include "base/paths.h"
 #include "app/registry.h"
 #include "cli/cli.h"
+#include "cli/file_checks.h"
 #include "cli/project_options.h"
 #include "project/cdoc.h"
 
@@ -68,7 +69,7 @@ int runInfo(Context&, const std::vector<std::string>& args) {
     // A private model: looking at a project does not save it.
     CDoc doc(*App().config, *App().ui);
     doc.Create();
-    if (!doc.Load(pos[0])) return kExitFailure;
+    if (!RegularOrMissing(pos[0]) || !doc.Load(pos[0])) return kExitFailure;
     const ProjectHeader& h = doc.header();
     static const char* const policies[] = {"ask each time", "always copy", "never copy"};
     std::printf("Project: %s\nFile: %s\nCreated: %s\nLast accessed on: %s\nLast upload: %s\n"

@@ -60,7 +60,7 @@ int runSitePage(Context& ctx, const std::vector<std::string>& args, const char* 
         return kExitFailure;
     }
     CDoc* doc = OpenCliProject(pos[0]);
-    if (!doc) return kExitFailure;
+    if (!doc || (haveOut && !NotAProjectFile(*doc, AbsolutePath(out)))) return kExitFailure;
     ctx.ui.SetSiteFileAnswer([&](SitePageFields& f) {
         if (haveOut) f.file = AbsolutePath(out);
         if (haveFace) f.face = face;

@@ -4,6 +4,8 @@
 #include "base/log_reader.h"
 #include "base/paths.h"
 #include "app/registry.h"
+#include "cli/cli.h"
+#include "cli/file_checks.h"
 #include "project/cdoc.h"
 
 #include <cstdio>
@@ -16,11 +18,22 @@ CDoc* OpenCliProject(const std::string& path) {
         Fail("no project model");
         return nullptr;
     }
+    if (!RegularOrMissing(path)) return nullptr;
     if (!doc->Open(AbsolutePath(path))) {
         Fail("cannot open the project \"" + path + "\"");
         return nullptr;
     }
     return doc;
+}
+
+bool NotAProjectFile(const CDoc& doc, const std::string& out) {
+    if (!DistinctFiles(doc.FilePath(), out)) return false;
+    for (int i = 0; i < doc.SlotCount(); ++i) {
+        const CDocEntry* e = doc.Slot(i);
+        if (!e || e->freeSlot || e->kind == kKindTarget || e->kind == kKindFolder || e->kind == kKindUrl) continue;
+        if (!DistinctFiles(e->path(), out)) return false;
+    }
+    return true;
 }
 
 int PrintLoggedProblems() {

@@ -15,6 +15,9 @@ namespace sl::cli {
 // Opens the file as the command line's project (saved when the command
 // ends); null, with the reason on stderr, when it cannot be read.
 [[nodiscard]] CDoc* OpenCliProject(const std::string& path);
+// False, with both named on stderr, when `out` is the project file or one
+// of the files it lists: an output never replaces what it is made from.
+[[nodiscard]] bool NotAProjectFile(const CDoc& doc, const std::string& out);
 // Prints the errors and warnings of the log on stdout; returns how many.
 int PrintLoggedProblems();
 
