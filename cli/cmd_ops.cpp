@@ -117,7 +117,7 @@ int runListing(Context&, const std::vector<std::string>& args) {
     return ExportListing(*doc, &file) ? kExitOk : kExitFailure;
 }
 
-int runClean(Context&, const std::vector<std::string>& args) {
+int runClean(Context& ctx, const std::vector<std::string>& args) {
     Options o(args);
     const bool list = o.flag("--list");
     const bool backup = o.flag("--backup");
@@ -131,6 +131,12 @@ int runClean(Context&, const std::vector<std::string>& args) {
     const std::vector<std::string> files = CleanCandidates(*doc);
     for (const std::string& f : files) std::printf("%s\n", f.c_str());
     if (list || files.empty()) return kExitOk;
+    // Deleting is never the default: it takes --yes, or a Yes at --interactive.
+    const std::string question = "Delete the " + std::to_string(files.size()) + " files listed?";
+    if (ctx.ui.AskYesNo("Clean project directory", question) != Answer::Yes) {
+        Fail("nothing deleted (--yes deletes the listed files)");
+        return kExitOk;
+    }
     return DeleteCleanedFiles(*doc, files, backup) ? kExitOk : kExitFailure;
 }
 
@@ -206,8 +212,10 @@ Registrar listing({"listing", "write the list of the project's files",
                    runListing});
 Registrar clean({"clean", "delete the files of the project directory that the project does not use",
                  "Usage: siteloom-cli clean PROJECT [--list] [--backup]\n\nLists the files of the project "
-                 "directory that no entry uses and deletes them; --list only lists them, --backup first copies "
-                 "each into \"cleaned/\".",
+                 "directory that no entry uses; with the global --yes (or a Yes at --interactive) it deletes "
+                 "them, otherwise nothing is deleted. --list only lists them, --backup first copies each into "
+                 "\"cleaned/\". Hidden files, the program's own files and links out of the directory are "
+                 "never listed.",
                  runClean});
 Registrar sample({"sample", "build (once) and open the sample project",
                   "Usage: siteloom-cli sample\n\nBuilds the sample project from the help pages into the program "

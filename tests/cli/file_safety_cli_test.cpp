@@ -122,4 +122,55 @@ TEST(CliFileSafety, OnlyRegularFilesAreRead) {
     EXPECT_FALSE(sl::FileExists(box.path("out.map")));
 }
 
+// The files "clean" lists, one a line.
+std::string cleanList(const Sandbox& box, const std::string& project) {
+    return sl::test::RunCliApart(box.dir(), "clean " + project + " --list", box.dir()).out;
+}
+
+TEST(CliFileSafety, CleanListsOnlyTheProjectDirectorysOwnUnusedFiles) {
+    Sandbox box;
+    makeSite(box);
+    const std::string unused = "notes.txt\nsearch.pl\nshapes.gif\nshapes.map\n";
+    EXPECT_EQ(cleanList(box, "site/site.prj"), unused);
+    // Through the linked folder the pages are still the project's own.
+    EXPECT_EQ(cleanList(box, "linked/site.prj"), unused);
+    EXPECT_EQ(cleanList(box, "linked/../site/site.prj"), unused);
+    box.write("site/.htaccess", "deny from all\n");
+    box.write("site/korbinet.htm", "<p>expanded copy</p>");
+    box.write("site/siteloom.cfg", "");
+    box.write("outside.txt", "not the project's\n");
+    ASSERT_EQ(::symlink("../outside.txt", box.path("site/outside.txt").c_str()), 0);
+    ASSERT_EQ(::mkfifo(box.path("site/pipe").c_str(), 0600), 0);
+    EXPECT_EQ(cleanList(box, "site/site.prj"), unused);
+}
+
+TEST(CliFileSafety, CleanDeletesOnlyOnAYes) {
+    struct Case {
+        const char* args;
+        bool deletes;
+    } cases[] = {
+        {"clean site/site.prj", false},
+        {"--no clean site/site.prj", false},
+        {"--yes clean site/site.prj --list", false},
+        {"--interactive clean site/site.prj < no.txt", false},
+        {"--interactive clean site/site.prj < /dev/null", false},
+        {"--interactive clean site/site.prj < yes.txt", true},
+        {"--yes clean site/site.prj", true},
+        {"--yes clean linked/site.prj", true},
+    };
+    for (const Case& c : cases) {
+        Sandbox box;
+        makeSite(box);
+        box.write("yes.txt", "y\n");
+        box.write("no.txt", "n\n");
+        const auto r = sl::test::RunCliApart(box.dir(), c.args, box.dir());
+        EXPECT_EQ(r.status, 0) << c.args << ": " << r.err;
+        EXPECT_TRUE(has(r.out, "notes.txt\n")) << c.args;  // listed either way
+        EXPECT_EQ(sl::FileExists(box.path("site/notes.txt")), !c.deletes) << c.args;
+        // What the project uses is never deleted.
+        for (const char* kept : {"index.htm", "page.htm", "logo.gif", "site.prj"})
+            EXPECT_TRUE(sl::FileExists(box.path(std::string("site/") + kept))) << c.args << " " << kept;
+    }
+}
+
 }  // namespace
