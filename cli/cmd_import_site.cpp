@@ -3,6 +3,8 @@
 #include "base/paths.h"
 #include "app/registry.h"
 #include "cli/cli.h"
+#include "cli/file_checks.h"
+#include "cli/kept_project.h"
 #include "cli/project_options.h"
 #include "cli/site_support.h"
 #include "site/import_site.h"
@@ -49,6 +51,7 @@ int runImportSite(Context& ctx, const std::vector<std::string>& args) {
     std::string project, name;
     const bool haveProject = o.value("--project", project);
     const bool haveName = o.value("--name", name);
+    const bool force = o.flag("--force");
     int port = kHttpPort;
     if (!o.port("--port", port)) return kExitFailure;
     if (!haveProject || !haveName || name.empty()) {
@@ -92,10 +95,17 @@ int runImportSite(Context& ctx, const std::vector<std::string>& args) {
     }
     if (!TakeProjectPath(project, settings)) return kExitFailure;
     const std::string path = settings.path.str();
+    if (!RegularOrMissing(path)) return kExitFailure;
+    if (FileExists(path) && !force) {
+        Fail(path + " already exists (--force replaces it)");
+        return kExitFailure;
+    }
     if (!MakeDirectories(DirectoryPart(path))) {
         Fail("cannot create the directory of " + path);
         return kExitFailure;
     }
+    KeptProject previous(path);
+    if (!previous.ready()) return kExitFailure;
     int ran = 0;
     {
         InterruptAsCancel interrupt(ctx.ui);
@@ -103,7 +113,13 @@ int runImportSite(Context& ctx, const std::vector<std::string>& args) {
     }
     const bool cancelled = IsCancelRequested();
     const int problems = PrintLoggedProblems();
-    if (!ran) return kExitFailure;
+    if (!ran) {
+        CloseCliProjectUnsaved();
+        return kExitFailure;
+    }
+    // Saved by the import; a second save would overwrite the ".bak" of the project it replaced.
+    CloseCliProjectUnsaved();
+    if (!previous.Keep()) return kExitFailure;
     std::printf("%s %s: %d entries listed\n", cancelled ? "Cancelled; saved" : "Created", path.c_str(),
                 doc.OrderLength());
     return problems || cancelled ? kExitProblems : kExitOk;
@@ -119,7 +135,8 @@ Registrar importSite({"import-site", "make a new project by fetching a web site"
                                   "Ctrl-C stops the walk and keeps what was fetched.\n"
                                   "Exit status 1 when files failed or the walk was stopped, 2 when the site could "
                                   "not be contacted.\n\n"
-                                  "  --port N                the server's port (default 80)\n") +
+                                  "  --port N                the server's port (default 80)\n"
+                                  "  --force                 replace an existing project FILE (kept as .bak)\n") +
                           kProjectOptionsHelp,
                       runImportSite});
 

@@ -5,6 +5,7 @@
 #include "app/registry.h"
 #include "cli/cli.h"
 #include "cli/file_checks.h"
+#include "cli/kept_project.h"
 #include "publish/upload_query.h"
 #include "cli/project_options.h"
 #include "cli/site_support.h"
@@ -157,6 +158,7 @@ int runImportDir(Context&, const std::vector<std::string>& args) {
     std::string project, name;
     const bool haveProject = o.value("--project", project);
     const bool haveName = o.value("--name", name);
+    const bool force = o.flag("--force");
     CDoc& doc = *App().project;
     ProjectSettings settings = PrefillImportSettings(doc, ProjectSettings::kDirectoryImport);
     settings.target = Target{};
@@ -183,7 +185,18 @@ int runImportDir(Context&, const std::vector<std::string>& args) {
         Fail("no such directory: " + pos[0]);
         return kExitFailure;
     }
-    if (!ImportDirectory(doc, settings, dir, App().sound)) return kExitProblems;
+    if (!RegularOrMissing(path)) return kExitFailure;
+    if (FileExists(path) && !force) {
+        Fail(path + " already exists (--force replaces it)");
+        return kExitFailure;
+    }
+    KeptProject previous(path);
+    if (!previous.ready()) return kExitFailure;
+    const bool imported = ImportDirectory(doc, settings, dir, App().sound);
+    // Saved by the import; a second save would overwrite the ".bak" of the project it replaced.
+    CloseCliProjectUnsaved();
+    if (!imported) return kExitProblems;
+    if (!previous.Keep()) return kExitFailure;
     std::printf("Created %s: %d entries listed\n", path.c_str(), doc.OrderLength());
     return kExitOk;
 }
@@ -224,7 +237,9 @@ Registrar sample({"sample", "build (once) and open the sample project",
 Registrar importDir({"import-dir", "make a new project of a directory's HTML documents",
                      std::string("Usage: siteloom-cli import-dir DIR --project FILE --name NAME [options]\n\n"
                                  "Creates the project FILE and adds every document of DIR whose name ends in one "
-                                 "of the HTML editor's extensions, with the files they use.\n") +
+                                 "of the HTML editor's extensions, with the files they use. An existing FILE is "
+                                 "replaced only with --force, and kept as its .bak.\n\n"
+                                 "  --force                 replace an existing project FILE\n") +
                          kProjectOptionsHelp,
                      runImportDir});
 

@@ -26,6 +26,10 @@ CDoc* OpenCliProject(const std::string& path) {
     return doc;
 }
 
+void CloseCliProjectUnsaved() {
+    if (App().project) App().project->Create();
+}
+
 bool NotAProjectFile(const CDoc& doc, const std::string& out) {
     if (!DistinctFiles(doc.FilePath(), out)) return false;
     for (int i = 0; i < doc.SlotCount(); ++i) {

@@ -18,6 +18,9 @@ namespace sl::cli {
 // False, with both named on stderr, when `out` is the project file or one
 // of the files it lists: an output never replaces what it is made from.
 [[nodiscard]] bool NotAProjectFile(const CDoc& doc, const std::string& out);
+// Leaves the command line's project without saving it when the command
+// ends: for commands that only read it, and after an import that saved it.
+void CloseCliProjectUnsaved();
 // Prints the errors and warnings of the log on stdout; returns how many.
 int PrintLoggedProblems();
 

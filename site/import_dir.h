@@ -15,8 +15,8 @@ struct ProjectSettings;
 ProjectSettings PrefillImportSettings(const CDoc& doc, int mode);
 // Creates the project from `settings` and adds every document of
 // `directory` whose name ends in one of the HTML editor's extensions.
-// 1 when documents were imported; 0 (the open project stays) when the
-// directory holds none.
+// 1 when documents were imported and the project was saved; 0 (the open
+// project stays) when the directory holds none, or when the save failed.
 // `sounds` (may be null) plays "Refresh complete" at the end.
 [[nodiscard]] int ImportDirectory(CDoc& doc, const ProjectSettings& settings, const std::string& directory,
                                   CSndMgr* sounds);
