@@ -18,7 +18,7 @@ void CConfig::init() {
 }
 
 CConfig::~CConfig() {
-    (void)Save();  // a failure is reported through the log
+    if (writeOnDestroy_) (void)Save();  // a failure is reported through the log
 }
 
 void CConfig::Load() {

@@ -22,6 +22,8 @@ public:
     // Writes every key in the save order, atomically, mode 0600. False, with
     // the failure reported, when the file was not replaced.
     [[nodiscard]] bool Save();
+    // Whether destroying the configuration writes it (the default).
+    void SetWriteOnDestroy(bool write) { writeOnDestroy_ = write; }
     // Every key falls back to its default when the file does not hold it
     // with its exact width.
     void Load();
@@ -33,6 +35,7 @@ public:
 private:
     void init();
     bool firstRun_ = false;
+    bool writeOnDestroy_ = true;
 };
 
 }  // namespace sl

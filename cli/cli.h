@@ -34,7 +34,14 @@ struct Command {
     // False for a client of a running program: it must neither empty that
     // program's log nor write its configuration, so start-up is skipped.
     bool needsStartup = true;
+    // True when the command, with these words, only reads: it starts no new
+    // log and writes no file (the configuration, the project) of its own.
+    std::function<bool(const std::vector<std::string>&)> readsOnly;
 };
+
+// For Command::readsOnly: always, or only when a word of the command is `flag`.
+[[nodiscard]] bool AlwaysReadsOnly(const std::vector<std::string>& args);
+[[nodiscard]] std::function<bool(const std::vector<std::string>&)> ReadsOnlyWith(std::string flag);
 
 // Adds a command; called from static registrars in each command file.
 void RegisterCommand(Command command);

@@ -46,12 +46,12 @@ int runLog(Context& ctx, const std::vector<std::string>& args) {
     return kExitOk;
 }
 
-Registrar version({"version", "print the version", "Usage: siteloom-cli version\n\nPrints the program's version.", runVersion});
+Registrar version({"version", "print the version", "Usage: siteloom-cli version\n\nPrints the program's version.", runVersion, true, AlwaysReadsOnly});
 Registrar log({"log", "list the messages of the previous command",
                "Usage: siteloom-cli log [--level 0|1|3]\n\nLists the message log that the previous command left, "
                "as the message window shows it.\n  --level 0   errors and warnings\n  --level 1   also status "
                "messages (default: the configured level)\n  --level 3   everything",
-               runLog});
+               runLog, true, AlwaysReadsOnly});
 
 }  // namespace
 }  // namespace sl::cli

@@ -67,6 +67,9 @@ int set(CConfig& c, const std::string& name, const std::string& text) {
     return kExitOk;
 }
 
+// Listing and get only read; set writes the file.
+bool readsOnly(const std::vector<std::string>& words) { return words.empty() || words[0] != "set"; }
+
 // The words are a key and a value, not options: a value may begin with "-".
 int runConfig(Context&, const std::vector<std::string>& words) {
     CConfig& c = *App().config;
@@ -85,7 +88,7 @@ Registrar config({"config", "print, read or set the configuration",
                   "as set or not. get prints the value of one key (\"036\" the number of FTP setups, \"037\"\n"
                   "the setups, one a line). set changes a directory, colour (0x00BBGGRR), number or sound\n"
                   "file and writes the file; the records and lists are changed in the preferences.",
-                  runConfig});
+                  runConfig, true, readsOnly});
 
 }  // namespace
 }  // namespace sl::cli

@@ -3,6 +3,7 @@
 #include "base/paths.h"
 #include "cli/cli.h"
 #include "cli/file_checks.h"
+#include "cli/site_support.h"
 #include "html/chtmldoc.h"
 #include "html/macros.h"
 #include "html/search_file.h"
@@ -23,7 +24,8 @@ int runHtml(Context&, const std::vector<std::string>& args) {
     if (!RegularOrMissing(files[0])) return kExitFailure;
     CHtmlDoc doc(files[0]);
     if (!doc.IsOk()) {
-        Fail("\"" + files[0] + "\" was not read (see \"siteloom-cli log\" for the reason)");
+        PrintLoggedProblems(stderr);
+        Fail("\"" + files[0] + "\" was not read");
         return kExitProblems;
     }
     const CHtmlTagList& tags = CurrentTagList();
@@ -84,7 +86,7 @@ Registrar html({"html", "read an HTML document: title, elements, references",
                 "title, its elements (number, kind, tag name, byte position) and its references (description, "
                 "value, byte position of the tag).\nExit status 1 when the file was not read or held "
                 "unrecognised tags.",
-                runHtml});
+                runHtml, true, AlwaysReadsOnly});
 Registrar expand({"expand", "expand the macro tags of a document into a copy",
                   "Usage: siteloom-cli expand SOURCE DEST [--project DIR]\n\nCopies SOURCE to DEST with every "
                   "<#INCLUDE> replaced by its file and the date and time macros filled in.\nRelative include "
@@ -94,7 +96,7 @@ Registrar grep({"grep", "search a file for a text",
                 "Usage: siteloom-cli grep FILE TEXT [--case]\n\nLists every occurrence of TEXT in FILE with its "
                 "position (bytes other than tab, LF and CR) and its line. Letters match in either case unless "
                 "--case is given.\nExit status 0 when found, 1 when not, 2 on failure.",
-                runGrep});
+                runGrep, true, AlwaysReadsOnly});
 
 }  // namespace
 }  // namespace sl::cli

@@ -61,7 +61,7 @@ int runThumb(Context&, const std::vector<std::string>& args) {
 Registrar imageCommand({"image", "describe a picture file",
                         "Usage: siteloom-cli image FILE\n\nPrints the picture's format, size, bits per pixel, "
                         "colours and whether it is stored interlaced.",
-                        runImage});
+                        runImage, true, AlwaysReadsOnly});
 Registrar thumbCommand({"thumb", "make or find a picture's thumbnail",
                         "Usage: siteloom-cli thumb FILE [--box N]\n\nFinds the thumbnail in the directory's "
                         "\"korbinet.thm\", or makes and adds it when it is missing or older than the picture.\n"

@@ -218,7 +218,10 @@ int runMap(Context& context, const std::vector<std::string>& args) {
     return pos[0] == "show" ? runShow(context, o) : runConvert(context, o);
 }
 
-Registrar mapCommand({"map", "show an image map or convert it to another map type", kUsage, runMap});
+// "map show" only reads; "map convert" writes its OUT.
+bool readsOnly(const std::vector<std::string>& words) { return !words.empty() && words[0] == "show"; }
+
+Registrar mapCommand({"map", "show an image map or convert it to another map type", kUsage, runMap, true, readsOnly});
 
 }  // namespace
 }  // namespace sl::cli

@@ -229,7 +229,7 @@ Registrar clean({"clean", "delete the files of the project directory that the pr
                  "them, otherwise nothing is deleted. --list only lists them, --backup first copies each into "
                  "\"cleaned/\". Hidden files, the program's own files and links out of the directory are "
                  "never listed.",
-                 runClean});
+                 runClean, true, ReadsOnlyWith("--list")});
 Registrar sample({"sample", "build (once) and open the sample project",
                   "Usage: siteloom-cli sample\n\nBuilds the sample project from the help pages into the program "
                   "directory's \"sample/\" unless it exists, and prints its project file.",

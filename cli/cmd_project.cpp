@@ -124,7 +124,7 @@ Registrar newCommand({"new", "create a project",
 Registrar infoCommand({"info", "describe a project file",
                        "Usage: siteloom-cli info PROJECT\n\nPrints the project's header, its targets and its tree "
                        "with kinds, levels, sizes and flags.",
-                       runInfo});
+                       runInfo, true, AlwaysReadsOnly});
 
 }  // namespace
 }  // namespace sl::cli

@@ -241,7 +241,7 @@ Registrar uploadCommand(
      "  --telnet-port N the Telnet servers' port (default 23)\n"
      "  --data-port N   the first local data port (default 1025; 0: any free port)\n"
      "A missing host directory is created when the question is answered yes (--yes).",
-     runUpload});
+     runUpload, true, ReadsOnlyWith("--list")});
 Registrar publishCommand({"publish", "copy the changed files of a project to its publication directories",
                           "Usage: siteloom-cli publish PROJECT [--target N]\n\n"
                           "Copies every file that is newer than its copy in the publication directory of\n"

@@ -6,6 +6,7 @@
 #include "platform/sound_output.h"
 #include "cli/cli.h"
 #include "cli/lifecycle.h"
+#include "cli/site_support.h"
 #include "net/net_settings.h"
 
 #include <cstdio>
@@ -126,9 +127,14 @@ int main(int argc, char** argv) {
 
     if (!command->needsStartup) return command->run(ctx, rest);
 
-    Application app(ui, SystemSoundOutput(), CliLifecycleHooks(ctx));
+    const bool readOnly = command->readsOnly && command->readsOnly(rest);
+    LifecycleHooks hooks = CliLifecycleHooks(ctx);
+    hooks.readOnly = readOnly;
+    Application app(ui, SystemSoundOutput(), std::move(hooks));
     app.Startup("");
     int code = command->run(ctx, rest);
+    // A command that only read a project leaves it as it found it.
+    if (readOnly) CloseCliProjectUnsaved();
     app.Shutdown();
     return code;
 }

@@ -40,13 +40,13 @@ bool NotAProjectFile(const CDoc& doc, const std::string& out) {
     return true;
 }
 
-int PrintLoggedProblems() {
+int PrintLoggedProblems(std::FILE* to) {
     std::vector<LogEntry> entries;
     if (!App().log || !ReadLogFile(App().log->path(), 0, entries)) return 0;
     int n = 0;
     for (const LogEntry& e : entries) {
         if (e.kind != 1 && e.kind != 2) continue;
-        std::printf("%s\n", e.text.c_str());
+        std::fprintf(to, "%s\n", e.text.c_str());
         ++n;
     }
     return n;

@@ -4,6 +4,7 @@
 
 #include "cli/cli.h"
 
+#include <cstdio>
 #include <string>
 
 namespace sl {
@@ -21,7 +22,7 @@ namespace sl::cli {
 // Leaves the command line's project without saving it when the command
 // ends: for commands that only read it, and after an import that saved it.
 void CloseCliProjectUnsaved();
-// Prints the errors and warnings of the log on stdout; returns how many.
-int PrintLoggedProblems();
+// Prints the errors and warnings of the log on `to`; returns how many.
+int PrintLoggedProblems(std::FILE* to = stdout);
 
 }  // namespace sl::cli

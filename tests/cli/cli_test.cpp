@@ -29,14 +29,18 @@ TEST(Cli, VersionConfigAndExitCodes) {
     Result v = runCli(box.dir(), "version");
     EXPECT_EQ(v.status, 0);
     EXPECT_NE(v.out.find("Quillmore Siteloom Ver. 1.1b/32"), std::string::npos);
-    // Start-up and shutdown ran: the configuration was written back.
-    EXPECT_TRUE(sl::FileExists(box.path("siteloom.cfg")));
+    // Printing the version only reads: no configuration is written.
+    EXPECT_FALSE(sl::FileExists(box.path("siteloom.cfg")));
 
     Result c = runCli(box.dir(), "config");
     EXPECT_EQ(c.status, 0);
     EXPECT_NE(c.out.find("thumbnail height"), std::string::npos);
     EXPECT_NE(c.out.find("Web browser"), std::string::npos);
-    EXPECT_EQ(c.out.find("(first run)"), std::string::npos);
+    EXPECT_NE(c.out.find("(first run)"), std::string::npos);
+    // A command that works writes the configuration back.
+    EXPECT_EQ(runCli(box.dir(), "new '" + box.path("p.prj") + "' --name P").status, 0);
+    EXPECT_TRUE(sl::FileExists(box.path("siteloom.cfg")));
+    EXPECT_EQ(runCli(box.dir(), "config").out.find("(first run)"), std::string::npos);
 
     EXPECT_EQ(runCli(box.dir(), "no-such-command").status, 2);
     EXPECT_EQ(runCli(box.dir(), "--bogus version").status, 2);
@@ -57,9 +61,12 @@ TEST(Cli, LogListsWhatThePreviousCommandLeft) {
     Result r0 = runCli(box.dir(), "log --level 0");
     EXPECT_EQ(r0.status, 0);
     EXPECT_EQ(r0.out, "Unable to open file\n/s/a.htm:17: Missing file x.gif\n");
-    // The previous "log" started a new log: only the banner is left.
+    // "log" only reads: the log is still the one the previous command left.
     Result r3 = runCli(box.dir(), "log --level 3");
-    EXPECT_EQ(r3.out, "Ver. 1.1b/32\n");
+    EXPECT_EQ(r3.out, "Ver. 1.1b/32\nUnable to open file\n/s/a.htm:17: Missing file x.gif\nEnd project update\n");
+    Result again = runCli(box.dir(), "log --level 0");
+    EXPECT_EQ(again.out, r0.out);
+    EXPECT_EQ(sl::test::ReadWholeFile(box.path("korbinet.log")), log);
 }
 
 namespace {
