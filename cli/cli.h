@@ -51,7 +51,18 @@ struct Registrar {
     explicit Registrar(Command c) { RegisterCommand(std::move(c)); }
 };
 
-// Reports a failure to stderr: "siteloom-cli: <text>".
+// Reports a failure to stderr: "siteloom-cli: <text>". Only the first
+// failure of a run is printed: it is the cause, what follows comes of it.
 void Fail(const std::string& text);
+// True once Fail was called.
+[[nodiscard]] bool Failed();
+
+// The command being run, for the messages that point to its help.
+void SetCommandName(std::string name);
+[[nodiscard]] const std::string& CommandName();
+
+// The command whose name is nearest to `name` (one or two letters off, or
+// two swapped); "" when none is that near.
+[[nodiscard]] std::string NearestCommand(const std::string& name);
 
 }  // namespace sl::cli

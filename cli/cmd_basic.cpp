@@ -12,7 +12,7 @@ namespace {
 
 int runVersion(Context&, const std::vector<std::string>& args) {
     Options o(args);
-    if (!o.unknown().empty() || !o.positional().empty()) {
+    if (!o.complete() || !o.positional().empty()) {
         Fail("version takes no arguments");
         return kExitFailure;
     }
@@ -28,7 +28,7 @@ int runLog(Context& ctx, const std::vector<std::string>& args) {
         Fail("--level must be 0, 1 or 3");
         return kExitFailure;
     }
-    if (!o.unknown().empty() || !o.positional().empty()) {
+    if (!o.complete() || !o.positional().empty()) {
         Fail("log takes only --level");
         return kExitFailure;
     }

@@ -104,14 +104,11 @@ int runFtp(Context& ctx, const std::vector<std::string>& args) {
         SetFirstDataPort(*dataPort);
         SetNextDataPort(*dataPort);
     }
-    int mode = kModeAutomatic;
-    if (o.flag("--ascii")) mode = kModeAscii;
-    if (o.flag("--binary")) mode = kModeBinary;
+    std::string modeFlag;
+    if (!o.oneOf({"--ascii", "--binary"}, modeFlag)) return kExitFailure;
+    const int mode = modeFlag == "--ascii" ? kModeAscii : modeFlag == "--binary" ? kModeBinary : kModeAutomatic;
     std::vector<std::string> words = o.positional();
-    if (!o.unknown().empty()) {
-        Fail("unknown option " + o.unknown()[0] + " (see siteloom-cli ftp --help)");
-        return kExitFailure;
-    }
+    if (!o.complete()) return kExitFailure;
     if (words.empty()) {
         Fail("ftp needs an action (see siteloom-cli ftp --help)");
         return kExitFailure;
@@ -195,7 +192,7 @@ int runTelnet(Context& ctx, const std::vector<std::string>& args) {
         return kExitFailure;
     }
     if (!o.port("--port", port)) return kExitFailure;
-    if (!o.unknown().empty() || !o.positional().empty()) {
+    if (!o.complete() || !o.positional().empty()) {
         Fail("telnet takes only --setup and --port (see siteloom-cli telnet --help)");
         return kExitFailure;
     }

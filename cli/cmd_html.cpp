@@ -17,7 +17,7 @@ namespace {
 int runHtml(Context&, const std::vector<std::string>& args) {
     Options o(args);
     std::vector<std::string> files = o.positional();
-    if (!o.unknown().empty() || files.size() != 1) {
+    if (!o.complete() || files.size() != 1) {
         Fail("html takes one FILE");
         return kExitFailure;
     }
@@ -45,7 +45,7 @@ int runExpand(Context&, const std::vector<std::string>& args) {
     std::string project;
     bool haveProject = o.value("--project", project);
     std::vector<std::string> files = o.positional();
-    if (!o.unknown().empty() || files.size() != 2) {
+    if (!o.complete() || files.size() != 2) {
         Fail("expand takes SOURCE and DEST (and --project DIR)");
         return kExitFailure;
     }
@@ -59,7 +59,7 @@ int runGrep(Context&, const std::vector<std::string>& args) {
     Options o(args);
     bool caseSensitive = o.flag("--case");
     std::vector<std::string> rest = o.positional();
-    if (!o.unknown().empty() || rest.size() != 2) {
+    if (!o.complete() || rest.size() != 2) {
         Fail("grep takes FILE and TEXT (and --case)");
         return kExitFailure;
     }

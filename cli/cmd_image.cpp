@@ -14,7 +14,7 @@ namespace {
 int runImage(Context&, const std::vector<std::string>& args) {
     Options o(args);
     const auto pos = o.positional();
-    if (!o.unknown().empty() || pos.size() != 1) {
+    if (!o.complete() || pos.size() != 1) {
         Fail("image takes one FILE");
         return kExitFailure;
     }
@@ -35,7 +35,7 @@ int runThumb(Context&, const std::vector<std::string>& args) {
     int box = App().config->values().thumbHeight - 8;
     if (!o.number("--box", 1, 1024, box)) return kExitFailure;
     const auto pos = o.positional();
-    if (!o.unknown().empty() || pos.size() != 1) {
+    if (!o.complete() || pos.size() != 1) {
         Fail("thumb takes one FILE and --box");
         return kExitFailure;
     }

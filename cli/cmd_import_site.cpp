@@ -69,8 +69,8 @@ int runImportSite(Context& ctx, const std::vector<std::string>& args) {
     }
     if (!TakeProjectOptions(o, settings)) return kExitFailure;
     const std::vector<std::string> pos = o.positional();
-    if (!o.unknown().empty() || pos.size() != 1) {
-        Fail(o.unknown().empty() ? "import-site takes one URL" : "unknown option " + o.unknown().front());
+    if (!o.complete() || pos.size() != 1) {
+        Fail("import-site takes one URL");
         return kExitFailure;
     }
     std::string url = pos[0];

@@ -64,7 +64,7 @@ int runLink(Context&, const std::vector<std::string>& args) {
     bool caseSensitive = o.flag("--case");
     bool replaceWanted = o.flag("--replace");
     std::vector<std::string> rest = o.positional();
-    if (!o.unknown().empty() || rest.size() != 1) {
+    if (!o.complete() || rest.size() != 1) {
         Fail("usage: siteloom-cli link REQUEST [options] (see siteloom-cli link --help)");
         return kExitFailure;
     }

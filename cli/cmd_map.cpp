@@ -135,7 +135,7 @@ int runShow(Context& context, Options& o) {
     o.value("--image", image);
     bool haveMapName = o.value("--map", mapName);
     const auto pos = o.positional();
-    if (!o.unknown().empty() || pos.size() != 2) {
+    if (!o.complete() || pos.size() != 2) {
         Fail("map show takes one FILE (and --image IMG, --map NAME)");
         return kExitFailure;
     }
@@ -155,7 +155,7 @@ int runConvert(Context& context, Options& o) {
     bool haveMapName = o.value("--map", mapName);
     bool lenient = o.flag("--lenient");
     const auto pos = o.positional();
-    if (!o.unknown().empty() || pos.size() != 3 || !haveType) {
+    if (!o.complete() || pos.size() != 3 || !haveType) {
         Fail("map convert takes IN, OUT and --type ncsa|cern|client (and --image, --name, --map, --lenient)");
         return kExitFailure;
     }

@@ -27,7 +27,7 @@ namespace {
 int runAdd(Context&, const std::vector<std::string>& args) {
     Options o(args);
     std::vector<std::string> pos = o.positional();
-    if (!o.unknown().empty() || pos.size() < 2) {
+    if (!o.complete() || pos.size() < 2) {
         Fail("usage: siteloom-cli add PROJECT FILE...");
         return kExitFailure;
     }
@@ -54,7 +54,7 @@ int runRefresh(Context&, const std::vector<std::string>& args) {
     int mode = 1;
     if (!o.number("--mode", 1, 2, mode)) return kExitFailure;
     std::vector<std::string> pos = o.positional();
-    if (!o.unknown().empty() || pos.size() != 1) {
+    if (!o.complete() || pos.size() != 1) {
         Fail("usage: siteloom-cli refresh PROJECT [--mode 1|2]");
         return kExitFailure;
     }
@@ -72,7 +72,7 @@ int runThumbs(Context&, const std::vector<std::string>& args) {
     Options o(args);
     const bool all = o.flag("--all");
     std::vector<std::string> pos = o.positional();
-    if (!o.unknown().empty() || pos.size() != 1) {
+    if (!o.complete() || pos.size() != 1) {
         Fail("usage: siteloom-cli thumbs PROJECT [--all]");
         return kExitFailure;
     }
@@ -85,7 +85,7 @@ int runThumbs(Context&, const std::vector<std::string>& args) {
 int runExport(Context&, const std::vector<std::string>& args) {
     Options o(args);
     std::vector<std::string> pos = o.positional();
-    if (!o.unknown().empty() || pos.size() != 2) {
+    if (!o.complete() || pos.size() != 2) {
         Fail("usage: siteloom-cli export PROJECT DIR");
         return kExitFailure;
     }
@@ -107,7 +107,7 @@ int runExport(Context&, const std::vector<std::string>& args) {
 int runListing(Context&, const std::vector<std::string>& args) {
     Options o(args);
     std::vector<std::string> pos = o.positional();
-    if (!o.unknown().empty() || pos.size() != 2) {
+    if (!o.complete() || pos.size() != 2) {
         Fail("usage: siteloom-cli listing PROJECT FILE");
         return kExitFailure;
     }
@@ -123,7 +123,7 @@ int runClean(Context& ctx, const std::vector<std::string>& args) {
     const bool list = o.flag("--list");
     const bool backup = o.flag("--backup");
     std::vector<std::string> pos = o.positional();
-    if (!o.unknown().empty() || pos.size() != 1) {
+    if (!o.complete() || pos.size() != 1) {
         Fail("usage: siteloom-cli clean PROJECT [--list] [--backup]");
         return kExitFailure;
     }
@@ -143,7 +143,7 @@ int runClean(Context& ctx, const std::vector<std::string>& args) {
 
 int runSample(Context&, const std::vector<std::string>& args) {
     Options o(args);
-    if (!o.unknown().empty() || !o.positional().empty()) {
+    if (!o.complete() || !o.positional().empty()) {
         Fail("usage: siteloom-cli sample");
         return kExitFailure;
     }
@@ -174,8 +174,8 @@ int runImportDir(Context&, const std::vector<std::string>& args) {
     }
     if (!TakeProjectOptions(o, settings)) return kExitFailure;
     std::vector<std::string> pos = o.positional();
-    if (!o.unknown().empty() || pos.size() != 1) {
-        Fail(o.unknown().empty() ? "import-dir takes one DIR" : "unknown option " + o.unknown().front());
+    if (!o.complete() || pos.size() != 1) {
+        Fail("import-dir takes one DIR");
         return kExitFailure;
     }
     if (!TakeProjectPath(project, settings)) return kExitFailure;

@@ -28,8 +28,8 @@ int runNew(Context&, const std::vector<std::string>& args) {
     }
     if (!TakeProjectOptions(o, settings)) return kExitFailure;
     const auto pos = o.positional();
-    if (!o.unknown().empty() || pos.size() != 1) {
-        Fail(o.unknown().empty() ? "new takes one PROJECT file" : "unknown option " + o.unknown().front());
+    if (!o.complete() || pos.size() != 1) {
+        Fail("new takes one PROJECT file");
         return kExitFailure;
     }
     if (!TakeProjectPath(pos[0], settings)) return kExitFailure;
@@ -62,7 +62,7 @@ const char* kindName(int kind) {
 int runInfo(Context&, const std::vector<std::string>& args) {
     Options o(args);
     const auto pos = o.positional();
-    if (!o.unknown().empty() || pos.size() != 1) {
+    if (!o.complete() || pos.size() != 1) {
         Fail("info takes one PROJECT file");
         return kExitFailure;
     }

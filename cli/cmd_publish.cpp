@@ -89,10 +89,7 @@ private:
 // Loads the one PROJECT the command names into the program's project.
 [[nodiscard]] CDoc* loadProject(Options& o, const char* command) {
     const auto pos = o.positional();
-    if (!o.unknown().empty()) {
-        Fail("unknown option " + o.unknown().front() + " (see siteloom-cli " + command + " --help)");
-        return nullptr;
-    }
+    if (!o.complete()) return nullptr;
     if (pos.size() != 1) {
         Fail(std::string(command) + " takes one PROJECT file");
         return nullptr;

@@ -21,7 +21,7 @@ namespace {
 int runCheck(Context&, const std::vector<std::string>& args) {
     Options o(args);
     std::vector<std::string> pos = o.positional();
-    if (!o.unknown().empty() || pos.size() != 1) {
+    if (!o.complete() || pos.size() != 1) {
         Fail("usage: siteloom-cli check PROJECT");
         return kExitFailure;
     }
@@ -50,7 +50,7 @@ int runSitePage(Context& ctx, const std::vector<std::string>& args, const char* 
     const bool haveColour = o.value("--color", colour);
     const bool noBrowser = o.flag("--no-browser");
     std::vector<std::string> pos = o.positional();
-    if (!o.unknown().empty() || pos.size() != 1) {
+    if (!o.complete() || pos.size() != 1) {
         Fail(std::string("usage: siteloom-cli ") + name +
              " PROJECT [--out FILE] [--face F] [--size N] [--color #RRGGBB] [--no-browser]");
         return kExitFailure;
@@ -88,7 +88,7 @@ int runSearch(Context&, const std::vector<std::string>& args) {
     const bool replace = o.value("--replace", replacement);
     const bool caseSensitive = o.flag("--case");
     std::vector<std::string> pos = o.positional();
-    if (!o.unknown().empty() || pos.size() != 2) {
+    if (!o.complete() || pos.size() != 2) {
         Fail("usage: siteloom-cli search PROJECT TEXT [--replace NEW] [--case]");
         return kExitFailure;
     }

@@ -16,7 +16,7 @@ int finish(int ok, const CliToolWindows& windows) { return ok && !windows.failed
 int runEdit(Context& ctx, const std::vector<std::string>& args) {
     Options o(args);
     std::vector<std::string> files = o.positional();
-    if (!o.unknown().empty() || files.size() != 1) {
+    if (!o.complete() || files.size() != 1) {
         Fail("usage: siteloom-cli edit FILE");
         return kExitFailure;
     }
@@ -29,7 +29,7 @@ int runView(Context& ctx, const std::vector<std::string>& args) {
     Options o(args);
     bool expand = o.flag("--expand");
     std::vector<std::string> items = o.positional();
-    if (!o.unknown().empty() || items.size() != 1) {
+    if (!o.complete() || items.size() != 1) {
         Fail("usage: siteloom-cli view FILE|URL [--expand]");
         return kExitFailure;
     }

@@ -21,8 +21,8 @@ namespace {
 // A longer silence would be no drain; far longer ones overflow the clock's deadline.
 constexpr long kMostDrainMilliseconds = 3'600'000;
 
-void printUsage() {
-    std::printf(
+void printUsage(std::FILE* to) {
+    std::fprintf(to,
         "Usage: siteloom-cli [global options] COMMAND [options]\n\n"
         "Global options:\n"
         "  --home DIR       the program directory (default: beside the executable)\n"
@@ -34,8 +34,8 @@ void printUsage() {
         "  --drain-ms N     the silence that ends a protocol drain, 0 to 3600000 ms\n"
         "                   (default 1000)\n\n"
         "Commands:\n");
-    for (const Command& c : Commands()) std::printf("  %-14s %s\n", c.name.c_str(), c.summary.c_str());
-    std::printf("\n\"siteloom-cli COMMAND --help\" describes a command.\n");
+    for (const Command& c : Commands()) std::fprintf(to, "  %-14s %s\n", c.name.c_str(), c.summary.c_str());
+    std::fprintf(to, "\n\"siteloom-cli COMMAND --help\" describes a command.\n");
 }
 
 std::vector<std::string> readPreviousLog(const std::string& path) {
@@ -78,28 +78,30 @@ int main(int argc, char** argv) {
     const std::size_t i = commandPosition(args);
     Options global(std::vector<std::string>(args.begin(), args.begin() + static_cast<long>(i)));
     if (global.flag("-h") || global.flag("--help") || (i < args.size() && args[i] == "help")) {
-        printUsage();
+        printUsage(stdout);
         return kExitOk;
     }
     std::string home;
     if (global.value("--home", home)) SetProgramDirectoryOverride(home);
-    const std::string verbosityFlag = global.lastFlagOf({"-v", "--verbose", "-q", "--quiet"});
+    std::string verbosityFlag, answerFlag;
+    if (!global.oneOf({"-v", "--verbose", "-q", "--quiet"}, verbosityFlag) ||
+        !global.oneOf({"--yes", "--no", "--interactive"}, answerFlag))
+        return kExitFailure;
     const int verbosity = verbosityFlag.empty()                                    ? 0
                           : verbosityFlag == "-q" || verbosityFlag == "--quiet" ? -1
                                                                                 : 1;
-    const std::string answerFlag = global.lastFlagOf({"--yes", "--no", "--interactive"});
     const HeadlessAnswers answers = answerFlag == "--yes"   ? HeadlessAnswers::Yes
                                     : answerFlag == "--no"  ? HeadlessAnswers::No
                                     : answerFlag.empty()    ? HeadlessAnswers::Default
                                                             : HeadlessAnswers::Interactive;
     long drainMs = 1000;
-    if (!global.number("--drain-ms", 0L, kMostDrainMilliseconds, drainMs)) return kExitFailure;
+    if (!global.number("--drain-ms", 0L, kMostDrainMilliseconds, drainMs) || Failed()) return kExitFailure;
     if (!global.unknown().empty()) {
         Fail("unknown global option " + global.unknown().front() + " (see siteloom-cli --help)");
         return kExitFailure;
     }
     if (i >= args.size()) {
-        printUsage();
+        printUsage(stderr);
         return kExitFailure;
     }
     const std::string name = args[i];
@@ -108,10 +110,14 @@ int main(int argc, char** argv) {
     for (const Command& c : Commands())
         if (c.name == name) command = &c;
     if (!command) {
-        Fail("unknown command \"" + name + "\" (see siteloom-cli --help)");
+        const std::string nearest = NearestCommand(name);
+        Fail("unknown command \"" + name + "\"" +
+             (nearest.empty() ? std::string(" (see siteloom-cli --help)") : " (did you mean \"" + nearest + "\"?)"));
         return kExitFailure;
     }
+    SetCommandName(name);
     for (const std::string& a : rest) {
+        if (a == "--") break;
         if (a == "--help" || a == "-h") {
             std::printf("%s\n", command->usage.c_str());
             return kExitOk;

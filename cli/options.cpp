@@ -16,57 +16,88 @@ bool ParseWholeNumber(const std::string& text, long long low, long long high, lo
     return true;
 }
 
-Options::Options(std::vector<std::string> args) : args_(std::move(args)), taken_(args_.size(), false) {}
-
-bool Options::flag(const std::string& name) {
-    for (std::size_t i = 0; i < args_.size(); ++i) {
-        if (!taken_[i] && args_[i] == name) {
+Options::Options(std::vector<std::string> args) : args_(std::move(args)), taken_(args_.size(), false) {
+    literalFrom_ = args_.size();
+    for (std::size_t i = 0; i < args_.size(); ++i)
+        if (args_[i] == "--") {
             taken_[i] = true;
-            return true;
+            literalFrom_ = i + 1;
+            break;
         }
-    }
-    return false;
 }
 
-std::string Options::lastFlagOf(std::initializer_list<const char*> names) {
-    std::string last;
-    for (std::size_t i = 0; i < args_.size(); ++i) {
-        if (taken_[i]) continue;
-        for (const char* name : names) {
+void Options::refuse(const std::string& text) {
+    Fail(text);
+    refused_ = true;
+}
+
+bool Options::flag(const std::string& name) {
+    int count = 0;
+    for (std::size_t i = 0; i < literalFrom_; ++i)
+        if (isOption(i) && args_[i] == name) {
+            taken_[i] = true;
+            ++count;
+        }
+    if (count > 1) refuse(name + " is given more than once");
+    return count > 0;
+}
+
+bool Options::oneOf(std::initializer_list<const char*> names, std::string& chosen) {
+    std::vector<std::string> given;
+    for (std::size_t i = 0; i < literalFrom_; ++i) {
+        if (!isOption(i)) continue;
+        for (const char* name : names)
             if (args_[i] == name) {
                 taken_[i] = true;
-                last = name;
+                given.push_back(name);
             }
-        }
     }
-    return last;
+    chosen = given.empty() ? std::string() : given.front();
+    if (given.size() < 2) return true;
+    refuse(given[0] == given[1] ? given[0] + " is given more than once"
+                                : given[0] + " and " + given[1] + " cannot be given together");
+    return false;
 }
 
 bool Options::value(const std::string& name, std::string& out) {
-    for (std::size_t i = 0; i < args_.size(); ++i) {
-        if (taken_[i]) continue;
-        if (args_[i] == name && i + 1 < args_.size()) {
-            taken_[i] = taken_[i + 1] = true;
-            out = args_[i + 1];
-            return true;
-        }
-        if (args_[i].rfind(name + "=", 0) == 0) {
+    bool found = false;
+    std::string first;
+    for (std::size_t i = 0; i < literalFrom_; ++i) {
+        if (!isOption(i)) continue;
+        std::string v;
+        if (args_[i] == name) {
             taken_[i] = true;
-            out = args_[i].substr(name.size() + 1);
-            return true;
+            if (i + 1 >= literalFrom_) {
+                refuse(name + " needs a value");
+                return false;
+            }
+            taken_[i + 1] = true;
+            v = args_[i + 1];
+        } else if (args_[i].rfind(name + "=", 0) == 0) {
+            taken_[i] = true;
+            v = args_[i].substr(name.size() + 1);
+        } else {
+            continue;
         }
+        if (found) {
+            refuse(name + " is given more than once");
+            return false;
+        }
+        found = true;
+        first = v;
     }
-    return false;
+    if (found) out = first;
+    return found;
 }
 
 bool Options::take(const std::string& name, const char* what, long long low, long long high, long long& out,
                    bool& given) {
     std::string text;
+    const bool wasRefused = refused_;
     given = value(name, text);
-    // A number option as the last word has lost its value: that is the same
-    // fault as a value that is no number.
-    if (given ? !ParseWholeNumber(text, low, high, out) : flag(name)) {
-        Fail(name + " needs " + what + " from " + std::to_string(low) + " to " + std::to_string(high));
+    if (refused_ && !wasRefused) return false;
+    if (given && !ParseWholeNumber(text, low, high, out)) {
+        refuse(name + " needs " + what + " from " + std::to_string(low) + " to " + std::to_string(high));
         given = false;
         return false;
     }
@@ -90,16 +121,27 @@ bool Options::port(const std::string& name, std::optional<int>& out, AnyPort any
 
 std::vector<std::string> Options::positional() const {
     std::vector<std::string> r;
-    for (std::size_t i = 0; i < args_.size(); ++i)
-        if (!taken_[i] && (args_[i].empty() || args_[i][0] != '-' || args_[i] == "-")) r.push_back(args_[i]);
+    for (std::size_t i = 0; i < args_.size(); ++i) {
+        if (taken_[i]) continue;
+        const std::string& a = args_[i];
+        if (i >= literalFrom_ || a.empty() || a[0] != '-' || a == "-") r.push_back(a);
+    }
     return r;
 }
 
 std::vector<std::string> Options::unknown() const {
     std::vector<std::string> r;
-    for (std::size_t i = 0; i < args_.size(); ++i)
+    for (std::size_t i = 0; i < literalFrom_; ++i)
         if (!taken_[i] && args_[i].size() > 1 && args_[i][0] == '-') r.push_back(args_[i]);
     return r;
+}
+
+bool Options::complete() const {
+    if (refused_) return false;
+    const std::vector<std::string> left = unknown();
+    if (left.empty()) return true;
+    Fail("unknown option " + left.front() + " (see siteloom-cli " + CommandName() + " --help)");
+    return false;
 }
 
 }  // namespace sl::cli

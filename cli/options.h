@@ -21,15 +21,19 @@ enum class AnyPort { Refused, Allowed };
 
 class Options {
 public:
+    // Words after a lone "--" are never options.
     explicit Options(std::vector<std::string> args);
 
-    // Takes the flag; true when it was given.
+    // Takes the flag; true when it was given. Given twice, it is refused.
     [[nodiscard]] bool flag(const std::string& name);
-    // Takes every flag of `names` that was given and returns the last of them
-    // ("" when none): "-v -q" means quiet.
-    [[nodiscard]] std::string lastFlagOf(std::initializer_list<const char*> names);
+    // Takes the one flag of `names` that was given into `chosen` ("" when
+    // none). False, with the reason on stderr, when two were given: they
+    // contradict each other ("--yes --no") or repeat.
+    [[nodiscard]] bool oneOf(std::initializer_list<const char*> names, std::string& chosen);
     // Takes the option's value; false (and `out` untouched) when it is absent,
-    // so a default placed in `out` beforehand stands.
+    // so a default placed in `out` beforehand stands. An option given twice,
+    // or last with no value after it, is refused on stderr and makes
+    // complete() false.
     bool value(const std::string& name, std::string& out);
 
     // Takes a whole-number option from `low` to `high`. When the option is
@@ -59,14 +63,23 @@ public:
     [[nodiscard]] std::vector<std::string> positional() const;
     // Options left untaken; a command fails on them.
     [[nodiscard]] std::vector<std::string> unknown() const;
+    // True when every option was taken well. False after a refused option,
+    // or with the first option left untaken named on stderr.
+    [[nodiscard]] bool complete() const;
 
 private:
     // Takes the option as a number from `low` to `high`; `what` names the
     // number in the refusal ("a port number").
     bool take(const std::string& name, const char* what, long long low, long long high, long long& out, bool& given);
 
+    [[nodiscard]] bool isOption(std::size_t i) const { return i < literalFrom_ && !taken_[i]; }
+    // Refuses the option, on stderr.
+    void refuse(const std::string& text);
+
     std::vector<std::string> args_;
     std::vector<bool> taken_;
+    std::size_t literalFrom_;  // the first word after "--"
+    bool refused_ = false;
 };
 
 }  // namespace sl::cli

@@ -72,4 +72,80 @@ TEST(CliOptions, NumbersInRangeAreTaken) {
     EXPECT_EQ(r.out.find("--box"), std::string::npos) << r.out;
 }
 
+struct BadOptions {
+    const char* args;
+    const char* says;
+};
+
+const BadOptions kBadOptions[] = {
+    {"check p.prj -v", "unknown option -v (see siteloom-cli check --help)"},
+    {"info p.prj --bogus", "unknown option --bogus (see siteloom-cli info --help)"},
+    {"--home", "--home needs a value"},
+    {"--drain-ms", "--drain-ms needs a value"},
+    {"--bogus version", "unknown global option --bogus"},
+    {"--yes --no version", "--yes and --no cannot be given together"},
+    {"--interactive --yes version", "--interactive and --yes cannot be given together"},
+    {"-v -q version", "-v and -q cannot be given together"},
+    {"--yes --yes version", "--yes is given more than once"},
+    {"ftp --host 127.0.0.1 --user u --ascii --binary ls", "--ascii and --binary cannot be given together"},
+    {"upload p.prj --target 1 --target 2", "--target is given more than once"},
+    {"thumb x.gif --box 5 --box=6", "--box is given more than once"},
+    {"clean p.prj --list --list", "--list is given more than once"},
+    {"index p.prj --no-browser --out", "--out needs a value"},
+    {"new p.prj --name", "--name needs a value"},
+    {"import-dir . --project p.prj --name", "--name needs a value"},
+    {"chek p.prj", "unknown command \"chek\" (did you mean \"check\"?)"},
+    {"exprot p.prj out", "(did you mean \"export\"?)"},
+    {"frobnicate", "unknown command \"frobnicate\" (see siteloom-cli --help)"},
+};
+
+TEST(CliOptions, AnUnknownRepeatedValuelessOrConflictingOptionIsNamedInOneLine) {
+    Sandbox box;
+    for (const BadOptions& c : kBadOptions) {
+        const sl::test::CliResult r = sl::test::RunCliApart(box.dir(), c.args, box.dir());
+        EXPECT_EQ(r.status, 2) << c.args;
+        EXPECT_EQ(r.out, "") << c.args;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.args << ": " << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << c.args << ": " << r.err;
+    }
+}
+
+TEST(CliOptions, WordsAfterADoubleDashAreNeverOptions) {
+    Sandbox box;
+    box.write("-dash.htm", "<HTML><TITLE>Dash</TITLE><P>--case in point</HTML>");
+    const sl::test::CliResult found = sl::test::RunCliApart(box.dir(), "grep -- -dash.htm --case", box.dir());
+    EXPECT_EQ(found.status, 0) << found.err;
+    EXPECT_EQ(found.out.rfind("-dash.htm:", 0), 0u) << found.out;  // the file, searched for "--case"
+    EXPECT_NE(found.out.find("--case in point"), std::string::npos) << found.out;
+    const sl::test::CliResult html = sl::test::RunCliApart(box.dir(), "html -- -dash.htm", box.dir());
+    EXPECT_EQ(html.status, 0) << html.err;
+    EXPECT_NE(html.out.find("Title: Dash\n"), std::string::npos) << html.out;
+    // Without it the file name is an option this command does not know.
+    EXPECT_EQ(sl::test::RunCliApart(box.dir(), "html -dash.htm", box.dir()).status, 2);
+    // "--" also keeps "--help" from asking for help.
+    EXPECT_EQ(sl::test::RunCliApart(box.dir(), "html -- --help", box.dir()).status, 1);
+}
+
+TEST(CliOptions, HelpGoesToStandardOutputAndErrorsToStandardError) {
+    Sandbox box;
+    const struct {
+        const char* args;
+        int status;
+        bool usageOnOut;
+    } cases[] = {
+        {"--help", 0, true},
+        {"help", 0, true},
+        {"check --help", 0, true},
+        {"map show --help", 0, true},
+        {"", 2, false},
+        {"-q", 2, false},
+    };
+    for (const auto& c : cases) {
+        const sl::test::CliResult r = sl::test::RunCliApart(box.dir(), c.args, box.dir());
+        EXPECT_EQ(r.status, c.status) << c.args;
+        EXPECT_EQ(r.out.find("Usage: siteloom-cli") != std::string::npos, c.usageOnOut) << c.args << r.out;
+        EXPECT_EQ(r.err.find("Usage: siteloom-cli") != std::string::npos, !c.usageOnOut) << c.args << r.err;
+    }
+}
+
 }  // namespace
