@@ -5,6 +5,7 @@
 #include "app/tools.h"
 #include "cli/cli.h"
 #include "cli/cli_tool_windows.h"
+#include "cli/file_checks.h"
 #include "cli/site_support.h"
 #include "site/check_project.h"
 #include "site/search_project.h"
@@ -49,10 +50,11 @@ int runSitePage(Context& ctx, const std::vector<std::string>& args, const char* 
     if (!o.number("--size", -7, 7, size)) return kExitFailure;
     const bool haveColour = o.value("--color", colour);
     const bool noBrowser = o.flag("--no-browser");
+    const bool force = o.flag("--force");
     std::vector<std::string> pos = o.positional();
     if (!o.complete() || pos.size() != 1) {
         Fail(std::string("usage: siteloom-cli ") + name +
-             " PROJECT [--out FILE] [--face F] [--size N] [--color #RRGGBB] [--no-browser]");
+             " PROJECT [--out FILE] [--force] [--face F] [--size N] [--color #RRGGBB] [--no-browser]");
         return kExitFailure;
     }
     if (haveColour && !colour.empty() && !validColour(colour)) {
@@ -60,7 +62,8 @@ int runSitePage(Context& ctx, const std::vector<std::string>& args, const char* 
         return kExitFailure;
     }
     CDoc* doc = OpenCliProject(pos[0]);
-    if (!doc || (haveOut && !NotAProjectFile(*doc, AbsolutePath(out)))) return kExitFailure;
+    if (!doc || (haveOut && (!NotAProjectFile(*doc, AbsolutePath(out)) || !MayWriteSitePage(out, force))))
+        return kExitFailure;
     ctx.ui.SetSiteFileAnswer([&](SitePageFields& f) {
         if (haveOut) f.file = AbsolutePath(out);
         if (haveFace) f.face = face;
@@ -111,7 +114,9 @@ int runSearch(Context&, const std::vector<std::string>& args) {
 }
 
 const char* const kSitePageOptions =
-    "  --out FILE        the page to write (default: in the project directory)\n"
+    "  --out FILE        the page to write (default: in the project directory); an\n"
+    "                    existing FILE only when this program generated it\n"
+    "  --force           write over any existing regular FILE\n"
     "  --face F          font faces, \",\" between them\n"
     "  --size N          font size, -7 to 7 (default 3)\n"
     "  --color #RRGGBB   font colour\n"

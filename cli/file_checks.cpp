@@ -1,5 +1,7 @@
 #include "cli/file_checks.h"
 
+#include "base/bfile.h"
+#include "base/clog.h"
 #include "base/paths.h"
 #include "cli/cli.h"
 
@@ -22,6 +24,24 @@ bool RegularOrMissing(const std::string& path) {
 bool DistinctFiles(const std::string& source, const std::string& destination) {
     if (!IsSameFile(source, destination)) return true;
     Fail("\"" + destination + "\" is \"" + source + "\" itself: a command does not write over a file it reads");
+    return false;
+}
+
+bool MayWriteSitePage(const std::string& path, bool force) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return true;
+    if (!S_ISREG(st.st_mode)) {
+        Fail("cannot write \"" + path + "\": " + (S_ISDIR(st.st_mode) ? "Is a directory" : "Is no regular file"));
+        return false;
+    }
+    if (force) return true;
+    // The comment stands right after "<HTML>" in every page the program writes.
+    const std::string marker = std::string("<!-- This document was generated automatically by ") + kProductName;
+    std::string head(256, '\0');
+    BFile in(path, O_RDONLY);
+    const long n = in.isOpen() ? in.read(head.data(), head.size()) : -1;
+    if (n > 0 && head.substr(0, static_cast<std::size_t>(n)).find(marker) != std::string::npos) return true;
+    Fail("\"" + path + "\" is not a page this program generated (--force replaces it)");
     return false;
 }
 

@@ -13,4 +13,10 @@ namespace sl::cli {
 // itself (symbolic links and ".." resolved, hard links found).
 [[nodiscard]] bool DistinctFiles(const std::string& source, const std::string& destination);
 
+// True when a site page may be written to `path`: a new file, or a page
+// this program generated before (its "generated automatically" comment
+// leads the file); any other regular file only with `force`. Anything but
+// a regular file is refused whatever `force` says. The reason goes to stderr.
+[[nodiscard]] bool MayWriteSitePage(const std::string& path, bool force);
+
 }  // namespace sl::cli

@@ -35,6 +35,8 @@ bool NotAProjectFile(const CDoc& doc, const std::string& out) {
     for (int i = 0; i < doc.SlotCount(); ++i) {
         const CDocEntry* e = doc.Slot(i);
         if (!e || e->freeSlot || e->kind == kKindTarget || e->kind == kKindFolder || e->kind == kKindUrl) continue;
+        // A page the program generated is its output, not a source: it may be made again.
+        if (e->kind == kKindDocument && e->visited) continue;
         if (!DistinctFiles(e->path(), out)) return false;
     }
     return true;

@@ -17,7 +17,8 @@ namespace sl::cli {
 // ends); null, with the reason on stderr, when it cannot be read.
 [[nodiscard]] CDoc* OpenCliProject(const std::string& path);
 // False, with both named on stderr, when `out` is the project file or one
-// of the files it lists: an output never replaces what it is made from.
+// of the files it lists other than the pages it generated: an output never
+// replaces what it is made from.
 [[nodiscard]] bool NotAProjectFile(const CDoc& doc, const std::string& out);
 // Leaves the command line's project without saving it when the command
 // ends: for commands that only read it, and after an import that saved it.

@@ -173,4 +173,37 @@ TEST(CliFileSafety, CleanDeletesOnlyOnAYes) {
     }
 }
 
+TEST(CliFileSafety, ASitePageGoesOnlyToANewFileOrOneThisProgramGenerated) {
+    Sandbox box;
+    makeSite(box);
+    ASSERT_EQ(::mkdir(box.path("folder").c_str(), 0700), 0);
+    ASSERT_EQ(::mkfifo(box.path("pipe").c_str(), 0600), 0);
+    box.write("mine.htm", "<HTML><TITLE>My own page</TITLE></HTML>");
+    struct Case {
+        const char* args;
+        int status;
+        const char* refusal;  // "" when written
+    } cases[] = {
+        {"index site/site.prj --no-browser --out new.htm", 0, ""},
+        {"index site/site.prj --no-browser --out new.htm", 0, ""},  // generated the first time
+        {"sitemap site/site.prj --no-browser --out new.htm", 0, ""},
+        {"toc site/site.prj --no-browser --out mine.htm", 2, "is not a page this program generated (--force replaces it)"},
+        {"toc site/site.prj --no-browser --out site/notes.txt", 2, "is not a page this program generated"},
+        {"toc site/site.prj --no-browser --out folder", 2, "Is a directory"},
+        {"toc site/site.prj --no-browser --out folder --force", 2, "Is a directory"},
+        {"toc site/site.prj --no-browser --out pipe --force", 2, "Is no regular file"},
+        {"toc site/site.prj --no-browser --out site/page.htm --force", 2, "itself"},
+        {"toc site/site.prj --no-browser --out mine.htm --force", 0, ""},
+    };
+    for (const Case& c : cases) {
+        const std::string mine = ReadWholeFile(box.path("mine.htm"));
+        const auto r = sl::test::RunCliApart(box.dir(), c.args, box.dir());
+        EXPECT_EQ(r.status, c.status) << c.args << ": " << r.err;
+        EXPECT_TRUE(has(r.err, c.refusal)) << c.args << ": " << r.err;
+        if (c.status != 0) EXPECT_EQ(ReadWholeFile(box.path("mine.htm")), mine) << c.args;
+    }
+    EXPECT_TRUE(has(ReadWholeFile(box.path("new.htm")), "generated automatically by Quillmore Siteloom"));
+    EXPECT_TRUE(has(ReadWholeFile(box.path("mine.htm")), "generated automatically by Quillmore Siteloom"));
+}
+
 }  // namespace
