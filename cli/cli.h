@@ -24,6 +24,8 @@ struct Context {
     // Log lines the previous command left, read before start-up emptied the log.
     std::vector<std::string> previousLog;
     long drainMilliseconds = 1000;
+    // Set when the project could not be saved as the command ended.
+    bool projectSaveFailed = false;
 };
 
 struct Command {

@@ -22,6 +22,10 @@ int runHtml(Context&, const std::vector<std::string>& args) {
         return kExitFailure;
     }
     if (!RegularOrMissing(files[0])) return kExitFailure;
+    if (!FileExists(files[0])) {
+        Fail("no such file: " + files[0]);
+        return kExitFailure;
+    }
     CHtmlDoc doc(files[0]);
     if (!doc.IsOk()) {
         PrintLoggedProblems(stderr);
@@ -52,7 +56,8 @@ int runExpand(Context&, const std::vector<std::string>& args) {
     if (!RegularOrMissing(files[0]) || !DistinctFiles(files[0], files[1])) return kExitFailure;
     if (!haveProject) project = DirectoryPart(files[0]);
     if (project.empty()) project = "./";
-    return ExpandMacros(files[0], files[1], DirectoryEnding(project)) ? kExitOk : kExitProblems;
+    // The expander has reported why it failed; no half copy is left.
+    return ExpandMacros(files[0], files[1], DirectoryEnding(project)) ? kExitOk : kExitFailure;
 }
 
 int runGrep(Context&, const std::vector<std::string>& args) {
@@ -84,8 +89,8 @@ int runGrep(Context&, const std::vector<std::string>& args) {
 Registrar html({"html", "read an HTML document: title, elements, references",
                 "Usage: siteloom-cli html FILE\n\nReads FILE as the program reads every document and prints its "
                 "title, its elements (number, kind, tag name, byte position) and its references (description, "
-                "value, byte position of the tag).\nExit status 1 when the file was not read or held "
-                "unrecognised tags.",
+                "value, byte position of the tag).\nExit status 1 when the file is no HTML document or held "
+                "unrecognised tags, 2 when it cannot be read.",
                 runHtml, true, AlwaysReadsOnly});
 Registrar expand({"expand", "expand the macro tags of a document into a copy",
                   "Usage: siteloom-cli expand SOURCE DEST [--project DIR]\n\nCopies SOURCE to DEST with every "

@@ -1,4 +1,5 @@
 // siteloom-cli [global options] COMMAND [options]
+#include "app/cconfig.h"
 #include "base/bfile.h"
 #include "base/clog.h"
 #include "base/program_dir.h"
@@ -9,7 +10,9 @@
 #include "cli/site_support.h"
 #include "net/net_settings.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -71,9 +74,16 @@ std::size_t commandPosition(const std::vector<std::string>& args) {
     return args.size();
 }
 
-}  // namespace
+// Output that did not reach standard output (a full disk, say) fails the command.
+int finished(int code) {
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        Fail(std::string("cannot write to standard output: ") + std::strerror(errno));
+        return kExitFailure;
+    }
+    return code;
+}
 
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     const std::size_t i = commandPosition(args);
     Options global(std::vector<std::string>(args.begin(), args.begin() + static_cast<long>(i)));
@@ -141,6 +151,19 @@ int main(int argc, char** argv) {
     int code = command->run(ctx, rest);
     // A command that only read a project leaves it as it found it.
     if (readOnly) CloseCliProjectUnsaved();
+    if (!readOnly) {
+        // Written here, not at shutdown, so that a failed write fails the command.
+        CConfig& config = *App().config;
+        if (!config.Save()) {
+            Fail("cannot write the configuration " + config.configPath());
+            code = kExitFailure;
+        }
+        config.SetWriteOnDestroy(false);
+    }
     app.Shutdown();
-    return code;
+    return ctx.projectSaveFailed ? kExitFailure : code;
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return finished(run(argc, argv)); }

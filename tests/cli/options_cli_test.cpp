@@ -123,7 +123,9 @@ TEST(CliOptions, WordsAfterADoubleDashAreNeverOptions) {
     // Without it the file name is an option this command does not know.
     EXPECT_EQ(sl::test::RunCliApart(box.dir(), "html -dash.htm", box.dir()).status, 2);
     // "--" also keeps "--help" from asking for help.
-    EXPECT_EQ(sl::test::RunCliApart(box.dir(), "html -- --help", box.dir()).status, 1);
+    const sl::test::CliResult help = sl::test::RunCliApart(box.dir(), "html -- --help", box.dir());
+    EXPECT_EQ(help.status, 2);
+    EXPECT_NE(help.err.find("no such file: --help"), std::string::npos) << help.err;
 }
 
 TEST(CliOptions, HelpGoesToStandardOutputAndErrorsToStandardError) {

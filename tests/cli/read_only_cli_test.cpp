@@ -57,9 +57,10 @@ TEST(CliReadOnly, CommandsThatOnlyReadLeaveEveryFileAsItWas) {
 
 TEST(CliReadOnly, AReadFailureNamesItsReasonItself) {
     Sandbox box;
-    const auto r = sl::test::RunCliApart(box.dir(), "html missing.htm", box.dir());
+    box.write("plain.htm", "plain text, no tags\n");
+    const auto r = sl::test::RunCliApart(box.dir(), "html plain.htm", box.dir());
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("missing.htm"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Not an HTML file (doesn't start with <HTML> tag)"), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("siteloom-cli log"), std::string::npos) << r.err;
 }
 

@@ -54,7 +54,9 @@ TEST(HtmlCommands, ExpandAndGrep) {
     Result r = cli(box, "expand '" + page + "' '" + out + "'");
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(ReadWholeFile(out), "<HTML>INCLUDED title TITLE");
-    EXPECT_EQ(cli(box, "expand '" + page + "' '" + out + "' --project /nonexistent-siteloom/").status, 1);
+    // An include that cannot be read fails the expansion: nothing is written.
+    EXPECT_EQ(cli(box, "expand '" + page + "' '" + out + "' --project /nonexistent-siteloom/").status, 2);
+    EXPECT_EQ(ReadWholeFile(out), "<HTML>INCLUDED title TITLE");
 
     Result g = cli(box, "grep '" + page + "' title");
     EXPECT_EQ(g.status, 0);
