@@ -5,6 +5,7 @@
 #include "cli/cli.h"
 #include "cli/file_checks.h"
 #include "cli/project_options.h"
+#include "cli/site_support.h"
 #include "project/cdoc.h"
 
 #include <cstdio>
@@ -34,6 +35,7 @@ int runNew(Context&, const std::vector<std::string>& args) {
     }
     if (!TakeProjectPath(pos[0], settings)) return kExitFailure;
     const std::string path = settings.path.str();
+    if (!RegularOrMissing(path)) return kExitFailure;
     if (FileExists(path) && !force) {
         Fail(path + " already exists (--force replaces it)");
         return kExitFailure;
@@ -41,6 +43,8 @@ int runNew(Context&, const std::vector<std::string>& args) {
     CDoc& doc = *App().project;
     doc.NewProject(settings);
     if (!doc.Save()) return kExitFailure;
+    // Saved once: a second save at the end would make the replaced project's ".bak" a copy of the new one.
+    CloseCliProjectUnsaved();
     std::printf("Created %s\n", path.c_str());
     return kExitOk;
 }

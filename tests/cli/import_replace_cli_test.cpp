@@ -33,6 +33,8 @@ TEST(ImportReplaceCli, AnExistingProjectIsReplacedOnlyWithForceAndOnlyByASuccess
         int status;
         bool replaced;
     } cases[] = {
+        {"new old.prj --name New", 2, false},
+        {"new old.prj --name New --force", 0, true},
         {"import-dir pages --project old.prj --name New", 2, false},
         {"import-dir pages --project old --name New", 2, false},
         {"import-dir pages --project old.prj --name New --force", 0, true},
