@@ -184,7 +184,11 @@ int runConvert(Context& context, Options& o) {
         }
     }
     MapRecord& r = doc.record();
-    if (!DistinctFiles(r.mapPath, out) || (!r.imagePath.empty() && !DistinctFiles(r.imagePath, out)))
+    // A client-side map written back into its own page is the one kind of
+    // write over what was read: the page is saved whole around its MAP in one
+    // rename. Every other OUT must be a file of its own.
+    const bool samePage = r.mapType == kMapClientSide && type == kMapClientSide && IsSameFile(r.mapPath, out);
+    if ((!samePage && !DistinctFiles(r.mapPath, out)) || (!r.imagePath.empty() && !DistinctFiles(r.imagePath, out)))
         return kExitFailure;
     r.mapType = static_cast<std::int16_t>(type);
     if (haveName) r.mapName = name;
@@ -193,10 +197,12 @@ int runConvert(Context& context, Options& o) {
         Fail("a client-side default area needs the picture's size: give --image IMG");
         return kExitFailure;
     }
-    r.mapStart = r.mapEnd = 0;
-    r.mapItems.clear();
-    // Into a page that already holds a MAP of this name: that one is replaced.
-    if (type == kMapClientSide && FileSize(out) > 0) LocatePageMap(out, r.mapName, r);
+    if (!samePage) {
+        r.mapStart = r.mapEnd = 0;
+        r.mapItems.clear();
+        // Into a page that already holds a MAP of this name: that one is replaced.
+        if (type == kMapClientSide && FileSize(out) > 0) LocatePageMap(out, r.mapName, r);
+    }
     r.mapPath = out;
     if (!doc.SaveMap()) {
         PrintProblems();

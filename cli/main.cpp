@@ -9,6 +9,7 @@
 #include "cli/lifecycle.h"
 #include "cli/site_support.h"
 #include "net/net_settings.h"
+#include "project/cdoc.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -149,9 +150,17 @@ int run(int argc, char** argv) {
     Application app(ui, SystemSoundOutput(), std::move(hooks));
     app.Startup("");
     int code = command->run(ctx, rest);
+    // Whatever the command, entries dropped for want of room in the project
+    // are lost work: the command failed, and says how much it lost.
+    if (App().project && App().project->LeftOutEntries() > 0) {
+        Fail("the project is full: " + std::to_string(App().project->LeftOutEntries()) +
+             " entries were left out (a project lists at most " + std::to_string(kMaxTableRows) + " entries)");
+        code = kExitFailure;
+    }
     // A command that only read a project leaves it as it found it.
-    if (readOnly) CloseCliProjectUnsaved();
-    if (!readOnly) {
+    if (readOnly) {
+        CloseCliProjectUnsaved();
+    } else {
         // Written here, not at shutdown, so that a failed write fails the command.
         CConfig& config = *App().config;
         if (!config.Save()) {

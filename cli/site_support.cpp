@@ -8,6 +8,7 @@
 #include "cli/file_checks.h"
 #include "project/cdoc.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace sl::cli {
@@ -40,6 +41,12 @@ bool NotAProjectFile(const CDoc& doc, const std::string& out) {
         if (!DistinctFiles(e->path(), out)) return false;
     }
     return true;
+}
+
+int LoggedErrorCount() {
+    std::vector<LogEntry> entries;
+    if (!App().log || !ReadLogFile(App().log->path(), 0, entries)) return 0;
+    return static_cast<int>(std::count_if(entries.begin(), entries.end(), [](const LogEntry& e) { return e.kind == 1; }));
 }
 
 int PrintLoggedProblems(std::FILE* to) {

@@ -25,5 +25,7 @@ namespace sl::cli {
 void CloseCliProjectUnsaved();
 // Prints the errors and warnings of the log on `to`; returns how many.
 int PrintLoggedProblems(std::FILE* to = stdout);
+// How many errors (not warnings) the log holds.
+int LoggedErrorCount();
 
 }  // namespace sl::cli

@@ -84,7 +84,7 @@ TEST(CliExitCodes, EveryCommandEndsDoneWithProblemsOrFailed) {
         {"thumbs site/site.prj", 0},
         {"new new.prj --name New", 0},
         {"new new.prj --name New", 2},
-        {"import-dir pics --project pics.prj --name P", 1},
+        {"import-dir pics --project pics/pics.prj --name P", 1},
         {"import-dir missing --project m.prj --name M", 2},
         {"upload missing.prj --list", 2},
         {"publish missing.prj", 2},

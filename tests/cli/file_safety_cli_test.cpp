@@ -52,6 +52,7 @@ TEST(CliFileSafety, NoCommandWritesOverAFileItReads) {
         "expand site/page.htm linked/page.htm",
         "map convert site/shapes.map site/shapes.map --type cern",
         "map convert site/shapes.map linked/shapes.map --type client",
+        "map convert site/shapes.map ./site/../linked/shapes.map --type ncsa",
         "map convert site/shapes.map site/shapes.gif --type ncsa",
         "listing site/site.prj site/site.prj",
         "listing site/site.prj linked/index.htm",

@@ -30,37 +30,39 @@ TEST(ImportReplaceCli, AnExistingProjectIsReplacedOnlyWithForceAndOnlyByASuccess
 
     struct Case {
         std::string args;
+        std::string project;  // the project the command meets
         int status;
         bool replaced;
     } cases[] = {
-        {"new old.prj --name New", 2, false},
-        {"new old.prj --name New --force", 0, true},
-        {"import-dir pages --project old.prj --name New", 2, false},
-        {"import-dir pages --project old --name New", 2, false},
-        {"import-dir pages --project old.prj --name New --force", 0, true},
-        {"import-dir empty --project old.prj --name New --force", 1, false},
-        {"import-site " + site + " --project old.prj --name New", 2, false},
-        {"import-site " + site + " --project old.prj --name New --force", 0, true},
-        {"import-site " + unreachable + " --project old.prj --name New --force", 2, false},
+        {"new site/old.prj --name New", "site/old.prj", 2, false},
+        {"new site/old.prj --name New --force", "site/old.prj", 0, true},
+        {"import-dir site --project site/old.prj --name New", "site/old.prj", 2, false},
+        {"import-dir site --project site/old --name New", "site/old.prj", 2, false},
+        {"import-dir site --project site/old.prj --name New --force", "site/old.prj", 0, true},
+        {"import-dir bare --project bare/old.prj --name New --force", "bare/old.prj", 1, false},
+        {"import-site " + site + " --project site/old.prj --name New", "site/old.prj", 2, false},
+        {"import-site " + site + " --project site/old.prj --name New --force", "site/old.prj", 0, true},
+        {"import-site " + unreachable + " --project site/old.prj --name New --force", "site/old.prj", 2, false},
     };
     for (const Case& c : cases) {
         Sandbox box;
-        box.write("pages/index.htm", "<HTML><TITLE>Home</TITLE></HTML>");
-        box.write("empty/only.gif", "GIF89a");
-        ASSERT_EQ(sl::test::RunCli(box.dir(), "new old.prj --name Old", box.dir()).status, 0);
-        const std::string old = ReadWholeFile(box.path("old.prj"));
+        box.write("site/index.htm", "<HTML><TITLE>Home</TITLE></HTML>");
+        box.write("bare/only.gif", "GIF89a");
+        ASSERT_EQ(sl::test::RunCli(box.dir(), "new " + c.project + " --name Old", box.dir()).status, 0);
+        const std::string old = ReadWholeFile(box.path(c.project));
         ASSERT_FALSE(old.empty());
         const auto r = sl::test::RunCliApart(box.dir(), "--drain-ms 0 " + c.args, box.dir());
         EXPECT_EQ(r.status, c.status) << c.args << ": " << r.out << r.err;
-        const auto info = sl::test::RunCli(box.dir(), "info old.prj", box.dir());
+        const auto info = sl::test::RunCli(box.dir(), "info " + c.project, box.dir());
+        const std::string backup = c.project.substr(0, c.project.size() - 4) + ".bak";
         if (c.replaced) {
             EXPECT_TRUE(has(info.out, "Project: New\n")) << c.args << ": " << info.out;
-            EXPECT_TRUE(ReadWholeFile(box.path("old.bak")) == old) << c.args;
+            EXPECT_TRUE(ReadWholeFile(box.path(backup)) == old) << c.args;
         } else {
-            EXPECT_TRUE(ReadWholeFile(box.path("old.prj")) == old) << c.args;
+            EXPECT_TRUE(ReadWholeFile(box.path(c.project)) == old) << c.args;
         }
-        if (c.status == 2 && !c.replaced && c.args.find("--force") == std::string::npos)
-            EXPECT_TRUE(has(r.err, box.path("old.prj") + " already exists (--force replaces it)")) << c.args << r.err;
+        if (c.status == 2 && c.args.find("--force") == std::string::npos)
+            EXPECT_TRUE(has(r.err, box.path(c.project) + " already exists (--force replaces it)")) << c.args << r.err;
     }
 }
 
@@ -74,9 +76,9 @@ TEST(ImportReplaceCli, AFailedImportWritesNoProject) {
                                     box.dir());
     EXPECT_EQ(r.status, 2) << r.out;
     EXPECT_FALSE(sl::FileExists(box.path("fresh.prj")));
-    box.write("empty/only.gif", "GIF89a");
-    EXPECT_EQ(sl::test::RunCli(box.dir(), "import-dir empty --project fresh.prj --name F", box.dir()).status, 1);
-    EXPECT_FALSE(sl::FileExists(box.path("fresh.prj")));
+    box.write("bare/only.gif", "GIF89a");
+    EXPECT_EQ(sl::test::RunCli(box.dir(), "import-dir bare --project bare/fresh.prj --name F", box.dir()).status, 1);
+    EXPECT_FALSE(sl::FileExists(box.path("bare/fresh.prj")));
 }
 
 }  // namespace
