@@ -70,3 +70,26 @@ TEST(AbsolutePath, ARemovedCurrentDirectoryLeavesTheRelativePathNormalised) {
     EXPECT_EQ(AbsolutePath("a/./b/../c.htm"), "a/c.htm");
     EXPECT_EQ(AbsolutePath("/abs/../x.htm"), "/x.htm");
 }
+
+TEST(IsSameFile, LinksAndDotsLeadToTheSameFileAndCaseDoesNot) {
+    Sandbox box;
+    box.write("site/page.htm", "<HTML></HTML>");
+    box.write("site/Page.htm", "<HTML>other</HTML>");
+    ASSERT_EQ(::symlink("site", box.path("linked").c_str()), 0);
+    ASSERT_EQ(::link(box.path("site/page.htm").c_str(), box.path("hard.htm").c_str()), 0);
+    struct Case {
+        std::string a, b;
+        bool same;
+    } cases[] = {
+        {box.path("site/page.htm"), box.path("site/page.htm"), true},
+        {box.path("site/page.htm"), box.path("linked/page.htm"), true},
+        {box.path("site/page.htm"), box.path("site/../linked/./page.htm"), true},
+        {box.path("site/page.htm"), box.path("hard.htm"), true},
+        {box.path("site/new.htm"), box.path("linked/new.htm"), true},  // not there yet, same place
+        {box.path("site/page.htm"), box.path("site/Page.htm"), false},
+        {box.path("site/page.htm"), box.path("site/new.htm"), false},
+        {box.path("site/page.htm"), box.path("site"), false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(IsSameFile(c.a, c.b), c.same) << c.a << " / " << c.b;
+    EXPECT_EQ(RealPath(box.path("linked/sub/../page.htm")), RealPath(box.path("site/page.htm")));
+}
