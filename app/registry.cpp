@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <dirent.h>
+#include <filesystem>
 #include <vector>
 #include <unistd.h>
 
@@ -93,8 +94,10 @@ void Application::Startup(const std::string& commandTail) {
     const std::string& dir = config_->programDirectory();
     if (hooks_.readOnly) {
         config_->SetWriteOnDestroy(false);
-        char name[] = "/tmp/siteloom-log-XXXXXX";
-        const int fd = ::mkstemp(name);
+        std::error_code error;
+        std::string name = std::filesystem::temp_directory_path(error).native();
+        name = JoinPath(error ? "/tmp" : name, "siteloom-log-XXXXXX");
+        const int fd = ::mkstemp(name.data());
         if (fd >= 0) {
             ::close(fd);
             privateLog_ = name;
