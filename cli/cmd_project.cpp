@@ -3,12 +3,13 @@
 #include "base/paths.h"
 #include "app/registry.h"
 #include "cli/cli.h"
+#include "cli/file_checks.h"
 #include "cli/project_options.h"
+#include "cli/site_support.h"
 #include "project/cdoc.h"
 
 #include <cstdio>
 #include <ctime>
-#include <unistd.h>
 
 namespace sl::cli {
 namespace {
@@ -26,22 +27,15 @@ int runNew(Context&, const std::vector<std::string>& args) {
         Fail("--name is longer than 260 characters");
         return kExitFailure;
     }
-    std::string error;
-    if (!TakeProjectOptions(o, settings, error)) {
-        Fail(error);
-        return kExitFailure;
-    }
+    if (!TakeProjectOptions(o, settings)) return kExitFailure;
     const auto pos = o.positional();
-    if (!o.unknown().empty() || pos.size() != 1) {
-        Fail(o.unknown().empty() ? "new takes one PROJECT file" : "unknown option " + o.unknown().front());
+    if (!o.complete() || pos.size() != 1) {
+        Fail("new takes one PROJECT file");
         return kExitFailure;
     }
-    std::string path = AbsolutePath(pos[0]);
-    if (ExtensionPart(FileNamePart(path)).empty()) path += ".prj";
-    if (!settings.path.assign(path)) {
-        Fail("the project file path is longer than 260 characters");
-        return kExitFailure;
-    }
+    if (!TakeProjectPath(pos[0], settings)) return kExitFailure;
+    const std::string path = settings.path.str();
+    if (!RegularOrMissing(path)) return kExitFailure;
     if (FileExists(path) && !force) {
         Fail(path + " already exists (--force replaces it)");
         return kExitFailure;
@@ -49,6 +43,8 @@ int runNew(Context&, const std::vector<std::string>& args) {
     CDoc& doc = *App().project;
     doc.NewProject(settings);
     if (!doc.Save()) return kExitFailure;
+    // Saved once: a second save at the end would make the replaced project's ".bak" a copy of the new one.
+    CloseCliProjectUnsaved();
     std::printf("Created %s\n", path.c_str());
     return kExitOk;
 }
@@ -70,7 +66,7 @@ const char* kindName(int kind) {
 int runInfo(Context&, const std::vector<std::string>& args) {
     Options o(args);
     const auto pos = o.positional();
-    if (!o.unknown().empty() || pos.size() != 1) {
+    if (!o.complete() || pos.size() != 1) {
         Fail("info takes one PROJECT file");
         return kExitFailure;
     }
@@ -79,7 +75,7 @@ int runInfo(Context&, const std::vector<std::string>& args) {
     doc.Create();
     // Loading remembers the path among the recent projects: it is kept whole.
     const std::string path = AbsolutePath(pos[0]);
-    if (!doc.Load(path)) return kExitFailure;
+    if (!RegularOrMissing(pos[0]) || !doc.Load(path)) return kExitFailure;
     const ProjectHeader& h = doc.header();
     static const char* const policies[] = {"ask each time", "always copy", "never copy"};
     std::printf("Project: %s\nFile: %s\nCreated: %s\nLast accessed on: %s\nLast upload: %s\n"
@@ -134,7 +130,7 @@ Registrar newCommand({"new", "create a project",
 Registrar infoCommand({"info", "describe a project file",
                        "Usage: siteloom-cli info PROJECT\n\nPrints the project's header, its targets and its tree "
                        "with kinds, levels, sizes and flags.",
-                       runInfo});
+                       runInfo, true, AlwaysReadsOnly});
 
 }  // namespace
 }  // namespace sl::cli

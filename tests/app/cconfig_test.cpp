@@ -52,7 +52,7 @@ TEST(CConfig, FirstRunWritesEveryKeyInSaveOrderWithItsWidth) {
         {"016", 2},   {"018", 2},   {"019", 2},   {"020", 37},  {"022", 136}, {"023", 83},   {"024", 2},
         {"025", 286}, {"026", 286}, {"027", 286}, {"028", 286}, {"029", 286}, {"030", 286},  {"031", 286},
         {"033", 2088}, {"034", 2},  {"035", 2},   {"036", 2},   {"037", 233}, {"038", 2},    {"039", 579},
-        {"040", 2},   {"041", 9 * 667}, {"042", 2}};
+        {"040", 2},   {"041", 9 * 667}};
     ASSERT_EQ(recs.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(recs[i].key, expected[i].first);
@@ -74,7 +74,6 @@ TEST(CConfig, FirstRunWritesEveryKeyInSaveOrderWithItsWidth) {
     EXPECT_EQ(u16(value("020"), 2), 400);
     EXPECT_EQ(std::string(value("020").c_str() + 4), "MS Sans Serif");
     EXPECT_EQ(u16(value("022"), 130), 1);
-    EXPECT_EQ(u16(value("042"), 0), 0);  // the plain check
     std::string up = value("023");
     EXPECT_EQ(u16(up, 0), 755);
     EXPECT_EQ(u16(up, 2), 644);
@@ -166,35 +165,62 @@ TEST(CConfig, LayoutUsedOnlyWithPositiveSize) {
     EXPECT_FALSE(c.GetLayout(9, l));
 }
 
-TEST(CConfig, TheDeepCheckSettingIsAKeyOfItsOwn) {
+TEST(CConfig, TheDeepCheckSettingIsAKeyOfItsOwnWrittenOnlyWhenOn) {
     Sandbox box;
     { CConfig first(box.dir()); }
     const std::string plainBytes = ReadWholeFile(box.path("siteloom.cfg"));
+    for (const Rec& r : parseStore(plainBytes)) EXPECT_NE(r.key, "042");
     {
         CConfig c(box.dir());
         EXPECT_EQ(c.values().deepCheck, 0);
         c.values().deepCheck = 1;
     }
-    const std::vector<Rec> deep = parseStore(ReadWholeFile(box.path("siteloom.cfg")));
-    const std::vector<Rec> plain = parseStore(plainBytes);
-    ASSERT_EQ(deep.size(), plain.size());
-    for (std::size_t i = 0; i < deep.size(); ++i) {
-        // Only "042" tells the two apart; the reserved block is carried as it was.
-        if (deep[i].key == "042") EXPECT_EQ(u16(deep[i].value, 0), 1);
-        else EXPECT_EQ(deep[i].value, plain[i].value) << deep[i].key;
+    // The same keys with the same bytes, then "042" holding 1.
+    const std::string deepBytes = ReadWholeFile(box.path("siteloom.cfg"));
+    ASSERT_EQ(deepBytes.substr(0, plainBytes.size()), plainBytes);
+    const std::vector<Rec> deep = parseStore(deepBytes);
+    ASSERT_FALSE(deep.empty());
+    EXPECT_EQ(deep.back().key, "042");
+    ASSERT_EQ(deep.back().value.size(), 2u);
+    EXPECT_EQ(u16(deep.back().value, 0), 1);
+    {
+        CConfig again(box.dir());
+        EXPECT_EQ(again.values().deepCheck, 1);
+        again.values().deepCheck = 0;
     }
-    EXPECT_EQ(CConfig(box.dir()).values().deepCheck, 1);
+    // Off again: the file is as a file from before the key.
+    EXPECT_EQ(ReadWholeFile(box.path("siteloom.cfg")), plainBytes);
+    EXPECT_EQ(CConfig(box.dir()).values().deepCheck, 0);
+}
 
-    // A file written before the key existed: every other key, no "042".
-    std::string old;
-    std::size_t p = 0;
-    for (const Rec& r : plain) {
-        const std::size_t size = 66 + r.value.size();
-        if (r.key != "042") old += plainBytes.substr(p, size);
-        p += size;
+// A configuration with a value other than the default in nearly every key,
+// as the program has always written it.
+TEST(CConfig, AFileOfOwnSettingsIsReadWholeAndWrittenBackByteForByte) {
+    Sandbox box;
+    const std::string fixture = ReadWholeFile(std::string(SITELOOM_FIXTURES) + "/config/siteloom.cfg");
+    ASSERT_FALSE(fixture.empty());
+    box.write("siteloom.cfg", fixture);
+    {
+        CConfig c(box.dir());
+        const ConfigValues& v = c.values();
+        EXPECT_FALSE(c.firstRun());
+        EXPECT_EQ(v.keptDirectory.str(), "/home/ann/sites/");
+        EXPECT_EQ(v.saveAsDirectory.str(), "/home/ann/saved/");
+        EXPECT_EQ(v.textColour, 0x00102030u);
+        EXPECT_EQ(v.highlightColour, 0x00FF00FFu);
+        EXPECT_EQ(v.messageLevel, 3);
+        EXPECT_EQ(v.resSplitter, -5);
+        EXPECT_EQ(v.fileDialogOptions, 0x1234);
+        EXPECT_EQ(v.listFont.face.str(), "DejaVu Sans");
+        EXPECT_EQ(v.listFont.weight, 700);
+        EXPECT_EQ(v.reserved[135], 135);
+        EXPECT_EQ(v.uploadDefaults.filePerm, 600);
+        EXPECT_EQ(v.soundsOff, 1);
+        EXPECT_EQ(v.sounds[kSoundError].file.str(), "/home/ann/sounds/s6.wav");
+        EXPECT_EQ(c.recent(1), "/home/ann/projects/Club Site.prj");
+        EXPECT_EQ(v.currentFtp, 1);
+        ASSERT_EQ(v.ftpSetups.size(), 2u);
+        EXPECT_EQ(v.ftpSetups[1].name.str(), "Ann's host");
     }
-    WriteWholeFile(box.path("siteloom.cfg"), old);
-    CConfig older(box.dir());
-    EXPECT_EQ(older.values().deepCheck, 0);
-    EXPECT_EQ(older.values().thumbHeight, 90);
+    EXPECT_EQ(ReadWholeFile(box.path("siteloom.cfg")), fixture);
 }
