@@ -16,9 +16,11 @@
 namespace sl {
 namespace {
 
-// The log shows a password command without the password.
+// The log shows the log-on secrets (password, account) as stars.
 std::string loggedText(const std::string& text) {
-    if (StartsWithNoCase(text, "PASS ") || EqualsNoCase(text, "PASS")) return "PASS ****";
+    for (const char* secret : {"PASS", "ACCT"})
+        if (StartsWithNoCase(text, std::string(secret) + " ") || EqualsNoCase(text, secret))
+            return std::string(secret) + " ****";
     return text;
 }
 
@@ -92,7 +94,7 @@ PollResult SocketSession::AwaitReadable(int socket) {
     return ready;
 }
 
-ReadResult SocketSession::reportTimeout() {
+ReadResult SocketSession::ReportTimeout() {
     Log().Report(kLogError | kLogBox,
                  "Timed out waiting for response from host.\nTry logging off and increasing the "
                  "timeout value\n to 30 seconds or more.");
@@ -146,7 +148,7 @@ ReadResult SocketSession::readLine(int socket, std::string& line, int seconds, L
     bool complete = false;
     while (!complete && !IsCancelRequested()) {
         if (timer.Expired()) {
-            status = reportTimeout();
+            status = ReportTimeout();
             break;
         }
         char c = 0;
@@ -182,7 +184,8 @@ void SocketSession::Drain(int socket) {
     using Clock = std::chrono::steady_clock;
     const auto silence = std::chrono::milliseconds(DrainMilliseconds());
     auto deadline = Clock::now() + silence;
-    while (!IsCancelRequested()) {
+    std::size_t discarded = 0;
+    while (!IsCancelRequested() && discarded < kMaxReplyBytes) {
         auto now = Clock::now();
         if (now >= deadline) break;
         long left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count();
@@ -192,6 +195,7 @@ void SocketSession::Drain(int socket) {
         if (ready == PollResult::Ready) {
             char c = 0;
             if (Receive(socket, &c, 1) != 1) break;
+            ++discarded;
             deadline = Clock::now() + silence;
         }
         ui_.PumpMessages();
