@@ -160,6 +160,25 @@ TEST_F(UploadTest, OneFileScopeSendsThatFileOnly) {
     EXPECT_EQ(ui.transfer.events.front(), "title:Uploading");
 }
 
+// A name with a comma is recorded like any other, so the next run sends nothing.
+TEST_F(UploadTest, ANameWithACommaIsSentOnce) {
+    StartFtp();
+    MakeDirectories(server + "www/");
+    NewProject(MakeTarget("Live", "/www/"));
+    const std::string comma = AddFile(0, kKindImage, "sale,50%.gif", "GIF89a", "/www/sale,50%.gif");
+    AddFile(0, kKindDocument, "a.htm", "a\n", "/www/a.htm");
+    ASSERT_TRUE(RunAll());
+    EXPECT_EQ(ReadWholeFile(server + "www/sale,50%.gif"), "GIF89a");
+    UploadRecordList back;
+    ASSERT_TRUE(ReadUploadRecordFile(site + "korbinet.upl", back));
+    EXPECT_EQ(back.size(), 2u);
+    EXPECT_NE(back.Find("127.0.0.1", comma, "/www/sale,50%.gif"), nullptr);
+    CUpload second(*doc, ui, nullptr);
+    ASSERT_TRUE(RunUpload(second));
+    EXPECT_EQ(second.filesToSend(), 0);
+    EXPECT_TRUE(log.Has("4 Project is up to date; no files to send."));
+}
+
 TEST_F(UploadTest, TargetWithoutHostStopsTheRun) {
     Target t = MakeTarget("Nowhere", "/www/");
     t.ftp.host = "";
