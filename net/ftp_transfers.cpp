@@ -227,10 +227,16 @@ bool FtpTransfers::readListing(const std::string& command, std::vector<std::stri
     Log().Report(kLogDetail, "Waiting for directory listing");
     ReadResult r = ReadResult::Cancelled;
     std::string line;
+    std::size_t bytes = 0;
     while (!IsCancelRequested()) {
         io_.ui().BusyCursorStep(false);
         r = io_.ReadLine(io_.data(), line, ftp_.setup().timeout);
         if (r != ReadResult::Ok) break;
+        bytes += line.size() + 2;
+        if (bytes > kMaxListingBytes) {
+            Log().Report(kLogError | kLogBox, "%s failed: the listing is too long", command.c_str());
+            return false;
+        }
         lines.push_back(line);
     }
     // Only the server closing the data connection ends a whole listing; a

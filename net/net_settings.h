@@ -27,6 +27,9 @@ void SetHttpTimeoutSeconds(int seconds);
 // ends a multi-line reply, is not answering.
 constexpr std::size_t kMaxReplyBytes = 64 * 1024;
 constexpr int kMaxReplyLines = 1000;
+// The most a directory listing may hold: one that goes on past it is not
+// a directory's listing.
+constexpr std::size_t kMaxListingBytes = 16 * 1024 * 1024;
 
 // The slice of every wait loop: the longest time a wait goes without
 // dispatching pending messages and looking at the cancel flag.

@@ -184,10 +184,12 @@ void SocketSession::Drain(int socket) {
     using Clock = std::chrono::steady_clock;
     const auto silence = std::chrono::milliseconds(DrainMilliseconds());
     auto deadline = Clock::now() + silence;
+    // A peer that never falls silent is left to the next read.
+    const auto giveUp = Clock::now() + std::max(silence * 10, std::chrono::milliseconds(5000));
     std::size_t discarded = 0;
     while (!IsCancelRequested() && discarded < kMaxReplyBytes) {
         auto now = Clock::now();
-        if (now >= deadline) break;
+        if (now >= deadline || now >= giveUp) break;
         long left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count();
         int slice = static_cast<int>(left < kWaitSliceMilliseconds ? left : kWaitSliceMilliseconds);
         const PollResult ready = PollFor(socket, POLLIN, slice);
@@ -217,6 +219,21 @@ bool SocketSession::SendLine(int socket, const std::string& text) {
     return sent;
 }
 
+bool SocketSession::awaitEcho(int socket) {
+    CTimer timer;
+    timer.Start(kEchoSeconds);
+    while (!IsCancelRequested()) {
+        if (timer.Expired()) {
+            (void)ReportTimeout();
+            return false;
+        }
+        const PollResult ready = AwaitReadable(socket);
+        if (ready == PollResult::Ready) return true;
+        if (ready == PollResult::Failed) return false;
+    }
+    return false;
+}
+
 bool SocketSession::SendEchoed(int socket, const std::string& text) {
     Drain(socket);
     Log().Report(kLogDetail, "SEND \"%s\"", text.c_str());
@@ -225,7 +242,7 @@ bool SocketSession::SendEchoed(int socket, const std::string& text) {
     bool ok = true;
     for (char c : line) {
         unsigned char b = 0;
-        if (!SendAll(socket, &c, 1, ui_) || ReceiveByte(socket, b) != ReadResult::Ok) {
+        if (!SendAll(socket, &c, 1, ui_) || !awaitEcho(socket) || ReceiveByte(socket, b) != ReadResult::Ok) {
             ok = false;
             break;
         }

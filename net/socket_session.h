@@ -77,10 +77,14 @@ public:
     // or "ACCT ****" in the log).
     [[nodiscard]] bool SendLine(int socket, const std::string& text);
     // Drains, then sends text and CR LF one byte at a time, reading the
-    // peer's echo of each byte.
+    // peer's echo of each byte (each within kEchoSeconds).
     [[nodiscard]] bool SendEchoed(int socket, const std::string& text);
 
 private:
+    static constexpr int kEchoSeconds = 30;
+    // Waits for the echo of a byte sent; false after a time-out (reported),
+    // a failure or a cancel.
+    [[nodiscard]] bool awaitEcho(int socket);
     enum class LineKind { Buffered, Header };
     enum class Next { Byte, Later, End };
     [[nodiscard]] ReadResult readLine(int socket, std::string& line, int seconds, LineKind kind);

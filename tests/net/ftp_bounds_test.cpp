@@ -204,3 +204,33 @@ TEST_F(NetTest, LogOnSecretsStayOutOfTheLog) {
     EXPECT_TRUE(log.Matching("acct-77").empty());
     EXPECT_TRUE(log.Matching("s3cret").empty());
 }
+
+// A listing whose data stalls, or whose server never confirms it, is an
+// error within the time-out, and none of its lines are taken.
+TEST_F(NetTest, AListingThatDoesNotFinishIsAnError) {
+    struct Case {
+        const char* what;
+        std::function<void(ScriptedPeer&)> play;
+    } cases[] = {
+        {"the data stalls", [](ScriptedPeer& p) { p.ConnectData().DataSend("a.htm\r\nb.gi"); }},
+        {"the data stalls after the confirmation",
+         [](ScriptedPeer& p) { p.ConnectData().DataSend("a.htm\r\n").Send("226 Done\r\n"); }},
+        {"no confirmation after the data", [](ScriptedPeer& p) { p.ConnectData().DataSend("a.htm\r\n").DataClose(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedPeer peer;
+        greet(peer);
+        openTransfer(peer, "150 Go\r\n");
+        c.play(peer);
+        Attach(peer);
+        CHost host(ui);
+        ASSERT_TRUE(host.ConnectFtp(quickSetup(), peer.port()));
+        std::vector<std::string> lines{"before"};
+        const auto start = Clock::now();
+        EXPECT_FALSE(host.ListDirectory("", lines));
+        EXPECT_LE(secondsSince(start), 3);
+        EXPECT_EQ(lines, std::vector<std::string>{"before"});
+        EXPECT_FALSE(log.Matching("Timed out waiting for response from host").empty());
+    }
+}
