@@ -10,7 +10,7 @@
 #include "ui/session/dir_list.h"
 #include "ui/session/ftp_dir_list.h"
 #include "ui/session/ftp_view.h"
-#include "ui/session/ftp_win.h"
+#include "ui/session/session_windows.h"
 #include "ui/session/session_dialogs.h"
 #include "ui_support.h"
 

@@ -5,7 +5,7 @@
 #include "net_support.h"
 #include "ui/kit/toolbar.h"
 #include "ui/session/session_dialogs.h"
-#include "ui/session/telnet_win.h"
+#include "ui/session/session_windows.h"
 #include "ui/session/term_view.h"
 #include "ui_support.h"
 
