@@ -324,33 +324,36 @@ TEST(FileDialog, NewFolderAndTheWayUpToTheDriveLevel) {
     SaveScreenshot(&dialog, "file_dlg_desktop");
 }
 
-TEST(FileDialogVolumes, MountTableGivesTheDriveLevel) {
-    Sandbox labels;
-    Sandbox devices;
-    devices.write("sdb1", "");
-    ASSERT_EQ(::symlink(devices.path("sdb1").c_str(), labels.path("USB\\x20STICK").c_str()), 0);
-    const std::string table =
+TEST(FileDialogVolumes, DriveLevelShowsTheMountedVolumes) {
+    // The volumes come from the one reader of platform/mounted_volumes.h.
+    const std::vector<MountedVolume> v = VolumesFromMountTable(
         "/dev/sda1 / ext4 rw 0 0\n"
         "proc /proc proc rw 0 0\n"
         "/dev/sda2 /home/ann ext4 rw 0 0\n"
-        "tmpfs /run tmpfs rw 0 0\n" +
-        devices.path("sdb1") + " /media/ann/USB\\040STICK vfat rw 0 0\n"
+        "tmpfs /run tmpfs rw 0 0\n"
+        "/dev/sdb1 /media/ann/USB\\040STICK vfat rw 0 0\n"
         "/dev/sr0 /mnt/cd iso9660 ro 0 0\n"
         "server:/export /mnt/share nfs4 rw 0 0\n"
-        "/dev/sdc1 /srv/data ext4 rw 0 0\n";
-    std::vector<DriveVolume> v = VolumesFromMountTable(table, "/home/ann", labels.dir());
-    ASSERT_EQ(v.size(), 5u);
-    EXPECT_EQ(v[0].DisplayName(), "/ (Fixed disk)");
-    EXPECT_EQ(v[1].DisplayName(), "/home/ann (Fixed disk)");
-    EXPECT_EQ(v[2].mountPoint, "/media/ann/USB STICK/");
-    EXPECT_EQ(v[2].DisplayName(), "/media/ann/USB STICK (Usb stick)");
-    EXPECT_EQ(v[2].icon, kFileIconRemovable);
-    EXPECT_EQ(v[3].DisplayName(), "/mnt/cd (CD-ROM drive)");
-    EXPECT_EQ(v[4].DisplayName(), "/mnt/share (CD-ROM/Network)");
-    EXPECT_EQ(v[4].icon, kFileIconNetwork);
+        "/dev/sdc1 /srv/data ext4 rw 0 0\n",
+        "/home/ann", [](const std::string& device) { return device == "/dev/sdb1" ? "USB STICK" : ""; });
+    const std::vector<FileEntry> drives = ListDrives(v);
+    std::vector<std::string> names, labels;
+    std::vector<int> icons;
+    for (const FileEntry& e : drives) {
+        EXPECT_EQ(e.kind, FileEntry::kDrive);
+        names.push_back(e.name);
+        labels.push_back(e.label);
+        icons.push_back(e.icon);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"/", "/home/ann/", "/media/ann/USB STICK/", "/mnt/cd/", "/mnt/share/"}));
+    EXPECT_EQ(labels, (std::vector<std::string>{"/ (Fixed disk)", "/home/ann (Fixed disk)",
+                                                "/media/ann/USB STICK (Usb stick)", "/mnt/cd (CD-ROM drive)",
+                                                "/mnt/share (CD-ROM/Network)"}));
+    EXPECT_EQ(icons, (std::vector<int>{kFileIconFixed, kFileIconFixed, kFileIconRemovable, kFileIconCdrom,
+                                       kFileIconNetwork}));
+    EXPECT_EQ(DriveIconOf(VolumeKind::Ram), kFileIconFixed);
+    EXPECT_EQ(DriveIconOf(VolumeKind::Floppy), kFileIconFloppy);
     ASSERT_NE(VolumeOf(v, "/home/ann/site/"), nullptr);
     EXPECT_EQ(VolumeOf(v, "/home/ann/site/")->mountPoint, "/home/ann/");
     EXPECT_EQ(VolumeOf(v, "/srv/data/")->mountPoint, "/");
-    // The home directory is listed even when it is no mount point of its own.
-    EXPECT_EQ(VolumesFromMountTable("/dev/sda1 / ext4 rw 0 0\n", "/home/bob").size(), 2u);
 }

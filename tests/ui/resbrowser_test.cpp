@@ -13,7 +13,6 @@
 #include "ui/resbrowser/res_doc.h"
 #include "ui/resbrowser/res_fold.h"
 #include "ui/resbrowser/res_win.h"
-#include "ui/resbrowser/volumes.h"
 #include "ui/shell.h"
 #include "ui_support.h"
 
@@ -110,8 +109,7 @@ struct BrowserTest : ::testing::Test {
     }
     void open(std::string projectDir = "") {
         projectDirectory = std::move(projectDir);
-        std::vector<Volume> volumes{{disk.dir(), disk.dir() + " (Fixed disk)", VolumeKind::Fixed},
-                                    {empty.dir(), empty.dir() + " (Removable disk)", VolumeKind::Removable}};
+        std::vector<MountedVolume> volumes{{disk.dir(), VolumeKind::Fixed, ""}, {empty.dir(), VolumeKind::Removable, ""}};
         window = std::make_unique<CResWin>(*config, ui, [this] { return projectDirectory; }, volumes);
         window->resize(640, 420);
         window->show();
@@ -475,29 +473,34 @@ TEST_F(BrowserTest, WindowPlacementSplitterAndTitle) {
     EXPECT_EQ(config->values().resSplitter, 200);
 }
 
-TEST(Volumes, MountTableGivesTheRootHomeAndRemovableMounts) {
-    const std::string table =
+TEST(Volumes, TheFolderListsTopRowsAreTheMountedVolumes) {
+    // The volumes come from the one reader of platform/mounted_volumes.h.
+    Sandbox home;
+    HomeScope scope(home.dir());
+    auto config = std::make_unique<CConfig>(home.dir());
+    FakeUi ui;
+    const std::vector<MountedVolume> volumes = VolumesFromMountTable(
         "overlay / overlay rw 0 0\n"
-        "proc /proc proc rw 0 0\n"
         "/dev/sda2 /home ext4 rw 0 0\n"
         "/dev/sdb1 /media/alice/USB\\040STICK vfat rw 0 0\n"
         "/dev/sr0 /run/media/alice/DISC iso9660 ro 0 0\n"
         "server:/export /mnt/share nfs4 rw 0 0\n"
-        "tmpfs /mnt/ram tmpfs rw 0 0\n"
-        "/dev/sdc1 /srv ext4 rw 0 0\n";
-    auto labels = [](const std::string& device) { return device == "/dev/sda2" ? std::string("HOMEDISK") : std::string(); };
-    std::vector<Volume> volumes = VolumesFromMounts(table, "/home/alice", labels);
-    std::vector<Volume> expected{
-        {"/", "/ (Fixed disk)", VolumeKind::Fixed},
-        {"/home/alice/", "/home/alice (Homedisk)", VolumeKind::Fixed},
-        {"/media/alice/USB STICK/", "/media/alice/USB STICK (Removable disk)", VolumeKind::Removable},
-        {"/mnt/ram/", "/mnt/ram ((No label))", VolumeKind::Other},
-        {"/mnt/share/", "/mnt/share (CD-ROM/Network)", VolumeKind::Network},
-        {"/run/media/alice/DISC/", "/run/media/alice/DISC (CD-ROM drive)", VolumeKind::CdRom},
-    };
-    EXPECT_EQ(volumes, expected);
-
-    // Without a mount table the root still stands; a home on "/" is listed once.
-    EXPECT_EQ(VolumesFromMounts("", "/", labels), (std::vector<Volume>{{"/", "/ (Fixed disk)", VolumeKind::Fixed}}));
-    EXPECT_FALSE(MountedVolumes().empty());
+        "tmpfs /mnt/ram tmpfs rw 0 0\n",
+        "/home/alice", [](const std::string& device) { return device == "/dev/sda2" ? "HOMEDISK" : ""; });
+    CResFold fold(nullptr, *config, ui, volumes);
+    std::vector<std::string> paths, labels;
+    std::vector<VolumeKind> icons;
+    for (int r = 0; r < fold.rowCount(); ++r) {
+        paths.push_back(fold.row(r).path);
+        labels.push_back(fold.row(r).label);
+        icons.push_back(fold.row(r).icon);
+    }
+    EXPECT_EQ(paths, (std::vector<std::string>{"/", "/home/alice/", "/media/alice/USB STICK/", "/mnt/ram/",
+                                               "/mnt/share/", "/run/media/alice/DISC/"}));
+    EXPECT_EQ(labels, (std::vector<std::string>{"/ (Fixed disk)", "/home/alice (Homedisk)",
+                                                "/media/alice/USB STICK (Removable disk)", "/mnt/ram (RAM drive)",
+                                                "/mnt/share (CD-ROM/Network)", "/run/media/alice/DISC (CD-ROM drive)"}));
+    EXPECT_EQ(icons, (std::vector<VolumeKind>{VolumeKind::Fixed, VolumeKind::Fixed, VolumeKind::Removable,
+                                              VolumeKind::Ram, VolumeKind::Network, VolumeKind::CdRom}));
+    for (int r = 0; r < fold.rowCount(); ++r) EXPECT_EQ(fold.row(r).kind, 0) << "drive rows";
 }

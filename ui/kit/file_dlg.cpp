@@ -362,9 +362,9 @@ void CFileDlg::showEvent(QShowEvent* event) {
     name_->selectAll();
 }
 
-const std::vector<DriveVolume>& CFileDlg::volumes() {
+const std::vector<MountedVolume>& CFileDlg::volumes() {
     if (!volumesRead_) {
-        volumes_ = MountedDriveVolumes();
+        volumes_ = MountedVolumes();
         volumesRead_ = true;
     }
     return volumes_;
@@ -402,7 +402,7 @@ void CFileDlg::fill() {
         std::string shown = current_;
         if (shown.size() > 1) shown.pop_back();
         where_->setText(ToQ(shown));
-        if (const DriveVolume* v = VolumeOf(volumes(), current_)) volumeDirectories()[ToQ(v->mountPoint)] = ToQ(current_);
+        if (const MountedVolume* v = VolumeOf(volumes(), current_)) volumeDirectories()[ToQ(v->mountPoint)] = ToQ(current_);
     }
     newFolder_->setEnabled(!current_.empty());
     up_->setEnabled(!entries_.empty() && entries_.front().kind == FileEntry::kParent);
@@ -485,7 +485,7 @@ void CFileDlg::activated(QListWidgetItem* item) {
 void CFileDlg::goUp() {
     if (current_.empty()) return;
     // From a volume's root the way up leads to the drive level.
-    for (const DriveVolume& v : volumes())
+    for (const MountedVolume& v : volumes())
         if (v.mountPoint == current_) {
             ChangeDirectory("");
             return;
@@ -501,7 +501,7 @@ void CFileDlg::goUp() {
 void CFileDlg::driveMenu() {
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("DRIVE_MENU"));
-    for (const DriveVolume& v : volumes()) {
+    for (const MountedVolume& v : volumes()) {
         QAction* a = menu.addAction(ToQ(v.DisplayName()));
         a->setData(ToQ(v.mountPoint));
     }

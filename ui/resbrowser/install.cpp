@@ -4,7 +4,7 @@
 #include "app/registry.h"
 #include "ui/desktop_hooks.h"
 #include "ui/resbrowser/res_win.h"
-#include "ui/resbrowser/volumes.h"
+#include "platform/mounted_volumes.h"
 
 namespace sl::ui {
 
