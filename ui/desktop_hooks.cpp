@@ -282,8 +282,7 @@ void InstallDesktopServices(DesktopShell& shell) {
     ShellActions& actions = Shell();
     actions.showAbout = [] {
         // The About event's sound, then the splash until it is clicked.
-        if (App().config && App().sound && !App().config->values().soundsOff)
-            App().sound->Play(App().config->values().sounds[kSoundAbout].file.str());
+        if (App().sound) App().sound->PlayEvent(kSoundAbout);
         ShowAbout();
     };
     actions.windowsCommand = [](int command) {

@@ -428,8 +428,8 @@ void CProjWin::refresh() {
     playSound(kSoundRefreshComplete);
 }
 
-void CProjWin::playSound(int event) {
-    if (links_.sound && !config_.values().soundsOff) links_.sound->Play(config_.soundEvent(event).file.str());
+void CProjWin::playSound(SoundEventIndex event) {
+    if (links_.sound) links_.sound->PlayEvent(event);
 }
 
 int CProjWin::targetEntryPosition() const {
