@@ -1,4 +1,5 @@
 #include "projwin_fixture.h"
+#include "screen_check.h"
 
 #include "base/paths.h"
 #include "project/cdoc_entry.h"
@@ -71,6 +72,33 @@ void dropFile(QWidget* target, const std::string& path) {
     ASSERT_TRUE(enter.isAccepted());
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(target, &drop);
+}
+
+// The rectangle of the document-view row of that position, in its viewport.
+QRect rowRect(CProjWin& w, int position) {
+    const auto& rows = w.documentView()->rows();
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].position == position)
+            return w.documentView()->list()->visualRect(
+                w.documentView()->list()->model()->index(static_cast<int>(i), 0));
+    ADD_FAILURE() << "no row for position " << position;
+    return {};
+}
+
+// Every document row inside the view carries ink on its grey face: its
+// picture, icon or text was drawn, not an empty box.
+void ExpectRowsDrawn(CProjWin& w, const std::string& name) {
+    auto* list = w.documentView()->list();
+    const QImage picture = list->viewport()->grab().toImage();
+    ASSERT_FALSE(w.documentView()->rows().empty()) << name;
+    for (int i = 0; i < list->count(); ++i) {
+        const QRect row = list->visualRect(list->model()->index(i, 0));
+        if (!list->viewport()->rect().contains(row.topLeft())) continue;
+        EXPECT_GT(PixelsOf(picture, row, QColor(192, 192, 192)), row.width() * row.height() / 4)
+            << name << ": row " << i << " has no grey face";
+        EXPECT_GT(InkIn(picture, row.adjusted(4, 4, -4, -4)), 30)
+            << name << ": row " << i << " shows nothing";
+    }
 }
 
 bool hasReddishPixel(const QImage& img) {
@@ -597,12 +625,24 @@ TEST_F(ProjWinTest, ScreenshotsOfTheThreeViewStyles) {
         window->Command(s.command);
         QApplication::processEvents();
         SaveScreenshot(window.get(), s.name);
-        QImage picture = window->documentView()->grab().toImage();
-        // Rows are drawn on light grey.
-        bool grey = false;
-        for (int x = 5; x < picture.width() && !grey; x += 3)
-            grey = picture.pixelColor(x, 10) == QColor(192, 192, 192);
-        EXPECT_TRUE(grey) << s.name;
+        EXPECT_EQ(VisibleRowTexts(window->folderView()->list()),
+                  (QStringList{"Main", "CGI-BIN - /cgi-bin/", "Media - media", "about.htm - About",
+                               "index.htm - Home"}))
+            << s.name;
+        ExpectRowsDrawn(*window, s.name);
+        // The photograph's row shows its thumbnail (red to black) when the style has pictures.
+        const QImage picture = window->documentView()->list()->viewport()->grab().toImage();
+        const QRect photo = rowRect(*window, positionOf("photo.jpg"));
+        int reds = 0;
+        for (int y = photo.top(); y <= photo.bottom(); ++y)
+            for (int x = photo.left(); x <= photo.right(); ++x) {
+                const QColor c = picture.pixelColor(x, y);
+                reds += c.red() > 150 && c.green() < 60 && c.blue() < 60;
+            }
+        if (s.command == kStyleDescriptions)
+            EXPECT_EQ(reds, 0) << s.name;
+        else
+            EXPECT_GT(reds, 200) << s.name;
     }
 }
 
@@ -642,6 +682,7 @@ TEST_F(ProjWinTest, ScreenshotsOfTheSampleProject) {
         window->Command(s.command);
         QApplication::processEvents();
         SaveScreenshot(window.get(), s.name);
+        ExpectRowsDrawn(*window, s.name);
     }
     // After the refresh every picture has its thumbnail.
     for (const DocRow& child : window->documentView()->rows())

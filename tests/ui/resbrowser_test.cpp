@@ -14,6 +14,7 @@
 #include "ui/resbrowser/res_fold.h"
 #include "ui/resbrowser/res_win.h"
 #include "ui/shell.h"
+#include "screen_check.h"
 #include "ui_support.h"
 
 #include <QAction>
@@ -32,6 +33,17 @@ using namespace sl::ui;
 using namespace sl::test;
 
 namespace {
+
+// Every file row inside the list carries ink: its picture, icon or text was drawn.
+void ExpectFileRowsDrawn(QListWidget* list, const std::string& name) {
+    const QImage picture = list->viewport()->grab().toImage();
+    ASSERT_GT(list->count(), 0) << name;
+    for (int i = 0; i < list->count(); ++i) {
+        const QRect row = list->visualItemRect(list->item(i));
+        if (!list->viewport()->rect().contains(row.topLeft())) continue;
+        EXPECT_GT(InkIn(picture, row), 30) << name << ": row " << i << " shows nothing";
+    }
+}
 
 std::string fixture(const std::string& name) { return std::string(SITELOOM_FIXTURES) + "/images/" + name; }
 
@@ -213,6 +225,11 @@ TEST_F(BrowserTest, ExpandingSortsSubfoldersByBytesAndCollapsingRemovesThem) {
     EXPECT_EQ(window->statusBar()->text(), "");
 
     SaveScreenshot(window.get(), "resbrowser_tree");
+    // The tree rows show their labels.
+    const QStringList tree = VisibleRowTexts(folders());
+    ASSERT_FALSE(tree.isEmpty());
+    for (int r = 0; r < folders()->rowCount() && r < tree.size(); ++r)
+        EXPECT_EQ(tree[r].toStdString(), folders()->row(r).label) << r;
 
     folders()->Toggle(0);
     EXPECT_EQ(folders()->rowCount(), 2);
@@ -245,6 +262,7 @@ TEST_F(BrowserTest, DescriptionsGiveSizesDimensionsAndColours) {
     const int box = config->values().thumbHeight - 8;
     EXPECT_TRUE(thumb.Find(box, box));
     SaveScreenshot(window.get(), "resbrowser_thumbnails");
+    ExpectFileRowsDrawn(files(), "resbrowser_thumbnails");
 
     window->Command(CResWin::kStyleDescriptions);
     EXPECT_EQ(config->values().resViewStyle, 2);
@@ -257,6 +275,7 @@ TEST_F(BrowserTest, DescriptionsGiveSizesDimensionsAndColours) {
     EXPECT_TRUE(window->toolbar()->FindCommand(CResWin::kStyleDescriptions)->pressed());
     EXPECT_FALSE(window->toolbar()->FindCommand(CResWin::kStyleBoth)->pressed());
     SaveScreenshot(window.get(), "resbrowser_descriptions");
+    ExpectFileRowsDrawn(files(), "resbrowser_descriptions");
 
     window->Command(CResWin::kStyleThumbnails);
     EXPECT_EQ(files()->RowSize(), QSize(config->values().thumbWidth / 3, config->values().thumbHeight));
