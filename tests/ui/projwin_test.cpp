@@ -443,6 +443,7 @@ TEST_F(ProjWinTest, SendToHandsTheFileToTheChosenTool) {
     ASSERT_EQ(texts(sendTo).size(), 1);
     EXPECT_EQ(sendTo->actions()[0]->data().toInt(), int(kFirstSendTo) + int(kToolGraphicsEditor));
     sendTo->actions()[0]->trigger();
+    QApplication::processEvents();  // the chosen entry runs once the menu is done
     auto started = records->WaitForStarts(1);
     ASSERT_EQ(started.size(), 1u);
     EXPECT_EQ(argsOf(started.begin()->second), (std::vector<std::string>{"--open", site("images/logo.gif")}));

@@ -358,7 +358,7 @@ QMenu* CMapView::BuildContextMenu(QWidget* parent) {
     if (!doc_->ImageLoaded()) return nullptr;
     auto* menu = new QMenu(parent);
     menu->setObjectName(QStringLiteral("MapViewMenu"));
-    auto send = [this](int c) { Command(c); };
+    auto send = PostedSend(this, [this](int c) { Command(c); });
     AddCommandItem(menu, QStringLiteral("Image map &properties..."), kProperties, send);
     menu->addSeparator();
     if (doc_->selection() >= 0) {

@@ -1,3 +1,4 @@
+#include "ui/kit/command_item.h"
 #include "ui/projwin/doc_view.h"
 
 #include "app/cconfig.h"
@@ -259,7 +260,7 @@ QMenu* CDocView::BuildContextMenu() {
     if (!e) return nullptr;
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("DocViewMenu"));
-    Send send = [this](int c) { Command(c); };
+    Send send = PostedSend(this, [this](int c) { Command(c); });
     const std::string file = FileNamePart(e->path());
     if (e->kind == kKindUrl) {
         AddCommand(menu, QStringLiteral("&Browse link..."), kView, send);

@@ -511,7 +511,7 @@ QMenu* CResDoc::BuildContextMenu(QWidget* parent) {
     const ResItem& item = file(row);
     auto* menu = new QMenu(parent);
     menu->setObjectName(QStringLiteral("ResDocMenu"));
-    auto send = [this](int command) { Command(command); };
+    auto send = PostedSend(this, [this](int command) { Command(command); });
     const std::string project = projectDirectory_ ? projectDirectory_() : std::string();
     if (!project.empty()) {
         AddCommandItem(menu, QStringLiteral("&Copy to project directory"), kCopyToProject, send);
