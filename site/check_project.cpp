@@ -34,11 +34,12 @@ int CheckProject(CDoc& doc) {
         status.SetTitle("Checking project");
         const std::string projectDir = doc.ProjectDirectory();
         std::unordered_map<std::string, FileState> known;
-        const int n = doc.SlotCount();
-        for (int i = 0; i < n; ++i) {
-            status.SetProgress(i + 1, n);
+        // The loop pumps messages, and a command handled there may change
+        // the project: the table's length is read again on every round.
+        for (int i = 0; i < doc.SlotCount(); ++i) {
+            status.SetProgress(i + 1, doc.SlotCount());
             const CDocEntry* e = doc.Slot(i);
-            if (e->kind != kKindDocument || e->freeSlot) continue;
+            if (!e || e->kind != kKindDocument || e->freeSlot) continue;
             const std::string docPath = e->path();
             Log().Report(kLogStatus, "Checking \"%s\"", docPath.c_str());
             CHtmlDoc html(docPath);
