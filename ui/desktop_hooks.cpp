@@ -140,10 +140,25 @@ void DesktopShell::CreateCoordinator() {
     if (server_->Start(config->programDirectory())) {
         linkNotifier_ = std::make_unique<QSocketNotifier>(server_->descriptor(), QSocketNotifier::Read);
         QObject::connect(linkNotifier_.get(), &QSocketNotifier::activated, linkNotifier_.get(),
-                         [this] { server_->ServePending(); });
+                         [this] { serveLinkRequests(); });
     }
     loopFilter_ = std::make_unique<MessageLoopFilter>(
         [this](QWidget* active, QEvent* event) { return PreTranslate(active, event); });
+}
+
+void DesktopShell::serveLinkRequests() {
+    // A request that arrives while a long operation pumps the loop waits in
+    // the socket until the operation has ended.
+    if (!ui_.operations().running()) {
+        server_->ServePending();
+        return;
+    }
+    linkNotifier_->setEnabled(false);
+    ui_.operations().WhenIdle([this] {
+        if (!linkNotifier_ || !server_) return;
+        linkNotifier_->setEnabled(true);
+        server_->ServePending();
+    });
 }
 
 void DesktopShell::destroyCoordinator() {
@@ -168,6 +183,12 @@ void DesktopShell::CreateWindows() {
         if (make) windows_[static_cast<std::size_t>(tool)] = make();
     }
     ui_.SetOwner(MainWindow());
+    ui_.operations().SetFrames([this] {
+        std::vector<QWidget*> frames;
+        for (const auto& window : windows_)
+            if (window) frames.push_back(window.get());
+        return frames;
+    });
     if (CLogWin* log = Messages()) log->SetClosesProgram(!Window(kToolProjectManager));
     ui_.SetSessionWindows([this] { return std::vector<QWidget*>{Window(kToolFtpSession), Window(kToolTelnetSession)}; });
     ui_.SetMessagesHandler([this](bool forward) {
@@ -195,6 +216,7 @@ int DesktopShell::RunMessageLoop() {
 }
 
 void DesktopShell::DestroyWindows() {
+    ui_.operations().SetFrames({});
     for (int tool : kDestroyOrder) windows_[static_cast<std::size_t>(tool)].reset();
     destroyCoordinator();
     ui_.SetMessagesHandler({});
@@ -207,6 +229,8 @@ bool DesktopShell::PreTranslate(QWidget* active, QEvent* event) {
     if (!active) return false;
     for (int tool = 0; tool < kWindows; ++tool) {
         if (Window(tool) != active) continue;
+        // A disabled frame takes no keys: a long operation is running.
+        if (!active->isEnabled()) return true;
         auto* frame = dynamic_cast<PreTranslating*>(active);
         return frame ? frame->PreTranslate(event) : false;
     }

@@ -112,6 +112,7 @@ public:
 
 private:
     void destroyCoordinator();
+    void serveLinkRequests();
 
     QtUiServices& ui_;
     std::array<Factory, kWindows> factories_;

@@ -34,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <optional>
 #include <thread>
 #include <unistd.h>
 
@@ -410,4 +411,28 @@ TEST_F(ShellTest, AboutPlaysItsSoundAndShowsTheSplashUntilClicked) {
     WhenModal(QStringLiteral("IDD_ABOUT"), [](QWidget* about) { ClickChild(about, QStringLiteral("1")); });
     Shell().showAbout();
     EXPECT_EQ(sound.played.size(), 1u);
+}
+
+TEST_F(ShellTest, EditorLinkRequestsWaitForALongOperationToEnd) {
+    start(true, true);
+    std::optional<OperationHold> operation;
+    operation.emplace(ui.operations());
+    for (int tool : {0, 2, 3, 4, 5}) EXPECT_FALSE(shell->Window(tool)->isEnabled()) << tool;
+    LinkAnswer answer;
+    std::atomic<bool> done{false};
+    std::thread client([&] {
+        std::string error;
+        SendLinkRequest(LinkSocketPath(home.dir()), {static_cast<std::uint32_t>(kLinkLogPath), 0, 0}, answer, error,
+                        5000);
+        done = true;
+    });
+    PumpUntil([&] { return done.load(); }, 400);
+    EXPECT_FALSE(done.load()) << "the request waits while the operation pumps the loop";
+    operation.reset();
+    for (int tool : {0, 2, 3, 4, 5}) EXPECT_TRUE(shell->Window(tool)->isEnabled()) << tool;
+    EXPECT_TRUE(PumpUntil([&] { return done.load(); }, 6000));
+    client.join();
+    EXPECT_EQ(answer.result, 1) << "served once the operation ended";
+    // With no operation running the next request is served at once.
+    EXPECT_EQ(request(kLinkLogPath).result, 1);
 }

@@ -318,6 +318,8 @@ void CMapView::modifyUrl() {
 }
 
 void CMapView::Command(int command) {
+    // While a long operation runs its window is disabled and takes no commands.
+    if (!isEnabled()) return;
     if (!doc_->ImageLoaded()) return;
     ShellActions& shell = Shell();
     switch (command) {

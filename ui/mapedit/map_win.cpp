@@ -242,6 +242,8 @@ void CMapWin::properties() {
 }
 
 void CMapWin::Command(int command) {
+    // While a long operation runs its window is disabled and takes no commands.
+    if (!isEnabled()) return;
     switch (command) {
         case kNew: newMap(); break;
         case kOpen: openMap(); break;

@@ -213,6 +213,8 @@ std::string CDocView::DescriptionText(int position) {
 }
 
 void CDocView::Command(int command) {
+    // While a long operation runs its window is disabled and takes no commands.
+    if (!isEnabled()) return;
     const int pos = SelectedPosition();
     if (pos < 0) return;
     CDocEntry entry;

@@ -176,6 +176,8 @@ void CFoldView::selectionChanged() {
 }
 
 void CFoldView::Command(int command) {
+    // While a long operation runs its window is disabled and takes no commands.
+    if (!isEnabled()) return;
     const int pos = SelectedPosition();
     if (pos < 0) return;
     CDocEntry entry;

@@ -487,6 +487,8 @@ void CProjWin::publishAll(int target) {
 }
 
 void CProjWin::Command(int command) {
+    // While a long operation runs its window is disabled and takes no commands.
+    if (!isEnabled()) return;
     if (command >= kFirstRecent && command <= kLastRecent) {
         openRecent(command - kFirstRecent);
         return;

@@ -467,6 +467,8 @@ void CResDoc::removeSelected() {
 }
 
 void CResDoc::Command(int command) {
+    // While a long operation runs its window is disabled and takes no commands.
+    if (!isEnabled()) return;
     const int row = selectedRow();
     if (row < 0) return;
     const std::string path = PathOf(row);

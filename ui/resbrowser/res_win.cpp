@@ -193,6 +193,8 @@ void CResWin::RefreshSettings() {
 }
 
 void CResWin::Command(int command) {
+    // While a long operation runs its window is disabled and takes no commands.
+    if (!isEnabled()) return;
     switch (command) {
         case kCopyToProject:
         case kEdit:

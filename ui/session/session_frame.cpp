@@ -78,6 +78,8 @@ void CSessionFrame::RefreshState() {
 }
 
 void CSessionFrame::Command(int command) {
+    // While a long operation runs its window is disabled and takes no commands.
+    if (!isEnabled()) return;
     if (command == connect_) {
         ConnectSession();
         RefreshState();
