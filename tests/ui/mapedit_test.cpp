@@ -214,14 +214,68 @@ TEST_F(MapEditorTest, PolygonsCloseAtTheFirstPointAndEscapeAbandonsThem) {
     EXPECT_EQ(doc().shapes()[0].url, "page.htm");
     EXPECT_TRUE(view()->ready());
 
-    click({200, 200});  // a press and release without movement
+    // Clicks alone make a polygon too: the first starts it, and a click
+    // back at the first point closes it only from the third point on.
+    click({200, 200});
+    EXPECT_EQ(doc().ShapeCount(), 1) << "one point is no shape";
+    EXPECT_EQ(view()->pointsInProgress().size(), 1u);
+    click({300, 200});
+    click({201, 201});  // at the first point with two: no shape, no doubled point
+    EXPECT_EQ(doc().ShapeCount(), 1);
+    EXPECT_EQ(view()->pointsInProgress().size(), 2u);
+    click({300, 280});
+    click({201, 199});
     ASSERT_EQ(doc().ShapeCount(), 2);
-    EXPECT_EQ(points(1), (std::vector<MapPoint>{{200, 200}}));
+    EXPECT_EQ(points(1), (std::vector<MapPoint>{{200, 200}, {300, 200}, {300, 280}}));
 
     acceptUrls = false;  // Cancel in the URL dialog drops the points
-    click({250, 250});
+    click({20, 250});
+    click({60, 250});
+    click({60, 290});
+    click({21, 251});
     EXPECT_EQ(doc().ShapeCount(), 2);
     EXPECT_TRUE(view()->pointsInProgress().empty());
+    EXPECT_TRUE(view()->ready());
+}
+
+TEST_F(MapEditorTest, ThinShapesCanBeSelectedAndDeletedAndARefusedSaveSaysWhy) {
+    open();
+    // Shapes as a map from elsewhere may hold them: a single point, a line.
+    CMapShape dot;
+    dot.kind = SHAPE_POLY;
+    dot.points = {{150, 40}};
+    dot.url = "dot.htm";
+    CMapShape line;
+    line.kind = SHAPE_RECT;
+    line.points = {{20, 200}, {120, 200}};
+    line.url = "line.htm";
+    ASSERT_TRUE(doc().AddShape(dot));
+    ASSERT_TRUE(doc().AddShape(line));
+    doc().SetModified(true);
+    window->Command(CMapView::kPolygon);
+
+    // The save is refused, and a box says why.
+    window->Command(CMapWin::kSave);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_NE(ui.messages[0].text.find("The map was not saved"), std::string::npos);
+    EXPECT_NE(ui.messages[0].text.find("Shape 1: Bad coordinate detected"), std::string::npos) << ui.messages[0].text;
+    EXPECT_TRUE(doc().IsModified());
+    EXPECT_FALSE(FileExists(doc().record().mapPath));
+
+    click({151, 41});
+    EXPECT_EQ(doc().selection(), 0) << "the point is found within 2 pixels";
+    EXPECT_EQ(doc().ShapeCount(), 2) << "and the click started no polygon";
+    QTest::keyClick(view(), Qt::Key_Delete);
+    click({70, 201});
+    EXPECT_EQ(doc().selection(), 0);
+    QTest::keyClick(view(), Qt::Key_Delete);
+    EXPECT_EQ(doc().ShapeCount(), 0);
+
+    ui.messages.clear();
+    window->Command(CMapWin::kSave);
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_TRUE(FileExists(doc().record().mapPath));
+    EXPECT_FALSE(doc().IsModified());
 }
 
 TEST_F(MapEditorTest, OverlappingShapesSelectTheEarlierAndKeysEditTheSelection) {

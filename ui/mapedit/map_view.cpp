@@ -144,6 +144,22 @@ void CMapView::drawBand(QPainter& p) const {
     p.restore();
 }
 
+int CMapView::shapeAt(const QPoint& picture) const {
+    const int hit = doc_->HitTest(MapPoint{picture.x(), picture.y()});
+    if (hit >= 0) return hit;
+    // A shape without width or height (a line, a single point, as maps from
+    // elsewhere may hold) has an empty box: it is found within 2 pixels of it.
+    const auto& shapes = doc_->shapes();
+    for (std::size_t i = 0; i < shapes.size(); ++i) {
+        MapBox box;
+        if (!shapes[i].BoundingBox(box) || (box.right > box.left && box.bottom > box.top)) continue;
+        if (picture.x() >= box.left - 2 && picture.x() <= box.right + 2 && picture.y() >= box.top - 2 &&
+            picture.y() <= box.bottom + 2)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
 bool CMapView::insidePicture(const QPoint& window) const {
     if (!doc_->ImageLoaded()) return false;
     const QPoint at = window + scrollOffset();
@@ -162,7 +178,7 @@ void CMapView::mousePressEvent(QMouseEvent* event) {
     showCoordinates(at);
     if (ready_) {
         const QPoint picture = at + scrollOffset();
-        const int hit = doc_->HitTest(MapPoint{picture.x(), picture.y()});
+        const int hit = shapeAt(picture);
         if (hit >= 0) {
             doc_->SetSelection(hit);
             viewport()->update();
@@ -212,15 +228,17 @@ void CMapView::mouseReleaseEvent(QMouseEvent* event) {
             }
             break;
         }
-        default:
-            if (!points_.empty() && at.x() >= first.x() - 4 && at.x() < first.x() + 4 && at.y() >= first.y() - 4 &&
-                at.y() < first.y() + 4) {
-                done = true;
-            } else {
-                points_.push_back(at);
-                ready_ = false;
-            }
+        default: {
+            // A release in the 8 x 8 square round the first point closes the
+            // polygon once it has three points; before that (a click that
+            // starts it) the polygon goes on, and no point is doubled.
+            const bool nearFirst =
+                at.x() >= first.x() - 4 && at.x() < first.x() + 4 && at.y() >= first.y() - 4 && at.y() < first.y() + 4;
+            if (nearFirst && points_.size() >= kPolygonPoints) done = true;
+            else if (!nearFirst) points_.push_back(at);
+            ready_ = false;
             break;
+        }
     }
     if (done) complete();
     if (tool_ != kPolygon || done) endDrag();
@@ -262,7 +280,7 @@ void CMapView::mouseDoubleClickEvent(QMouseEvent* event) {
         return;
     }
     const QPoint picture = event->position().toPoint() + scrollOffset();
-    if (doc_->HitTest(MapPoint{picture.x(), picture.y()}) >= 0) {
+    if (shapeAt(picture) >= 0) {
         Command(kModifyUrl);
         return;
     }
