@@ -10,8 +10,10 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -356,4 +358,51 @@ TEST(FileDialogVolumes, DriveLevelShowsTheMountedVolumes) {
     ASSERT_NE(VolumeOf(v, "/home/ann/site/"), nullptr);
     EXPECT_EQ(VolumeOf(v, "/home/ann/site/")->mountPoint, "/home/ann/");
     EXPECT_EQ(VolumeOf(v, "/srv/data/")->mountPoint, "/");
+}
+
+TEST(FileDialog, SeveralFilesChosenInTheListAreAllReturned) {
+    Sandbox dir;
+    for (const char* name : {"a.htm", "b.htm", "c.htm", "d.htm"}) dir.write(name, "<html></html>");
+    FileChooserRequest request;
+    request.title = "Add HTML file";
+    request.directory = dir.dir();
+    request.filter = "HTML files (*.htm)|*.htm|";
+    request.options = kChooseMustExist | kChooseSeveral;
+    const struct {
+        const char* name;
+        std::vector<const char*> clicks;  // the first plain, then with Ctrl
+        bool shiftLast;
+        bool enter;  // Enter in the list instead of a click on the button
+        std::vector<std::string> chosen;
+    } cases[] = {
+        {"two with Ctrl", {"a.htm", "c.htm"}, false, false, {"a.htm", "c.htm"}},
+        {"a range with Shift", {"b.htm", "d.htm"}, true, false, {"b.htm", "c.htm", "d.htm"}},
+        {"one", {"d.htm"}, false, false, {"d.htm"}},
+        {"two with Ctrl, then Enter", {"a.htm", "c.htm"}, false, true, {"a.htm", "c.htm"}},
+        {"a range, then Enter", {"b.htm", "d.htm"}, true, true, {"b.htm", "c.htm", "d.htm"}},
+        {"one, then Enter", {"b.htm"}, false, true, {"b.htm"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString boxText;
+        WhenModal(QStringLiteral("IDD_KBN_FILE_1024"), [&](QWidget* dialog) {
+            auto* list = dialog->findChild<QListWidget*>(QStringLiteral("1000"));
+            for (std::size_t i = 0; i < c.clicks.size(); ++i) {
+                const auto found = list->findItems(QString::fromLatin1(c.clicks[i]), Qt::MatchStartsWith);
+                ASSERT_EQ(found.size(), 1);
+                const Qt::KeyboardModifiers mods = i == 0 ? Qt::NoModifier
+                                                   : (c.shiftLast && i + 1 == c.clicks.size()) ? Qt::ShiftModifier
+                                                                                              : Qt::ControlModifier;
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, mods, list->visualItemRect(found[0]).center());
+            }
+            boxText = nameBox(dialog)->text();
+            if (c.enter) QTest::keyClick(list, Qt::Key_Return);
+            else ClickChild(dialog, QStringLiteral("1"));
+        });
+        FileChooserResult result;
+        ASSERT_TRUE(ChooseWithFileDlg(nullptr, request, result)) << boxText.toStdString();
+        std::vector<std::string> expected;
+        for (const std::string& n : c.chosen) expected.push_back(dir.path(n));
+        EXPECT_EQ(result.paths, expected) << "name box: " << boxText.toStdString();
+    }
 }

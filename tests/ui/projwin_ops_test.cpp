@@ -103,6 +103,24 @@ TEST_F(ProjWinOpsTest, CheckListsTheWarningsInTheMessageWindow) {
     EXPECT_TRUE(listed);
 }
 
+TEST_F(ProjWinOpsTest, SeveralDocumentsChosenAtOnceAreAllAdded) {
+    openWindow();
+    siteBox.write("one.htm", "<html><head><title>One</title></head><body><img src=\"images/logo.gif\"></body></html>");
+    siteBox.write("two.htm", "<html><head><title>Two</title></head><body></body></html>");
+    siteBox.write("three.htm", "<html><head><title>Three</title></head><body></body></html>");
+    selectFolderRow(positionOf("Main"));
+    ui.chosenFileLists = {{site("one.htm"), site("two.htm"), site("three.htm")}};
+    window->Command(kAddDocuments);
+    ASSERT_EQ(ui.fileRequests.size(), 1u);
+    EXPECT_TRUE(ui.fileRequests[0].options & kChooseSeveral);
+    for (const char* name : {"one.htm", "two.htm", "three.htm"}) EXPECT_GE(positionOf(name), 0) << name;
+    EXPECT_TRUE(hasChild(positionOf("one.htm"), "logo.gif"));
+    bool listed = false;
+    for (int i = 0; i < window->folderView()->list()->count(); ++i)
+        listed |= window->folderView()->list()->item(i)->text() == QStringLiteral("two.htm - Two");
+    EXPECT_TRUE(listed);
+}
+
 TEST_F(ProjWinOpsTest, AddDocumentsFoldersAndFiles) {
     openWindow();
     siteBox.write("news.htm", "<html><head><title>News</title></head><body><img src=\"images/logo.gif\"></body></html>");

@@ -476,7 +476,10 @@ void CFileDlg::activated(QListWidgetItem* item) {
         case FileEntry::kParent: goUp(); break;
         case FileEntry::kDirectory: ChangeDirectory(current_ + e.name); break;
         default:
-            name_->setText(ToQ(e.name));
+            // Enter on a file of a selection of several confirms them all:
+            // the name box already lists the selection.
+            if (!(mode_ & kFileDlgMultiple) || !item->isSelected() || list_->selectedItems().size() < 2)
+                name_->setText(ToQ(e.name));
             Confirm();
             break;
     }
