@@ -172,6 +172,12 @@ void DesktopShell::destroyCoordinator() {
     tools_.reset();
 }
 
+std::string DesktopShell::OpenProjectDirectory() const {
+    if (projectDirectory) return projectDirectory();
+    CDoc* project = App().project;
+    return project && project->IsOpen() ? project->ProjectDirectory() : std::string();
+}
+
 void DesktopShell::SetLinkProject(LinkProject* project) {
     linkProject_ = project;
     if (link_) link_->SetProject(project);
@@ -283,10 +289,7 @@ LifecycleHooks DesktopLifecycleHooks(DesktopShell& shell) {
     hooks.createWindows = [&shell] { shell.CreateWindows(); };
     hooks.firstRunBrowserDialog = [&shell] { shell.FirstRunBrowserDialog(); };
     hooks.startupChangeCheck = [&shell] { shell.StartupChangeCheck(); };
-    hooks.projectDirectory = [&shell] {
-        if (shell.projectDirectory) return shell.projectDirectory();
-        return App().project ? App().project->ProjectDirectory() : std::string();
-    };
+    hooks.projectDirectory = [&shell] { return shell.OpenProjectDirectory(); };
     hooks.runMessageLoop = [&shell] { return shell.RunMessageLoop(); };
     hooks.destroyWindows = [&shell] { shell.DestroyWindows(); };
     return hooks;

@@ -14,8 +14,7 @@ void InstallResourceBrowser(DesktopShell& shell) {
         UiServices* ui = App().ui;
         if (!config || !ui) return nullptr;
         return std::make_unique<CResWin>(
-            *config, *ui, [&shell] { return shell.projectDirectory ? shell.projectDirectory() : std::string(); },
-            MountedVolumes());
+            *config, *ui, [&shell] { return shell.OpenProjectDirectory(); }, MountedVolumes());
     });
 }
 
