@@ -406,3 +406,43 @@ TEST(FileDialog, SeveralFilesChosenInTheListAreAllReturned) {
         EXPECT_EQ(result.paths, expected) << "name box: " << boxText.toStdString();
     }
 }
+
+TEST(FileDialog, ADirectoryTypedIntoTheNameBoxIsOpened) {
+    Sandbox dir;
+    dir.write("sub/inner.prj", "x");
+    dir.write("sub/deeper/x.prj", "x");
+    const struct {
+        const char* name;
+        unsigned mode;
+        const char* typed;  // relative to the start directory, or "@" for its full path
+        const char* opened;
+    } cases[] = {
+        {"open, relative", kFileDlgOpen | kFileDlgMustExist, "sub", "sub/"},
+        {"save, relative with slash", kFileDlgSave | kFileDlgOverwrite, "sub/", "sub/"},
+        {"save, full path", kFileDlgSave | kFileDlgOverwrite, "@sub/deeper", "sub/deeper/"},
+        {"select, parent", kFileDlgSelect, "sub/deeper/..", "sub/"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CFileDlg dialog(nullptr, dir.dir(), "Project files (*.prj)|*.prj|All files|*.*|", "site.prj", c.mode, 0);
+        dialog.show();
+        std::string typed = c.typed;
+        if (typed[0] == '@') typed = dir.path(typed.substr(1));
+        nameBox(&dialog)->setText(QString::fromStdString(typed));
+        QTest::keyClick(nameBox(&dialog), Qt::Key_Return);
+        EXPECT_TRUE(dialog.isVisible()) << "the dialog stays open";
+        EXPECT_NE(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(nameBox(&dialog)->text(), QStringLiteral("site.prj")) << "the proposed name comes back";
+        const std::vector<std::string> listed = names(dialog);
+        const std::string opened = dir.path(c.opened);
+        const std::string expected = FileNamePart(opened.substr(0, opened.size() - 1)) == "deeper" ? "x.prj" : "inner.prj";
+        EXPECT_EQ(listed, std::vector<std::string>{expected});
+        // A file name then confirms in that directory.
+        if (c.mode & kFileDlgMustExist) nameBox(&dialog)->setText(QString::fromStdString(expected));
+        else nameBox(&dialog)->setText(QStringLiteral("new.prj"));
+        QTest::keyClick(nameBox(&dialog), Qt::Key_Return);
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(dialog.directory(), opened);
+        EXPECT_EQ(dialog.file(), opened + ((c.mode & kFileDlgMustExist) ? expected : std::string("new.prj")));
+    }
+}

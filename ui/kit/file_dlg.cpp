@@ -223,7 +223,8 @@ CFileDlg::CFileDlg(QWidget* parent, const std::string& directory, const std::str
         if (shown.size() > 1) shown.pop_back();
         name_->setText(ToQ(shown));
     } else {
-        name_->setText(ToQ(FileNamePart(file)));
+        proposed_ = FileNamePart(file);
+        name_->setText(ToQ(proposed_));
     }
     ok_->setEnabled(!name_->text().isEmpty());
     fill();
@@ -333,9 +334,8 @@ void CFileDlg::build() {
         ok_->setEnabled(!name_->text().isEmpty());
         updatePreview();
     });
-    connect(name_, &QLineEdit::returnPressed, this, [this] {
-        if (ok_->isEnabled()) Confirm();
-    });
+    // Enter in the name box reaches the dialog, whose default button is OK:
+    // one confirmation per key press.
     connect(types_box_, &QComboBox::currentIndexChanged, this, [this] { fill(); });
     connect(list_, &QListWidget::itemSelectionChanged, this, [this] { selectionChanged(); });
     connect(list_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) { activated(item); });
@@ -615,6 +615,13 @@ void CFileDlg::Confirm() {
     const std::string first = FirstName(FromQ(text));
     if (first.empty()) return;
     const std::string path = ResolveTypedName(current_, first);
+    // A directory typed where a file is asked for is opened, not taken as
+    // the file's name; the name box goes back to the proposed file name.
+    if (!(mode_ & kFileDlgDirectory) && DirectoryExists(path)) {
+        ChangeDirectory(path);
+        name_->setText(ToQ(proposed_));
+        return;
+    }
     const bool exists = (mode_ & kFileDlgDirectory) ? DirectoryExists(path) : FileExists(path);
     if ((mode_ & kFileDlgMustExist) && !exists) return;
     if ((mode_ & kFileDlgOverwrite) && !(mode_ & kFileDlgDirectory) && FileExists(path)) {

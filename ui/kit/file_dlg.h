@@ -109,6 +109,7 @@ private:
     std::vector<FileType> types_;
     std::string current_;  // with its "/"; empty at the drive level
     std::string directory_, result_;
+    std::string proposed_;  // the file name proposed when the dialog opened
     std::vector<FileEntry> entries_;
     std::vector<MountedVolume> volumes_;
     bool volumesRead_ = false;
