@@ -11,6 +11,7 @@
 #include "ui/mapedit/map_win.h"
 #include "ui/mapedit/toolbox.h"
 #include "ui/shell.h"
+#include "screen_check.h"
 #include "ui_support.h"
 
 #include <QAbstractSlider>
@@ -515,4 +516,53 @@ TEST_F(MapEditorTest, PageWithTwoMapsAsksWhichOne) {
     EXPECT_EQ(doc().shapes()[0].kind, SHAPE_CIRCLE);
     EXPECT_EQ(doc().shapes()[0].url, "b.htm");
     EXPECT_EQ(window->windowTitle().toStdString(), "Quillmore Siteloom image map editor - Nav.htm");
+}
+
+TEST_F(MapEditorTest, ThePixelUnderThePointerIsStoredAndOutlinesLieOnTheirCoordinates) {
+    open();
+    // Pointer positions between pixels, as scaled screens give them.
+    auto send = [this](QEvent::Type type, QPointF at, Qt::MouseButtons held) {
+        QMouseEvent event(type, at, surface()->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+        QApplication::sendEvent(surface(), &event);
+    };
+    send(QEvent::MouseButtonPress, {100.6, 90.7}, Qt::LeftButton);
+    send(QEvent::MouseMove, {130.5, 120.5}, Qt::LeftButton);
+    send(QEvent::MouseMove, {150.4, 140.9}, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, {150.4, 140.9}, Qt::NoButton);
+    ASSERT_EQ(doc().ShapeCount(), 1);
+    EXPECT_EQ(points(0), (std::vector<MapPoint>{{100, 90}, {150, 140}}));
+    doc().record().mapType = kMapNcsa;
+    window->Command(CMapWin::kSave);
+    EXPECT_NE(ReadWholeFile(doc().record().mapPath).find("100,90 150,140"), std::string::npos)
+        << ReadWholeFile(doc().record().mapPath);
+
+    // Unselected: one white pixel on each edge, the corners' own pixels.
+    doc().SetSelection(-1);
+    surface()->repaint();
+    QImage shot = surface()->grab().toImage();
+    const QColor white(255, 255, 255);
+    const struct {
+        QPoint pixel;
+        bool outline;
+    } unselected[] = {
+        {{100, 90}, true},  {{150, 140}, true}, {{125, 90}, true},  {{125, 140}, true}, {{100, 115}, true},
+        {{150, 115}, true}, {{99, 115}, false}, {{151, 115}, false}, {{125, 89}, false}, {{125, 141}, false},
+        {{101, 115}, false},
+    };
+    for (const auto& c : unselected)
+        EXPECT_EQ(shot.pixelColor(c.pixel) == white, c.outline) << c.pixel.x() << "," << c.pixel.y();
+
+    // Selected: two pixels wide, inward from the coordinates.
+    config->values().highlightColour = 0x000000FF;  // red
+    doc().SetSelection(0);
+    surface()->repaint();
+    shot = surface()->grab().toImage();
+    const QColor red(255, 0, 0);
+    EXPECT_EQ(PixelsOf(shot, QRect(125, 85, 1, 10), red), 2);
+    EXPECT_EQ(shot.pixelColor(125, 90), red);
+    EXPECT_EQ(shot.pixelColor(125, 91), red);
+    EXPECT_EQ(shot.pixelColor(150, 115), red);
+    EXPECT_EQ(shot.pixelColor(149, 115), red);
+    EXPECT_NE(shot.pixelColor(151, 115), red);
+    EXPECT_NE(shot.pixelColor(99, 115), red);
 }

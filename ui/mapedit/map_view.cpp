@@ -18,9 +18,28 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace sl::ui {
+
+namespace {
+
+// The pixel the pointer is over: positions between pixels belong to the
+// pixel they lie in, never to the next one.
+QPoint pixelUnder(const QMouseEvent* event) {
+    const QPointF at = event->position();
+    return QPoint(static_cast<int>(std::floor(at.x())), static_cast<int>(std::floor(at.y())));
+}
+
+// The box of an outline `width` pixels wide whose outermost pixels are the
+// corner pixels themselves: the pen runs width / 2 inside them.
+QRectF outlineBox(const QRect& corners, int width) {
+    const qreal half = width / 2.0;
+    return QRectF(corners.left() + half, corners.top() + half, corners.width() - width, corners.height() - width);
+}
+
+}  // namespace
 
 CMapView::CMapView(QWidget* parent, CConfig& config, UiServices& ui, MapEditorServices& services)
     : QAbstractScrollArea(parent), config_(config), ui_(ui), services_(services), doc_(std::make_unique<CMapFile>(ui)) {
@@ -109,14 +128,17 @@ void CMapView::paintEvent(QPaintEvent*) {
         pen.setJoinStyle(Qt::MiterJoin);
         p.setPen(pen);
         p.setBrush(Qt::NoBrush);
+        const int width = pen.width();
         auto at = [&offset](const MapPoint& m) { return QPoint(m.x - offset.x(), m.y - offset.y()); };
         if (shape.kind == SHAPE_POLY) {
-            QPolygon outline;
-            for (const MapPoint& m : shape.points) outline << at(m);
-            if (outline.size() == 1) p.drawPoint(outline[0]);
+            // Each corner's pixel is the first pixel of the line through it.
+            const QPointF inside(width / 2.0, width / 2.0);
+            QPolygonF outline;
+            for (const MapPoint& m : shape.points) outline << QPointF(at(m)) + inside;
+            if (outline.size() == 1) p.fillRect(QRect(at(shape.points[0]), QSize(width, width)), pen.color());
             else p.drawPolygon(outline);
         } else if (shape.points.size() >= 2) {
-            QRect box = QRect(at(shape.points[0]), at(shape.points[1])).normalized();
+            const QRectF box = outlineBox(QRect(at(shape.points[0]), at(shape.points[1])).normalized(), width);
             if (shape.kind == SHAPE_CIRCLE) p.drawEllipse(box);
             else p.drawRect(box);
         }
@@ -172,7 +194,7 @@ void CMapView::showCoordinates(const QPoint& window) {
 
 void CMapView::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
-    const QPoint at = event->position().toPoint();
+    const QPoint at = pixelUnder(event);
     if (!insidePicture(at)) return;
     setFocus();
     showCoordinates(at);
@@ -195,7 +217,7 @@ void CMapView::mousePressEvent(QMouseEvent* event) {
 
 void CMapView::mouseMoveEvent(QMouseEvent* event) {
     if (status_) status_->SetText("");
-    const QPoint at = event->position().toPoint();
+    const QPoint at = pixelUnder(event);
     if (!insidePicture(at)) return;
     showCoordinates(at);
     if (dragging_) {
@@ -206,7 +228,7 @@ void CMapView::mouseMoveEvent(QMouseEvent* event) {
 
 void CMapView::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
-    const QPoint at = event->position().toPoint();
+    const QPoint at = pixelUnder(event);
     if (!dragging_ || !insidePicture(at)) return;
     showCoordinates(at);
     const QPoint first = points_.front();
@@ -279,7 +301,7 @@ void CMapView::mouseDoubleClickEvent(QMouseEvent* event) {
         mousePressEvent(event);
         return;
     }
-    const QPoint picture = event->position().toPoint() + scrollOffset();
+    const QPoint picture = pixelUnder(event) + scrollOffset();
     if (shapeAt(picture) >= 0) {
         Command(kModifyUrl);
         return;
