@@ -259,27 +259,29 @@ TEST_F(ProjWinTest, DeleteFromDiskThatCannotDeleteKeepsTheEntry) {
     }
 }
 
-TEST_F(ProjWinTest, CtrlRUpdatesTheSelectedThumbnailNotTheProject) {
+TEST_F(ProjWinTest, CtrlRRefreshesTheProjectAsItsMenuEntryShows) {
     openWindow();
     config->values().docViewStyle = 0;
     selectFolderRow(positionOf("index.htm"));
     const int logo = positionOf("logo.gif");
     selectDocumentRow(logo);
     CDocView* docs = window->documentView();
-    // Not in the cache: "N/A" in the picture box and "???" as the description.
     EXPECT_FALSE(docs->Facts(logo).inCache);
-    EXPECT_EQ(docs->DescriptionText(logo), "logo.gif\n???");
+    window->PrepareMenu(window->projectMenu());
+    QAction* refresh = action(window->projectMenu(), kRefresh);
+    ASSERT_NE(refresh, nullptr);
+    EXPECT_TRUE(refresh->text().endsWith(QStringLiteral("\tCtrl+R")));
 
     pressKey(Qt::Key_R, Qt::ControlModifier);
     EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text;
+    ASSERT_FALSE(speaker.played.empty()) << "the refresh's sound";
+    EXPECT_EQ(FileNamePart(speaker.played.back()), "ready.wav");
+    // Every picture of the project has its thumbnail, not only the selected one.
     const int box = config->values().thumbHeight - 8;
-    CThumb thumb(site("images/logo.gif"));
-    EXPECT_EQ(thumb.Find(box, box), 1);
-    EXPECT_TRUE(docs->Facts(logo).inCache);
-    EXPECT_FALSE(docs->Facts(logo).thumbnail.isNull());
-    const std::string text = docs->DescriptionText(logo);
-    EXPECT_EQ(text.substr(0, 9), "logo.gif\n");
-    EXPECT_NE(text.find("300 x 150 x 64"), std::string::npos) << text;
+    for (const char* picture : {"images/logo.gif", "images/photo.jpg"}) {
+        CThumb thumb(site(picture));
+        EXPECT_EQ(thumb.Find(box, box), 1) << picture;
+    }
 }
 
 TEST_F(ProjWinTest, DescriptionsStyleReadsFiguresFromThePictureFile) {
@@ -507,6 +509,34 @@ TEST_F(ProjWinTest, MenuEnablingFollowsTheFocusedViewAndSelection) {
     EXPECT_FALSE(action(window->viewStyleMenu(), kStyleDescriptions)->isChecked());
 }
 
+TEST_F(ProjWinTest, TheAddMenuFollowsTheSelectedFolderRowWhereverTheFocusIs) {
+    openWindow();
+    const struct {
+        const char* row;
+        bool folderEntries, files;
+    } cases[] = {{"sounds/", false, true}, {"Main", true, false}, {"about.htm", false, false}, {"Media", false, true}};
+    for (bool focusElsewhere : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.row) + (focusElsewhere ? ", focus elsewhere" : ""));
+            if (focusElsewhere) {
+                // Rows chosen while another control has the keyboard.
+                window->statusBar()->setFocus();
+                const auto& rows = window->folderView()->rows();
+                for (std::size_t i = 0; i < rows.size(); ++i)
+                    if (rows[i].position == positionOf(c.row))
+                        window->folderView()->list()->setCurrentRow(static_cast<int>(i));
+                ASSERT_NE(QApplication::focusWidget(), window->folderView()->list());
+            } else {
+                selectFolderRow(positionOf(c.row));
+            }
+            window->PrepareMenu(window->addMenu());
+            EXPECT_EQ(action(window->addMenu(), kAddFolder)->isEnabled(), c.folderEntries);
+            EXPECT_EQ(action(window->addMenu(), kAddDocuments)->isEnabled(), c.folderEntries);
+            EXPECT_EQ(action(window->addMenu(), kAddFiles)->isEnabled(), c.files);
+        }
+    }
+}
+
 TEST_F(ProjWinTest, AcceleratorTable) {
     struct Case {
         int key;
@@ -517,7 +547,7 @@ TEST_F(ProjWinTest, AcceleratorTable) {
         {Qt::Key_F10, Qt::NoModifier, kCheckProject}, {Qt::Key_F11, Qt::NoModifier, kStatistics},
         {Qt::Key_O, Qt::ControlModifier, kOpenProject}, {Qt::Key_S, Qt::ControlModifier, kSaveProject},
         {Qt::Key_Insert, Qt::ControlModifier, kAddFiles}, {Qt::Key_Delete, Qt::NoModifier, kDelete},
-        {Qt::Key_Delete, Qt::ControlModifier, kDelete}, {Qt::Key_R, Qt::ControlModifier, kUpdateThumbnail},
+        {Qt::Key_Delete, Qt::ControlModifier, kDelete}, {Qt::Key_R, Qt::ControlModifier, kRefresh},
         {Qt::Key_B, Qt::ControlModifier, kView},      {Qt::Key_U, Qt::ControlModifier, kUploadProject},
         {Qt::Key_Return, Qt::NoModifier, kEdit},      {Qt::Key_Tab, Qt::NoModifier, kSwitchView},
         {Qt::Key_R, Qt::NoModifier, 0},               {Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier, 0},

@@ -821,14 +821,12 @@ void CProjWin::prepareDeleteMenu() {
 }
 
 void CProjWin::prepareAddMenu() {
-    if (focusWidget() == fold_->list()) {
-        const int kind = fold_->SelectedKind();
-        enable(addMenu_, kAddFolder, kind == kKindTarget);
-        enable(addMenu_, kAddDocuments, kind == kKindTarget);
-        enable(addMenu_, kAddFiles, kind == kKindFolder);
-    } else if (focusWidget() == docs_->list()) {
-        enable(addMenu_, kAddFiles, false);
-    }
+    // The entries follow the folder view's selected row wherever the focus
+    // is; with the document view focused no file goes into a folder.
+    const int kind = fold_->SelectedKind();
+    enable(addMenu_, kAddFolder, kind == kKindTarget);
+    enable(addMenu_, kAddDocuments, kind == kKindTarget);
+    enable(addMenu_, kAddFiles, kind == kKindFolder && focusWidget() != docs_->list());
 }
 
 }  // namespace sl::ui
