@@ -10,6 +10,7 @@
 #include "ui/projwin/doc_view.h"
 #include "ui/projwin/fold_view.h"
 #include "ui/projwin/proj_commands.h"
+#include "ui/prefs/project_settings.h"
 #include "ui/projwin/proj_win.h"
 #include "ui/session/log_view.h"
 #include "ui/session/log_win.h"
@@ -269,4 +270,21 @@ TEST_F(ProjWinOpsTest, PrintAndExportTheListing) {
     const std::string listing = ReadWholeFile(home.path("listing.txt"));
     EXPECT_NE(listing.find("     Project name: Fixture Site\r\n"), std::string::npos);
     EXPECT_NE(listing.find("logo.gif"), std::string::npos);
+}
+
+TEST_F(ProjWinOpsTest, ImportDirectoryProposesANewProjectFileBesideTheOpenOne) {
+    openWindow();
+    const std::string open = doc->FilePath();
+    std::vector<std::string> proposed;
+    for (int round = 0; round < 2; ++round) {
+        WhenModal(QStringLiteral("IDD_CFG"), [&](QWidget* w) {
+            proposed.push_back(static_cast<CProjectSettingsDlg*>(w)->copy().path.str());
+            w->close();
+        });
+        window->Command(kImportDirectory);
+        // A file of that name taken: the next proposal is another.
+        if (round == 0) siteBox.write("imported.prj", "x");
+    }
+    EXPECT_EQ(proposed, (std::vector<std::string>{site("imported.prj"), site("imported2.prj")}));
+    EXPECT_EQ(doc->FilePath(), open);
 }

@@ -74,6 +74,15 @@ using namespace proj;
 
 namespace {
 
+// "imported.prj" in the project file's directory, or "imported2.prj",
+// "imported3.prj" ... when that name is taken.
+std::string NewProjectFileBeside(const std::string& projectFile) {
+    const std::string dir = DirectoryPart(projectFile);
+    std::string path = dir + "imported.prj";
+    for (int n = 2; FileExists(path) && n < 1000; ++n) path = dir + "imported" + std::to_string(n) + ".prj";
+    return path;
+}
+
 const ToolbarEntry kToolbar[] = {
     {0, 13, kNewProject, kButtonPush, "Create a new project file"},
     {1, 14, kOpenProject, kButtonPush, "Select and open a project file"},
@@ -505,6 +514,9 @@ void CProjWin::Command(int command) {
             return;
         case kImportDirectory: {
             ProjectSettings settings = PrefillImportSettings(doc_, ProjectSettings::kDirectoryImport);
+            // The import makes a project of its own: its file is proposed
+            // beside the open one, never the open project's file itself.
+            if (!doc_.FilePath().empty()) settings.path.assign(NewProjectFileBeside(doc_.FilePath()));
             if (!EditProjectSettings(this, config_, settings, doc_.ProjectDirectory())) return;
             ClearViews();
             ImportDirectory(doc_, settings, ImportDirectoryOf(settings), links_.sound);
