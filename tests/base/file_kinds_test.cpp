@@ -3,19 +3,29 @@
 #include "support/sandbox.h"
 
 #include <gtest/gtest.h>
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace sl;
 
-TEST(FileKinds, ClassByExtensionSubstring) {
+TEST(FileKinds, ClassByWholeExtension) {
     struct Case {
         const char* name;
         int cls;
-    } cases[] = {{"", 7},          {"readme", 5},     {"page.html", 5},   {"x.jpg", 0},    {"a.HT", 2},
-                 {"b.htm", 2},     {"c.cfg", 10},     {"d.c", 10},        {"e.map", 6},    {"f.cla", 9},
-                 {"g.wav", 1},     {"h.avi", 8},      {"i.exe", 4},       {"dir/j.png", 0}, {"k.sht", 2},
-                 {"l.pl", 3},      {"m.zip", 5},      {"n.ia", 1},        {"o.", 0}};
-    // ".C" is found in ".TXT.INI.CFG" before the script list is tried; "o."
-    // has the extension ".", a substring of the first list.
+    } cases[] = {
+        {"", 7},           {"readme", 5},     {"x.jpg", 0},       {"b.htm", 2},      {"c.cfg", 10},
+        {"e.map", 6},      {"f.cla", 9},      {"g.wav", 1},       {"h.avi", 8},      {"i.exe", 4},
+        {"dir/j.png", 0},  {"k.sht", 2},      {"l.pl", 3},        {"m.zip", 5},      {"n.ia", 1},
+        // The long forms count as their three-letter kin, in any case.
+        {"page.html", 2},  {"Page.HTML", 2},  {"p.shtml", 2},     {"photo.jpeg", 0}, {"photo.JPE", 0},
+        {"Main.class", 9}, {"s.aiff", 1},
+        // Scripts are scripts: ".c" and ".sh" are no longer taken for text and HTML.
+        {"d.c", 3},        {"run.sh", 3},     {"x.CPP", 3},       {"y.tcl", 3},      {"z.cgi", 3},
+        // Parts of an extension are nothing in particular.
+        {"a.HT", 5},       {"a.ht", 5},       {"o.", 5},          {"q.jp", 5},       {"r.CG", 5},
+        {"t.htmlx", 5},    {"dir.htm/u", 5},
+    };
     for (const Case& c : cases) EXPECT_EQ(FileClassOf(c.name), c.cls) << c.name;
 }
 
@@ -84,4 +94,34 @@ TEST(FileKinds, CopyFileCopiesBytesAndFailsOnMissingSource) {
     EXPECT_EQ(test::ReadWholeFile(box.path("b.bin")), data);
     EXPECT_FALSE(CopyFile(box.path("missing"), box.path("c.bin")));
     EXPECT_FALSE(CopyFile(src, box.path("no/such/dir/c.bin")));
+}
+
+TEST(FileKinds, CopyFileNeverDestroysWhatIsInTheWay) {
+    sl::test::Sandbox box;
+    const std::string page = box.write("site/page.htm", std::string(20000, 'p'));
+    ASSERT_EQ(::symlink("site", box.path("linked").c_str()), 0);
+    ASSERT_EQ(::mkfifo(box.path("pipe").c_str(), 0600), 0);
+    ASSERT_EQ(::mkdir(box.path("folder").c_str(), 0700), 0);
+    // Onto itself, by any name: refused, the file keeps every byte.
+    for (const std::string& same : std::vector<std::string>{page, box.path("linked/page.htm"), box.path("site/../site/page.htm")}) {
+        EXPECT_FALSE(CopyFile(page, same)) << same;
+        EXPECT_EQ(sl::test::ReadWholeFile(page), std::string(20000, 'p')) << same;
+    }
+    // Onto what is no regular file: refused, left as it is.
+    EXPECT_FALSE(CopyFile(page, box.path("pipe")));
+    EXPECT_FALSE(CopyFile(page, box.path("folder")));
+    struct stat st {};
+    ASSERT_EQ(::stat(box.path("pipe").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    // Over an older copy: replaced whole, no work file left beside it.
+    box.write("copy.htm", std::string(30000, 'o'));
+    EXPECT_TRUE(CopyFile(page, box.path("copy.htm")));
+    EXPECT_EQ(sl::test::ReadWholeFile(box.path("copy.htm")), std::string(20000, 'p'));
+    int entries = 0;
+    if (DIR* d = ::opendir(box.dir().c_str())) {
+        while (dirent* e = ::readdir(d))
+            if (std::string(e->d_name).rfind("copy.htm", 0) == 0) ++entries;
+        ::closedir(d);
+    }
+    EXPECT_EQ(entries, 1);
 }

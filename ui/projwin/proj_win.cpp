@@ -519,7 +519,9 @@ void CProjWin::Command(int command) {
             if (!doc_.FilePath().empty()) settings.path.assign(NewProjectFileBeside(doc_.FilePath()));
             if (!EditProjectSettings(this, config_, settings, doc_.ProjectDirectory())) return;
             ClearViews();
-            ImportDirectory(doc_, settings, ImportDirectoryOf(settings), links_.sound);
+            // Whatever the outcome (the import reports its own failures),
+            // the views show the project as it now stands.
+            (void)ImportDirectory(doc_, settings, ImportDirectoryOf(settings), links_.sound);
             RebuildViews();
             return;
         }
@@ -527,7 +529,7 @@ void CProjWin::Command(int command) {
             ProjectSettings settings = PrefillSiteImportSettings(doc_);
             if (!EditProjectSettings(this, config_, settings, doc_.ProjectDirectory())) return;
             ClearViews();
-            ImportWebSite(doc_, settings, links_.sound);
+            (void)ImportWebSite(doc_, settings, links_.sound);
             RebuildViews();
             return;
         }
