@@ -17,23 +17,34 @@
 using namespace sl;
 using namespace sl::cli;
 
+#ifndef SITELOOM_VERSION
+#error "the build defines SITELOOM_VERSION, the release number"
+#endif
+
 namespace {
 
 void printUsage() {
     std::printf(
         "Usage: siteloom-cli [global options] COMMAND [options]\n\n"
         "Global options:\n"
-        "  --home DIR       the program directory (default: beside the executable)\n"
+        "  --home DIR       the program directory (default: ~/.local/share/siteloom/ when\n"
+        "                   installed, the executable's directory in a build tree)\n"
         "  -v, --verbose    more output\n"
         "  -q, --quiet      less output\n"
         "  --yes            answer every question Yes\n"
         "  --no             answer every question No\n"
         "  --interactive    ask questions on the terminal\n"
-        "  --drain-ms N     the silence that ends a protocol drain (default 1000)\n\n"
+        "  --drain-ms N     the silence that ends a protocol drain (default 1000)\n"
+        "  -h, --help       this text\n"
+        "  --version        print the version\n\n"
         "Commands:\n");
     for (const Command& c : Commands()) std::printf("  %-14s %s\n", c.name.c_str(), c.summary.c_str());
-    std::printf("\n\"siteloom-cli COMMAND --help\" describes a command.\n");
+    std::printf(
+        "\n\"siteloom-cli COMMAND --help\" describes a command; \"man siteloom-cli\" is the\n"
+        "manual page, with the exit codes, the files and examples.\n");
 }
+
+void printVersion() { std::printf("siteloom-cli %s\n%s %s\n", SITELOOM_VERSION, kProductName, kVersionBanner); }
 
 std::vector<std::string> readPreviousLog(const std::string& path) {
     std::vector<std::string> lines;
@@ -88,6 +99,9 @@ int main(int argc, char** argv) {
                 Fail("--drain-ms needs a number of milliseconds");
                 return kExitFailure;
             }
+        } else if (a == "--version") {
+            printVersion();
+            return kExitOk;
         } else if (a == "-h" || a == "--help" || a == "help") {
             printUsage();
             return kExitOk;

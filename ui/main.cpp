@@ -1,5 +1,6 @@
 // siteloom [PROJECT]: the desktop program.
 #include "app/registry.h"
+#include "base/clog.h"
 #include "platform/sound_output.h"
 #include "ui/desktop_hooks.h"
 #include "ui/kit/file_dlg.h"
@@ -15,10 +16,37 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#ifndef SITELOOM_VERSION
+#error "the build defines SITELOOM_VERSION, the release number"
+#endif
+
 namespace {
+
+// "--help" and "--version" alone answer on the terminal, with no display.
+bool answeredOnTheTerminal(int argc, char** argv) {
+    if (argc != 2) return false;
+    const std::string_view option = argv[1];
+    if (option == "--version") {
+        std::printf("siteloom %s\n%s %s\n", SITELOOM_VERSION, sl::kProductName, sl::kVersionBanner);
+        return true;
+    }
+    if (option == "-h" || option == "--help") {
+        std::printf(
+            "Usage: siteloom [PROJECT]\n\n"
+            "The desktop program: opens the project file PROJECT, else the project used last.\n"
+            "The rest of the command line is the project file's name, spaces included.\n\n"
+            "  -h, --help   this text\n"
+            "  --version    print the version\n\n"
+            "siteloom-cli does every operation that needs no window. \"man siteloom\" is the\n"
+            "manual page, with the files the program keeps.\n");
+        return true;
+    }
+    return false;
+}
 
 // Qt ends the process when it cannot reach a display; say how to run the
 // program instead.
@@ -58,6 +86,7 @@ void endLoopOnSignals(QObject* owner) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (answeredOnTheTerminal(argc, argv)) return 0;
     if (!displayAvailable()) {
         std::fprintf(stderr,
                      "siteloom: no display to show the program on (DISPLAY and WAYLAND_DISPLAY are not set).\n"
