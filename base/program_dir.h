@@ -5,9 +5,9 @@
 
 namespace sl {
 
-// The program directory holds the configuration, the log, the tag table,
-// the trusted-hosts file and the help pages, pictures and sounds. The first
-// of these that applies names it (always with a trailing "/"):
+// The program directory holds the configuration, the log, the tag table
+// and the help pages, pictures and sounds. The first of these that applies
+// names it (always with a trailing "/"):
 //   1. the override (--home), used as it is;
 //   2. SITELOOM_HOME, used as it is;
 //   3. installed, that is the shipped data lies in share/siteloom/ beside
