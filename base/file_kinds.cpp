@@ -4,30 +4,34 @@
 #include "base/paths.h"
 
 #include <cstdio>
+#include <initializer_list>
 
 namespace sl {
 
 int FileClassOf(std::string_view name) {
     if (name.empty()) return kClassNoName;
-    std::string ext = AsciiUpperCopy(ExtensionPart(name));
+    const std::string ext = AsciiUpperCopy(ExtensionPart(name));
     if (ext.empty()) return kClassOther;
     struct Group {
-        const char* list;
+        std::initializer_list<std::string_view> extensions;
         int cls;
     };
+    // The three-letter forms and the long forms sites use for the same
+    // files (.html beside .htm, .jpeg beside .jpg).
     static const Group groups[] = {
-        {".GIF.JPG.BMP.PNG", kClassImage},
-        {".HTM.SHT", kClassHtml},
-        {".TXT.INI.CFG", kClassText},
-        {".C.PL.SH.CGI.TCL.CPP", kClassScript},
-        {".MAP", kClassImageMap},
-        {".CLA", kClassJava},
-        {".WAV.SND.AIF.IFF.VOC.MOD.NST.RAM.AU.SF.IA", kClassSound},
-        {".AVI", kClassVideo},
-        {".EXE.COM.BAT", kClassExecutable},
+        {{".GIF", ".JPG", ".JPEG", ".JPE", ".BMP", ".PNG"}, kClassImage},
+        {{".HTM", ".HTML", ".SHT", ".SHTML"}, kClassHtml},
+        {{".TXT", ".INI", ".CFG"}, kClassText},
+        {{".C", ".PL", ".SH", ".CGI", ".TCL", ".CPP"}, kClassScript},
+        {{".MAP"}, kClassImageMap},
+        {{".CLA", ".CLASS"}, kClassJava},
+        {{".WAV", ".SND", ".AIF", ".AIFF", ".IFF", ".VOC", ".MOD", ".NST", ".RAM", ".AU", ".SF", ".IA"}, kClassSound},
+        {{".AVI"}, kClassVideo},
+        {{".EXE", ".COM", ".BAT"}, kClassExecutable},
     };
     for (const Group& g : groups)
-        if (std::string_view(g.list).find(ext) != std::string_view::npos) return g.cls;
+        for (std::string_view e : g.extensions)
+            if (ext == e) return g.cls;
     return kClassOther;
 }
 

@@ -20,8 +20,8 @@ enum FileClass : int {
     kClassText = 10,
 };
 
-// The class of a file name. The test is a substring test on the upper-cased
-// extension, so "HT" counts as HTML while "HTML" does not.
+// The class of a file name by its whole extension, case ignored: ".html"
+// and ".htm" are HTML, ".sh" a script, ".ht" nothing in particular.
 int FileClassOf(std::string_view name);
 // "" for -1; "%ld Bytes", "1.5K", "2.0Mb".
 std::string SizeText(long long bytes);

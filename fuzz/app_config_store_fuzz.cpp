@@ -32,7 +32,7 @@ void useValues(sl::CConfig& config) {
     for (int i = 0; i < config.ftpSetupCount(); ++i) (void)config.ftpSetup(i).host.str();
     for (int i = 0; i < config.telnetSetupCount(); ++i) (void)config.telnetSetup(i).host.str();
     sl::WindowLayout layout;
-    for (int i = 0; i < sl::kDefaultTools; ++i) config.GetLayout(i, layout);
+    for (int i = 0; i < sl::kDefaultTools; ++i) (void)config.GetLayout(i, layout);
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ bool CopyIntoProject(CDoc& doc, UiServices& ui, const std::string& given, std::s
     // A file in the project directory, or in one of its subdirectories, is
     // already part of the site: copying it to the top would break the
     // relative links that reach it where it is.
-    const bool alreadyThere = EqualsNoCase(path, target) || IsInsideDirectory(path, dir);
+    const bool alreadyThere = IsInsideDirectory(path, dir);
     bool copied = true;
     if (!alreadyThere && !force) {
         switch (doc.CopyPolicyValue()) {
@@ -45,7 +45,7 @@ bool CopyIntoProject(CDoc& doc, UiServices& ui, const std::string& given, std::s
     if (wantFullPath)
         out = path;
     else
-        out = StartsWithNoCase(path, dir) ? path.substr(dir.size()) : path;
+        out = path.compare(0, dir.size(), dir) == 0 ? path.substr(dir.size()) : path;
     return false;
 }
 

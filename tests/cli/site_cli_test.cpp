@@ -84,10 +84,10 @@ TEST(SiteCli, RefreshAddAndEmptyImport) {
     Sandbox box;
     copySite(box, "pages");
     box.write("pics/only.gif", "GIF89a");
-    Result none = cli(box, "import-dir pics --project p.prj --name P");
+    Result none = cli(box, "import-dir pics --project pics/p.prj --name P");
     EXPECT_EQ(none.status, 1);
     EXPECT_TRUE(has(none.out, "No source files (*.htm or *.sht) were found in the directory")) << none.out;
-    EXPECT_FALSE(sl::FileExists(box.path("p.prj")));
+    EXPECT_FALSE(sl::FileExists(box.path("pics/p.prj")));
 
     ASSERT_EQ(cli(box, "new site/site.prj --name S").status, 0);
     Result added = cli(box, "add site/site.prj site/a.htm site/b.htm");

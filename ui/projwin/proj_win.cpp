@@ -505,7 +505,9 @@ void CProjWin::Command(int command) {
             ProjectSettings settings = PrefillImportSettings(doc_, ProjectSettings::kDirectoryImport);
             if (!EditProjectSettings(this, config_, settings, doc_.ProjectDirectory())) return;
             ClearViews();
-            ImportDirectory(doc_, settings, ImportDirectoryOf(settings), links_.sound);
+            // Whatever the outcome (the import reports its own failures),
+            // the views show the project as it now stands.
+            (void)ImportDirectory(doc_, settings, ImportDirectoryOf(settings), links_.sound);
             RebuildViews();
             return;
         }
@@ -513,7 +515,7 @@ void CProjWin::Command(int command) {
             ProjectSettings settings = PrefillSiteImportSettings(doc_);
             if (!EditProjectSettings(this, config_, settings, doc_.ProjectDirectory())) return;
             ClearViews();
-            ImportWebSite(doc_, settings, links_.sound);
+            (void)ImportWebSite(doc_, settings, links_.sound);
             RebuildViews();
             return;
         }
