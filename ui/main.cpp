@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QSocketNotifier>
 #include <QStringList>
+#include <QTimer>
 
 #include <csignal>
 #include <cstdio>
@@ -62,6 +63,9 @@ bool displayAvailable() {
 // its order (the project saved, the configuration written) instead of the
 // process vanishing. The handler only writes a byte; the loop does the rest.
 int signalPipe[2] = {-1, -1};
+// A signal that comes while the start-up still runs (its dialogs and the
+// messages it pumps) finds no message loop to end; it is kept for the loop.
+bool endAsked = false;
 
 void onSignal(int) {
     char byte = 1;
@@ -74,6 +78,7 @@ void endLoopOnSignals(QObject* owner) {
     QObject::connect(notifier, &QSocketNotifier::activated, owner, [] {
         char byte;
         [[maybe_unused]] ssize_t n = ::read(signalPipe[0], &byte, 1);
+        endAsked = true;
         QApplication::exit(0);
     });
     struct sigaction action {};
@@ -115,5 +120,6 @@ int main(int argc, char** argv) {
     sl::ui::InstallMapEditor(shell);
     sl::Application app(ui, sl::SystemSoundOutput(), sl::ui::DesktopLifecycleHooks(shell));
     app.Startup(tail);
+    if (endAsked) QTimer::singleShot(0, [] { QApplication::exit(0); });
     return app.Run();
 }

@@ -93,6 +93,30 @@ out=$(run XDG_DATA_HOME="$work/xdg" "$cli" config)
 grep -qxF "Program directory: $work/xdg/siteloom/" <<<"$out" || fail "XDG_DATA_HOME was not used: $(head -n1 <<<"$out")"
 [ -f "$work/xdg/siteloom/siteloom.cfg" ] || fail "no siteloom.cfg under XDG_DATA_HOME"
 
+# The desktop program, first run on the offscreen platform: its files go to
+# the per-user directory too, and a TERM, even one that comes while it still
+# starts, ends it cleanly.
+if [ -x "$prefix/bin/siteloom" ]; then
+    desktop_home=$work/desktop-home
+    mkdir -p "$desktop_home"
+    [ ${#as_user[@]} -eq 0 ] || chown nobody:nogroup "$desktop_home"
+    "${as_user[@]}" env -i HOME="$desktop_home" XDG_RUNTIME_DIR="$work/run" PATH=/usr/bin:/bin LC_ALL=C.UTF-8 \
+        QT_QPA_PLATFORM=offscreen "$prefix/bin/siteloom" >"$work/desktop.txt" 2>&1 &
+    desktop=$!
+    sleep 2
+    kill -TERM "$desktop"
+    for _ in $(seq 100); do kill -0 "$desktop" 2>/dev/null || break; sleep 0.2; done
+    if kill -0 "$desktop" 2>/dev/null; then
+        fail "the desktop program did not end on TERM"
+        kill -KILL "$desktop"
+    fi
+    code=0
+    wait "$desktop" || code=$?
+    [ "$code" -eq 0 ] || fail "the desktop program ended with $code: $(cat "$work/desktop.txt")"
+    [ -f "$desktop_home/.local/share/siteloom/siteloom.cfg" ] || fail "the desktop program saved no siteloom.cfg in its per-user directory"
+    [ -f "$desktop_home/.local/share/siteloom/help/index.htm" ] || fail "the desktop program's directory has no help pages"
+fi
+
 # The bash completion reads the installed program's help and writes nothing.
 complete_words() {
     run bash -c 'source "$1"; shift; COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); _siteloom_cli
