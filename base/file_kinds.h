@@ -27,7 +27,12 @@ int FileClassOf(std::string_view name);
 std::string SizeText(long long bytes);
 // "" for -1; ":%02ld", "%ld:%02ld" or "%ld:%02ld:%02ld" followed by " @ 28.8k".
 std::string DownloadTimeText(long long bytes);
-// Copies in 8192-byte pieces; the destination is created or emptied.
-bool CopyFile(const std::string& source, const std::string& destination);
+// How CopyFile treats a destination that exists already.
+enum class CopyMode { Replace, NewOnly };
+// Copies in 8192-byte pieces. Replace creates or empties the destination;
+// NewOnly fails when it exists, and removes what it wrote when the copy fails.
+bool CopyFile(const std::string& source, const std::string& destination, CopyMode mode = CopyMode::Replace);
+// True when both files can be read to the end and hold the same bytes.
+bool SameFileBytes(const std::string& first, const std::string& second);
 
 }  // namespace sl

@@ -182,10 +182,14 @@ int runImportDir(Context&, const std::vector<std::string>& args) {
              " itself: the imported directory is the project's directory");
         return kExitFailure;
     }
-    if (!ImportDirectory(doc, settings, dir, App().sound, topOnly ? ImportDepth::TopOnly : ImportDepth::WholeTree))
-        return kExitProblems;
+    const bool imported =
+        ImportDirectory(doc, settings, dir, App().sound, topOnly ? ImportDepth::TopOnly : ImportDepth::WholeTree);
+    PrintLoggedProblems();
+    if (!imported) return kExitProblems;
     std::printf("Created %s: %d entries listed\n", path.c_str(), doc.OrderLength());
-    return kExitOk;
+    // Files left out (names that do not fit, copies refused or failed) are
+    // errors; warnings about missing pictures alone keep the status 0.
+    return LoggedErrorCount() > 0 ? kExitProblems : kExitOk;
 }
 
 Registrar add({"add", "add HTML documents with the files they use",
@@ -225,7 +229,9 @@ Registrar importDir({"import-dir", "make a new project of a directory's HTML doc
                                  "Creates the project FILE, which must lie in DIR itself, and adds every document "
                                  "of DIR and its sub-folders whose name ends in one of the HTML editor's "
                                  "extensions, with the files they use. Hidden folders and the program's own "
-                                 "(preview/, cleaned/) are passed over.\n"
+                                 "(preview/, cleaned/) are passed over. The errors and warnings of the import are "
+                                 "printed; exit status 1 when an error left a file out or the project could not be "
+                                 "saved.\n"
                                  "  --top-only              only the documents of DIR itself, not of its sub-folders\n") +
                          kProjectOptionsHelp,
                      runImportDir});

@@ -212,13 +212,20 @@ bool FtpTransfers::readListing(const std::string& command, std::vector<std::stri
         if (r != ReadResult::Ok) break;
         lines.push_back(line);
     }
-    if (r == ReadResult::Failed) return false;
+    // Only the server closing the data connection ends a whole listing; a
+    // failed read, a time-out or a cancel leaves it cut short.
+    if (r != ReadResult::Closed || IsCancelRequested()) return false;
     CloseData();
-    // The server's verdict on the listing: a refusal (425, 426, 451) means
-    // the lines may be cut short.
+    // The server's verdict on the listing: only a completion (226, 250)
+    // counts; a refusal (425, 426, 451) or no reply at all means the lines
+    // may be cut short.
     const int code = ftp_.ReadReply();
-    if (code < 400) return true;
-    if (!IsCancelRequested())
+    if (code >= 200 && code < 300) return true;
+    if (IsCancelRequested()) return false;
+    // A server that hangs up instead of answering is said so; a time-out
+    // was reported by the reader.
+    if (code == 0 && !io_.IsConnected()) return ftp_.NetworkError();
+    if (code > 0)
         Log().Report(kLogError | kLogBox, "%s failed: %s", command.c_str(), ftp_.lastReplyText().c_str());
     return false;
 }

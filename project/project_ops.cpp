@@ -54,6 +54,14 @@ void setTitle(CStatusWin* sink, const std::string& text) {
 
 std::string openDirectory(const CDoc& doc) { return doc.config().values().openDirectory.str(); }
 
+// An entry whose server or publication name does not fit is left out of
+// the project: without its names it would never be uploaded or published.
+// The setter has reported the name; this names the file.
+void reportNotAdded(const std::string& path) {
+    Log().Report(kLogError, "File: %s %s", path.c_str(),
+                 "was not added to the project: its server or publication name would be longer than 260 characters");
+}
+
 }  // namespace
 
 std::string RelativePartOf(const CDoc& doc, const std::string& path) {
@@ -108,8 +116,10 @@ int AddDocumentWithDependencies(CDoc& doc, int level, CHtmlDoc& html, const CRef
     // The page's place under the project directory is its place on the
     // server and in the publication directory, so sub-folders are mirrored.
     const std::string relative = RelativePartOf(doc, p);
-    d.SetServerName(target.remoteDir.str() + relative);
-    d.SetPublishName(target.publishDir.str() + relative);
+    if (!d.SetServerName(target.remoteDir.str() + relative) || !d.SetPublishName(target.publishDir.str() + relative)) {
+        reportNotAdded(p);
+        return 1;
+    }
     d.permissions = target.upload.filePerm;
     d.fileTime = fileTimeOf(p);
     d.size = fileSizeOf(p);
@@ -197,13 +207,19 @@ int AddDocumentWithDependencies(CDoc& doc, int level, CHtmlDoc& html, const CRef
             }
             // Scripts and maps go straight into the CGI-BIN directory,
             // whatever folder the page reached them through.
-            e.SetServerName(target.cgiDir.str() + FileNamePart(q));
+            if (!e.SetServerName(target.cgiDir.str() + FileNamePart(q))) {
+                reportNotAdded(q);
+                continue;
+            }
         } else {
             // The file's place under the project directory, which is where the
             // reference finds it when the site is copied as a whole.
             const std::string where = RelativePartOf(doc, q);
-            e.SetServerName(target.remoteDir.str() + where);
-            e.SetPublishName(target.publishDir.str() + where);
+            if (!e.SetServerName(target.remoteDir.str() + where) ||
+                !e.SetPublishName(target.publishDir.str() + where)) {
+                reportNotAdded(q);
+                continue;
+            }
         }
         if (!e.SetPath(q)) continue;
         e.SetName(ref.value);

@@ -124,8 +124,7 @@ int ImportDirectory(CDoc& doc, const ProjectSettings& settings, const std::strin
         if (sounds) sounds->PlayEvent(kSoundRefreshComplete);
     }
     ui.ReloadMessages(true);
-    doc.Save();
-    return 1;
+    return doc.Save() ? 1 : 0;
 }
 
 }  // namespace sl

@@ -25,9 +25,10 @@ ProjectSettings PrefillImportSettings(const CDoc& doc, int mode);
 
 // Creates the project from `settings` and adds every document of
 // `directory` (and its sub-folders, by `depth`) whose name ends in one of
-// the HTML editor's extensions. 1 when documents were imported; 0 (the open
-// project stays) when the directory holds none, or when the project file
-// does not lie in the directory (reported).
+// the HTML editor's extensions. 1 when documents were imported and the
+// project saved; 0 (the open project stays) when the directory holds none,
+// or when the project file does not lie in the directory (reported), and 0
+// after reporting when the new project could not be saved.
 // `sounds` (may be null) plays "Refresh complete" at the end.
 [[nodiscard]] int ImportDirectory(CDoc& doc, const ProjectSettings& settings, const std::string& directory,
                                   CSndMgr* sounds, ImportDepth depth = ImportDepth::WholeTree);

@@ -122,12 +122,26 @@ private:
         return localPathFor(serverPath, home ? target_.homePageLocal.str() : remainder, local);
     }
 
+    // A page whose server or publication name would not fit its entry is
+    // neither fetched nor added: without its names it would never be
+    // uploaded or published.
+    bool namesFit(const std::string& serverPath, const std::string& local) const {
+        const std::string remainder = remainderOf(serverPath);
+        if (target_.remoteDir.str().size() + remainder.size() <= CDocEntry::kMaxText &&
+            target_.publishDir.str().size() + remainder.size() <= CDocEntry::kMaxText)
+            return true;
+        Log().Report(kLogError, "File: %s %s", local.c_str(),
+                     "was not added to the project: its server or publication name would be longer than 260 characters");
+        return false;
+    }
+
     // Downloads one page on the open connection, reads it and adds its
     // document entry; the page's references, or null when the page could
     // not be fetched or read (that ends this page only).
     std::unique_ptr<CRefList> importPage(const std::string& serverPath, const std::string& local) {
         status_.SetLine2(FileNamePart(serverPath));
         if (!pagesStored_.insert(local).second) return nullptr;
+        if (!namesFit(serverPath, local)) return nullptr;
         MakeDirectories(DirectoryPart(local));
         const bool existed = FileExists(local);
         if (!host_.GetFile(serverPath, local, &status_)) {

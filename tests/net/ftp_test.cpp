@@ -258,6 +258,51 @@ TEST_F(NetTest, ResetDuringReceiveKeepsWhatArrived) {
     EXPECT_TRUE(host.IsConnected());
 }
 
+// A listing counts only when the server completes it afterwards: a refusal
+// after the data (426, 451) or a hang-up instead of a reply means the lines
+// may be cut short.
+TEST_F(NetTest, ListingStandsOrFallsWithTheReplyAfterItsData) {
+    struct Case {
+        const char* reply;  // nullptr: the server hangs up instead
+        bool ok;
+        const char* message;
+    } cases[] = {
+        {"226 Done", true, nullptr},
+        {"250 Listed", true, nullptr},
+        {"426 Aborted", false, "LIST www failed: Connection closed; transfer aborted."},
+        {"451 Disk trouble", false, "LIST www failed: Requested action aborted: local error in processing."},
+        {nullptr, false, "Network error: "},
+    };
+    for (const Case& c : cases) {
+        ScriptedPeer peer;
+        peer.ExpectLine().Send("200 Type set\r\n").ExpectLine().Send("200 PORT ok\r\n").ExpectLine().Send("150 Go\r\n");
+        peer.ConnectData().DataSend("a.htm\r\nb.gif\r\n").DataClose();
+        if (c.reply)
+            peer.Send(std::string(c.reply) + "\r\n");
+        else
+            peer.Close();
+        Attach(peer);
+        CHost host(ui);
+        ConnectTo(host, peer);
+        ui.messages.clear();
+        std::vector<std::string> lines{"before"};
+        const char* label = c.reply ? c.reply : "hang-up";
+        EXPECT_EQ(host.ListDirectory("www", lines), c.ok) << label;
+        EXPECT_EQ(peer.lines.back(), "LIST www") << label;
+        if (c.ok) {
+            EXPECT_EQ(lines, (std::vector<std::string>{"before", "a.htm", "b.gif"})) << label;
+            EXPECT_TRUE(ui.messages.empty()) << label;
+        } else {
+            EXPECT_EQ(lines, std::vector<std::string>{"before"}) << label;  // nothing of a refused listing is kept
+            ASSERT_EQ(ui.messages.size(), 1u) << label;
+            EXPECT_EQ(ui.messages[0].text.rfind(c.message, 0), 0u) << ui.messages[0].text;
+        }
+        EXPECT_EQ(host.IsConnected(), c.reply != nullptr) << label;
+        EXPECT_EQ(host.dataSocket(), -1) << label;
+        EXPECT_EQ(host.listeningSocket(), -1) << label;
+    }
+}
+
 TEST_F(NetTest, SitePermissionValues) {
     struct Case {
         int mode;

@@ -203,6 +203,27 @@ TEST(SiteImportWalk, FollowsTheSitesOwnLinksOncePerRun) {
     EXPECT_TRUE(w.ui.messages.empty());
 }
 
+// A page whose publication name would pass 260 characters is neither
+// fetched nor listed; the pages whose names fit are.
+TEST(SiteImportWalk, PagesWhoseNamesDoNotFitAreLeftOut) {
+    SiteImport w;
+    w.serve("a.htm", "<HTML><TITLE>A</TITLE><A HREF=\"longer.htm\">on</A></HTML>");
+    w.serve("longer.htm", "<HTML><TITLE>Longer</TITLE></HTML>");
+    // 255 characters: "a.htm" just fits, "longer.htm" does not.
+    w.target.publishDir = "/" + std::string(253, 'p') + "/";
+    WebServer server = WebServer::Python(w.www);
+    ASSERT_TRUE(server.started());
+    ASSERT_EQ(w.import("http://127.0.0.1/a.htm", server.port()), 1);
+    EXPECT_NE(w.listed(w.proj + "a.htm", kKindDocument), nullptr);
+    EXPECT_EQ(w.listed(w.proj + "longer.htm", kKindDocument), nullptr);
+    EXPECT_EQ(w.requests("/longer.htm"), 0);
+    EXPECT_FALSE(FileExists(w.proj + "longer.htm"));
+    EXPECT_EQ(w.logged("1 File: " + w.proj +
+                       "longer.htm was not added to the project: its server or publication name would be longer "
+                       "than 260 characters"),
+              1);
+}
+
 // A real site in folders, served from its root: every page, in every
 // sub-folder, and every picture the pages share arrives byte for byte and
 // is asked for once; links are read from the folder of the page that holds
