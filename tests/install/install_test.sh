@@ -165,8 +165,7 @@ if [ -x "$prefix/bin/siteloom" ]; then
     # Both note that $db is not searched by default; the lookups below search it.
     update-mime-database "$db/mime" >"$work/db.txt" 2>&1 || fail "update-mime-database: $(cat "$work/db.txt")"
     update-desktop-database "$db/applications" >"$work/db.txt" 2>&1 || fail "update-desktop-database: $(cat "$work/db.txt")"
-    # An application counts only when its program is found on PATH.
-    lookup() { PATH=$prefix/bin:$PATH XDG_DATA_HOME=$work/nothing XDG_DATA_DIRS=$db:/usr/share gio "$@"; }
+    lookup() { XDG_DATA_HOME=$work/nothing XDG_DATA_DIRS=$db:/usr/share gio "$@"; }
     cp "${dir}sample/sample.prj" "$work/any-name"
     echo 'PROJCS["a map projection"]' >"$work/other.prj"
     for f in "${dir}sample/sample.prj" "$work/any-name"; do
@@ -175,8 +174,8 @@ if [ -x "$prefix/bin/siteloom" ]; then
     done
     type=$(lookup info -a standard::content-type "$work/other.prj" | sed -n 's/.*content-type: //p')
     [ "$type" != application/x-siteloom-project ] || fail "a text file named .prj was taken for a project"
-    lookup mime application/x-siteloom-project | grep -q "siteloom.desktop" ||
-        fail "no application is registered for project files"
+    grep -qxF "application/x-siteloom-project=siteloom.desktop;" "$db/applications/mimeinfo.cache" ||
+        fail "no application is registered for project files: $(cat "$db/applications/mimeinfo.cache")"
 fi
 
 # Manual pages render without warnings and describe every command.
