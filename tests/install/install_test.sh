@@ -117,18 +117,21 @@ if [ -x "$prefix/bin/siteloom" ]; then
     [ -f "$desktop_home/.local/share/siteloom/help/index.htm" ] || fail "the desktop program's directory has no help pages"
 fi
 
-# The bash completion reads the installed program's help and writes nothing.
+# The bash completion reads the installed program's help and writes nothing:
+# run with a home of its own, which stays empty. (It runs as the caller: the
+# words it offers do not depend on the user.)
+blank=$work/blank
+mkdir -p "$blank"
 complete_words() {
-    run bash -c 'source "$1"; shift; COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); _siteloom_cli
-                 printf "%s\n" "${COMPREPLY[@]}"' _ "$prefix/share/bash-completion/completions/siteloom-cli" "$@"
+    env -i HOME="$blank" PATH=/usr/bin:/bin LC_ALL=C.UTF-8 bash -c \
+        'source "$1"; shift; COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); _siteloom_cli
+         printf "%s\n" "${COMPREPLY[@]}"' _ "$prefix/share/bash-completion/completions/siteloom-cli" "$@"
 }
-rm_home=$work/blank
-mkdir -p "$rm_home" && [ ${#as_user[@]} -eq 0 ] || chown nobody:nogroup "$rm_home"
 check_completion() {
     local expected=$1
     shift
     local got
-    got=$(HOME=$rm_home complete_words "$@" | sort | tr '\n' ' ')
+    got=$(complete_words "$@" | sort | tr '\n' ' ')
     [ "$got" = "$expected" ] || fail "completing '$*' gave '$got', not '$expected'"
 }
 check_completion "check clean clear-record config " "$cli" c
@@ -136,6 +139,7 @@ check_completion "--home " "$cli" --ho
 check_completion "--list " "$cli" -q upload p.prj --li
 check_completion "show " "$cli" --home /x map s
 check_completion "cern client ncsa " "$cli" map convert a b --type ""
+[ -z "$(ls -A "$blank")" ] || fail "completing wrote into the home directory: $(ls -A "$blank")"
 
 # Desktop integration.
 if [ -x "$prefix/bin/siteloom" ]; then
