@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace sl {
@@ -12,8 +13,7 @@ namespace sl {
 std::string SiblingTempPath(const std::string& path) {
     static unsigned counter = 0;
     for (int attempt = 0; attempt < 1000; ++attempt) {
-        std::string candidate =
-            path + ".new-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+        std::string candidate = path + ".new-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
         if (::access(candidate.c_str(), F_OK) != 0) return candidate;
     }
     return path + ".new";
@@ -29,8 +29,23 @@ void SyncDirectoryOf(const std::string& path) {
     }
 }
 
+namespace {
+
+// A device, pipe or socket (such as /dev/null or /dev/stdout) is written as
+// it is: renaming a new file over it would replace the device itself.
+bool isSpecialFile(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+}
+
+}  // namespace
+
 AtomicFile::AtomicFile(std::string target, int mode, Durability durability)
     : target_(std::move(target)), durability_(durability) {
+    if (isSpecialFile(target_)) {
+        handle_ = BOpen(target_, O_WRONLY, mode);
+        return;
+    }
     temp_ = SiblingTempPath(target_);
     handle_ = BOpen(temp_, O_WRONLY | O_CREAT | O_EXCL | O_TRUNC, mode);
 }
@@ -38,7 +53,7 @@ AtomicFile::AtomicFile(std::string target, int mode, Durability durability)
 AtomicFile::~AtomicFile() {
     if (handle_ >= 0) {
         BClose(handle_);
-        ::unlink(temp_.c_str());
+        if (!temp_.empty()) ::unlink(temp_.c_str());
     }
 }
 
@@ -51,6 +66,12 @@ bool AtomicFile::write(const void* data, std::size_t size) {
 
 bool AtomicFile::Commit() {
     if (handle_ < 0) return false;
+    if (temp_.empty()) {
+        // Written straight into a device or pipe: nothing to rename or flush.
+        BClose(handle_);
+        handle_ = -1;
+        return !failed_;
+    }
     const bool flushed = durability_ == Durability::Flushed;
     bool ok = !failed_ && (!flushed || BSync(handle_));
     BClose(handle_);
