@@ -59,7 +59,11 @@ bool copyInto(int source, int target) {
     }
 }
 
-enum class Placed { Copied, AlreadyThere, Failed };
+enum class Placed {
+    Copied,
+    AlreadyThere,
+    Failed
+};
 
 // Writes the copy under a private name, then links it to the target's name:
 // link() refuses an existing name, so a file made meanwhile is kept.

@@ -8,7 +8,7 @@
 namespace sl {
 
 struct CopyMissingResult {
-    int copied = 0;                   // files written
+    int copied = 0;  // files written
     std::vector<std::string> failed;  // targets that could not be made
 };
 

@@ -21,26 +21,26 @@ std::string ProgramDirectory();
 void SetProgramDirectoryOverride(const std::string& dir);
 
 enum class ProgramDirectoryKind {
-    Override,     // --home
+    Override,  // --home
     Environment,  // SITELOOM_HOME
-    PerUser,      // installed: $XDG_DATA_HOME/siteloom/
-    Executable,   // a build tree: beside the executable
+    PerUser,  // installed: $XDG_DATA_HOME/siteloom/
+    Executable,  // a build tree: beside the executable
 };
 
 // What the choice depends on; every directory with its trailing "/".
 struct ProgramDirectoryFacts {
-    std::string override;             // from --home; empty when not given
-    std::string homeVariable;         // SITELOOM_HOME
+    std::string override;  // from --home; empty when not given
+    std::string homeVariable;  // SITELOOM_HOME
     std::string executableDirectory;  // where the running executable lies
-    std::string installedData;        // share/siteloom/ when installed, else empty
-    std::string xdgDataHome;          // XDG_DATA_HOME as set (a relative one is ignored)
-    std::string userHome;             // HOME, else the password database's home
+    std::string installedData;  // share/siteloom/ when installed, else empty
+    std::string xdgDataHome;  // XDG_DATA_HOME as set (a relative one is ignored)
+    std::string userHome;  // HOME, else the password database's home
 };
 
 struct ProgramDirectoryChoice {
     ProgramDirectoryKind kind = ProgramDirectoryKind::Executable;
     std::string directory;  // with "/"
-    std::string seedFrom;   // PerUser: the shipped files to copy in
+    std::string seedFrom;  // PerUser: the shipped files to copy in
 };
 
 // The shipped data of a program installed in `executableDirectory`: the

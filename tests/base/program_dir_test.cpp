@@ -99,34 +99,50 @@ TEST(ProgramDirectory, TheFirstRuleThatAppliesNamesTheDirectory) {
     const Case cases[] = {
         {"--home wins over everything",
          {"/w/home", "/env/home", bin, data, "/x/data", "/home/u"},
-         ProgramDirectoryKind::Override, "/w/home/", ""},
+         ProgramDirectoryKind::Override,
+         "/w/home/",
+         ""},
         {"SITELOOM_HOME wins over the installed place",
          {"", "/env/home/", bin, data, "/x/data", "/home/u"},
-         ProgramDirectoryKind::Environment, "/env/home/", ""},
+         ProgramDirectoryKind::Environment,
+         "/env/home/",
+         ""},
         {"installed: in XDG_DATA_HOME",
          {"", "", bin, data, "/x/data", "/home/u"},
-         ProgramDirectoryKind::PerUser, "/x/data/siteloom/", "/opt/sl/share/siteloom/"},
+         ProgramDirectoryKind::PerUser,
+         "/x/data/siteloom/",
+         "/opt/sl/share/siteloom/"},
         {"installed: XDG_DATA_HOME with its slash",
          {"", "", bin, data, "/x/data/", "/home/u"},
-         ProgramDirectoryKind::PerUser, "/x/data/siteloom/", "/opt/sl/share/siteloom/"},
+         ProgramDirectoryKind::PerUser,
+         "/x/data/siteloom/",
+         "/opt/sl/share/siteloom/"},
         {"installed: XDG_DATA_HOME unset means ~/.local/share",
          {"", "", bin, data, "", "/home/u"},
-         ProgramDirectoryKind::PerUser, "/home/u/.local/share/siteloom/", "/opt/sl/share/siteloom/"},
+         ProgramDirectoryKind::PerUser,
+         "/home/u/.local/share/siteloom/",
+         "/opt/sl/share/siteloom/"},
         {"installed: a relative XDG_DATA_HOME is ignored",
          {"", "", bin, data, "rel/data", "/home/u/"},
-         ProgramDirectoryKind::PerUser, "/home/u/.local/share/siteloom/", "/opt/sl/share/siteloom/"},
+         ProgramDirectoryKind::PerUser,
+         "/home/u/.local/share/siteloom/",
+         "/opt/sl/share/siteloom/"},
         {"installed without any home: beside the executable",
          {"", "", bin, data, "", ""},
-         ProgramDirectoryKind::Executable, "/opt/sl/bin/", ""},
+         ProgramDirectoryKind::Executable,
+         "/opt/sl/bin/",
+         ""},
         {"installed with a relative HOME only: beside the executable",
          {"", "", bin, data, "", "home/u"},
-         ProgramDirectoryKind::Executable, "/opt/sl/bin/", ""},
+         ProgramDirectoryKind::Executable,
+         "/opt/sl/bin/",
+         ""},
         {"build tree: beside the executable, whatever XDG says",
          {"", "", "/src/build/", "", "/x/data", "/home/u"},
-         ProgramDirectoryKind::Executable, "/src/build/", ""},
-        {"executable unknown",
-         {"", "", "", "", "", "/home/u"},
-         ProgramDirectoryKind::Executable, "./", ""},
+         ProgramDirectoryKind::Executable,
+         "/src/build/",
+         ""},
+        {"executable unknown", {"", "", "", "", "", "/home/u"}, ProgramDirectoryKind::Executable, "./", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -243,8 +259,8 @@ TEST(CopyMissingFiles, CopiesWhatIsMissingAndLeavesEveryExistingEntryAsItIs) {
     EXPECT_EQ(ReadWholeFile(to + "help/index.htm"), "the user's page");
     EXPECT_EQ(ReadWholeFile(to + "res"), "a file named res");
     EXPECT_TRUE(fs::is_empty(box.path("outside")));
-    EXPECT_EQ(tree(to), (std::vector<std::string>{"help/", "help/index.htm", "help/pics", "korbinet.tag.note/",
-                                                  "res"}));
+    EXPECT_EQ(tree(to),
+              (std::vector<std::string>{"help/", "help/index.htm", "help/pics", "korbinet.tag.note/", "res"}));
 
     // A dangling link is an entry too: the copy does not create its target.
     ::unlink((to + "help/pics").c_str());
