@@ -3,9 +3,10 @@
 #include "base/bfile.h"
 #include "base/paths.h"
 
+#include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
 #include <sys/stat.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace sl {
@@ -13,7 +14,8 @@ namespace sl {
 std::string SiblingTempPath(const std::string& path) {
     static unsigned counter = 0;
     for (int attempt = 0; attempt < 1000; ++attempt) {
-        std::string candidate = path + ".new-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+        std::string candidate =
+            path + ".new-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
         if (::access(candidate.c_str(), F_OK) != 0) return candidate;
     }
     return path + ".new";
@@ -31,21 +33,21 @@ void SyncDirectoryOf(const std::string& path) {
 
 namespace {
 
-// A device, pipe or socket (such as /dev/null or /dev/stdout) is written as
-// it is: renaming a new file over it would replace the device itself.
-bool isSpecialFile(const std::string& path) {
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+bool isRegularOrMissing(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return errno == ENOENT;
+    if (S_ISREG(st.st_mode)) return true;
+    errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    return false;
 }
 
 }  // namespace
 
 AtomicFile::AtomicFile(std::string target, int mode, Durability durability)
     : target_(std::move(target)), durability_(durability) {
-    if (isSpecialFile(target_)) {
-        handle_ = BOpen(target_, O_WRONLY, mode);
-        return;
-    }
+    // A rename would put a plain file in place of a directory entry that is
+    // no file at all: a device, a pipe, a socket.
+    if (!isRegularOrMissing(target_)) return;
     temp_ = SiblingTempPath(target_);
     handle_ = BOpen(temp_, O_WRONLY | O_CREAT | O_EXCL | O_TRUNC, mode);
 }
@@ -53,7 +55,7 @@ AtomicFile::AtomicFile(std::string target, int mode, Durability durability)
 AtomicFile::~AtomicFile() {
     if (handle_ >= 0) {
         BClose(handle_);
-        if (!temp_.empty()) ::unlink(temp_.c_str());
+        ::unlink(temp_.c_str());
     }
 }
 
@@ -66,17 +68,12 @@ bool AtomicFile::write(const void* data, std::size_t size) {
 
 bool AtomicFile::Commit() {
     if (handle_ < 0) return false;
-    if (temp_.empty()) {
-        // Written straight into a device or pipe: nothing to rename or flush.
-        BClose(handle_);
-        handle_ = -1;
-        return !failed_;
-    }
     const bool flushed = durability_ == Durability::Flushed;
     bool ok = !failed_ && (!flushed || BSync(handle_));
-    BClose(handle_);
+    // Some write errors (a full disk, a lost network file system) are only told at close.
+    if (!BClose(handle_)) ok = false;
     handle_ = -1;
-    if (ok && std::rename(temp_.c_str(), target_.c_str()) == 0) {
+    if (ok && isRegularOrMissing(target_) && std::rename(temp_.c_str(), target_.c_str()) == 0) {
         if (flushed) SyncDirectoryOf(target_);
         return true;
     }

@@ -14,16 +14,13 @@ void SyncDirectoryOf(const std::string& path);
 // Commit returns; a scratch file (a copy that is used and removed at once,
 // such as the expanded page an upload sends) is still replaced in one
 // rename but skips the flushes, which can cost milliseconds each.
-enum class Durability {
-    Flushed,
-    Scratch
-};
+enum class Durability { Flushed, Scratch };
 
 // Collects a whole file and replaces the target in one rename. Nothing
 // touches the target until Commit; a destroyed uncommitted writer removes
 // its new file, so a failed save leaves the previous file intact. A target
-// that is a device, pipe or socket (/dev/null, /dev/stdout) is written
-// directly instead, so that it stays what it is.
+// that exists and is no regular file (a directory, a device, a pipe) is
+// never replaced: the writer does not open.
 class AtomicFile {
 public:
     explicit AtomicFile(std::string target, int mode = 0644, Durability durability = Durability::Flushed);

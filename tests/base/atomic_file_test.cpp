@@ -5,9 +5,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 using namespace sl;
@@ -43,7 +41,7 @@ TEST(AtomicFile, CommitReplacesTheTargetAndAnAbandonedSaveKeepsIt) {
             ASSERT_TRUE(f.Commit());
         }
         EXPECT_EQ(ReadWholeFile(target), std::string("new contents\0x", 14));
-        struct stat st {};
+        struct stat st{};
         ASSERT_EQ(::stat(target.c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 0777, 0640u);
         EXPECT_EQ(entries(box.dir()), (std::vector<std::string>{"page.htm"}));
@@ -65,32 +63,22 @@ TEST(AtomicFile, CommitReplacesTheTargetAndAnAbandonedSaveKeepsIt) {
     }
 }
 
-// Saving to a pipe or device (as "listing PROJECT /dev/stdout" does) writes
-// into it; a new file renamed over it would replace the pipe or device node.
-TEST(AtomicFile, APipeTargetIsWrittenIntoAndStaysAPipe) {
+// A save to a pipe or device (as "listing PROJECT /dev/null" asks for) is
+// refused: a new file renamed over it would replace the device node itself.
+TEST(AtomicFile, APipeTargetIsRefusedAndStaysAPipe) {
     Sandbox box;
     const std::string pipe = box.path("out.fifo");
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-    int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    ASSERT_GE(reader, 0);
 
-    EXPECT_TRUE(WriteFileAtomically(pipe, "through the pipe"));
-    char buf[64] = {};
-    ssize_t n = ::read(reader, buf, sizeof buf);
-    ::close(reader);
-    EXPECT_EQ(std::string(buf, n > 0 ? static_cast<std::size_t>(n) : 0), "through the pipe");
+    EXPECT_FALSE(WriteFileAtomically(pipe, "not for the pipe"));
+    {
+        AtomicFile f(pipe);
+        EXPECT_FALSE(f.isOpen());
+        EXPECT_FALSE(f.write("text"));
+        EXPECT_FALSE(f.Commit());
+    }
     struct stat st {};
     ASSERT_EQ(::lstat(pipe.c_str(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
-    EXPECT_EQ(entries(box.dir()), std::vector<std::string>{"out.fifo"});
-
-    // An abandoned save to a pipe removes nothing either.
-    reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    ASSERT_GE(reader, 0);
-    {
-        AtomicFile f(pipe);
-        ASSERT_TRUE(f.isOpen());
-    }
-    ::close(reader);
     EXPECT_EQ(entries(box.dir()), std::vector<std::string>{"out.fifo"});
 }

@@ -62,35 +62,44 @@ if [ -x "$prefix/bin/siteloom" ]; then
 fi
 [ ! -e "$home/.local" ] || fail "--version or --help wrote into the home directory"
 
-# First run: the configuration goes to the per-user directory.
+# First run: the program directory is the per-user one; listing the
+# configuration only reads it.
 out=$(run "$cli" config) || fail "config failed: $out"
 grep -qxF "Program directory: $dir" <<<"$out" || fail "config names another program directory: $(head -n2 <<<"$out")"
 grep -q "(first run)" <<<"$out" || fail "the first config run was not a first run"
-[ -f "$dir/siteloom.cfg" ] || fail "siteloom.cfg was not saved in $dir"
-[ "$(stat -c %a "$dir/siteloom.cfg" 2>/dev/null)" = 600 ] || fail "siteloom.cfg is not mode 0600"
 [ "$(stat -c %a "$dir")" = 700 ] || fail "the program directory is not mode 0700"
-for f in korbinet.log korbinet.tag help/index.htm res/icon_app_16.png LOGO.BMP startup.wav; do
+for f in help/index.htm res/icon_app_16.png LOGO.BMP startup.wav; do
     [ -f "$dir/$f" ] || fail "$f is missing from the program directory"
 done
 cmp -s "$prefix/share/siteloom/help/index.htm" "$dir/help/index.htm" || fail "help/index.htm is not the shipped page"
 [ ! -e "$dir/.keep" ] || fail "the source tree's .keep was shipped"
 
-# Second run: the configuration is read back, and a page the user changed stays.
+# The sample is built in the program directory and checks clean; the
+# configuration and the log are saved beside it.
+out=$(run "$cli" sample) || fail "sample failed: $out"
+[ "$out" = "${dir}sample/sample.prj" ] || fail "sample printed: $out"
+[ -f "$dir/siteloom.cfg" ] || fail "siteloom.cfg was not saved in $dir"
+[ "$(stat -c %a "$dir/siteloom.cfg" 2>/dev/null)" = 600 ] || fail "siteloom.cfg is not mode 0600"
+for f in korbinet.log korbinet.tag; do
+    [ -f "$dir/$f" ] || fail "$f is missing from the program directory"
+done
+out=$(run "$cli" check "${dir}sample/sample.prj" 2>&1) || fail "check of the sample failed: $out"
+
+# Later runs: the configuration is read back, a setting made is kept, and a
+# page the user changed stays.
 echo "my own page" >"$work/page"
 chmod 644 "$work/page"
 run cp "$work/page" "$dir/help/welcome.htm"
+run "$cli" config set 010 3 >/dev/null || fail "config set failed"
 out=$(run "$cli" config)
-grep -q "(first run)" <<<"$out" && fail "the second run was a first run again"
+grep -q "(first run)" <<<"$out" && fail "a later run was a first run again"
+[ "$(run "$cli" config get 010)" = 3 ] || fail "the message level set was not kept: $(run "$cli" config get 010)"
 [ "$(cat "$dir/help/welcome.htm")" = "my own page" ] || fail "a start replaced the user's help/welcome.htm"
-
-# The sample is built in the program directory and checks clean.
-out=$(run "$cli" sample) || fail "sample failed: $out"
-[ "$out" = "${dir}sample/sample.prj" ] || fail "sample printed: $out"
-out=$(run "$cli" check "${dir}sample/sample.prj" 2>&1) || fail "check of the sample failed: $out"
 
 # XDG_DATA_HOME moves the per-user directory.
 out=$(run XDG_DATA_HOME="$work/xdg" "$cli" config)
 grep -qxF "Program directory: $work/xdg/siteloom/" <<<"$out" || fail "XDG_DATA_HOME was not used: $(head -n1 <<<"$out")"
+run XDG_DATA_HOME="$work/xdg" "$cli" sample >/dev/null || fail "sample under XDG_DATA_HOME failed"
 [ -f "$work/xdg/siteloom/siteloom.cfg" ] || fail "no siteloom.cfg under XDG_DATA_HOME"
 
 # The desktop program, first run on the offscreen platform: its files go to
@@ -139,6 +148,7 @@ check_completion "--home " "$cli" --ho
 check_completion "--list " "$cli" -q upload p.prj --li
 check_completion "show " "$cli" --home /x map s
 check_completion "cern client ncsa " "$cli" map convert a b --type ""
+check_completion "get set " "$cli" config ""
 [ -z "$(ls -A "$blank")" ] || fail "completing wrote into the home directory: $(ls -A "$blank")"
 
 # Desktop integration.
