@@ -7,7 +7,7 @@
 #   install_test.sh BUILD_DIR VERSION
 set -euo pipefail
 
-build=$1
+build=$(cd "$1" && pwd)
 version=$2
 
 failures=0
