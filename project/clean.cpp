@@ -26,7 +26,8 @@ bool isProgramFile(const std::string& name) {
 
 // Compared by real path (links and ".." resolved), ASCII case ignored, so a
 // project opened through a linked folder still knows its own files.
-std::string usedKey(const std::string& path) { return AsciiLowerCopy(RealPath(path)); }
+// A file is known by the exact bytes of its real path: A.htm and a.htm are two files.
+std::string usedKey(const std::string& path) { return RealPath(path); }
 
 bool isRegularFile(const std::string& path) {
     struct stat st {};
@@ -57,7 +58,7 @@ std::vector<std::string> CleanCandidates(const CDoc& doc) {
         const std::string real = RealPath(dir + name);
         // A link that leads out of the project directory is not its file.
         if (!isRegularFile(dir + name) || !IsInsideDirectory(real, realDir)) continue;
-        if (used.count(AsciiLowerCopy(real))) continue;
+        if (used.count(real)) continue;
         out.push_back(name);
     }
     std::sort(out.begin(), out.end());
