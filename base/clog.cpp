@@ -25,12 +25,13 @@ std::tm localNow() {
 // The log holds host names, user names and paths: only its owner reads it,
 // also when an older log of wider access is emptied. A log sent to a device
 // (/dev/null) leaves the device's own access alone.
-void emptyFile(const std::string& path) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) return;
+// The descriptor stays open for appending until the next log starts.
+int openEmptied(const std::string& path) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0600);
+    if (fd < 0) return -1;
     struct stat st {};
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) (void)::fchmod(fd, 0600);
-    ::close(fd);
+    return fd;
 }
 
 }  // namespace
@@ -46,11 +47,12 @@ std::string LogPrefix(LogKind kind, const std::tm& t) {
 
 CLog::CLog(std::string title, std::string path) : title_(std::move(title)), path_(std::move(path)) {
     line_[0] = 0;
-    emptyFile(path_);
+    fd_ = openEmptied(path_);
 }
 
 CLog::~CLog() {
     if (g_log == this) g_log = nullptr;
+    if (fd_ >= 0) ::close(fd_);
 }
 
 void CLog::Report(LogKind kind, const char* format, ...) {
@@ -86,18 +88,19 @@ void CLog::vreport(LogKind kind, const char* format, va_list args) {
     std::size_t length = prefix.size() + textLength;
     for (std::size_t i = 0; i < length; ++i)
         if (line_[i] == '\r' || line_[i] == '\n') line_[i] = ' ';
-    int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-    if (fd < 0) return;
+    if (fd_ < 0) return;
     line_[length] = '\r';
     line_[length + 1] = '\n';
     line_[length + 2] = 0;
-    ssize_t ignored = ::write(fd, line_, length + 2);
+    // One unbuffered write per line: a line reported is on disk in the file
+    // even when the program dies right after.
+    ssize_t ignored = ::write(fd_, line_, length + 2);
     (void)ignored;
-    ::close(fd);
 }
 
 void CLog::StartNew(const std::string& banner) {
-    emptyFile(path_);
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = openEmptied(path_);
     Report(kLogDetail, "%s", banner.c_str());
 }
 

@@ -40,7 +40,7 @@ class CLog {
 public:
     using Clock = std::function<std::tm()>;
 
-    // Keeps both, empties (creates) the log file.
+    // Keeps both, empties (creates) the log file and keeps it open.
     CLog(std::string title, std::string path);
     ~CLog();
     CLog(const CLog&) = delete;
@@ -61,6 +61,7 @@ private:
     void vreport(LogKind kind, const char* format, va_list args);
     std::string title_;
     std::string path_;
+    int fd_ = -1;  // open for appending while this log lasts
     char line_[kLogLineSize];
     bool errorSoundSet_ = false;
     std::string errorSound_;

@@ -164,7 +164,10 @@ int runUpload(Context& ctx, const std::vector<std::string>& args) {
     if (ok) {
         if (upload->filesToSend() > 0) {
             doc->SetLastUploadTime(std::time(nullptr));
-            doc->Save();
+            if (!doc->Save()) {
+                Fail("the files were sent, but the project " + doc->FilePath() + " could not be saved");
+                return kExitFailure;
+            }
         }
         if (ctx.verbosity >= 0)
             std::printf("%ld files, %ld bytes sent\n", upload->filesToSend(), upload->bytesToSend());

@@ -7,11 +7,23 @@
 #include "cli/cli.h"
 #include "cli/file_checks.h"
 #include "project/cdoc.h"
+#include "project/project_lock.h"
 
 #include <algorithm>
 #include <cstdio>
 
 namespace sl::cli {
+
+namespace {
+bool g_changesAllowed = true;
+// Held until the process ends, so the final save happens under it too.
+ProjectLock& cliProjectLock() {
+    static ProjectLock lock;
+    return lock;
+}
+}  // namespace
+
+void SetCliProjectChanges(bool allowed) { g_changesAllowed = allowed; }
 
 CDoc* OpenCliProject(const std::string& path) {
     CDoc* doc = App().project;
@@ -20,7 +32,22 @@ CDoc* OpenCliProject(const std::string& path) {
         return nullptr;
     }
     if (!RegularOrMissing(path)) return nullptr;
-    if (!doc->Open(AbsolutePath(path))) {
+    const std::string absolute = AbsolutePath(path);
+    if (g_changesAllowed) {
+        switch (cliProjectLock().Acquire(absolute, kProjectLockWaitMilliseconds)) {
+            case ProjectLockResult::Held:
+            case ProjectLockResult::Unneeded: break;
+            case ProjectLockResult::Busy:
+                Fail("the project " + absolute + " is being changed by another program (" +
+                     cliProjectLock().lockPath() + " is locked); try again when it is done");
+                return nullptr;
+            case ProjectLockResult::Failed:
+                Fail("cannot lock the project " + absolute + " for changes (" + cliProjectLock().lockPath() +
+                     " cannot be opened)");
+                return nullptr;
+        }
+    }
+    if (!doc->Open(absolute)) {
         Fail("cannot open the project \"" + path + "\"");
         return nullptr;
     }

@@ -16,6 +16,9 @@ namespace sl::cli {
 // Opens the file as the command line's project (saved when the command
 // ends); null, with the reason on stderr, when it cannot be read.
 [[nodiscard]] CDoc* OpenCliProject(const std::string& path);
+// Whether the command changes the project it opens: such a command holds
+// the project's lock from the open to its end; one that only reads does not.
+void SetCliProjectChanges(bool allowed);
 // False, with both named on stderr, when `out` is the project file or one
 // of the files it lists other than the pages it generated: an output never
 // replaces what it is made from.

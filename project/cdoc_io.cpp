@@ -87,7 +87,7 @@ int CDoc::Load(const std::string& path) {
         case ProjectReadError::CannotOpen: reportFile("Unable to open file", path); return 0;
         case ProjectReadError::ShortHeader:
         case ProjectReadError::ShortTables: reportFile("Unable to read file", path); return 0;
-        case ProjectReadError::ShortEntries: reportFile("Unable to read file", ""); return 0;
+        case ProjectReadError::ShortEntries: reportFile("Unable to read file", path); return 0;
         case ProjectReadError::BadFormat:
         case ProjectReadError::Damaged: reportNotValid(path); return 0;
     }
@@ -146,10 +146,9 @@ bool CDoc::writeFile() {
     // Entries go out in batches so that a large project is never held twice.
     for (std::size_t i = 0; i < entries_.size();) {
         buf.clear();
-        std::size_t first = i;
         for (; i < entries_.size() && buf.size() < 60 * 1024; ++i) entries_[i].Encode(w);
         if (!file.write(buf.data(), buf.size())) {
-            reportFile("Unable to write to file", entries_[first].path());
+            reportFile("Unable to write to file", path_);
             return false;
         }
     }
@@ -162,13 +161,17 @@ bool CDoc::writeFile() {
 
 int CDoc::Save() {
     if (path_.empty()) {
-        reportFile("Unable to create file", path_);
+        Log().Report(kFileError, "%s", "The project has no file to be saved to.");
         return 0;
     }
+    // The previous project is kept as the ".bak" first; when it cannot be,
+    // nothing is written, so a save never leaves the project without either.
     const std::string backup = BackupPathOf(path_);
     ::unlink(backup.c_str());
-    if (!copyPrivate(path_, backup))
-        Log().Report(kLogWarning, "%s\r\n\"%s\"", "Unable to write to file", backup.c_str());
+    if (!copyPrivate(path_, backup)) {
+        reportFile("Unable to write to file", backup);
+        return 0;
+    }
     return writeFile() ? 1 : 0;
 }
 

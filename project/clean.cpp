@@ -1,5 +1,7 @@
 #include "project/clean.h"
 
+#include "project/project_lock.h"
+
 #include "base/clog.h"
 #include "base/paths.h"
 #include "base/status_win.h"
@@ -49,6 +51,8 @@ std::vector<std::string> CleanCandidates(const CDoc& doc) {
     used.insert(usedKey(doc.FilePath()));
     // The project's ".bak" copy is its safety net, not an unused file.
     if (!doc.FilePath().empty()) used.insert(usedKey(BackupPathOf(doc.FilePath())));
+    // So is the lock file that keeps two programs from changing it at once.
+    if (!doc.FilePath().empty()) used.insert(usedKey(LockPathOf(doc.FilePath())));
     std::unique_ptr<DIR, int (*)(DIR*)> d(::opendir(dir.c_str()), ::closedir);
     if (!d) return out;
     while (dirent* ent = ::readdir(d.get())) {

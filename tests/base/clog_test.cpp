@@ -5,6 +5,7 @@
 #include "base/paths.h"
 #include "support/sandbox.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -159,4 +160,43 @@ TEST(LogFile, AnEmptiedLogIsPrivateAndADeviceKeepsItsAccess) {
     ASSERT_EQ(::stat("/dev/null", &after), 0);
     if ((after.st_mode & 07777) != (before.st_mode & 07777)) (void)::chmod("/dev/null", before.st_mode & 07777);
     EXPECT_EQ(after.st_mode & 07777, before.st_mode & 07777);
+}
+
+namespace {
+// How many descriptors of this process are open on `path`.
+int openDescriptorsOn(const std::string& path) {
+    struct stat target {};
+    if (::stat(path.c_str(), &target) != 0) return 0;
+    int n = 0;
+    for (int fd = 0; fd < 1024; ++fd) {
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && st.st_dev == target.st_dev && st.st_ino == target.st_ino) ++n;
+    }
+    return n;
+}
+}  // namespace
+
+TEST(LogFile, OneDescriptorServesEveryLineAndANewLogReopensTheFile) {
+    Sandbox box;
+    const std::string path = box.path("korbinet.log");
+    {
+        CLog log(kProductName, path);
+        EXPECT_EQ(openDescriptorsOn(path), 1);
+        for (int i = 0; i < 500; ++i) log.Report(kLogDetail, "line %d", i);
+        EXPECT_EQ(openDescriptorsOn(path), 1);
+        // Each line is in the file as soon as it is reported, with nothing held back.
+        std::string text = ReadWholeFile(path);
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 500);
+        EXPECT_NE(text.find("line 499\r\n"), std::string::npos);
+
+        // A new log starts in a new file when the old one was taken away.
+        ASSERT_EQ(std::remove(path.c_str()), 0);
+        log.StartNew();
+        log.Report(kLogError, "after");
+        text = ReadWholeFile(path);
+        EXPECT_EQ(text.substr(21, 14), "Ver. 1.1b/32\r\n");
+        EXPECT_NE(text.find("after\r\n"), std::string::npos);
+        EXPECT_EQ(openDescriptorsOn(path), 1);
+    }
+    EXPECT_EQ(openDescriptorsOn(path), 0);
 }

@@ -100,7 +100,8 @@ TEST(ProjectFile, DamagedFilesAreRefusedAndTheOpenProjectStays) {
                 expected = "\"" + damaged + "\"\r\n is not a valid Quillmore Siteloom Ver. 1.1b/32 project file.";
                 break;
             case ReadFile: expected = "Unable to read file\r\n\"" + damaged + "\""; break;
-            case ReadEntry: expected = "Unable to read file\r\n\"\""; break;
+            // A short entry table names the file it is in, like every other refusal.
+            case ReadEntry: expected = "Unable to read file\r\n\"" + damaged + "\""; break;
             case OpenFile: expected = "Unable to open file\r\n\"" + damaged + "\""; break;
         }
         w.ui.messages.clear();
