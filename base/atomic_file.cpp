@@ -41,10 +41,46 @@ bool isRegularOrMissing(const std::string& path) {
     return false;
 }
 
+// The file a chain of symbolic links leads to; `path` itself when it is no
+// link. A dangling link leads to the path it names, which the save creates.
+std::string followLinks(const std::string& path) {
+    std::string at = path;
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat st {};
+        if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return at;
+        std::string link(4096, '\0');
+        const ssize_t n = ::readlink(at.c_str(), link.data(), link.size());
+        if (n <= 0 || static_cast<std::size_t>(n) >= link.size()) return at;
+        link.resize(static_cast<std::size_t>(n));
+        at = link[0] == '/' ? link : DirectoryPart(at) + link;
+    }
+    return at;
+}
+
+// A file that exists and may not be written keeps its contents and its
+// access: the save fails rather than renaming a new file over it. Root may
+// write anything, so a file without any write bit counts as read-only too.
+bool writableOrMissing(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return errno == ENOENT;
+    if (::access(path.c_str(), W_OK) != 0 || (st.st_mode & 0222) == 0) {
+        errno = EACCES;
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 AtomicFile::AtomicFile(std::string target, int mode, Durability durability)
     : target_(std::move(target)), durability_(durability) {
+    // A flushed save is the user's file: through a link it replaces the file
+    // the link leads to and keeps the link. A scratch file is the program's
+    // own, so a link in its place is replaced, never written through.
+    if (durability_ == Durability::Flushed) {
+        target_ = followLinks(target_);
+        if (!writableOrMissing(target_)) return;
+    }
     // A rename would put a plain file in place of a directory entry that is
     // no file at all: a device, a pipe, a socket.
     if (!isRegularOrMissing(target_)) return;

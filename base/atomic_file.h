@@ -20,7 +20,9 @@ enum class Durability { Flushed, Scratch };
 // touches the target until Commit; a destroyed uncommitted writer removes
 // its new file, so a failed save leaves the previous file intact. A target
 // that exists and is no regular file (a directory, a device, a pipe) is
-// never replaced: the writer does not open.
+// never replaced: the writer does not open. A flushed save follows symbolic
+// links to the file they lead to and replaces that one, the links kept; it
+// does not open on a file that may not be written (a read-only project).
 class AtomicFile {
 public:
     explicit AtomicFile(std::string target, int mode = 0644, Durability durability = Durability::Flushed);
@@ -34,6 +36,7 @@ public:
     bool write(const std::string& text) { return write(text.data(), text.size()); }
     // Flushes, closes and renames over the target; true on success.
     bool Commit();
+    // The file the save replaces: the given path with its links followed.
     const std::string& target() const { return target_; }
 
 private:

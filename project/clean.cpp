@@ -69,6 +69,13 @@ std::vector<std::string> CleanCandidates(const CDoc& doc) {
     return out;
 }
 
+namespace {
+bool isLink(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+}  // namespace
+
 int DeleteCleanedFiles(CDoc& doc, const std::vector<std::string>& names, bool backup) {
     const std::string dir = doc.ProjectDirectory();
     const std::vector<std::string> candidates = CleanCandidates(doc);
@@ -77,8 +84,12 @@ int DeleteCleanedFiles(CDoc& doc, const std::vector<std::string>& names, bool ba
     status.SetLine1("Cleaning project directory");
     status.SetLine2("Reading file");
     const std::string backupDir = dir + "cleaned/";
-    if (backup && !MakeDirectories(backupDir)) {
-        Log().Report(kLogError | kLogBox, "File: %s %s", backupDir.c_str(), "Unable to create file");
+    // The copies go into a real folder of the project: a link planted in its
+    // place would send them (and any file they replace) somewhere else.
+    if (backup && (isLink(dir + "cleaned") || !MakeDirectories(backupDir))) {
+        Log().Report(kLogError | kLogBox, "File: %s %s", backupDir.c_str(),
+                     isLink(dir + "cleaned") ? "is a link, not a folder of the project; nothing was deleted"
+                                             : "Unable to create file");
         return 0;
     }
     long done = 0;
@@ -88,6 +99,12 @@ int DeleteCleanedFiles(CDoc& doc, const std::vector<std::string>& names, bool ba
         if (!allowed.count(name)) continue;
         status.SetTitle(name);
         const std::string path = dir + name;
+        // A link in the backup folder is not written through either.
+        if (backup && isLink(backupDir + name)) {
+            Log().Report(kLogError | kLogBox, "File: %s%s %s", backupDir.c_str(), name.c_str(),
+                         "is a link; no copy was made and the file was not deleted");
+            return 0;
+        }
         if (backup && !CopyFile(path, backupDir + name)) {
             Log().Report(kLogError | kLogBox, "File: %s %s", path.c_str(), "Unable to copy file");
             return 0;

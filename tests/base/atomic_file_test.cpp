@@ -82,3 +82,40 @@ TEST(AtomicFile, APipeTargetIsRefusedAndStaysAPipe) {
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
     EXPECT_EQ(entries(box.dir()), std::vector<std::string>{"out.fifo"});
 }
+
+// A page kept elsewhere and linked into the site: the save writes the page
+// the link leads to (also through a chain of relative links), the links stay.
+TEST(AtomicFile, ASaveThroughLinksReplacesTheFileTheyLeadTo) {
+    Sandbox box;
+    const std::string real = box.write("shared/page.htm", "old");
+    std::filesystem::create_directories(box.path("site"));
+    ASSERT_EQ(::symlink("../shared/page.htm", box.path("site/middle.htm").c_str()), 0);
+    ASSERT_EQ(::symlink("middle.htm", box.path("site/page.htm").c_str()), 0);
+
+    ASSERT_TRUE(WriteFileAtomically(box.path("site/page.htm"), "new"));
+    EXPECT_EQ(ReadWholeFile(real), "new");
+    for (const char* link : {"site/page.htm", "site/middle.htm"}) {
+        struct stat st {};
+        ASSERT_EQ(::lstat(box.path(link).c_str(), &st), 0) << link;
+        EXPECT_TRUE(S_ISLNK(st.st_mode)) << link << " was replaced by a plain file";
+    }
+    EXPECT_EQ(entries(box.path("site")), (std::vector<std::string>{"middle.htm", "page.htm"}));
+
+    // A link to a file not yet there: the save makes the file, the link stays.
+    ASSERT_EQ(::symlink("../shared/later.htm", box.path("site/later.htm").c_str()), 0);
+    ASSERT_TRUE(WriteFileAtomically(box.path("site/later.htm"), "made"));
+    EXPECT_EQ(ReadWholeFile(box.path("shared/later.htm")), "made");
+}
+
+// A file without write access keeps its contents and its access, for root too.
+TEST(AtomicFile, AReadOnlyTargetIsNotReplaced) {
+    Sandbox box;
+    const std::string path = box.write("site.prj", "kept");
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    EXPECT_FALSE(WriteFileAtomically(path, "lost"));
+    EXPECT_EQ(ReadWholeFile(path), "kept");
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0444u);
+    EXPECT_EQ(entries(box.dir()), (std::vector<std::string>{"site.prj"}));
+}

@@ -131,3 +131,19 @@ TEST(ProjectLockCli, CommandsThatOnlyReadRunBesideAChanger) {
     ::close(fd);
     EXPECT_EQ(RunCli(box.dir(), "refresh site/s.prj", box.dir()).status, 0);
 }
+
+// A project file without write access stays as it is, also for root.
+TEST(ProjectSavesCli, AReadOnlyProjectFileStaysReadOnly) {
+    Sandbox box;
+    makeProject(box);
+    const std::string path = box.path("site/s.prj");
+    const std::string before = ReadWholeFile(path);
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    const auto r = RunCli(box.dir(), "add site/s.prj site/more.htm", box.dir());
+    EXPECT_EQ(r.status, 2) << r.out;
+    EXPECT_TRUE(has(r.out, path)) << r.out;
+    EXPECT_EQ(ReadWholeFile(path), before);
+    struct stat st {};
+    ASSERT_EQ(::lstat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0444u);
+}

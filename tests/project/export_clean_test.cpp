@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <unistd.h>
 
 using namespace sl;
 using namespace sl::test;
@@ -129,3 +130,28 @@ TEST(Sample, BuiltOnceThenReopened) {
 }
 
 }  // namespace
+
+// The backup folder is a real folder of the project: a "cleaned" link, or a
+// link inside the folder, is never written through and nothing is deleted.
+TEST(Clean, ABackupNeverGoesThroughAPlantedLink) {
+    for (bool linkedFolder : {true, false}) {
+        SCOPED_TRACE(linkedFolder ? "cleaned is a link" : "cleaned/notes.txt is a link");
+        SiteWorld w;
+        addIndex(w);
+        const std::string outside = w.box.path("outside/");
+        const std::string victim = w.box.write("outside/notes.txt", "not the project's\n");
+        if (linkedFolder) {
+            ASSERT_EQ(::symlink(outside.c_str(), (w.site + "cleaned").c_str()), 0);
+        } else {
+            ASSERT_TRUE(MakeDirectories(w.site + "cleaned/"));
+            ASSERT_EQ(::symlink(victim.c_str(), (w.site + "cleaned/notes.txt").c_str()), 0);
+        }
+        w.ui.cleanConfirm = true;
+        w.ui.cleanBackup = true;
+        w.ui.cleanSelection = std::vector<std::string>{"notes.txt"};
+        EXPECT_EQ(CleanProjectDirectory(*w.doc), 0);
+        EXPECT_EQ(ReadWholeFile(victim), "not the project's\n");
+        EXPECT_TRUE(FileExists(w.site + "notes.txt"));
+        EXPECT_NE(w.Log().find("cleaned"), std::string::npos) << w.Log();
+    }
+}
