@@ -6,6 +6,8 @@
 #include "base/paths.h"
 #include "base/program_dir.h"
 
+#include <cstdio>
+
 namespace sl {
 
 CConfig::CConfig() : Settings(ProgramDirectory()) { init(); }
@@ -24,6 +26,8 @@ CConfig::~CConfig() {
 void CConfig::Load() {
     v_ = Defaults();
     if (firstRun_ && !FileExists(configPath())) return;  // nothing to read; created by the first save
+    damaged_ = !IniStoreIsWhole(configPath());
+    if (damaged_) return;  // the defaults, whole; the file is kept aside at start-up
     CIni ini;
     ini.Create(configPath(), false, 0600);
     for (const ConfigKey& key : ConfigKeys()) ReadConfigKey(ini, key, v_);
@@ -34,7 +38,18 @@ void CConfig::Load() {
     ini.Destroy();
 }
 
+bool CConfig::SetDamagedAside() {
+    if (!damaged_ || setAside_) return true;
+    setAside_ = std::rename(configPath().c_str(), damagedCopyPath().c_str()) == 0;
+    return setAside_;
+}
+
 bool CConfig::Save() {
+    if (damaged_ && !setAside_) {
+        Log().Report(kLogError | kLogBox, "The configuration \"%s\" is damaged and was not set aside: it is not replaced.",
+                     configPath().c_str());
+        return false;
+    }
     CIni ini;
     ini.Create(configPath(), true, 0600);
     for (const ConfigKey& key : ConfigKeys()) WriteConfigKey(ini, key, v_);

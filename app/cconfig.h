@@ -30,12 +30,20 @@ public:
 
     [[nodiscard]] std::string configPath() const { return programDir_ + kConfigFileName; }
     [[nodiscard]] bool firstRun() const { return firstRun_; }
+    // True when the file was there but not whole: the defaults were loaded.
+    [[nodiscard]] bool damaged() const { return damaged_; }
+    // Renames a damaged file to "siteloom.cfg.bad", so that a save does not
+    // lose what it held; true when done. Until then no save replaces it.
+    [[nodiscard]] bool SetDamagedAside();
+    [[nodiscard]] std::string damagedCopyPath() const { return configPath() + ".bad"; }
     [[nodiscard]] const char* productName() const { return "Quillmore Siteloom"; }
 
 private:
     void init();
     bool firstRun_ = false;
     bool writeOnDestroy_ = true;
+    bool damaged_ = false;
+    bool setAside_ = false;
 };
 
 }  // namespace sl

@@ -109,6 +109,7 @@ void Application::Startup(const std::string& commandTail) {
     InstallLog(log_.get());
     r.log = log_.get();
     log_->StartNew(kVersionBanner);
+    reportDamagedConfig();
     const ConfigValues& v = config_->values();
     log_->SetSounds(v.soundsOff != 0, v.sounds[kSoundError].file.str());
     if (hooks_.loadTagTable) hooks_.loadTagTable();
@@ -125,6 +126,28 @@ void Application::Startup(const std::string& commandTail) {
         RemoveTemporaryFiles(hooks_.projectDirectory ? hooks_.projectDirectory() : std::string(), dir);
     if (hooks_.startupChangeCheck) hooks_.startupChangeCheck();
     started_ = true;
+}
+
+// A damaged configuration is kept as "siteloom.cfg.bad" for its owner to
+// look at; a run that only reads leaves it where it is.
+void Application::reportDamagedConfig() {
+    if (!config_->damaged()) return;
+    const std::string path = config_->configPath();
+    if (hooks_.readOnly) {
+        Log().Report(kLogWarning | kLogBox,
+                     "The configuration \"%s\" is damaged: the default settings are used, and the file is left as it is.",
+                     path.c_str());
+    } else if (config_->SetDamagedAside()) {
+        Log().Report(kLogWarning | kLogBox,
+                     "The configuration \"%s\" is damaged: it is kept as \"%s\" and the default settings are used.",
+                     path.c_str(), config_->damagedCopyPath().c_str());
+    } else {
+        config_->SetWriteOnDestroy(false);
+        Log().Report(kLogError | kLogBox,
+                     "The configuration \"%s\" is damaged and cannot be kept as \"%s\": the default settings are "
+                     "used, and the file is left as it is.",
+                     path.c_str(), config_->damagedCopyPath().c_str());
+    }
 }
 
 int Application::Run() {

@@ -79,6 +79,7 @@ public:
     LifecycleHooks& hooks() { return hooks_; }
 
 private:
+    void reportDamagedConfig();
     UiServices& ui_;
     SoundOutput& soundOutput_;
     LifecycleHooks hooks_;

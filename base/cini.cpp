@@ -35,6 +35,22 @@ bool readHeader(int handle, char (&key)[kIniKeyField + 1], std::size_t& length) 
 
 }  // namespace
 
+bool IniStoreIsWhole(const std::string& path) {
+    BFile in(path, O_RDONLY);
+    if (!in.isOpen()) return !FileExists(path);
+    for (;;) {
+        unsigned char header[kIniKeyField + 2];
+        const long n = in.read(header, sizeof header);
+        if (n == 0) return true;
+        if (n != static_cast<long>(sizeof header)) return false;
+        // A key is a name ended within its field.
+        if (header[0] == 0 || std::memchr(header, 0, kIniKeyField) == nullptr) return false;
+        const std::size_t length = header[kIniKeyField] | (header[kIniKeyField + 1] << 8);
+        std::vector<char> value(length);
+        if (length && in.read(value.data(), length) != static_cast<long>(length)) return false;
+    }
+}
+
 bool IniKeyMatches(const char* stored, const std::string& asked) {
     for (std::size_t i = 0; i < asked.size(); ++i) {
         if (AsciiLower(stored[i]) != AsciiLower(asked[i])) return false;

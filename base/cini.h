@@ -50,6 +50,10 @@ private:
     int mode_ = 0644;
 };
 
+// True when the store at `path` is missing or holds only whole records, each
+// with a named key; false for a cut or overwritten store.
+[[nodiscard]] bool IniStoreIsWhole(const std::string& path);
+
 // True when `stored` begins with `asked`, ignoring ASCII case.
 bool IniKeyMatches(const char* stored, const std::string& asked);
 

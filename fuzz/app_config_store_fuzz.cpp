@@ -1,5 +1,5 @@
 // The configuration store "siteloom.cfg": loading any file gives usable
-// values, the save that follows writes a store that loads back to the same
+// values (the defaults for a store that is not whole), the save that follows writes a store that loads back to the same
 // bytes, and the keyed store's own readers and rewrite survive it too.
 #include "fuzz_input.h"
 #include "app/cconfig.h"
@@ -44,11 +44,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         sl::CConfig config(dir);
         useValues(config);
+        // A damaged store is set aside, as start-up does, so the save may replace it.
+        if (config.damaged() && !config.SetDamagedAside()) std::abort();
     }  // saves
     const std::vector<char> saved = bytesOf(path);
     {
         sl::CConfig config(dir);
         useValues(config);
+        if (config.damaged() || !sl::IniStoreIsWhole(path)) std::abort();  // a saved store is whole
     }
     if (bytesOf(path) != saved) std::abort();  // a saved store loads back to itself
 
