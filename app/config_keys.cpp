@@ -61,6 +61,8 @@ const std::vector<ConfigKey>& table() {
         {"040", "Tools", List<ToolRecord>{&ConfigValues::tools, "041"}, false},
         // Written after the lists, so a file from before the key reads as the plain check.
         {"042", "deep check", Choice{&ConfigValues::deepCheck, {0, 1}}, true, nullptr, false},
+        {"043", "drain before each command (ms)",
+         Number{&ConfigValues::drainMilliseconds, 0, kMostConfigDrainMilliseconds}, true, nullptr, false},
     };
     return keys;
 }
@@ -333,9 +335,12 @@ void ReadConfigKey(CIni& ini, const ConfigKey& key, ConfigValues& values) {
 }
 
 void WriteConfigKey(CIni& ini, const ConfigKey& key, const ConfigValues& values) {
-    if (!key.writtenWhenZero) {
+    if (!key.writtenWhenDefault) {
+        static const ConfigValues initial{};
         const auto* choice = std::get_if<Choice>(&key.field);
-        if (choice && fieldOf(values, *choice) == 0) return;
+        if (choice && fieldOf(values, *choice) == fieldOf(initial, *choice)) return;
+        const auto* number = std::get_if<Number>(&key.field);
+        if (number && fieldOf(values, *number) == fieldOf(initial, *number)) return;
     }
     std::visit([&](const auto& f) { writeValue(ini, key, fieldOf(values, f)); }, key.field);
 }

@@ -42,6 +42,10 @@ struct WindowLayout {
     int left = 0, top = 0, width = 0, height = 0, showState = 0;
 };
 
+// The drain setting's default and its largest value, in milliseconds.
+inline constexpr std::int16_t kDefaultDrainMilliseconds = 1000;
+inline constexpr std::int16_t kMostConfigDrainMilliseconds = 30000;
+
 struct ConfigValues {
     FixedText<257> keptDirectory;      // "000"
     FixedText<257> openDirectory;      // "001"
@@ -75,6 +79,10 @@ struct ConfigValues {
     // (folders, "/" paths, "#" anchors, image map areas); 0: plain names
     // only. A file written before the key existed reads as 0.
     std::int16_t deepCheck = 0;        // "042"
+    // The silence that ends the wait before each command to a server, in
+    // milliseconds: what a slow server sends late is not taken for the next
+    // reply. A file written before the key existed reads as the 1000 default.
+    std::int16_t drainMilliseconds = kDefaultDrainMilliseconds;  // "043"
 };
 
 class Settings {

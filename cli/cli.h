@@ -23,7 +23,7 @@ struct Context {
     int verbosity = 0;  // -1 quiet, 0 normal, 1 verbose
     // Log lines the previous command left, read before start-up emptied the log.
     std::vector<std::string> previousLog;
-    long drainMilliseconds = 1000;
+    long drainMilliseconds = 1000;  // the configuration's, or --drain-ms
     // Set when the project could not be saved as the command ended.
     bool projectSaveFailed = false;
 };

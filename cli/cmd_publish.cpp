@@ -14,6 +14,7 @@
 #include "publish/cpreview.h"
 #include "publish/cpublish.h"
 #include "publish/cupload.h"
+#include "publish/drain_share.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -160,7 +161,9 @@ int runUpload(Context& ctx, const std::vector<std::string>& args) {
         Fail(clashMessage(upload->clashes()));
         return kExitFailure;
     }
+    const DrainShare drains;
     const bool ok = upload->Run();
+    drains.Report();
     if (ok) {
         if (upload->filesToSend() > 0) {
             doc->SetLastUploadTime(std::time(nullptr));
@@ -169,8 +172,13 @@ int runUpload(Context& ctx, const std::vector<std::string>& args) {
                 return kExitFailure;
             }
         }
-        if (ctx.verbosity >= 0)
+        if (ctx.verbosity >= 0) {
             std::printf("%ld files, %ld bytes sent\n", upload->filesToSend(), upload->bytesToSend());
+            const std::string note = drains.Note();
+            if (!note.empty())
+                std::printf("%s\nSet it with siteloom-cli config set 043 MS, or for one run with --drain-ms MS.\n",
+                            note.c_str());
+        }
         return kExitOk;
     }
     if (upload->failedFiles() > 0) {

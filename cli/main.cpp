@@ -11,9 +11,11 @@
 #include "net/net_settings.h"
 #include "project/cdoc.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,7 +43,7 @@ void printUsage(std::FILE* to) {
         "  --no             answer every question No\n"
         "  --interactive    ask questions on the terminal\n"
         "  --drain-ms N     the silence that ends a protocol drain, 0 to 3600000 ms\n"
-        "                   (default 1000)\n"
+        "                   (default: the configuration's, 1000 unless set)\n"
         "  -h, --help       this text\n"
         "  --version        print the version\n\n"
         "Commands:\n");
@@ -120,8 +122,10 @@ int run(int argc, char** argv) {
                                     : answerFlag == "--no"  ? HeadlessAnswers::No
                                     : answerFlag.empty()    ? HeadlessAnswers::Default
                                                             : HeadlessAnswers::Interactive;
-    long drainMs = 1000;
-    if (!global.number("--drain-ms", 0L, kMostDrainMilliseconds, drainMs) || Failed()) return kExitFailure;
+    std::optional<long> drainGiven;
+    if (!global.number("--drain-ms", 0L, kMostDrainMilliseconds, drainGiven) || Failed()) return kExitFailure;
+    // Until the configuration is read: the default, or what the option says.
+    long drainMs = drainGiven.value_or(kDefaultDrainMilliseconds);
     if (!global.unknown().empty()) {
         Fail("unknown global option " + global.unknown().front() + " (see siteloom-cli --help)");
         return kExitFailure;
@@ -165,6 +169,11 @@ int run(int argc, char** argv) {
     hooks.readOnly = readOnly;
     Application app(ui, SystemSoundOutput(), std::move(hooks));
     app.Startup("");
+    // The configuration's drain, unless the option set one for this run.
+    if (!drainGiven) {
+        ctx.drainMilliseconds = std::max<long>(0, App().config->values().drainMilliseconds);
+        SetDrainMilliseconds(ctx.drainMilliseconds);
+    }
     int code = command->run(ctx, rest);
     // Whatever the command, entries dropped for want of room in the project
     // are lost work: the command failed, and says how much it lost.

@@ -1,8 +1,11 @@
 #include "net/net_settings.h"
 
+#include <atomic>
+
 namespace sl {
 namespace {
 long g_drainMs = 1000;
+std::atomic<long long> g_drainedMs{0};  // sessions may drain side by side
 int g_firstDataPort = 1025;
 int g_nextDataPort = 0;
 long long g_httpBodyLimit = kDefaultHttpBodyLimit;
@@ -11,6 +14,11 @@ int g_httpTimeout = kDefaultHttpTimeoutSeconds;
 
 long DrainMilliseconds() { return g_drainMs; }
 void SetDrainMilliseconds(long milliseconds) { g_drainMs = milliseconds < 0 ? 0 : milliseconds; }
+
+long long DrainedMilliseconds() { return g_drainedMs; }
+void AddDrainedMilliseconds(long long milliseconds) {
+    if (milliseconds > 0) g_drainedMs += milliseconds;
+}
 
 long long HttpBodyLimit() { return g_httpBodyLimit; }
 void SetHttpBodyLimit(long long bytes) { g_httpBodyLimit = bytes > 0 ? bytes : kDefaultHttpBodyLimit; }

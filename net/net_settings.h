@@ -11,6 +11,11 @@ namespace sl {
 [[nodiscard]] long DrainMilliseconds();
 void SetDrainMilliseconds(long milliseconds);
 
+// The time every drain of this process has waited so far, in milliseconds:
+// what the upload summary weighs against the time of the whole run.
+[[nodiscard]] long long DrainedMilliseconds();
+void AddDrainedMilliseconds(long long milliseconds);
+
 // The largest HTTP body a download takes, in bytes (default 1 GiB): a
 // larger or endless one fails instead of filling the disk.
 constexpr long long kDefaultHttpBodyLimit = 1024LL * 1024 * 1024;

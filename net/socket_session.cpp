@@ -183,7 +183,8 @@ void SocketSession::Drain(int socket) {
     // the reply to the next command.
     using Clock = std::chrono::steady_clock;
     const auto silence = std::chrono::milliseconds(DrainMilliseconds());
-    auto deadline = Clock::now() + silence;
+    const auto started = Clock::now();
+    auto deadline = started + silence;
     // A peer that never falls silent is left to the next read.
     const auto giveUp = Clock::now() + std::max(silence * 10, std::chrono::milliseconds(5000));
     std::size_t discarded = 0;
@@ -202,6 +203,7 @@ void SocketSession::Drain(int socket) {
         }
         ui_.PumpMessages();
     }
+    AddDrainedMilliseconds(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started).count());
     ForgetLineBuffer(socket);
 }
 

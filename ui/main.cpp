@@ -1,5 +1,7 @@
 // siteloom [PROJECT]: the desktop program.
+#include "app/cconfig.h"
 #include "app/registry.h"
+#include "net/net_settings.h"
 #include "base/clog.h"
 #include "platform/sound_output.h"
 #include "ui/desktop_hooks.h"
@@ -120,6 +122,8 @@ int main(int argc, char** argv) {
     sl::ui::InstallMapEditor(shell);
     sl::Application app(ui, sl::SystemSoundOutput(), sl::ui::DesktopLifecycleHooks(shell));
     app.Startup(tail);
+    // The wait before each command to a server, as the preferences set it.
+    sl::SetDrainMilliseconds(sl::App().config->values().drainMilliseconds);
     if (endAsked) QTimer::singleShot(0, [] { QApplication::exit(0); });
     return app.Run();
 }

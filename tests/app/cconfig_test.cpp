@@ -224,3 +224,34 @@ TEST(CConfig, AFileOfOwnSettingsIsReadWholeAndWrittenBackByteForByte) {
     }
     EXPECT_EQ(ReadWholeFile(box.path("siteloom.cfg")), fixture);
 }
+
+// The drain is a key of its own after every older one, written only when it
+// is not the one-second default: a file from before the key reads as that
+// default and is written back as it was.
+TEST(CConfig, TheDrainIsAKeyOfItsOwnWrittenOnlyWhenNotTheDefault) {
+    Sandbox box;
+    { CConfig first(box.dir()); }
+    const std::string plainBytes = ReadWholeFile(box.path("siteloom.cfg"));
+    for (const Rec& r : parseStore(plainBytes)) EXPECT_NE(r.key, "043");
+    {
+        CConfig c(box.dir());
+        EXPECT_EQ(c.values().drainMilliseconds, 1000);
+        c.values().drainMilliseconds = 250;
+    }
+    const std::string setBytes = ReadWholeFile(box.path("siteloom.cfg"));
+    ASSERT_EQ(setBytes.substr(0, plainBytes.size()), plainBytes);
+    const std::vector<Rec> set = parseStore(setBytes);
+    ASSERT_FALSE(set.empty());
+    EXPECT_EQ(set.back().key, "043");
+    ASSERT_EQ(set.back().value.size(), 2u);
+    EXPECT_EQ(u16(set.back().value, 0), 250);
+    {
+        CConfig again(box.dir());
+        EXPECT_EQ(again.values().drainMilliseconds, 250);
+        // No wait at all is a value of its own, written like any other.
+        again.values().drainMilliseconds = 0;
+    }
+    EXPECT_EQ(CConfig(box.dir()).values().drainMilliseconds, 0);
+    { CConfig back(box.dir()); back.values().drainMilliseconds = 1000; }
+    EXPECT_EQ(ReadWholeFile(box.path("siteloom.cfg")), plainBytes);
+}

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <sys/wait.h>
@@ -276,3 +277,44 @@ TEST(UploadSiteCli, TwoFilesForOneRemotePathAreRefused) {
 }
 
 }  // namespace
+
+// The wait before each command comes from the configuration unless
+// --drain-ms gives one; when the waits took most of the run, the summary
+// says so and names the setting.
+TEST(PublishCli, TheDrainOfTheConfigurationIsHonouredAndNamedWhenItDominates) {
+    Sandbox box;
+    makeProject(box);
+    MakeDirectories(box.path("server/www/"));
+    PeerProcess ftp({"/usr/bin/python3", PeerPath("ftp_server.py"), box.path("server/"), "webmaster", "s3cret"});
+    ASSERT_TRUE(ftp.started());
+    const std::string ports = " --port " + std::to_string(ftp.port()) + " --data-port 0";
+    const auto run = [&](const std::string& global, const std::string& args) {
+        const std::string cmd = "cd '" + box.dir() + "' && " + std::string(SITELOOM_BINARY_DIR) +
+                                "/siteloom-cli --home '" + box.dir() + "' " + global + " " + args + " 2>&1";
+        CliRun r;
+        FILE* p = popen(cmd.c_str(), "r");
+        if (!p) return r;
+        std::array<char, 4096> buf;
+        size_t n;
+        while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+        const int st = pclose(p);
+        r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+        return r;
+    };
+    ASSERT_EQ(run("", "config set 043 700").status, 0);
+
+    const auto slow = std::chrono::steady_clock::now();
+    const CliRun waited = run("--yes", "upload site/site.prj" + ports);
+    const auto slowTime = std::chrono::steady_clock::now() - slow;
+    ASSERT_EQ(waited.status, 0) << waited.out;
+    EXPECT_TRUE(has(waited.out, "\"Wait for the server to fall silent before each command\" (700 ms)")) << waited.out;
+    EXPECT_TRUE(has(waited.out, "--drain-ms")) << waited.out;
+
+    ASSERT_EQ(run("", "clear-record site/site.prj").status, 0);
+    const auto quick = std::chrono::steady_clock::now();
+    const CliRun fast = run("--yes --drain-ms 0", "upload site/site.prj" + ports);
+    const auto quickTime = std::chrono::steady_clock::now() - quick;
+    ASSERT_EQ(fast.status, 0) << fast.out;
+    EXPECT_FALSE(has(fast.out, "fall silent")) << fast.out;
+    EXPECT_LT(quickTime * 2, slowTime);
+}

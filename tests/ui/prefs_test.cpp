@@ -1,5 +1,6 @@
 #include "app/cconfig.h"
 #include "base/clog.h"
+#include "net/net_settings.h"
 #include "ui/prefs/audio_page.h"
 #include "ui/prefs/ftp_page.h"
 #include "ui/prefs/preferences.h"
@@ -364,4 +365,40 @@ TEST(Preferences, ClickingToolRowsKeepsEveryRowsName) {
     expected[8] = QStringLiteral("Renamed tool");
     EXPECT_EQ(VisibleRowTexts(list), expected);
     EXPECT_EQ(edit(&page, 103)->text(), names[2]);
+}
+
+// The upload page of the preferences holds the wait before each command:
+// shown as the configuration has it, stored and put in effect by OK, and a
+// value past the largest is refused with the page left open.
+TEST(Preferences, TheDrainIsSetOnTheUploadPageAndTakesEffect) {
+    PrefsFixture f;
+    CPreferencesDlg dialog(nullptr, f.config, {[](QWidget*) {}, [] {}});
+    dialog.show();
+    QString shown;
+    bool stayedOpenOnTooLong = false;
+    WhenModal(QStringLiteral("IDD_UPLOAD"), [&](QWidget* page) {
+        QLineEdit* drain = edit(page, 109);
+        ASSERT_NE(drain, nullptr);
+        shown = drain->text();
+        drain->setText(QStringLiteral("40000"));
+        click(page, 1);
+        stayedOpenOnTooLong = page->isVisible();
+        drain->setText(QStringLiteral("250"));
+        click(page, 1);
+    });
+    dialog.Command(103);
+    EXPECT_EQ(shown, QStringLiteral("1000"));
+    EXPECT_TRUE(stayedOpenOnTooLong);
+    EXPECT_EQ(dialog.copy().drainMilliseconds, 250);
+    dialog.Command(1);
+    EXPECT_EQ(DrainMilliseconds(), 250);
+    EXPECT_EQ(CConfig(f.dir.dir()).values().drainMilliseconds, 250);
+    SetDrainMilliseconds(1000);
+}
+
+// A target's upload settings have no drain of their own: the page leaves it out.
+TEST(Preferences, ATargetsUploadPageHasNoDrain) {
+    UploadSettings settings;
+    CUploadPage page(nullptr, settings);
+    EXPECT_EQ(edit(&page, 109), nullptr);
 }

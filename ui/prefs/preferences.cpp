@@ -1,5 +1,7 @@
 #include "ui/prefs/preferences.h"
 
+#include "net/net_settings.h"
+
 #include "base/clog.h"
 #include "base/paths.h"
 #include "ui/prefs/audio_page.h"
@@ -24,7 +26,7 @@ void CPreferencesDlg::OpenPage(int command) {
         case 100: CToolsPage(this, copy_.tools).exec(); break;
         case 101: CThumbsPage(this, copy_).exec(); break;
         case 102: CAudioPage(this, copy_).exec(); break;
-        case 103: CUploadPage(this, copy_.uploadDefaults).exec(); break;
+        case 103: CUploadPage(this, copy_.uploadDefaults, &copy_.drainMilliseconds).exec(); break;
         case 104: CFtpPage(this, copy_.ftpSetups, copy_.currentFtp).exec(); break;
         case 105: CTelnetPage(this, copy_.telnetSetups, copy_.currentTelnet).exec(); break;
         default: break;
@@ -34,6 +36,7 @@ void CPreferencesDlg::OpenPage(int command) {
 void CPreferencesDlg::Ok() {
     const bool heightChanged = copy_.thumbHeight != config_.values().thumbHeight;
     config_.values() = copy_;
+    SetDrainMilliseconds(copy_.drainMilliseconds);
     Log().SetSounds(copy_.soundsOff != 0, copy_.sounds[kSoundError].file.str());
     // A failed save is reported in a box; the settings stay in effect until the next one.
     (void)config_.Save();

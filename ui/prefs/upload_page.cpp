@@ -1,5 +1,8 @@
 #include "ui/prefs/upload_page.h"
 
+#include "base/clog.h"
+#include "base/settings.h"
+
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -11,8 +14,10 @@
 
 namespace sl::ui {
 
-CUploadPage::CUploadPage(QWidget* parent, UploadSettings& settings)
-    : CKbnDialog(parent, QStringLiteral("IDD_UPLOAD"), QStringLiteral("Upload settings")), settings_(settings) {
+CUploadPage::CUploadPage(QWidget* parent, UploadSettings& settings, std::int16_t* drainMilliseconds)
+    : CKbnDialog(parent, QStringLiteral("IDD_UPLOAD"), QStringLiteral("Upload settings")),
+      settings_(settings),
+      drainMilliseconds_(drainMilliseconds) {
     auto* layout = new QVBoxLayout(this);
     auto* methods = new QGroupBox(QStringLiteral("Set access permissions using"), this);
     auto* methodLayout = new QVBoxLayout(methods);
@@ -47,6 +52,11 @@ CUploadPage::CUploadPage(QWidget* parent, UploadSettings& settings)
     auto* suffixBox = new QFormLayout;
     suffix_ = NumberedEdit(this, 108, 64);
     suffixBox->addRow(QStringLiteral("Append this to all file names"), suffix_);
+    if (drainMilliseconds_) {
+        drain_ = DigitsEdit(this, 109, 5);
+        drain_->setToolTip(QStringLiteral("Milliseconds, 0 to %1; the default is %2").arg(kMostConfigDrainMilliseconds).arg(kDefaultDrainMilliseconds));
+        suffixBox->addRow(QStringLiteral("Wait for the server to fall silent before each command (milliseconds)"), drain_);
+    }
     layout->addLayout(suffixBox);
     AddOkCancel(layout);
 
@@ -58,10 +68,20 @@ CUploadPage::CUploadPage(QWidget* parent, UploadSettings& settings)
     stopTransfer_->setChecked(settings.stopOnTransferError != 0);
     stopPerm_->setChecked(settings.stopOnPermError != 0);
     SetText(suffix_, settings.nameSuffix.str());
+    if (drain_) drain_->setText(QString::number(*drainMilliseconds_));
 }
 
 void CUploadPage::Ok() {
     if (!StoreText(settings_.nameSuffix, suffix_, "text appended to file names")) return;
+    if (drain_) {
+        const int drain = NumberOf(drain_);
+        if (drain < 0 || drain > kMostConfigDrainMilliseconds) {
+            Log().Report(kLogError | kLogBox, "The wait for the server to fall silent is from 0 to %d milliseconds.",
+                         static_cast<int>(kMostConfigDrainMilliseconds));
+            return;
+        }
+        *drainMilliseconds_ = static_cast<std::int16_t>(drain);
+    }
     for (int i = 0; i < 3; ++i)
         if (method_[i]->isChecked()) settings_.permMethod = static_cast<std::int16_t>(i);
     settings_.dirPerm = static_cast<std::int16_t>(NumberOf(dirPerm_));

@@ -3,10 +3,13 @@
 // HTTP files (104) and CGI-BIN files (105), stopping when a transfer (106)
 // or setting permissions (107) fails, and the text appended to file names
 // (108). The same page edits a target's settings and the configuration's
-// defaults; only OK stores the fields.
+// defaults; for the defaults it also holds the wait for a server to fall
+// silent before each command (109, milliseconds). Only OK stores the fields.
 #pragma once
 
 #include "base/records.h"
+
+#include <cstdint>
 #include "ui/dialogs/dialog_kit.h"
 
 class QCheckBox;
@@ -18,7 +21,8 @@ namespace sl::ui {
 class CUploadPage : public CKbnDialog {
     Q_OBJECT
 public:
-    CUploadPage(QWidget* parent, UploadSettings& settings);
+    // With `drainMilliseconds`, the page also edits the configuration's drain.
+    CUploadPage(QWidget* parent, UploadSettings& settings, std::int16_t* drainMilliseconds = nullptr);
 
 protected:
     void Ok() override;
@@ -28,6 +32,8 @@ private:
     QRadioButton* method_[3];
     QLineEdit *dirPerm_, *filePerm_, *cgiPerm_, *suffix_;
     QCheckBox *stopTransfer_, *stopPerm_;
+    std::int16_t* drainMilliseconds_ = nullptr;
+    QLineEdit* drain_ = nullptr;
 };
 
 }  // namespace sl::ui

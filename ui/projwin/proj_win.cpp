@@ -21,6 +21,7 @@
 #include "publish/cpreview.h"
 #include "publish/cpublish.h"
 #include "publish/cupload.h"
+#include "publish/drain_share.h"
 #include "publish/upload_query.h"
 #include "base/file_kinds.h"
 #include "ui/dialogs/entry_props.h"
@@ -386,7 +387,9 @@ void CProjWin::UploadEntry(int position) {
     if (doc_.Get(position, entry) != 0) return;
     CUpload upload(doc_, entry.target, entry.path(), entry.kind, ui_, links_.sound);
     setPorts(upload);
+    const DrainShare drains;
     if (upload.IsValid()) upload.Run();
+    drains.Report();
 }
 
 UploadRecordQuery& CProjWin::uploadRecord() {
@@ -476,7 +479,10 @@ void CProjWin::uploadAll(int target) {
             target < 0 ? std::make_unique<CUpload>(doc_, ui_, links_.sound)
                        : std::make_unique<CUpload>(doc_, target, ui_, links_.sound);
         setPorts(*upload);
-        if (upload->IsValid() && upload->Run()) {
+        const DrainShare drains;
+        const bool sent = upload->IsValid() && upload->Run();
+        drains.Report();
+        if (sent) {
             doc_.SetLastUploadTime(std::time(nullptr));
             doc_.Save();
         }
