@@ -39,6 +39,7 @@ void CDoc::Create() {
     header_.lastSaveTime = static_cast<std::int32_t>(t);
     header_.stretchStart = static_cast<std::int32_t>(t);
     path_.clear();
+    (void)guarded(path_);
     Target target;
     const ConfigValues& v = config_.values();
     if (v.currentFtp >= 0 && v.currentFtp < config_.ftpSetupCount()) target.ftp = config_.ftpSetup(v.currentFtp);
@@ -387,6 +388,8 @@ void CDoc::NewProject(const ProjectSettings& settings) {
         config_.RememberRecentProject(path);
     }
     path_ = path;
+    // A new project is made whatever the guard says; it has reported a refusal.
+    (void)guarded(path_);
     clearTables();
     const std::time_t t = now();
     header_ = ProjectHeader{};

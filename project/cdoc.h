@@ -40,6 +40,11 @@ struct ProjectSettings {
 class CDoc {
 public:
     using Clock = std::function<std::time_t()>;
+    // Told the file the project is about to take or has taken ("" for none)
+    // and asked whether it may: a front end that keeps other programs out of
+    // the open project locks it here. False refuses the file, the guard
+    // having reported why.
+    using PathGuard = std::function<bool(const std::string& path)>;
 
     // Both must outlive the project.
     CDoc(Settings& config, UiServices& ui);
@@ -51,6 +56,7 @@ public:
     // An empty project with one target slot taken from the configuration.
     void Create();
     void SetClock(Clock clock) { clock_ = std::move(clock); }
+    void SetPathGuard(PathGuard guard) { guard_ = std::move(guard); }
 
     bool IsOpen() const { return !header_.name.empty(); }
     std::string Title() const;
@@ -134,6 +140,7 @@ public:
 
 private:
     std::time_t now() const { return clock_ ? clock_() : std::time(nullptr); }
+    bool guarded(const std::string& path) const { return !guard_ || guard_(path); }
     void clearTables();
     void rebuildIndexes();
     void detach(std::uint16_t slot) { index_.Detach(slot, entries_[slot], refs_[slot]); }
@@ -154,6 +161,7 @@ private:
     Settings& config_;
     UiServices& ui_;
     Clock clock_;
+    PathGuard guard_;
     ProjectHeader header_;
     std::vector<Target> targets_;
     OrderList order_;

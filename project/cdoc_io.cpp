@@ -75,8 +75,13 @@ int CDoc::Open(const std::string& given) {
     }
     if (!pathFits(path)) return 0;
     config_.SetOpenProjectDirectory(path);
-    if (!Load(path)) return 0;
+    if (!guarded(path)) return 0;
+    if (!Load(path)) {
+        (void)guarded(path_);  // the project keeps its previous file
+        return 0;
+    }
     path_ = path;
+    (void)guarded(path_);
     return 1;
 }
 
@@ -188,8 +193,11 @@ int CDoc::SaveAs() {
     if (ExtensionPart(FileNamePart(path)).empty()) path += ".prj";
     if (!pathFits(path)) return 0;
     config_.SetSaveAsDirectory(path);
+    if (!guarded(path)) return 0;
     path_ = path;
-    return Save();
+    const int saved = Save();
+    (void)guarded(path_);
+    return saved;
 }
 
 }  // namespace sl

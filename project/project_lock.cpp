@@ -1,5 +1,7 @@
 #include "project/project_lock.h"
 
+#include "base/clog.h"
+
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
@@ -50,6 +52,45 @@ void ProjectLock::Release() {
     if (fd_ < 0) return;
     ::close(fd_);  // closing drops the lock
     fd_ = -1;
+}
+
+}  // namespace sl
+
+namespace sl {
+
+bool ProjectLockKeeper::Holds(const std::string& path) const {
+    for (const auto& [held, lock] : locks_)
+        if (held == path) return true;
+    return false;
+}
+
+void ProjectLockKeeper::releaseUnused(const std::string& keep) {
+    const std::string current = currentPath_ ? currentPath_() : std::string();
+    std::erase_if(locks_, [&](const auto& entry) { return entry.first != keep && entry.first != current; });
+}
+
+bool ProjectLockKeeper::Take(const std::string& path) {
+    if (!path.empty() && !Holds(path)) {
+        auto lock = std::make_unique<ProjectLock>();
+        switch (lock->Acquire(path, kProjectLockWaitMilliseconds)) {
+            case ProjectLockResult::Held: locks_.emplace_back(path, std::move(lock)); break;
+            case ProjectLockResult::Unneeded: break;
+            case ProjectLockResult::Busy:
+                Log().Report(kLogError | kLogBox,
+                             "\"%s\"\r\nis being changed by another program (\"%s\" is locked). Try again when it "
+                             "is done.",
+                             path.c_str(), lock->lockPath().c_str());
+                releaseUnused("");
+                return false;
+            case ProjectLockResult::Failed:
+                Log().Report(kLogError | kLogBox, "\"%s\"\r\ncannot be locked for changes (\"%s\" cannot be opened).",
+                             path.c_str(), lock->lockPath().c_str());
+                releaseUnused("");
+                return false;
+        }
+    }
+    releaseUnused(path);
+    return true;
 }
 
 }  // namespace sl

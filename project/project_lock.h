@@ -4,7 +4,11 @@
 // and the system drops that lock when its holder ends, even by a crash.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace sl {
 
@@ -36,5 +40,27 @@ private:
 
 // How long a second changer waits for the first before it gives up.
 inline constexpr long kProjectLockWaitMilliseconds = 2000;
+
+}  // namespace sl
+
+namespace sl {
+
+// The locks of a front end that keeps its open project to itself: given as
+// the project's path guard, it locks each file the project takes and lets
+// go of the locks of files the project no longer has.
+class ProjectLockKeeper {
+public:
+    // `currentPath` tells the file the project has now.
+    explicit ProjectLockKeeper(std::function<std::string()> currentPath) : currentPath_(std::move(currentPath)) {}
+    // Locks `path` (waiting as a command does); false, with the reason
+    // reported, when another program holds it.
+    [[nodiscard]] bool Take(const std::string& path);
+    [[nodiscard]] bool Holds(const std::string& path) const;
+
+private:
+    void releaseUnused(const std::string& keep);
+    std::function<std::string()> currentPath_;
+    std::vector<std::pair<std::string, std::unique_ptr<ProjectLock>>> locks_;
+};
 
 }  // namespace sl

@@ -81,6 +81,9 @@ void DesktopShell::DestroyTagTable() {
 void DesktopShell::CreateProject() {
     if (!App().config) return;
     project_ = std::make_unique<CDoc>(*App().config, ui_);
+    // While the window has a project open, no other program changes it.
+    projectLocks_ = std::make_unique<ProjectLockKeeper>([this] { return project_ ? project_->FilePath() : std::string(); });
+    project_->SetPathGuard([keeper = projectLocks_.get()](const std::string& path) { return keeper->Take(path); });
     project_->Create();
     App().project = project_.get();
     docLink_ = std::make_unique<CDocLinkProject>(*project_, ui_);
@@ -100,8 +103,9 @@ void DesktopShell::DestroyProject() {
     if (linkProject_ == docLink_.get()) SetLinkProject(nullptr);
     docLink_.reset();
     if (App().project == project_.get()) App().project = nullptr;
-    // Destroying the project saves it when a project file is open.
+    // Destroying the project saves it when a project file is open, under its lock.
     project_.reset();
+    projectLocks_.reset();
 }
 
 void DesktopShell::OpenProject(const std::string& tail) {

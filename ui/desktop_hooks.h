@@ -9,6 +9,7 @@
 
 #include "app/registry.h"
 #include "app/tool_windows.h"
+#include "project/project_lock.h"
 
 #include <QWidget>
 
@@ -128,6 +129,8 @@ private:
     std::unique_ptr<QSocketNotifier> linkNotifier_;
     std::unique_ptr<MessageLoopFilter> loopFilter_;
     std::unique_ptr<CHtmlTagList> tagTable_;
+    // Declared first, so it outlives the project's last save.
+    std::unique_ptr<ProjectLockKeeper> projectLocks_;
     std::unique_ptr<CDoc> project_;
     std::unique_ptr<LinkProject> docLink_;  // the editor link's view of project_
     LinkProject* linkProject_ = nullptr;

@@ -2,7 +2,12 @@
 // process is changing: a save that fails fails the command and names the
 // file; a second changer waits for the first, then gives up with the project
 // named, and nothing the first did is lost.
+#include "app/cconfig.h"
+#include "base/clog.h"
+#include "base/headless_ui.h"
 #include "base/paths.h"
+#include "project/cdoc.h"
+#include "project/project_lock.h"
 #include "support/cli_runner.h"
 #include "support/sandbox.h"
 
@@ -146,4 +151,52 @@ TEST(ProjectSavesCli, AReadOnlyProjectFileStaysReadOnly) {
     struct stat st {};
     ASSERT_EQ(::lstat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0444u);
+}
+
+// The desktop program's project keeps its file locked from the open to the
+// close: a command meanwhile fails; a file another program holds is not
+// opened, and the project open before keeps its lock.
+TEST(ProjectLockCli, AnOpenWindowProjectKeepsCommandsOut) {
+    Sandbox box;
+    makeProject(box);
+    ASSERT_EQ(RunCli(box.dir(), "new site/other.prj --name O", box.dir()).status, 0);
+    const std::string first = box.path("site/s.prj");
+    const std::string second = box.path("site/other.prj");
+    {
+        sl::CConfig config(box.dir());
+        sl::CLog log(sl::kProductName, box.path("window.log"));
+        sl::InstallLog(&log);
+        sl::HeadlessUi ui(sl::HeadlessAnswers::No);
+        ui.SetQuiet(true);
+        sl::CDoc doc(config, ui);
+        sl::ProjectLockKeeper locks([&doc] { return doc.FilePath(); });
+        doc.SetPathGuard([&locks](const std::string& path) { return locks.Take(path); });
+        doc.Create();
+        ASSERT_EQ(doc.Open(first), 1);
+        EXPECT_TRUE(locks.Holds(first));
+        const auto meanwhile = RunCli(box.dir(), "add site/s.prj site/more.htm", box.dir());
+        EXPECT_EQ(meanwhile.status, 2) << meanwhile.out;
+        EXPECT_TRUE(has(meanwhile.out, first)) << meanwhile.out;
+
+        // Another program holds the second project: it is not opened.
+        const int fd = ::open(sl::LockPathOf(second).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+        EXPECT_EQ(doc.Open(second), 0);
+        EXPECT_EQ(doc.FilePath(), first);
+        EXPECT_TRUE(locks.Holds(first));
+        EXPECT_TRUE(has(ReadWholeFile(box.path("window.log")), "another program")) << ReadWholeFile(box.path("window.log"));
+        ::close(fd);
+
+        // Opening the second lets the first go.
+        ASSERT_EQ(doc.Open(second), 1);
+        EXPECT_TRUE(locks.Holds(second));
+        EXPECT_FALSE(locks.Holds(first));
+        EXPECT_LE(RunCli(box.dir(), "add site/s.prj site/more.htm", box.dir()).status, 1);
+        EXPECT_EQ(RunCli(box.dir(), "refresh site/other.prj", box.dir()).status, 2);
+        doc.Create();
+        EXPECT_FALSE(locks.Holds(second));
+        sl::InstallLog(nullptr);
+    }
+    EXPECT_EQ(RunCli(box.dir(), "refresh site/other.prj", box.dir()).status, 0);
 }
