@@ -8,6 +8,12 @@ drain of one second.
 At the default drain every command waits for a second of silence first,
 so a full upload costs seconds per file; it runs only when
 SITELOOM_BENCH_SLOW=1 is set.
+
+System calls of a full upload (`strace -c -f siteloom-cli --drain-ms 0
+upload`, 300 pages to the loopback FTP server of the tests, 6,918 log
+lines): 53,404 calls (10,271 openat, 10,873 close) while the log file was
+opened and closed for every line; 39,567 (3,352 openat, 3,954 close) with
+the log file kept open for the whole run, each line one write.
 """
 import os
 import shutil
