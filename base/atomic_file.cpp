@@ -41,9 +41,9 @@ bool isRegularOrMissing(const std::string& path) {
     return false;
 }
 
-// The file a chain of symbolic links leads to; `path` itself when it is no
-// link. A dangling link leads to the path it names, which the save creates.
-std::string followLinks(const std::string& path) {
+}  // namespace
+
+std::string FollowLinks(const std::string& path) {
     std::string at = path;
     for (int hop = 0; hop < 40; ++hop) {
         struct stat st {};
@@ -56,6 +56,8 @@ std::string followLinks(const std::string& path) {
     }
     return at;
 }
+
+namespace {
 
 // A file that exists and may not be written keeps its contents and its
 // access: the save fails rather than renaming a new file over it. Root may
@@ -78,7 +80,7 @@ AtomicFile::AtomicFile(std::string target, int mode, Durability durability)
     // the link leads to and keeps the link. A scratch file is the program's
     // own, so a link in its place is replaced, never written through.
     if (durability_ == Durability::Flushed) {
-        target_ = followLinks(target_);
+        target_ = FollowLinks(target_);
         if (!writableOrMissing(target_)) return;
     }
     // A rename would put a plain file in place of a directory entry that is

@@ -7,6 +7,9 @@ namespace sl {
 
 // A unique name in the same directory as `path` for the new file of a save.
 std::string SiblingTempPath(const std::string& path);
+// The file a chain of symbolic links leads to; `path` itself when it is no
+// link. A dangling link leads to the path it names, which a save creates.
+std::string FollowLinks(const std::string& path);
 // Flushes the directory entry after a rename; best effort.
 void SyncDirectoryOf(const std::string& path);
 

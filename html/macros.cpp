@@ -216,7 +216,9 @@ int ExpandMacros(const std::string& source, const std::string& destination, cons
 
 namespace {
 
-int replaceInFile(const ReplaceRequest& request, const std::string& path, Durability durability) {
+int replaceInFile(const ReplaceRequest& request, const std::string& given, Durability durability) {
+    // A page linked into the site is changed where it lies; the link stays.
+    const std::string path = durability == Durability::Flushed ? FollowLinks(given) : given;
     std::string find = request.find.str();
     if (find.empty()) return 0;
     BFile in(path, O_RDONLY);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utime.h>
 
 using namespace sl;
@@ -172,6 +173,21 @@ TEST(Macros, ReplaceInFile) {
     EXPECT_EQ(ReplaceInFile(request("", "x"), path), 0);
     EXPECT_EQ(ReplaceInFile(request("x", "y"), box.path("missing.htm")), -1);
     EXPECT_EQ(entries(box.dir()), (std::vector<std::string>{"case.htm", "overlap.htm", "page.htm"}));
+}
+
+// A page linked into the site is changed where it lies, and the link stays a link.
+TEST(Macros, ReplaceInALinkedPageChangesThePageItLeadsTo) {
+    Sandbox box;
+    CapturedLog log;
+    const std::string real = box.write("shared/page.htm", "old text");
+    std::filesystem::create_directories(box.path("site"));
+    ASSERT_EQ(::symlink("../shared/page.htm", box.path("site/page.htm").c_str()), 0);
+    EXPECT_EQ(ReplaceInFile(request("old", "new"), box.path("site/page.htm")), 1);
+    EXPECT_EQ(ReadWholeFile(real), "new text");
+    struct stat st{};
+    ASSERT_EQ(::lstat(box.path("site/page.htm").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(entries(box.path("site")), (std::vector<std::string>{"page.htm"}));
 }
 
 TEST(Macros, ReplaceRequestRecord) {
