@@ -8,6 +8,8 @@
 
 #include "net/chost.h"
 #include "publish/upload_destinations.h"
+#include "publish/upload_digests.h"
+#include "publish/upload_journal.h"
 #include "publish/upload_record.h"
 
 #include <ctime>
@@ -40,8 +42,9 @@ public:
 
     bool IsValid() const { return valid_; }
     // Performs the upload; true when everything finished (also when the
-    // project was already up to date). The record file is rewritten in
-    // every case, so what was sent before a stop stays remembered.
+    // project was already up to date). Each file that arrives is added to
+    // the journal at once, and the record file is rewritten at the end in
+    // every case, so what was sent before a stop or a kill stays remembered.
     bool Run();
     // Whether the entry would be sent by this upload.
     bool NeedsUpload(const CDocEntry& entry);
@@ -71,6 +74,8 @@ public:
     bool wentThrough() const { return wentThrough_; }
     const UploadRecordList& records() const { return records_; }
     std::string RecordPath() const;
+    std::string JournalPath() const;
+    std::string DigestPath() const;
 
     // The scan alone, without a session: what would be sent, with sizes.
     struct Planned {
@@ -107,6 +112,11 @@ private:
     FileResult uploadFile(const CDocEntry& entry, const Target& target, const std::string& remotePath);
     bool setPermissionsByTelnet(int target);
     bool writeRecord();
+    // Whether the file's bytes are those it had when it was last sent; the
+    // record then takes its new time, so it is not examined again.
+    bool unchangedSinceSent(const CDocEntry& entry, const std::string& host, long long fileTime);
+    // Records a file that arrived: in the list, the journal and the digests.
+    void rememberSent(const CDocEntry& entry, const std::string& host, bool haveDigest, std::uint64_t digest);
     void reportFinish(bool ok);
 
     CDoc& project_;
@@ -116,6 +126,8 @@ private:
     long filesToSend_ = 0;
     long bytesToSend_ = 0;
     UploadRecordList records_;
+    UploadDigests digests_;
+    std::unique_ptr<UploadJournal> journal_;  // while a run sends
     std::string currentHostDir_;
     std::string loginDir_;  // of the current connection, with its "/"; "" until asked
     UploadDestinations destinations_;

@@ -2,6 +2,7 @@
 #include "base/cancel.h"
 #include "base/clog.h"
 #include "base/paths.h"
+#include "base/content_digest.h"
 #include "project/cdoc.h"
 #include "base/file_kinds.h"
 #include "publish/cupload.h"
@@ -48,14 +49,16 @@ bool CUpload::uploadTarget(int t, bool& sent) {
             host.SetTransferStatus("Sending files to " + hostName);
             Log().Report(kLogStatus, "Sending files");
         }
+        // The digest of the bytes about to go, taken before they go.
+        std::uint64_t digest = 0;
+        const bool haveDigest = DigestOfFile(e->path(), digest);
         FileResult r = uploadFile(*e, target, e->serverName());
         if (r == FileResult::Failed) {
             ok = false;
             break;
         }
         if (r == FileResult::Refused || r == FileResult::NotSent) continue;
-        long long time = FileTime(e->path());
-        records_.Remember(hostName, e->path(), e->serverName(), time < 0 ? 0 : time);
+        rememberSent(*e, hostName, haveDigest, digest);
         if (homePageCopy_ && isHomePage(*e, target)) {
             // The second copy's result does not count and it is not recorded.
             uploadFile(*e, target, homePageCopyPath(target));

@@ -2,8 +2,12 @@
 #include "publish/cupload.h"
 #include "publish_world.h"
 
+#include <arpa/inet.h>
 #include <chrono>
 #include <filesystem>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using namespace sl;
 using namespace sl::test;
@@ -27,6 +31,32 @@ struct UploadTest : PublishWorld {
     }
     std::string Record() const { return ReadWholeFile(site + "korbinet.upl"); }
 };
+
+// A socket listening on 127.0.0.1 at the port (0: any), or -1.
+int ListenOnLoopback(int port) {
+    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(static_cast<uint16_t>(port));
+    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd, 1) != 0) {
+        if (fd >= 0) ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+int LocalPort(int fd) {
+    sockaddr_in a{};
+    socklen_t len = sizeof a;
+    if (fd < 0 || ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) != 0) return -1;
+    return ntohs(a.sin_port);
+}
+
+void closeHeld(int& fd) {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+}
 
 const char* kPng = "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x01\0\0\0\x01\x08\x02\0\0\0";
 
@@ -82,7 +112,8 @@ TEST_F(UploadTest, TwoTargetsArriveExpandedAndStayUpToDate) {
     EXPECT_EQ(CountMatching("Connecting control port"), 0u);
     EXPECT_EQ(Record(), record);
 
-    // Touching one file, even to an older time, sends that file alone.
+    // Changing one file, even to an older time, sends that file alone.
+    box.write("site/about.htm", "<p>About us</p>\r\n");
     SetTime(site + "about.htm", 1000000000);
     box.write("server/www/index.htm", "changed on the server");
     ASSERT_TRUE(RunAll());
@@ -245,4 +276,116 @@ TEST_F(UploadTest, EachPlaceOnAServerTakesOneFile) {
             EXPECT_EQ(CountMatching("Connecting control port"), connections);
         }
     }
+}
+
+// A checkout or a copy gives every file a new time: what was sent before
+// is not sent again, the record takes the new times (its lines as ever),
+// and a single changed byte sends that file alone.
+TEST_F(UploadTest, NewTimesAloneSendNothing) {
+    StartFtp();
+    MakeDirectories(server + "www/");
+    NewProject(MakeTarget("Live", "/www/"));
+    std::vector<std::string> files;
+    for (int i = 0; i < 5; ++i)
+        files.push_back(AddFile(0, i % 2 ? kKindImage : kKindDocument, "f" + std::to_string(i) + (i % 2 ? ".bin" : ".htm"),
+                                std::string(100 + i * 1000, static_cast<char>('a' + i)), "/www/f" + std::to_string(i) +
+                                (i % 2 ? ".bin" : ".htm")));
+    ASSERT_TRUE(RunAll());
+    ASSERT_EQ(CountMatching("Processing file"), 5u);
+    EXPECT_TRUE(FileExists(site + "korbinet.sum"));
+
+    for (const std::string& f : files) SetTime(f, 1500000000);
+    box.write("server/www/f0.htm", "kept on the server");
+    {
+        CUpload touched(*doc, ui, nullptr);
+        ASSERT_TRUE(RunUpload(touched));
+        EXPECT_EQ(touched.filesToSend(), 0);
+    }
+    EXPECT_EQ(CountMatching("Processing file"), 0u);
+    EXPECT_EQ(ReadWholeFile(server + "www/f0.htm"), "kept on the server");
+    const std::string record = Record();
+    for (const std::string& f : files)
+        EXPECT_NE(record.find("127.0.0.1," + f + ",/www/" + FileNamePart(f) + ",1500000000," +
+                              RecordTimeText(1500000000) + "\n\r"),
+                  std::string::npos)
+            << f;
+    // Brought up to date, the record answers the next run without digests.
+    std::remove((site + "korbinet.sum").c_str());
+    {
+        CUpload again(*doc, ui, nullptr);
+        ASSERT_TRUE(RunUpload(again));
+        EXPECT_EQ(again.filesToSend(), 0);
+    }
+
+    std::string bytes = ReadWholeFile(files[3]);
+    bytes[bytes.size() / 2] ^= 1;
+    box.write("site/" + FileNamePart(files[3]), bytes);
+    SetTime(files[3], 1500000100);
+    {
+        CUpload changed(*doc, ui, nullptr);
+        ASSERT_TRUE(RunUpload(changed));
+        EXPECT_EQ(changed.filesToSend(), 1);
+    }
+    EXPECT_EQ(ReadWholeFile(server + "www/f3.bin"), bytes);
+    // Without a digest (removed above) a touched file goes again.
+    std::remove((site + "korbinet.sum").c_str());
+    SetTime(files[1], 1600000000);
+    CUpload blind(*doc, ui, nullptr);
+    ASSERT_TRUE(RunUpload(blind));
+    EXPECT_EQ(blind.filesToSend(), 1);
+}
+
+// A run killed part way leaves the journal of the files that arrived; the
+// next run folds it into the record and sends only the rest. A left-over
+// expansion copy is cleared away.
+TEST_F(UploadTest, TheJournalOfAKilledRunIsFoldedIn) {
+    StartFtp();
+    MakeDirectories(server + "www/");
+    NewProject(MakeTarget("Live", "/www/"));
+    const std::string a = AddFile(0, kKindDocument, "a.htm", "a\n", "/www/a.htm");
+    AddFile(0, kKindDocument, "b.htm", "b\n", "/www/b.htm");
+    UploadRecord sent{"127.0.0.1", a, "/www/a.htm", FileTime(a), false};
+    // The journal as a killed run leaves it: a whole line, then a torn one.
+    box.write("site/korbinet.upj", RecordLine(sent) + "127.0.0.1," + site + "b.htm,/www/b");
+    box.write("site/korbinet.xfr", "<p>half expanded");
+    {
+        CUpload upload(*doc, ui, nullptr);
+        EXPECT_FALSE(FileExists(site + "korbinet.upj"));
+        EXPECT_NE(Record().find(RecordLine(sent)), std::string::npos);
+        ASSERT_TRUE(RunUpload(upload));
+        EXPECT_EQ(upload.filesToSend(), 1);
+    }
+    EXPECT_EQ(CountMatching("Processing file"), 1u);
+    EXPECT_TRUE(log.Has("8 Processing file \"" + site + "b.htm\""));
+    EXPECT_FALSE(FileExists(site + "korbinet.xfr"));
+    EXPECT_FALSE(FileExists(site + "korbinet.upj"));
+}
+
+// Data ports still held are passed over for the next ones.
+TEST_F(UploadTest, ADataPortInUseIsPassedOver) {
+    StartFtp();
+    MakeDirectories(server + "www/");
+    NewProject(MakeTarget("Live", "/www/"));
+    AddFile(0, kKindDocument, "a.htm", "a\n", "/www/a.htm");
+    AddFile(0, kKindImage, "b.bin", "bb", "/www/b.bin");
+    // Two listening ports in a row, the first data ports the upload takes.
+    int held[2] = {-1, -1};
+    int first = 0;
+    for (int attempt = 0; attempt < 50 && held[1] < 0; ++attempt) {
+        for (int& fd : held) closeHeld(fd);
+        held[0] = ListenOnLoopback(0);
+        first = LocalPort(held[0]);
+        if (first <= 0 || first >= 65535) continue;
+        held[1] = ListenOnLoopback(first + 1);
+    }
+    ASSERT_GE(held[1], 0);
+    SetFirstDataPort(first);
+    SetNextDataPort(first);
+    const bool ok = RunAll();
+    for (int& fd : held) closeHeld(fd);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(ReadWholeFile(server + "www/b.bin"), "bb");
+    EXPECT_TRUE(log.Has("8 FTP data port " + std::to_string(first) + " is in use; trying " +
+                        std::to_string(first + 1)));
+    EXPECT_EQ(CountMatching("Unable to bind"), 0u);
 }
