@@ -170,6 +170,10 @@ int runUpload(Context& ctx, const std::vector<std::string>& args) {
             std::printf("%ld files, %ld bytes sent\n", upload->filesToSend(), upload->bytesToSend());
         return kExitOk;
     }
+    if (IsCancelRequested()) {
+        Fail("the upload was cancelled; the files sent so far are recorded");
+        return kExitFailure;
+    }
     if (upload->failedFiles() > 0) {
         const std::string failed = std::to_string(upload->failedFiles()) + " of " +
                                    std::to_string(upload->filesToSend()) + " files could not be sent";
@@ -184,7 +188,7 @@ int runUpload(Context& ctx, const std::vector<std::string>& args) {
     if (upload->clashes() > 0)
         Fail(clashMessage(upload->clashes()));
     else
-        Fail(IsCancelRequested() ? "the upload was cancelled" : "the upload did not finish (siteloom-cli log shows why)");
+        Fail("the upload did not finish (siteloom-cli log shows why)");
     return kExitFailure;
 }
 

@@ -103,6 +103,8 @@ CUpload::FileResult CUpload::uploadFile(const CDocEntry& entry, const Target& ta
     const bool sent = host.SendFile(source, name, mode);
     expanded.reset();
     if (!sent) {
+        // A file stopped by a Cancel did not fail; it goes with the next upload.
+        if (IsCancelRequested()) return FileResult::Failed;
         ++failedFiles_;
         // A target told to go on sends its next file; this one is not
         // recorded, so the next upload sends it again.
