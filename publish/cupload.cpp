@@ -116,6 +116,8 @@ bool CUpload::Run() {
     host.SetTransferStatus("Checking dependancies");
     bool ok = false;
     failedFiles_ = 0;
+    filesDeleted_ = 0;
+    failedDeletions_ = 0;
     wentThrough_ = false;
     // A copy left by a run that was killed while it sent.
     std::remove((project_.ProjectDirectory() + "korbinet.xfr").c_str());
@@ -124,7 +126,7 @@ bool CUpload::Run() {
         WaitCursorScope wait(ui_);
         scan(nullptr);
         if (!IsCancelRequested() && clashes_ == 0) {
-            if (filesToSend_ == 0) {
+            if (filesToSend_ == 0 && deletions_.empty()) {
                 Log().Report(kLogStatus | kLogBox, "Project is up to date; no files to send.");
                 ok = true;
             } else {
@@ -148,6 +150,11 @@ bool CUpload::Run() {
                 if (failedFiles_ > 0) {
                     Log().Report(kLogError, "%ld of %ld files could not be sent; the next upload sends them again.",
                                  failedFiles_, filesToSend_);
+                    ok = false;
+                }
+                if (failedDeletions_ > 0) {
+                    Log().Report(kLogError, "%ld of %ld files could not be deleted on the server; the next upload "
+                                 "tries again.", failedDeletions_, static_cast<long>(deletions_.size()));
                     ok = false;
                 }
                 if (ok) host.DrawProjectBar(bytesToSend_, bytesToSend_);

@@ -60,6 +60,11 @@ public:
         telnetPort_ = telnetPort;
     }
     void SetClock(Clock clock) { clock_ = std::move(clock); }
+    // With it on, the run also deletes on the server the files this
+    // project sent earlier (they are in the record) and no longer uses,
+    // each inside its target's remote directory. Never a file the project
+    // did not send; never in the one-file scope.
+    void SetDeleteUnused(bool on) { deleteUnused_ = on; }
 
     // The figures of the last scan.
     long filesToSend() const { return filesToSend_; }
@@ -85,6 +90,10 @@ public:
         long bytes = 0;
     };
     std::vector<Planned> Plan();
+    // The deletions the last scan planned (bytes 0), with the files they
+    // were sent from.
+    const std::vector<Planned>& PlannedDeletions() const { return deletions_; }
+    long filesDeleted() const { return filesDeleted_; }
 
 private:
     enum class Scope { AllTargets, OneTarget, OneFile };
@@ -104,6 +113,10 @@ private:
     // where that is.
     bool hostDirectoryOf(const std::string& remotePath, std::string& dir);
     void scan(std::vector<Planned>* plan);
+    void planDeletions();
+    // Deletes the planned files of the target over the open session; false
+    // when the session broke.
+    bool deleteUnused(int target);
     // False when the target failed; `sent` tells whether it sent anything.
     bool uploadTarget(int target, bool& sent);
     // Sent; Failed stops the target; Refused (a name that cannot be sent)
@@ -132,6 +145,11 @@ private:
     std::string loginDir_;  // of the current connection, with its "/"; "" until asked
     UploadDestinations destinations_;
     long clashes_ = 0;
+    bool deleteUnused_ = false;
+    std::vector<Planned> deletions_;
+    std::vector<int> deletionTargets_;  // the target of each planned deletion
+    long filesDeleted_ = 0;
+    long failedDeletions_ = 0;
     long failedFiles_ = 0;
     bool wentThrough_ = false;
     std::unique_ptr<CHost> session_;

@@ -10,6 +10,7 @@
 #include "publish/remote_names.h"
 #include "publish/transfer_mode.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace sl {
@@ -21,6 +22,23 @@ bool CUpload::uploadTarget(int t, bool& sent) {
     currentHostDir_.clear();
     loginDir_.clear();
     bool ok = true;
+    bool connected = false;
+    // The host is needed only when the target has something to do.
+    auto connect = [&]() {
+        if (connected) return true;
+        if (hostName.empty()) {
+            Log().Report(kLogWarning | kLogBox,
+                         "You have not specified an FTP host\nname for target \"%s\";\nthe target cannot be "
+                         "uploaded.",
+                         target.name.c_str());
+            return false;
+        }
+        host.SetTransferIcon(23);
+        host.SetTransferStatus("Connecting to " + hostName);
+        if (!host.ConnectFtp(target.ftp, ftpPort_)) return false;
+        connected = true;
+        return true;
+    };
     for (int i = 0; i < project_.SlotCount(); ++i) {
         if (IsCancelRequested()) {
             ok = false;
@@ -30,18 +48,7 @@ bool CUpload::uploadTarget(int t, bool& sent) {
         if (!e || e->freeSlot || e->target != t) continue;
         if (static_cast<std::size_t>(i) >= decided_.size() || !decided_[static_cast<std::size_t>(i)]) continue;
         if (!sent) {
-            // The host is needed only when the target has something to send.
-            if (hostName.empty()) {
-                Log().Report(kLogWarning | kLogBox,
-                             "You have not specified an FTP host\nname for target \"%s\";\nthe target cannot be "
-                             "uploaded.",
-                             target.name.c_str());
-                ok = false;
-                break;
-            }
-            host.SetTransferIcon(23);
-            host.SetTransferStatus("Connecting to " + hostName);
-            if (!host.ConnectFtp(target.ftp, ftpPort_)) {
+            if (!connect()) {
                 ok = false;
                 break;
             }
@@ -64,6 +71,9 @@ bool CUpload::uploadTarget(int t, bool& sent) {
             uploadFile(*e, target, homePageCopyPath(target));
         }
     }
+    const bool anyDeletion =
+        std::find(deletionTargets_.begin(), deletionTargets_.end(), t) != deletionTargets_.end();
+    if (ok && anyDeletion && !IsCancelRequested()) ok = connect() && deleteUnused(t);
     if (host.IsConnected()) host.DisconnectFtp();
     if (sent && host.noSiteCommand())
         Log().Report(kLogWarning, "Your host does not support the FTP SITE command; use Telnet to set access permissions.");

@@ -389,3 +389,60 @@ TEST_F(UploadTest, ADataPortInUseIsPassedOver) {
                         std::to_string(first + 1)));
     EXPECT_EQ(CountMatching("Unable to bind"), 0u);
 }
+
+// A delete run removes on the server what this project sent and no longer
+// uses, and nothing else: not a file it never sent, not a file outside the
+// target's remote directory, not a place another file of the project now
+// takes.
+TEST_F(UploadTest, ADeleteRunRemovesOnlyWhatTheProjectSentAndDropped) {
+    StartFtp();
+    MakeDirectories(server + "www/");
+    NewProject(MakeTarget("Live", "/www/"));
+    AddFile(0, kKindDocument, "a.htm", "a\n", "/www/a.htm");
+    const std::string b = AddFile(0, kKindDocument, "b.htm", "b\n", "/www/b.htm");
+    AddFile(0, kKindImage, "img/c.gif", "GIF89a", "/www/img/c.gif");
+    MakeDirectories(server + "www/img/");
+    ASSERT_TRUE(RunAll());
+    box.write("server/www/theirs.htm", "not sent by the project");
+    box.write("server/other/x.htm", "outside the remote directory");
+    // Records the project could not have made of these, as a damaged or
+    // edited record might hold them.
+    const std::string extra = RecordLine({"127.0.0.1", site + "x.htm", "/other/x.htm", 1, false}) +
+                              RecordLine({"127.0.0.1", site + "y.htm", "/www/../other/x.htm", 1, false}) +
+                              RecordLine({"127.0.0.1", site + "old.htm", "/www/a.htm", 1, false});
+    box.write("site/korbinet.upl", Record() + extra);
+    EntryOf(b)->SetServerName("/www/b2.htm");  // renamed on the server
+
+    // Without the switch nothing goes away.
+    {
+        CUpload plain(*doc, ui, nullptr);
+        EXPECT_TRUE(plain.Plan().size() == 1 && plain.PlannedDeletions().empty());
+    }
+    CUpload upload(*doc, ui, nullptr);
+    upload.SetDeleteUnused(true);
+    const std::vector<CUpload::Planned> deletions = [&] {
+        (void)upload.Plan();
+        return upload.PlannedDeletions();
+    }();
+    ASSERT_EQ(deletions.size(), 1u);
+    EXPECT_EQ(deletions[0].remotePath, "/www/b.htm");
+    EXPECT_EQ(deletions[0].localPath, b);
+    ASSERT_TRUE(RunUpload(upload));
+    EXPECT_EQ(upload.filesDeleted(), 1);
+    EXPECT_FALSE(FileExists(server + "www/b.htm"));
+    EXPECT_EQ(ReadWholeFile(server + "www/b2.htm"), "b\n");
+    for (const char* kept : {"www/a.htm", "www/img/c.gif", "www/theirs.htm", "other/x.htm"})
+        EXPECT_TRUE(FileExists(server + kept)) << kept;
+    UploadRecordList back;
+    ASSERT_TRUE(ReadUploadRecordFile(site + "korbinet.upl", back));
+    EXPECT_EQ(back.Find("127.0.0.1", b, "/www/b.htm"), nullptr);
+    EXPECT_NE(back.Find("127.0.0.1", b, "/www/b2.htm"), nullptr);
+    EXPECT_NE(back.Find("127.0.0.1", site + "x.htm", "/other/x.htm"), nullptr);  // not ours to forget
+
+    // Done once: the next delete run has nothing to do and connects nowhere.
+    CUpload again(*doc, ui, nullptr);
+    again.SetDeleteUnused(true);
+    ASSERT_TRUE(RunUpload(again));
+    EXPECT_EQ(again.filesDeleted(), 0);
+    EXPECT_TRUE(log.Has("4 Project is up to date; no files to send."));
+}
