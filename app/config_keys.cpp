@@ -62,8 +62,6 @@ const std::vector<ConfigKey>& table() {
         // Written after the lists, so a file from before the key reads as the plain check.
         {"042", "deep check", Choice{&ConfigValues::deepCheck, {0, 1}}, true, nullptr, false},
         {"044", "upload deletes unused files", Choice{&ConfigValues::deleteUnused, {0, 1}}, true, nullptr, false},
-        {"045", "upload connections", Choice{&ConfigValues::uploadConnections, {0, 1, 2, 3, 4, 5, 6, 7, 8}}, true, nullptr,
-         false},
     };
     return keys;
 }

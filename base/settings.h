@@ -78,9 +78,6 @@ struct ConfigValues {
     // 1: an upload also deletes on the server the files the project sent
     // earlier and no longer uses. A file written before the key reads as 0.
     std::int16_t deleteUnused = 0;     // "044"
-    // The FTP connections an upload opens to each host; 0 and 1 both mean
-    // one, as before the key existed.
-    std::int16_t uploadConnections = 0;  // "045"
 };
 
 class Settings {

@@ -377,3 +377,41 @@ TEST(UploadSiteCli, AnUploadStoppedPartWaySendsOnlyTheRestNextTime) {
         EXPECT_FALSE(FileExists(site + "korbinet.upj"));
     }
 }
+
+// upload --delete: the list names what would go away and sends nothing; the
+// run deletes the file the project sent and dropped, and leaves the one it
+// never sent. Not with --file.
+TEST(PublishCli, UploadDeleteRemovesOnlyWhatTheProjectSentAndDropped) {
+    Sandbox box;
+    makeProject(box);
+    MakeDirectories(box.path("server/"));
+    PeerProcess ftp({"/usr/bin/python3", PeerPath("ftp_server.py"), box.path("server/"), "webmaster", "s3cret"});
+    ASSERT_TRUE(ftp.started());
+    const std::string ports = " --port " + std::to_string(ftp.port()) + " --data-port 0";
+    ASSERT_EQ(cli(box, "--yes upload site/site.prj" + ports).status, 0);
+    // A page the project sent once and has since dropped, and one it never sent.
+    box.write("server/www/old.htm", "sent once");
+    box.write("server/www/theirs.htm", "not the project's");
+    const std::string record = box.path("site/korbinet.upl");
+    ASSERT_TRUE(WriteWholeFile(record, ReadWholeFile(record) + "127.0.0.1," + box.path("site/old.htm") +
+                                           ",/www/old.htm,1,Thu Jan  1 00:00:01 1970\n\r"));
+
+    const CliRun list = cli(box, "upload site/site.prj --list --delete");
+    ASSERT_EQ(list.status, 0) << list.err;
+    EXPECT_TRUE(has(list.out, "delete 127.0.0.1//www/old.htm (sent from " + box.path("site/old.htm") +
+                                  ", no longer in the project)"))
+        << list.out;
+    EXPECT_TRUE(has(list.out, "1 files to delete")) << list.out;
+    EXPECT_FALSE(has(list.out, "theirs.htm"));
+    EXPECT_TRUE(FileExists(box.path("server/www/old.htm")));
+
+    EXPECT_EQ(cli(box, "upload site/site.prj --delete --file site/index.htm" + ports).status, 2);
+    EXPECT_TRUE(FileExists(box.path("server/www/old.htm")));
+
+    const CliRun run = cli(box, "upload site/site.prj --delete" + ports);
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_TRUE(has(run.out, "1 files deleted")) << run.out;
+    EXPECT_FALSE(FileExists(box.path("server/www/old.htm")));
+    EXPECT_EQ(ReadWholeFile(box.path("server/www/theirs.htm")), "not the project's");
+    EXPECT_FALSE(has(ReadWholeFile(record), "old.htm"));
+}
