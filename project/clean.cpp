@@ -6,10 +6,8 @@
 #include "base/ui_services.h"
 #include "project/cdoc.h"
 #include "base/file_kinds.h"
+#include "platform/dir_list.h"
 
-#include <algorithm>
-#include <dirent.h>
-#include <memory>
 #include <unistd.h>
 #include <unordered_set>
 
@@ -27,16 +25,11 @@ std::vector<std::string> CleanCandidates(const CDoc& doc) {
     used.insert(AsciiLowerCopy(NormalisePath(doc.FilePath())));
     // The project's ".bak" copy is its safety net, not an unused file.
     if (!doc.FilePath().empty()) used.insert(AsciiLowerCopy(NormalisePath(BackupPathOf(doc.FilePath()))));
-    std::unique_ptr<DIR, int (*)(DIR*)> d(::opendir(dir.c_str()), ::closedir);
-    if (!d) return out;
-    while (dirent* ent = ::readdir(d.get())) {
-        const std::string name = ent->d_name;
-        if (!IsPlainFileName(name) || !FileExists(dir + name)) continue;
+    for (const std::string& name : SortedFileNames(dir)) {
         if (EqualsNoCase(name, "korbinet.upl") || EqualsNoCase(name, "korbinet.thm")) continue;
         if (used.count(AsciiLowerCopy(dir + name))) continue;
         out.push_back(name);
     }
-    std::sort(out.begin(), out.end());
     return out;
 }
 

@@ -10,27 +10,11 @@
 #include "base/file_kinds.h"
 #include "project/project_ops.h"
 #include "project/thumb_batch.h"
+#include "platform/dir_list.h"
 
-#include <algorithm>
-#include <dirent.h>
 #include <memory>
 
 namespace sl {
-namespace {
-
-std::vector<std::string> plainFiles(const std::string& dir) {
-    std::vector<std::string> names;
-    std::unique_ptr<DIR, int (*)(DIR*)> d(::opendir(dir.c_str()), ::closedir);
-    if (!d) return names;
-    while (dirent* ent = ::readdir(d.get())) {
-        const std::string name = ent->d_name;
-        if (IsPlainFileName(name) && FileExists(dir + name)) names.push_back(name);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-}  // namespace
 
 int BuildSampleProject(CDoc& doc, const std::string& programDirectory) {
     const std::string help = programDirectory + "help/";
@@ -42,7 +26,7 @@ int BuildSampleProject(CDoc& doc, const std::string& programDirectory) {
         Log().Report(kLogError | kLogBox, "File: %s %s", sample.c_str(), "Unable to create file");
         return 0;
     }
-    for (const std::string& name : plainFiles(help)) {
+    for (const std::string& name : SortedFileNames(help)) {
         if (!CopyFile(help + name, sample + name)) {
             Log().Report(kLogError | kLogBox, "File: %s %s", (help + name).c_str(), "Unable to copy file");
             return 0;
@@ -82,7 +66,7 @@ int BuildSampleProject(CDoc& doc, const std::string& programDirectory) {
     doc.SetCopyPolicy(kCopyNever);
 
     std::vector<std::string> pages;
-    for (const std::string& name : plainFiles(sample))
+    for (const std::string& name : SortedFileNames(sample))
         if (EndsWithNoCase(name, ".htm") && !EqualsNoCase(name, "korbinet.htm")) pages.push_back(name);
     long done = 0;
     for (const std::string& name : pages) {

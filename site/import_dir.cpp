@@ -10,9 +10,8 @@
 #include "project/cdoc.h"
 #include "project/project_ops.h"
 #include "project/thumb_batch.h"
+#include "platform/dir_list.h"
 
-#include <algorithm>
-#include <dirent.h>
 #include <memory>
 
 namespace sl {
@@ -35,20 +34,6 @@ std::vector<std::string> sourceExtensions(const Settings& config) {
     return out;
 }
 
-std::vector<std::string> plainFileNames(const std::string& dir) {
-    std::vector<std::string> names;
-    std::unique_ptr<DIR, int (*)(DIR*)> d(::opendir(dir.c_str()), ::closedir);
-    if (!d) return names;
-    while (dirent* ent = ::readdir(d.get())) {
-        const std::string name = ent->d_name;
-        if (IsPlainFileName(name) && FileExists(dir + name)) names.push_back(name);
-    }
-    // The listing's own order depends on the file system; a sorted one
-    // gives the same project on every machine.
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 }  // namespace
 
 ProjectSettings PrefillImportSettings(const CDoc& doc, int mode) {
@@ -67,7 +52,7 @@ int ImportDirectory(CDoc& doc, const ProjectSettings& settings, const std::strin
     Log().Report(kLogStatus, "Begin directory import");
     const std::string dir = DirectoryEnding(given);
     const std::vector<std::string> extensions = sourceExtensions(doc.config());
-    const std::vector<std::string> names = plainFileNames(dir);
+    const std::vector<std::string> names = SortedFileNames(dir);
     long count = 0;
     for (const std::string& ext : extensions)
         for (const std::string& name : names)

@@ -2,10 +2,10 @@
 #pragma once
 
 #include "base/paths.h"
+#include "platform/dir_list.h"
 #include "project/cdoc.h"
 #include "project_fixture.h"
 
-#include <dirent.h>
 #include <utime.h>
 
 namespace sl::test {
@@ -24,15 +24,11 @@ struct SiteWorld : ProjectWorld {
         site = box.path("site/");
         MakeDirectories(site);
         const std::string from = SiteFixture(fixture);
-        if (DIR* d = ::opendir(from.c_str())) {
-            while (dirent* e = ::readdir(d)) {
-                const std::string n = e->d_name;
-                if (n == "." || n == "..") continue;
-                WriteWholeFile(site + n, ReadWholeFile(from + n));
-                // Every file starts an hour old, so a later change is visible.
-                SetFileTime(site + n, std::time(nullptr) - 3600);
-            }
-            ::closedir(d);
+        DirList files(from);
+        for (const DirEntry& e : files) {
+            WriteWholeFile(site + e.name, ReadWholeFile(from + e.name));
+            // Every file starts an hour old, so a later change is visible.
+            SetFileTime(site + e.name, std::time(nullptr) - 3600);
         }
         doc->NewProject(ProjectRecord("Site", site + "site.prj", NamedTarget("Main", cgi)));
         doc->SetCopyPolicy(kCopyNever);
