@@ -241,8 +241,8 @@ TEST(MapServerFormats, MissingFileAndOverLongLines) {
         CapturedLog log;
         MapRecord record;
         std::vector<CMapShape> shapes;
-        const std::string path = box.write(
-            "long.map", std::string(f.before) + "rect " + std::string(70000, 'x') + " 1,2 3,4\r\n" + f.shapeLine + "\r\n");
+        const std::string path = box.write("long.map", std::string(f.before) + "rect " + std::string(70000, 'x') +
+                                                           " 1,2 3,4\r\n" + f.shapeLine + "\r\n");
         EXPECT_FALSE(f.read(path, record, shapes)) << f.format;
         EXPECT_EQ(log.texts(1), std::vector<std::string>{"File: " + path + " Line longer than 65536 characters"})
             << f.format;
