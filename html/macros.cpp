@@ -248,7 +248,6 @@ int replaceInFile(const ReplaceRequest& request, const std::string& path, Durabi
             return -1;
         }
         BClose(handle);
-        temp.open(tempName, O_WRONLY);
     }
     auto fail = [&](const char* what, const std::string& name) {
         Log().Report(kLogError | kLogBox, kFileProblem, what, name.c_str());
@@ -256,7 +255,7 @@ int replaceInFile(const ReplaceRequest& request, const std::string& path, Durabi
         ::unlink(tempName.c_str());
         return -1;
     };
-    if (!temp.isOpen()) return fail("Unable to create file", tempName);
+    if (!temp.open(tempName, O_WRONLY)) return fail("Unable to create file", tempName);
 
     Output out([&](const char* p, std::size_t n) { return temp.writeAll(p, n); });
     ByteStream stream(in.handle());

@@ -70,7 +70,7 @@ bool CDocEntry::Decode(ByteReader& r) {
     changed = ks & 4;
     freeSlot = ks & 8;
     size = r.u32();
-    r.u8();
+    r.skip(1);
     std::uint8_t f = r.u8();
     notBeforeOn = f & 32;
     notAfterOn = f & 64;

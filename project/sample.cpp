@@ -42,12 +42,11 @@ int BuildSampleProject(CDoc& doc, const std::string& programDirectory) {
     t.remoteDir = "/home/sample/public_html/";
     t.cgiDir = "/home/sample/cgi-bin/";
     if (!s.path.assign(sample + "sample.prj") || !t.publishDir.assign(sample + "publish/") ||
-        sample.size() > kMaxPath) {
+        !s.importSource.assign(sample) || sample.size() > kMaxPath) {
         Log().Report(kLogError | kLogBox, "The sample directory \"%s\" is too long for the publication directory.",
                      sample.c_str());
         return 0;
     }
-    s.importSource.assign(sample);
     t.homePageRemote = "index.html";
     t.homePageLocal = "index.htm";
     t.mapType = kMapClient;

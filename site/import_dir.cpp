@@ -40,7 +40,8 @@ ProjectSettings PrefillImportSettings(const CDoc& doc, int mode) {
     ProjectSettings s;
     s.mode = static_cast<std::int16_t>(mode);
     s.name = doc.header().name;
-    s.path.assign(doc.FilePath());
+    // The project never holds a path longer than the field.
+    static_cast<void>(s.path.assign(doc.FilePath()));
     s.target = doc.CurrentTarget();
     s.target.freeFlag = 0;
     return s;

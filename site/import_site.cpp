@@ -108,7 +108,7 @@ private:
     std::unique_ptr<CRefList> importPage(const std::string& serverPath, const std::string& local) {
         status_.SetLine2(FileNamePart(serverPath));
         if (!pagesStored_.insert(AsciiLowerCopy(local)).second) return nullptr;
-        MakeDirectories(DirectoryPart(local));
+        if (!makeFolderFor(local)) return nullptr;
         const bool existed = FileExists(local);
         if (!host_.GetFile(serverPath, local, &status_)) {
             // A failed transfer leaves no made-up file behind.
@@ -174,10 +174,18 @@ private:
             return true;
         }
         status_.SetLine2(FileNamePart(serverPath));
-        MakeDirectories(DirectoryPart(local));
+        if (!makeFolderFor(local)) return true;
         if (!host_.GetFile(serverPath, local, &status_)) std::remove(local.c_str());
         Log().Report(kLogStatus, "Adding server file \"%s\" to project as \"%s\"", serverPath.c_str(), local.c_str());
         return true;
+    }
+
+    // The folder a downloaded file goes into; a folder that cannot be made
+    // is reported and the file is not fetched.
+    static bool makeFolderFor(const std::string& local) {
+        if (MakeDirectories(DirectoryPart(local))) return true;
+        Log().Report(kLogError, "%s\r\n\"%s\"", "Unable to create file", local.c_str());
+        return false;
     }
 
     CDoc& doc_;
@@ -194,7 +202,7 @@ private:
 
 ProjectSettings PrefillSiteImportSettings(const CDoc& doc) {
     ProjectSettings s = PrefillImportSettings(doc, ProjectSettings::kSiteImport);
-    s.importSource.assign(doc.CurrentTarget().siteUrl.str());
+    s.importSource = doc.CurrentTarget().siteUrl;
     return s;
 }
 

@@ -505,7 +505,8 @@ void CProjWin::Command(int command) {
             ProjectSettings settings = PrefillImportSettings(doc_, ProjectSettings::kDirectoryImport);
             if (!EditProjectSettings(this, config_, settings, doc_.ProjectDirectory())) return;
             ClearViews();
-            ImportDirectory(doc_, settings, ImportDirectoryOf(settings), links_.sound);
+            // The import reports its own problems; the views show what it built.
+            static_cast<void>(ImportDirectory(doc_, settings, ImportDirectoryOf(settings), links_.sound));
             RebuildViews();
             return;
         }
@@ -513,7 +514,7 @@ void CProjWin::Command(int command) {
             ProjectSettings settings = PrefillSiteImportSettings(doc_);
             if (!EditProjectSettings(this, config_, settings, doc_.ProjectDirectory())) return;
             ClearViews();
-            ImportWebSite(doc_, settings, links_.sound);
+            static_cast<void>(ImportWebSite(doc_, settings, links_.sound));
             RebuildViews();
             return;
         }
