@@ -105,7 +105,7 @@ struct EditorLink : ToolFixture {
         main = std::make_unique<CMainWin>(*config, ui, *tools, windows);
         link = std::make_unique<CEditorLink>(*config, *tools, *main, windows);
         project.directory = box.path("site/");
-        MakeDirectories(project.directory);
+        EXPECT_TRUE(MakeDirectories(project.directory));
         project.entries = {{box.path("site/index.htm"), false}, {box.path("site/old.htm"), true}};
         link->SetProject(&project);
     }
@@ -113,7 +113,7 @@ struct EditorLink : ToolFixture {
     void editorWrites(const std::string& path, std::uint32_t owner = 77) {
         ExchangeRecord r;
         r.ownerWindow = owner;
-        r.path.assign(path);
+        ASSERT_TRUE(r.path.assign(path));
         r.search.find = "Title";
         r.search.replace = "Heading";
         r.search.replaceWanted = 1;

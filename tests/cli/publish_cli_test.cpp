@@ -84,7 +84,7 @@ void makeProject(const Sandbox& box) {
 TEST(PublishCli, UploadListPublishPreviewAndTheRecord) {
     Sandbox box;
     makeProject(box);
-    MakeDirectories(box.path("server/"));
+    EXPECT_TRUE(MakeDirectories(box.path("server/")));
 
     CliRun list = cli(box, "upload site/site.prj --list");
     ASSERT_EQ(list.status, 0) << list.err;

@@ -121,7 +121,7 @@ TEST(Macros, AbsoluteIncludeAndFailures) {
     std::string part = box.write("elsewhere/part.txt", "PART");
     std::string source = box.write("page.htm", "<#INCLUDE SRC=\"" + part + "\">!");
     std::string dest = box.path("out/korbinet.htm");
-    MakeDirectories(box.path("out"));
+    EXPECT_TRUE(MakeDirectories(box.path("out")));
     ASSERT_EQ(ExpandMacros(source, dest, box.path("project/"), kSaturday), 1);
     EXPECT_EQ(ReadWholeFile(dest), "PART!");
 

@@ -116,8 +116,9 @@ TEST(TagTable, KindsFamiliesAndReferencesAsTheReaderUsesThem) {
         // A hidden tag is reported under its own name.
         const std::vector<std::string> warnings = log.texts(2);
         ASSERT_EQ(warnings.size(), c.hidden ? 1u : 0u) << c.what;
-        if (c.hidden)
+        if (c.hidden) {
             EXPECT_NE(warnings[0].find(std::string("tag: \"") + c.hidden + "\""), std::string::npos) << warnings[0];
+        }
     }
 }
 

@@ -142,7 +142,7 @@ TEST(ProjectFile, BackupBesideAProjectInADottedDirectory) {
         SCOPED_TRACE(c.file);
         ProjectWorld w;
         const std::string path = w.box.path(c.file);
-        MakeDirectories(DirectoryPart(path));
+        EXPECT_TRUE(MakeDirectories(DirectoryPart(path)));
         EXPECT_EQ(BackupPathOf(path), w.box.path(c.backup));
         buildFixtureProject(*w.doc, path);
         ASSERT_EQ(w.doc->Save(), 1);

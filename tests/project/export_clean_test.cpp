@@ -94,7 +94,7 @@ TEST(Clean, ListsUnusedFilesAndBacksThemUp) {
 TEST(Sample, BuiltOnceThenReopened) {
     ProjectWorld w;
     const std::string help = w.box.path("help/");
-    MakeDirectories(help);
+    EXPECT_TRUE(MakeDirectories(help));
     const std::string from = SiteFixture("deps");
     for (const char* n : {"index.htm", "page.htm", "footer.htm", "logo.gif", "shared.png", "broken.gif"})
         WriteWholeFile(help + n, ReadWholeFile(from + n));

@@ -6,6 +6,7 @@
 #include "project/cdoc.h"
 #include "project_fixture.h"
 
+#include <gtest/gtest.h>
 #include <utime.h>
 
 namespace sl::test {
@@ -22,7 +23,7 @@ struct SiteWorld : ProjectWorld {
 
     explicit SiteWorld(const std::string& fixture = "deps", const std::string& cgi = "") {
         site = box.path("site/");
-        MakeDirectories(site);
+        EXPECT_TRUE(MakeDirectories(site));
         const std::string from = SiteFixture(fixture);
         DirList files(from);
         for (const DirEntry& e : files) {

@@ -31,8 +31,8 @@ struct PublishWorld : ::testing::Test {
         SetDrainMilliseconds(30);
         SetFirstDataPort(0);
         ClearCancelRequest();
-        MakeDirectories(site);
-        MakeDirectories(server);
+        EXPECT_TRUE(MakeDirectories(site));
+        EXPECT_TRUE(MakeDirectories(server));
         doc = std::make_unique<CDoc>(*config, ui);
         doc->Create();
     }

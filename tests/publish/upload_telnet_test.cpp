@@ -45,7 +45,7 @@ TEST_F(PublishWorld, PermissionsThroughTelnetAfterTheUpload) {
     ::chmod(login.c_str(), 0755);
     PeerProcess telnet({"/usr/bin/python3", PeerPath("telnet_server.py"), login});
     ASSERT_TRUE(telnet.started());
-    MakeDirectories(server + "www/img/");
+    EXPECT_TRUE(MakeDirectories(server + "www/img/"));
 
     Target t = MakeTarget("Live", "/www/");
     t.upload.permMethod = 1;

@@ -229,7 +229,7 @@ TEST(ImportDirectory, AddsTheSourceFilesButNotTheBrowserCopy) {
     WriteWholeFile(w.site + "notes.txt", "not html");
     ProjectSettings s = PrefillImportSettings(*w.doc, ProjectSettings::kDirectoryImport);
     s.name = "Imported";
-    s.path.assign(w.site + "imported.prj");
+    ASSERT_TRUE(s.path.assign(w.site + "imported.prj"));
     ASSERT_EQ(ImportDirectory(*w.doc, s, w.site, nullptr), 1);
     EXPECT_EQ(w.doc->FilePath(), w.site + "imported.prj");
     EXPECT_TRUE(FileExists(w.site + "imported.prj"));

@@ -59,7 +59,7 @@ ProjWinFixture::ProjWinFixture() : scope(home.dir()) {
     config = std::make_unique<CConfig>(home.dir());
     sound = std::make_unique<CSndMgr>(home.dir(), speaker);
     tools = std::make_unique<ToolLauncher>(*config, ui, toolWindows);
-    MakeDirectories(home.path("records"));
+    EXPECT_TRUE(MakeDirectories(home.path("records")));
     records = std::make_unique<RecorderRecords>(home.path("records"));
     recorder = CopyOfRecorder(home.path("bin/"));
     for (int t : {kToolHtmlEditor, kToolGraphicsEditor, kToolWebBrowser}) {

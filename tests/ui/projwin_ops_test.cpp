@@ -179,7 +179,7 @@ TEST_F(ProjWinOpsTest, UploadPublishPreviewAndTheRecord) {
     t.remoteDir = "/www/";
     t.upload.permMethod = 0;
     const std::string server = home.path("server/");
-    MakeDirectories(server);
+    EXPECT_TRUE(MakeDirectories(server));
     PeerProcess ftp({"/usr/bin/python3", std::string(SITELOOM_SOURCE_DIR) + "/tests/peers/ftp_server.py", server,
                      "webmaster", "s3cret"});
     ASSERT_TRUE(ftp.started());
@@ -218,7 +218,7 @@ TEST_F(ProjWinOpsTest, UploadPublishPreviewAndTheRecord) {
     EXPECT_EQ(doc->header().lastUploadTime, last);
 
     // Publish copies into the publication directory.
-    MakeDirectories(site("publish/"));
+    EXPECT_TRUE(MakeDirectories(site("publish/")));
     window->Command(kPublishProject);
     EXPECT_TRUE(FileExists(site("publish/index.htm")));
     // Preview builds the private copy and shows its home page.

@@ -210,7 +210,7 @@ TEST_F(ProjWinTest, DeleteFromDiskThatCannotDeleteKeepsTheEntry) {
     openWindow();
     selectFolderRow(positionOf("index.htm"));
     const std::string dir = site("locked/");
-    MakeDirectories(dir);
+    EXPECT_TRUE(MakeDirectories(dir));
     siteBox.write("locked/keep.txt", "x");
     const int index = positionOf("index.htm");
     CDocEntry e;
