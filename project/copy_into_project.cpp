@@ -8,8 +8,10 @@
 
 namespace sl {
 
-bool CopyIntoProject(CDoc& doc, UiServices& ui, const std::string& given, std::string& out, bool force,
-                     bool wantFullPath) {
+bool CopyIntoProject(CDoc& doc, UiServices& ui, const std::string& given, std::string& out, CopyDecision decision,
+                     ResultPath form) {
+    const bool force = decision == CopyDecision::Force;
+    const bool wantFullPath = form == ResultPath::Full;
     const std::string dir = doc.ProjectDirectory();
     if (!doc.IsOpen() || dir.empty()) return false;
     const std::string path = NormalisePath(given);
@@ -37,10 +39,13 @@ bool CopyIntoProject(CDoc& doc, UiServices& ui, const std::string& given, std::s
         return true;
     }
     if (copied) {
-        if (!IsPlainFileName(FileNamePart(path)) || !CopyFile(path, target))
-            Log().Report(kLogError | kLogBox, "%s:\r\n%s", path.c_str(), "Unable to copy file to project directory");
-        out = wantFullPath ? target : FileNamePart(path);
-        return true;
+        if (IsPlainFileName(FileNamePart(path)) && CopyFile(path, target)) {
+            out = wantFullPath ? target : FileNamePart(path);
+            return true;
+        }
+        // The file stays where it is: a path into the project directory
+        // would name a file that is not there.
+        Log().Report(kLogError | kLogBox, "%s:\r\n%s", path.c_str(), "Unable to copy file to project directory");
     }
     if (wantFullPath)
         out = path;

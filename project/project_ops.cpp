@@ -68,7 +68,7 @@ int AddDocumentWithDependencies(CDoc& doc, int level, CHtmlDoc& html, const CRef
     const std::string given = NormalisePath(html.path());
     if (doc.Contains(current, kKindDocument, given)) return 1;
     std::string p;
-    CopyIntoProject(doc, doc.ui(), given, p, false, true);
+    CopyIntoProject(doc, doc.ui(), given, p, CopyDecision::FollowPolicy, ResultPath::Full);
     if (p != given && doc.Contains(current, kKindDocument, p)) return 1;
     const Target target = doc.GetTarget(current);
     const std::string projectDir = doc.ProjectDirectory();
@@ -139,7 +139,7 @@ int AddDocumentWithDependencies(CDoc& doc, int level, CHtmlDoc& html, const CRef
             continue;
         }
         std::string q;
-        CopyIntoProject(doc, doc.ui(), found, q, false, true);
+        CopyIntoProject(doc, doc.ui(), found, q, CopyDecision::FollowPolicy, ResultPath::Full);
         CDocEntry e;
         e.target = static_cast<std::int16_t>(current);
         e.kind = static_cast<std::uint8_t>(kind);

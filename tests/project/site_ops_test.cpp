@@ -197,16 +197,16 @@ TEST(CopyIntoProject, FollowsThePolicyAndAsksOnlyForOutsideFiles) {
 
     // Already in the project: never copied, never asked.
     w.doc->SetCopyPolicy(kCopyAsk);
-    EXPECT_TRUE(CopyIntoProject(*w.doc, w.ui, inside, out, false, false));
+    EXPECT_TRUE(CopyIntoProject(*w.doc, w.ui, inside, out, CopyDecision::FollowPolicy, ResultPath::InsideProject));
     EXPECT_EQ(out, "logo.gif");
-    EXPECT_TRUE(CopyIntoProject(*w.doc, w.ui, inside, out, false, true));
+    EXPECT_TRUE(CopyIntoProject(*w.doc, w.ui, inside, out, CopyDecision::FollowPolicy, ResultPath::Full));
     EXPECT_EQ(out, inside);
     EXPECT_TRUE(w.ui.copyQuestions.empty());
 
     // Ask: "Never copy" chosen with Yes copies this one and keeps policy 2.
     w.ui.answers.push_back(Answer::Yes);
     w.ui.copyPolicyChoice = kCopyNever;
-    EXPECT_TRUE(CopyIntoProject(*w.doc, w.ui, outside, out, false, true));
+    EXPECT_TRUE(CopyIntoProject(*w.doc, w.ui, outside, out, CopyDecision::FollowPolicy, ResultPath::Full));
     EXPECT_EQ(out, w.site + "pic.gif");
     EXPECT_EQ(ReadWholeFile(w.site + "pic.gif"), "GIF89a");
     EXPECT_EQ(w.doc->CopyPolicyValue(), kCopyNever);
@@ -214,17 +214,25 @@ TEST(CopyIntoProject, FollowsThePolicyAndAsksOnlyForOutsideFiles) {
 
     // Never: the given path comes back; force copies anyway.
     ::unlink((w.site + "pic.gif").c_str());
-    EXPECT_FALSE(CopyIntoProject(*w.doc, w.ui, outside, out, false, false));
+    EXPECT_FALSE(CopyIntoProject(*w.doc, w.ui, outside, out, CopyDecision::FollowPolicy, ResultPath::InsideProject));
     EXPECT_EQ(out, outside);
     EXPECT_FALSE(FileExists(w.site + "pic.gif"));
-    EXPECT_TRUE(CopyIntoProject(*w.doc, w.ui, outside, out, true, false));
+    EXPECT_TRUE(CopyIntoProject(*w.doc, w.ui, outside, out, CopyDecision::Force, ResultPath::InsideProject));
     EXPECT_EQ(out, "pic.gif");
     EXPECT_EQ(w.ui.copyQuestions.size(), 1u);
+
+    // A copy that fails leaves the file where it is and says so.
+    const std::string blocked = w.box.write("elsewhere/block.gif", "GIF89a");
+    ASSERT_TRUE(MakeDirectories(w.site + "block.gif/"));
+    EXPECT_FALSE(CopyIntoProject(*w.doc, w.ui, blocked, out, CopyDecision::Force, ResultPath::Full));
+    EXPECT_EQ(out, blocked);
+    ASSERT_FALSE(w.ui.messages.empty());
+    EXPECT_NE(w.ui.messages.back().text.find("Unable to copy file to project directory"), std::string::npos);
 
     // No project open: nothing happens.
     auto closed = w.NewDoc();
     out = "unchanged";
-    EXPECT_FALSE(CopyIntoProject(*closed, w.ui, outside, out, true, true));
+    EXPECT_FALSE(CopyIntoProject(*closed, w.ui, outside, out, CopyDecision::Force, ResultPath::Full));
     EXPECT_EQ(out, "unchanged");
 }
 
