@@ -41,7 +41,8 @@ int runAdd(Context&, const std::vector<std::string>& args) {
         files.push_back(f);
     }
     const int before = doc->OrderLength();
-    AddDocuments(*doc, &files);
+    // With a list there is no chooser to cancel; problems are in the log.
+    static_cast<void>(AddDocuments(*doc, &files));
     std::printf("%d entries listed (%+d)\n", doc->OrderLength(), doc->OrderLength() - before);
     return PrintLoggedProblems() ? kExitProblems : kExitOk;
 }

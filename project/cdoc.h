@@ -13,6 +13,7 @@
 
 #include <ctime>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -78,27 +79,28 @@ public:
 
     // Entries by order position.
     int OrderLength() const { return static_cast<int>(order_.size()); }
-    // 0 on success, -1 when pos is outside the list.
-    int Get(int pos, CDocEntry& out) const;
-    int Put(int pos, const CDocEntry& entry);
-    // The slot listed at pos, or -1; the entry without a copy, or nullptr.
-    int SlotAt(int pos) const;
-    const CDocEntry* EntryAt(int pos) const;
+    // False (and nothing copied or stored) when pos is outside the list. A
+    // caller storing back the entry it just read at a position cannot be
+    // refused, so Put's result is there for callers holding older positions.
+    [[nodiscard]] bool Get(int pos, CDocEntry& out) const;
+    bool Put(int pos, const CDocEntry& entry);
+    // The slot listed at pos; the entry without a copy, or nullptr.
+    [[nodiscard]] std::optional<int> SlotAt(int pos) const;
+    [[nodiscard]] const CDocEntry* EntryAt(int pos) const;
 
     // Entries by slot.
-    int SlotCount() const { return static_cast<int>(entries_.size()); }
-    // 1 on success, 0 when i is outside the table.
-    int GetSlot(int i, CDocEntry& out) const;
-    // 1 on success, -1 when i is outside the table.
-    int PutSlot(int i, const CDocEntry& entry);
-    const CDocEntry* Slot(int i) const;
+    [[nodiscard]] int SlotCount() const { return static_cast<int>(entries_.size()); }
+    // False (and nothing copied or stored) when i is outside the table.
+    [[nodiscard]] bool GetSlot(int i, CDocEntry& out) const;
+    bool PutSlot(int i, const CDocEntry& entry);
+    [[nodiscard]] const CDocEntry* Slot(int i) const;
 
     // Inserts at pos (-1: the end of the entry's target's run); returns the
-    // position used, or -1 when the entry could not be stored.
-    int Insert(int pos, const CDocEntry& entry);
+    // position used, or -1 when the entry could not be stored (reported).
+    [[nodiscard]] int Insert(int pos, const CDocEntry& entry);
     void Remove(int pos);
     void RemoveWithChildren(int pos);
-    int Contains(int target, int kind, const std::string& path) const;
+    [[nodiscard]] bool Contains(int target, int kind, const std::string& path) const;
     // A container's stored size (or -1 when 0); a file's size on disk (or -1).
     long long EntrySize(const CDocEntry& entry) const;
     // How many positions list slot i.
@@ -110,11 +112,15 @@ public:
     void SetCopyPolicy(int policy) { header_.copyPolicy = static_cast<std::int16_t>(policy); }
     void SetLastUploadTime(std::time_t t) { header_.lastUploadTime = static_cast<std::uint32_t>(t); }
 
-    // Open (with the file chooser when no path is given), Load, Save, Save as.
-    int Open(const std::string& path = std::string());
-    int Load(const std::string& path);
-    int Save();
-    int SaveAs();
+    // Open (with the file chooser when no path is given), Load, Save, Save
+    // as; false when the file was not read or written (the reason is
+    // reported) or the chooser was cancelled. A failed Save leaves the
+    // project open as it was and its report in the log, which is all most
+    // callers need; the command line turns logged problems into its exit code.
+    [[nodiscard]] bool Open(const std::string& path = std::string());
+    [[nodiscard]] bool Load(const std::string& path);
+    bool Save();
+    [[nodiscard]] bool SaveAs();
     void NewProject(const ProjectSettings& settings);
     void NewTarget(const ProjectSettings& settings);
 

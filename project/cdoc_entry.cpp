@@ -4,14 +4,14 @@
 
 namespace sl {
 
-int CDocEntry::setText(std::string& field, std::string_view text, const char* what) {
+bool CDocEntry::setText(std::string& field, std::string_view text, const char* what) {
     if (text.size() > kMaxText) {
         Log().Report(kLogError, "The %s \"%.60s...\" is longer than %zu characters.", what,
                      std::string(text).c_str(), kMaxText);
-        return 0;
+        return false;
     }
     field.assign(text);
-    return 1;
+    return true;
 }
 
 std::uint8_t CDocEntry::KindStateByte() const {

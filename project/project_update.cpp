@@ -61,7 +61,10 @@ int ProjectUpdate(CDoc& doc, int mode, bool startNewLog) {
     const long total = oldLength + doc.SlotCount();
     // Progress and the second line are drawn a few hundred times at most.
     const long step = std::max<long>(1, total / 200);
-    for (long p = 0; p < oldLength;) {
+    // A refused insert means the project is full (reported once by the
+    // project); the rest of the old list cannot come back either.
+    bool full = false;
+    for (long p = 0; p < oldLength && !full;) {
         const CDocEntry e = *doc.Slot(old[static_cast<std::size_t>(p)]);
         if (p % step == 0) {
             ui.PumpMessages();
@@ -70,7 +73,7 @@ int ProjectUpdate(CDoc& doc, int mode, bool startNewLog) {
         }
         if (e.kind == kKindTarget) {
             doc.SetCurrentTarget(e.target);
-            doc.Insert(doc.OrderLength(), e);
+            full = doc.Insert(doc.OrderLength(), e) < 0;
             ++p;
             continue;
         }
@@ -80,7 +83,7 @@ int ProjectUpdate(CDoc& doc, int mode, bool startNewLog) {
             CHtmlDoc html(e.path());
             if (html.IsOk()) {
                 std::unique_ptr<CRefList> refs = html.References();
-                AddDocumentWithDependencies(doc, 1, html, *refs, &status, false);
+                AddDocumentWithDependencies(doc, 1, html, *refs, &status, AddProgress::Hidden);
                 AddIncludedDocuments(doc, 1, html, *refs, &status);
             }
             ++p;
@@ -92,11 +95,11 @@ int ProjectUpdate(CDoc& doc, int mode, bool startNewLog) {
                            (e.kind == kKindDocument && !doc.Contains(doc.CurrentTargetIndex(), kKindDocument, e.path()));
         ++p;
         if (!carry) continue;
-        doc.Insert(doc.OrderLength(), e);
-        while (p < oldLength) {
+        full = doc.Insert(doc.OrderLength(), e) < 0;
+        while (p < oldLength && !full) {
             const CDocEntry& child = *doc.Slot(old[static_cast<std::size_t>(p)]);
             if (child.IsContainer()) break;
-            doc.Insert(doc.OrderLength(), CDocEntry(child));
+            full = doc.Insert(doc.OrderLength(), CDocEntry(child)) < 0;
             ++p;
         }
     }

@@ -75,7 +75,7 @@ int BuildSampleProject(CDoc& doc, const std::string& programDirectory) {
         CHtmlDoc html(path);
         if (!html.IsOk()) continue;
         std::unique_ptr<CRefList> refs = html.References();
-        AddDocumentWithDependencies(doc, 1, html, *refs, &status, false);
+        AddDocumentWithDependencies(doc, 1, html, *refs, &status, AddProgress::Hidden);
     }
     status.SetLine1("Adding images");
     status.SetLine2("Reading file");

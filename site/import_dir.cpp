@@ -81,7 +81,7 @@ int ImportDirectory(CDoc& doc, const ProjectSettings& settings, const std::strin
                 CHtmlDoc html(path);
                 if (!html.IsOk()) continue;
                 std::unique_ptr<CRefList> refs = html.References();
-                AddDocumentWithDependencies(doc, 1, html, *refs, &status, false);
+                AddDocumentWithDependencies(doc, 1, html, *refs, &status, AddProgress::Hidden);
                 AddIncludedDocuments(doc, 1, html, *refs, &status);
             }
         }

@@ -125,15 +125,18 @@ private:
         e.changed = true;
         e.level = 1;
         e.permissions = target_.upload.filePerm;
-        if (!e.SetPath(local)) return nullptr;
-        e.SetName(html.Title());
-        e.SetServerName(target_.remoteDir.str() + remainder);
-        e.SetPublishName(target_.publishDir.str() + remainder);
+        // A page whose names do not fit is reported by the setter and left
+        // out of the project, with the pages it leads to.
+        if (!e.SetPath(local) || !e.SetServerName(target_.remoteDir.str() + remainder) ||
+            !e.SetPublishName(target_.publishDir.str() + remainder))
+            return nullptr;
+        // The title is only shown: a page whose title does not fit keeps none.
+        static_cast<void>(e.SetName(html.Title()));
         const long long time = FileTime(local);
         const long long size = FileSize(local);
         e.fileTime = time > 0 ? static_cast<std::uint32_t>(time) : 0;
         e.size = size > 0 ? static_cast<std::uint32_t>(size) : 0;
-        doc_.Insert(-1, e);
+        if (doc_.Insert(-1, e) < 0) return nullptr;  // the project is full (reported)
         return html.References();
     }
 

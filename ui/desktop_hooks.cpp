@@ -109,7 +109,7 @@ void DesktopShell::OpenProject(const std::string& tail) {
     if (!config || !project) return;
     if (!tail.empty()) {
         // Failures are reported by the project; the window shows what is there.
-        project->Open(tail);
+        static_cast<void>(project->Open(tail));
         if (showProject) showProject();
         return;
     }

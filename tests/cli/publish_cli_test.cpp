@@ -69,10 +69,10 @@ void makeProject(const Sandbox& box) {
             e.kind = name[0] == 'i' ? kKindDocument : kKindImage;
             e.level = 1;
             e.permissions = 644;
-            e.SetPath(box.write(std::string("site/") + name, name[0] == 'i' ? "<p><#DATE></p>\n" : "PNG\x01"));
-            e.SetServerName(std::string("/www/") + name);
-            e.SetPublishName(box.path("pub/") + name);
-            doc.Insert(-1, e);
+            EXPECT_TRUE(e.SetPath(box.write(std::string("site/") + name, name[0] == 'i' ? "<p><#DATE></p>\n" : "PNG\x01")));
+            EXPECT_TRUE(e.SetServerName(std::string("/www/") + name));
+            EXPECT_TRUE(e.SetPublishName(box.path("pub/") + name));
+            EXPECT_GE(doc.Insert(-1, e), 0);
         }
         doc.Save();
     }

@@ -16,7 +16,7 @@ namespace {
 
 void addIndex(SiteWorld& w) {
     const std::vector<std::string> files{w.site + "index.htm"};
-    ASSERT_EQ(AddDocuments(*w.doc, &files), 1);
+    ASSERT_TRUE(AddDocuments(*w.doc, &files));
 }
 
 TEST(TimeInUse, Texts) {

@@ -21,7 +21,7 @@ namespace {
 void add(SiteWorld& w, const std::vector<std::string>& names) {
     std::vector<std::string> files;
     for (const auto& n : names) files.push_back(w.site + n);
-    ASSERT_EQ(AddDocuments(*w.doc, &files), 1);
+    ASSERT_TRUE(AddDocuments(*w.doc, &files));
 }
 
 TEST(AddDocument, DependencyEntriesOfEachKind) {
@@ -145,7 +145,7 @@ TEST(ProjectUpdate, RebuildsDependenciesOfChangedDocumentsAndFreesTheRest) {
     EXPECT_NE(w.Log().find("Begin project update"), std::string::npos);
     EXPECT_NE(w.Log().find("End project update"), std::string::npos);
     auto reread = w.NewDoc();
-    ASSERT_EQ(reread->Load(w.site + "site.prj"), 1);
+    ASSERT_TRUE(reread->Load(w.site + "site.prj"));
     EXPECT_EQ(reread->OrderLength(), w.doc->OrderLength());
 }
 
@@ -244,7 +244,7 @@ TEST(FolderOperations, AddFolderAndCarryDirectoryChanges) {
     f.publishDir = "/srv/publish/pics";
     f.permissions = 755;
     w.ui.folderAnswer = f;
-    ASSERT_EQ(AddFolder(*w.doc, 0), 1);
+    ASSERT_TRUE(AddFolder(*w.doc, 0));
     int folderPos = -1;
     for (int p = 0; p < w.doc->OrderLength(); ++p)
         if (w.doc->EntryAt(p)->kind == kKindFolder) folderPos = p;
@@ -252,23 +252,56 @@ TEST(FolderOperations, AddFolderAndCarryDirectoryChanges) {
     EXPECT_EQ(w.doc->EntryAt(folderPos)->serverName(), "/www/pics/");
     EXPECT_EQ(w.doc->EntryAt(folderPos)->path(), "/www/pics/");
     const std::vector<std::string> files{w.site + "logo.gif", w.site + "search.pl"};
-    ASSERT_EQ(AddFiles(*w.doc, folderPos, &files), 1);
+    ASSERT_TRUE(AddFiles(*w.doc, folderPos, &files));
     EXPECT_EQ(w.doc->EntryAt(folderPos + 1)->serverName(), "/www/pics/logo.gif");
     EXPECT_EQ(w.doc->EntryAt(folderPos + 2)->kind, kKindCgi);
 
     CDocEntry folder;
-    w.doc->Get(folderPos, folder);
-    folder.SetServerName("/www/images/");
+    EXPECT_TRUE(w.doc->Get(folderPos, folder));
+    EXPECT_TRUE(folder.SetServerName("/www/images/"));
     w.doc->Put(folderPos, folder);
     FolderPropertiesChanged(*w.doc, folderPos, "/www/pics/", folder.publishName());
     EXPECT_EQ(w.doc->EntryAt(folderPos + 1)->serverName(), "/www/images/logo.gif");
     EXPECT_EQ(w.doc->EntryAt(folderPos + 1)->publishName(), "/srv/publish/pics/logo.gif");
 
+    // A directory too long for the file's name under it: the file keeps
+    // both its old names rather than an empty one.
+    const std::string longDir = "/" + std::string(250, 'd') + "/";
+    EXPECT_TRUE(folder.SetServerName(longDir));
+    EXPECT_TRUE(folder.SetPublishName("/srv/moved/"));
+    w.doc->Put(folderPos, folder);
+    FolderPropertiesChanged(*w.doc, folderPos, "/www/images/", "/srv/publish/pics/");
+    EXPECT_EQ(w.doc->EntryAt(folderPos + 1)->serverName(), longDir + "logo.gif");  // 260: fits
+    EXPECT_EQ(w.doc->EntryAt(folderPos + 1)->publishName(), "/srv/moved/logo.gif");
+    EXPECT_EQ(w.doc->EntryAt(folderPos + 2)->serverName(), "/www/images/search.pl");
+    EXPECT_EQ(w.doc->EntryAt(folderPos + 2)->publishName(), "/srv/publish/pics/search.pl");
+
     // Cancelled dialog: nothing added.
     w.ui.folderAnswer.reset();
     const int length = w.doc->OrderLength();
-    EXPECT_EQ(AddFolder(*w.doc, 0), 0);
+    EXPECT_FALSE(AddFolder(*w.doc, 0));
     EXPECT_EQ(w.doc->OrderLength(), length);
+}
+
+TEST(AddDocument, DependencyWhoseServerNameDoesNotFitIsLeftOut) {
+    SiteWorld w;
+    // 251 characters: "index.htm" and "logo.gif" still fit in 260, "shared.png" does not.
+    const std::string remote = "/" + std::string(249, 'r') + "/";
+    ASSERT_TRUE(w.doc->TargetAt(w.doc->CurrentTargetIndex()).remoteDir.assign(remote));
+    add(w, {"index.htm"});
+    bool logo = false;
+    for (int p = 0; p < w.doc->OrderLength(); ++p) {
+        const CDocEntry* e = w.doc->EntryAt(p);
+        EXPECT_NE(FileNamePart(e->path()), "shared.png");
+        if (e->kind == kKindTarget || e->kind == kKindUrl) continue;
+        EXPECT_FALSE(e->serverName().empty()) << e->path();
+        if (FileNamePart(e->path()) == "logo.gif") {
+            logo = true;
+            EXPECT_EQ(e->serverName(), remote + "logo.gif");
+        }
+    }
+    EXPECT_TRUE(logo);
+    EXPECT_NE(ReadWholeFile(w.box.path("korbinet.log")).find("The server name"), std::string::npos);
 }
 
 TEST(TargetProperties, NameAndDirectoriesCarryOver) {

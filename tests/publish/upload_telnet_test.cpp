@@ -61,11 +61,11 @@ TEST_F(PublishWorld, PermissionsThroughTelnetAfterTheUpload) {
     CDocEntry folder;
     folder.kind = kKindFolder;
     folder.level = 1;
-    folder.SetPath(site + "img/");
-    folder.SetName("img");
-    folder.SetServerName("/www/img/");
+    EXPECT_TRUE(folder.SetPath(site + "img/"));
+    EXPECT_TRUE(folder.SetName("img"));
+    EXPECT_TRUE(folder.SetServerName("/www/img/"));
     folder.permissions = 711;
-    doc->Insert(-1, folder);
+    EXPECT_GE(doc->Insert(-1, folder), 0);
     // old.png was sent before: no chmod for it this time.
     CUpload upload(*doc, ui, nullptr);
     ASSERT_TRUE(upload.IsValid());

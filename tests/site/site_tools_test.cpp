@@ -17,7 +17,7 @@ namespace {
 void addAll(SiteWorld& w, const std::vector<std::string>& names) {
     std::vector<std::string> files;
     for (const auto& n : names) files.push_back(w.site + n);
-    ASSERT_EQ(AddDocuments(*w.doc, &files), 1);
+    ASSERT_TRUE(AddDocuments(*w.doc, &files));
 }
 
 std::size_t count(const std::string& text, const std::string& what) {

@@ -60,7 +60,7 @@ TEST_F(ProjWinOpsTest, RefreshReadsEditedDocumentsMakesThumbnailsAndPlaysTheSoun
     editLater("about.htm", "<html><head><title>About us</title></head><body><img src=\"images/logo.gif\"></body></html>");
     // The edit is noticed when the row is drawn; the refresh reads it again.
     CDocEntry about;
-    doc->Get(positionOf("about.htm"), about);
+    EXPECT_TRUE(doc->Get(positionOf("about.htm"), about));
     about.changed = true;
     doc->Put(positionOf("about.htm"), about);
     window->Command(kRefresh);
@@ -142,7 +142,7 @@ TEST_F(ProjWinOpsTest, AddDocumentsFoldersAndFiles) {
 TEST_F(ProjWinOpsTest, FolderPropertiesCarryTheNewDirectoryToTheFiles) {
     openWindow();
     CDocEntry media;
-    doc->Get(positionOf("sounds/"), media);
+    EXPECT_TRUE(doc->Get(positionOf("sounds/"), media));
     selectFolderRow(positionOf("sounds/"));
     ui.folderAnswer = FolderFields{"Sounds", "", "audio", 644};
     window->folderView()->Command(kProperties);

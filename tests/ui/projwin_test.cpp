@@ -216,8 +216,8 @@ TEST_F(ProjWinTest, DeleteFromDiskThatCannotDeleteKeepsTheEntry) {
     CDocEntry e;
     e.kind = kKindOther;
     e.level = 2;
-    e.SetPath(dir + "keep.txt");
-    e.SetName("keep.txt");
+    EXPECT_TRUE(e.SetPath(dir + "keep.txt"));
+    EXPECT_TRUE(e.SetName("keep.txt"));
     ASSERT_GE(doc->Insert(index + 1, e), 0);
     window->ShowChildren(index);
     ::chmod(dir.c_str(), 0500);
