@@ -34,7 +34,7 @@ public:
     // Sets the number of bytes of index and data a reader holds in memory
     // before it moves them to work files (at most 1 GB); returns the old
     // value. Affects readers constructed afterwards.
-    static std::size_t SetSpillThreshold(std::size_t bytes);
+    [[nodiscard]] static std::size_t SetSpillThreshold(std::size_t bytes);
 
     // Reads the whole file. The progress bar, when given, shows "Reading %s"
     // and the read position every 50 tags. The tag list defaults to the
@@ -47,26 +47,26 @@ public:
     CHtmlDoc& operator=(const CHtmlDoc&) = delete;
 
     // 1 when reading produced at least one element.
-    int IsOk() const { return readOk_; }
-    int HasUnrecognisedTags() const { return unrecognised_; }
-    int TextBeforeFirstTag() const { return textBeforeFirstTag_; }
-    std::int32_t ElementCount() const { return elementCount_; }
+    [[nodiscard]] int IsOk() const { return readOk_; }
+    [[nodiscard]] int HasUnrecognisedTags() const { return unrecognised_; }
+    [[nodiscard]] int TextBeforeFirstTag() const { return textBeforeFirstTag_; }
+    [[nodiscard]] std::int32_t ElementCount() const { return elementCount_; }
     // These read record i; a record that cannot be read is reported and
     // gives 0, 0 and null.
-    std::int16_t ElementKind(std::int32_t i);
-    std::int32_t ElementPos(std::int32_t i);
+    [[nodiscard]] std::int16_t ElementKind(std::int32_t i);
+    [[nodiscard]] std::int32_t ElementPos(std::int32_t i);
     // The element's tag object (owned by the caller), or null for kinds
     // without a tag class.
-    std::unique_ptr<CTag> LoadElement(std::int32_t i);
+    [[nodiscard]] std::unique_ptr<CTag> LoadElement(std::int32_t i);
     // The text of the first TITLE element; "(Untitled)" when there is none.
-    std::string Title();
+    [[nodiscard]] std::string Title();
     // Every reference of the document in element order.
-    std::unique_ptr<CRefList> References();
+    [[nodiscard]] std::unique_ptr<CRefList> References();
 
-    const std::string& path() const { return path_; }
+    [[nodiscard]] const std::string& path() const { return path_; }
     // The work files' names; empty while the document is held in memory.
-    const std::string& indexFileName() const { return indexName_; }
-    const std::string& dataFileName() const { return dataName_; }
+    [[nodiscard]] const std::string& indexFileName() const { return indexName_; }
+    [[nodiscard]] const std::string& dataFileName() const { return dataName_; }
 
 private:
     struct Record {
@@ -76,30 +76,30 @@ private:
     };
 
     void read(CProgressBar* progress);
-    bool findTagStart(ByteStream& in, bool firstTag);
-    bool storeElement(std::int16_t kind, bool more, HtmlTokenizer& tokens);
+    [[nodiscard]] bool findTagStart(ByteStream& in, bool firstTag);
+    [[nodiscard]] bool storeElement(std::int16_t kind, bool more, HtmlTokenizer& tokens);
     // Reads a text run (or a comment, keeping tab, CR and LF) up to the next
     // "<" or ">" into text_.
     void readRun(ByteStream& in, bool keepControls);
     void appendRecord(std::int16_t kind, std::int32_t dataOffset, std::int32_t position);
-    bool reserveData(std::size_t bytes);
+    [[nodiscard]] bool reserveData(std::size_t bytes);
     // Writes the pending records and images to the work files.
     bool flush();
     // Creates the work files and writes everything held so far; false (and
     // nothing kept) when they cannot be created.
-    bool spill();
+    [[nodiscard]] bool spill();
     // Ends the reading: the last flush, or the held bytes become the document.
     void finish();
     // The image stored at `offset` (its packed bytes), or false.
-    bool imageAt(std::int32_t offset, std::vector<std::uint8_t>& packed);
+    [[nodiscard]] bool imageAt(std::int32_t offset, std::vector<std::uint8_t>& packed);
     void addReferences(CRefList& refs, std::int16_t kind, std::int32_t position, const std::uint8_t* packed,
                        std::size_t length);
-    bool readRecord(std::int32_t i, Record& record);
+    [[nodiscard]] bool readRecord(std::int32_t i, Record& record);
     // A cleared tag object of the kind's class, kept for reuse by every
     // reader of the thread (null when the kind has no class).
-    CTag* reusableTag(std::int16_t kind);
+    [[nodiscard]] CTag* reusableTag(std::int16_t kind);
     // The same object as it was left (null when the kind has no class).
-    CTag* tagOf(std::int16_t kind);
+    [[nodiscard]] CTag* tagOf(std::int16_t kind);
 
     const CHtmlTagList& tags_;
     int readOk_ = 0;
