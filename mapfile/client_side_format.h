@@ -30,11 +30,11 @@ struct ClientSideOptions {
 // Reads the chosen MAP element of the page: its NAME, its place in the page
 // and its areas. Bad areas are reported and skipped. Always true; the
 // errors are only logged.
-bool ReadClientSide(const std::string& mapPath, const ClientSideOptions& options, MapRecord& record,
+[[nodiscard]] bool ReadClientSide(const std::string& mapPath, const ClientSideOptions& options, MapRecord& record,
                     std::vector<CMapShape>& shapes);
 
 // The MAP element as the editor writes it, without its closing tag.
-std::string ClientSideMapElement(const MapRecord& record, const std::vector<CMapShape>& shapes, int width,
+[[nodiscard]] std::string ClientSideMapElement(const MapRecord& record, const std::vector<CMapShape>& shapes, int width,
                                  int height);
 
 // Writes the map into its page, atomically. A map with a place in the page
@@ -42,7 +42,7 @@ std::string ClientSideMapElement(const MapRecord& record, const std::vector<CMap
 // (a new map, a page without MAP, a cancelled choice) goes before the page's
 // closing BODY tag, else at its end; a missing or empty page becomes a new
 // page holding just the map. Afterwards the record holds the map's new place.
-bool WriteClientSide(const std::string& mapPath, MapRecord& record, const std::vector<CMapShape>& shapes,
+[[nodiscard]] bool WriteClientSide(const std::string& mapPath, MapRecord& record, const std::vector<CMapShape>& shapes,
                      int width, int height);
 
 }  // namespace sl

@@ -63,7 +63,8 @@ public:
         shape.kind = kind;
         shape.url = url;
         if (hasName) shape.description = FittedDescription(path_, name);
-        TagParameter(area, "COORDS", coords);
+        // An AREA without COORDS has no numbers, and the checks below drop it.
+        static_cast<void>(TagParameter(area, "COORDS", coords));
         std::vector<std::int32_t> n = CoordinateNumbers(coords);
         if (kind == SHAPE_CIRCLE) {
             if (n.size() >= 3) {
