@@ -12,11 +12,11 @@ class CDoc;
 // The names of the ordinary files of the project directory that no live
 // entry names, leaving out the project file and its ".bak" copy, "korbinet.upl" and
 // "korbinet.thm"; sorted, case as found on disk.
-std::vector<std::string> CleanCandidates(const CDoc& doc);
+[[nodiscard]] std::vector<std::string> CleanCandidates(const CDoc& doc);
 // Deletes the named files of the project directory (names that are not
 // candidates are passed over); with `backup` each is first copied into
 // "cleaned/". Stops at the first failed copy. 1 when all went.
-int DeleteCleanedFiles(CDoc& doc, const std::vector<std::string>& names, bool backup);
+[[nodiscard]] int DeleteCleanedFiles(CDoc& doc, const std::vector<std::string>& names, bool backup);
 // The whole command: the list, the "Files to be deleted" dialog, deletion.
 int CleanProjectDirectory(CDoc& doc);
 

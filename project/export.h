@@ -9,7 +9,7 @@ namespace sl {
 class CDoc;
 
 // "%02ld minutes" under an hour, else "%ld hours, %02ld minutes".
-std::string TimeInUseText(const CDoc& doc);
+[[nodiscard]] std::string TimeInUseText(const CDoc& doc);
 // Copies every file of the project into the directory (asked for with the
 // file chooser when none is given). 1 when every entry was handled; a
 // missing file is only a warning, a failed copy stops.

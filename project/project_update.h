@@ -15,7 +15,7 @@ enum UpdateMode : int {
 
 // Returns 1 (at once when an update is already running).
 int ProjectUpdate(CDoc& doc, int mode, bool startNewLog);
-bool ProjectUpdateRunning();
+[[nodiscard]] bool ProjectUpdateRunning();
 void ThumbnailUpdate(CDoc& doc, int mode);
 
 }  // namespace sl

@@ -12,6 +12,6 @@ class CDoc;
 // does not exist. 1 when the project is open.
 int OpenSampleProject(CDoc& doc);
 // Copies "help/" into "sample/" and makes the project of its pages.
-int BuildSampleProject(CDoc& doc, const std::string& programDirectory);
+[[nodiscard]] int BuildSampleProject(CDoc& doc, const std::string& programDirectory);
 
 }  // namespace sl

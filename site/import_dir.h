@@ -12,7 +12,7 @@ struct ProjectSettings;
 
 // The new-project record prefilled from the open project (its name and file,
 // the current target and its site URL as home page URL).
-ProjectSettings PrefillImportSettings(const CDoc& doc, int mode);
+[[nodiscard]] ProjectSettings PrefillImportSettings(const CDoc& doc, int mode);
 // Creates the project from `settings` and adds every document of
 // `directory` whose name ends in one of the HTML editor's extensions.
 // 1 when documents were imported; 0 (the open project stays) when the

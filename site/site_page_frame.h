@@ -30,12 +30,12 @@ class SitePageContext {
 public:
     SitePageContext(CDoc& doc, CStatusWin& status, AtomicFile& out, FontTags fonts)
         : doc_(doc), status_(status), out_(out), fonts_(std::move(fonts)) {}
-    CDoc& doc() { return doc_; }
-    CStatusWin& status() { return status_; }
-    const FontTags& fonts() const { return fonts_; }
+    [[nodiscard]] CDoc& doc() { return doc_; }
+    [[nodiscard]] CStatusWin& status() { return status_; }
+    [[nodiscard]] const FontTags& fonts() const { return fonts_; }
     // False (reported once as "Unable to write to file") when a write failed.
     bool Write(const std::string& text);
-    bool failed() const { return failed_; }
+    [[nodiscard]] bool failed() const { return failed_; }
 
 private:
     CDoc& doc_;
@@ -46,16 +46,16 @@ private:
 };
 
 // The common frame around a body writer (which returns false on failure).
-int RunSitePage(CDoc& doc, const PageViewer& show, const SitePageKind& kind,
+[[nodiscard]] int RunSitePage(CDoc& doc, const PageViewer& show, const SitePageKind& kind,
                 const std::function<bool(SitePageContext&)>& body);
 
 // printf into a string.
-std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+[[nodiscard]] std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // The link label of the A or AREA element `j` (already loaded as `tag`):
 // its TITLE, the text run after it, the ALT of an IMG after it, else
 // `fallback`. `between`, when given, is tried after the TITLE.
-std::string LinkLabel(CHtmlDoc& html, std::int32_t j, const CTag& tag, const std::string& fallback,
+[[nodiscard]] std::string LinkLabel(CHtmlDoc& html, std::int32_t j, const CTag& tag, const std::string& fallback,
                       const std::function<std::string()>& between = {});
 
 }  // namespace sl
