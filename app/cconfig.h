@@ -23,9 +23,9 @@ public:
     int Save();
     void Load();
 
-    std::string configPath() const { return programDir_ + kConfigFileName; }
-    bool firstRun() const { return firstRun_; }
-    const char* productName() const { return "Quillmore Siteloom"; }
+    [[nodiscard]] std::string configPath() const { return programDir_ + kConfigFileName; }
+    [[nodiscard]] bool firstRun() const { return firstRun_; }
+    [[nodiscard]] const char* productName() const { return "Quillmore Siteloom"; }
 
 private:
     void init();
