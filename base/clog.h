@@ -71,7 +71,7 @@ private:
 };
 
 // The log of the running program; a silent log when none is installed.
-CLog& Log();
+[[nodiscard]] CLog& Log();
 void InstallLog(CLog* log);
 
 }  // namespace sl

@@ -34,7 +34,7 @@ struct World {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static World world;
     ProjectImage image;
-    ParseProjectBytes(data, size, image);
+    (void)ParseProjectBytes(data, size, image);
     const std::string path = world.dir + "f.prj";
     {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
