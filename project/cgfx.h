@@ -51,9 +51,9 @@ public:
     // The logical palette: one entry per colour table entry.
     [[nodiscard]] std::vector<Rgb> Palette() const { return dib_.colours; }
 
-    // Scales the picture to fit the box; 1 on success (the old picture stays
+    // Scales the picture to fit the box; true on success (the old picture stays
     // on failure). Width and Height keep the file's size.
-    [[nodiscard]] int FitInto(int maxWidth, int maxHeight);
+    [[nodiscard]] bool FitInto(int maxWidth, int maxHeight);
 
 private:
     std::string path_;

@@ -17,22 +17,22 @@ class CThumb {
 public:
     explicit CThumb(std::string imagePath);
 
-    // 1 when the cache holds a thumbnail of this image for this box. The
+    // True when the cache holds a thumbnail of this image for this box. The
     // first call looks it up; later calls give the same answer.
-    [[nodiscard]] int Find(int boxWidth, int boxHeight);
-    // 1 when the found thumbnail is older than the image, or the image
+    [[nodiscard]] bool Find(int boxWidth, int boxHeight);
+    // True when the found thumbnail is older than the image, or the image
     // cannot be examined.
-    [[nodiscard]] int IsStale() const { return stale_ ? 1 : 0; }
+    [[nodiscard]] bool IsStale() const { return stale_; }
     // Reads the found thumbnail's information and, with pixels, its colours
-    // and bits. 1 on success.
-    [[nodiscard]] int Load(bool withPixels);
-    // Makes the thumbnail and appends it to the cache; 1 on success. With a
+    // and bits. True on success.
+    [[nodiscard]] bool Load(bool withPixels);
+    // Makes the thumbnail and appends it to the cache; true on success. With a
     // writer, the index is written when the writer finishes (one directory,
     // many thumbnails).
-    int Make(int boxWidth, int boxHeight);
-    int Make(int boxWidth, int boxHeight, ThumbCacheWriter& writer);
-    // Loads the image itself for its size and colour count; 1 on success.
-    int InfoFromImage();
+    bool Make(int boxWidth, int boxHeight);
+    bool Make(int boxWidth, int boxHeight, ThumbCacheWriter& writer);
+    // Loads the image itself for its size and colour count; true on success.
+    bool InfoFromImage();
 
     [[nodiscard]] const std::string& path() const { return path_; }
     [[nodiscard]] int Width() const { return width_; }
@@ -65,7 +65,7 @@ private:
 // The thumbnail of a project entry as the document view wants it: the box is
 // (thumbnail height - 8) square. A cached one is loaded (with pixels when
 // drawing); else, when drawing and thumbnails are made automatically, one is
-// made; else the image gives its description. 1 when `thumb` has a picture.
-[[nodiscard]] int EntryThumbnail(const Settings& config, bool drawing, CThumb& thumb);
+// made; else the image gives its description. True when `thumb` has a picture.
+[[nodiscard]] bool EntryThumbnail(const Settings& config, bool drawing, CThumb& thumb);
 
 }  // namespace sl

@@ -102,11 +102,11 @@ TEST(ChangeCheck, TouchedIncludeMarksTheDocumentAndTheUpdateReadsIt) {
     SiteWorld w;
     add(w, {"index.htm"});
     NoUploadRecord record;
-    EXPECT_EQ(ChangeCheck(*w.doc, record), 0);
+    EXPECT_FALSE(ChangeCheck(*w.doc, record));
     for (int i = 0; i < w.doc->SlotCount(); ++i) EXPECT_TRUE(w.doc->Slot(i)->needsPublish);
 
     SetFileTime(w.site + "footer.htm", std::time(nullptr) - 60);
-    EXPECT_EQ(ChangeCheck(*w.doc, record), 1);
+    EXPECT_TRUE(ChangeCheck(*w.doc, record));
     const int slot = w.SlotOf(w.site + "index.htm", kKindDocument);
     EXPECT_TRUE(w.doc->Slot(slot)->changed);
     EXPECT_NE(w.Log().find("\"" + w.site + "index.htm\" touched due to updated #include file \"" + w.site +
@@ -119,7 +119,7 @@ TEST(ChangeCheck, TouchedIncludeMarksTheDocumentAndTheUpdateReadsIt) {
     ASSERT_GE(after, 0);
     EXPECT_FALSE(w.doc->Slot(after)->changed);
     EXPECT_EQ(static_cast<long long>(w.doc->Slot(after)->fileTime), FileTime(w.site + "index.htm"));
-    EXPECT_EQ(ChangeCheck(*w.doc, record), 0);
+    EXPECT_FALSE(ChangeCheck(*w.doc, record));
     EXPECT_FALSE(ProjectUpdateRunning());
 }
 
@@ -132,7 +132,7 @@ TEST(ProjectUpdate, RebuildsDependenciesOfChangedDocumentsAndFreesTheRest) {
     WriteWholeFile(w.site + "page.htm", "<HTML><TITLE>Page</TITLE><IMG SRC=\"logo.gif\"></HTML>");
     WriteWholeFile(w.site + "index.htm", "<HTML><TITLE>Home</TITLE></HTML>");
     NoUploadRecord record;
-    ASSERT_EQ(ChangeCheck(*w.doc, record), 1);
+    ASSERT_TRUE(ChangeCheck(*w.doc, record));
     ProjectUpdate(*w.doc, kUpdateNoThumbnails, true);
     EXPECT_TRUE(w.doc->Slot(shared)->freeSlot);
     EXPECT_FALSE(w.doc->Slot(logo)->freeSlot);
@@ -185,8 +185,8 @@ TEST(ProjectUpdate, ModeTwoMakesOnlyMissingThumbnails) {
     ProjectUpdate(*w.doc, kUpdateAllThumbnails, false);
     EXPECT_EQ(FileSize(cache), size);
     CThumb fresh(w.site + "shared.png");
-    EXPECT_EQ(fresh.Find(box, box), 1);
-    EXPECT_EQ(fresh.IsStale(), 0);
+    EXPECT_TRUE(fresh.Find(box, box));
+    EXPECT_FALSE(fresh.IsStale());
 }
 
 TEST(CopyIntoProject, FollowsThePolicyAndAsksOnlyForOutsideFiles) {

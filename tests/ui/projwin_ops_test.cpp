@@ -69,7 +69,7 @@ TEST_F(ProjWinOpsTest, RefreshReadsEditedDocumentsMakesThumbnailsAndPlaysTheSoun
     EXPECT_EQ(FileNamePart(speaker.played.back()), "ready.wav");
     const int box = config->values().thumbHeight - 8;
     CThumb thumb(site("images/photo.jpg"));
-    EXPECT_EQ(thumb.Find(box, box), 1) << "every thumbnail is made";
+    EXPECT_TRUE(thumb.Find(box, box)) << "every thumbnail is made";
     // The folder view shows the new title.
     bool titled = false;
     for (int i = 0; i < window->folderView()->list()->count(); ++i)

@@ -246,7 +246,7 @@ TEST_F(ProjWinTest, CtrlRUpdatesTheSelectedThumbnailNotTheProject) {
     EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text;
     const int box = config->values().thumbHeight - 8;
     CThumb thumb(site("images/logo.gif"));
-    EXPECT_EQ(thumb.Find(box, box), 1);
+    EXPECT_TRUE(thumb.Find(box, box));
     EXPECT_TRUE(docs->Facts(logo).inCache);
     EXPECT_FALSE(docs->Facts(logo).thumbnail.isNull());
     const std::string text = docs->DescriptionText(logo);

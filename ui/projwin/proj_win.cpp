@@ -610,7 +610,7 @@ void CProjWin::Command(int command) {
 
 void CProjWin::ChangeCheckNow() {
     if (!projectOpen() || doc_.FilePath().empty()) return;
-    if (ChangeCheck(doc_, uploadRecord()) != 1) return;
+    if (!ChangeCheck(doc_, uploadRecord())) return;
     ClearViews();
     ProjectUpdate(doc_, kUpdateMissingThumbnails, false);
     RebuildViews();
