@@ -15,12 +15,12 @@ namespace sl {
 // every #INCLUDE tag replaced by the content of its file and then the date
 // and time macros replaced, all from one reading of the clock. A relative
 // include name is taken from `projectDirectory`; one beginning with "/" is
-// used as it is. Returns 1 on success, 0 on failure. A scratch copy (one
+// used as it is. True on success, false on failure. A scratch copy (one
 // that is sent and removed at once) is not flushed to the disk.
-[[nodiscard]] int ExpandMacros(const std::string& source, const std::string& destination, const std::string& projectDirectory,
-                 Durability durability = Durability::Flushed);
-[[nodiscard]] int ExpandMacros(const std::string& source, const std::string& destination, const std::string& projectDirectory,
-                 const std::tm& localNow, Durability durability = Durability::Flushed);
+[[nodiscard]] bool ExpandMacros(const std::string& source, const std::string& destination, const std::string& projectDirectory,
+                                Durability durability = Durability::Flushed);
+[[nodiscard]] bool ExpandMacros(const std::string& source, const std::string& destination, const std::string& projectDirectory,
+                                const std::tm& localNow, Durability durability = Durability::Flushed);
 
 // The texts that replace "<#DATE>" ... "<#TIME2>" at that local time.
 struct MacroTexts {

@@ -50,10 +50,10 @@ public:
 
     // Frees every shape; no selection.
     void ClearShapes();
-    // Appends the shape, taking over its points; 1 on success. On
+    // Appends the shape, taking over its points; true on success. On
     // allocation failure reports kind 17 "Memory allocation error" and
     // leaves the map as it was.
-    [[nodiscard]] int AddShape(CMapShape shape);
+    [[nodiscard]] bool AddShape(CMapShape shape);
     // Replaces the shape at the index (the view's edits); sets modified.
     void ReplaceShape(int index, CMapShape shape);
     // Removes the shape at the index. A selection past the new last shape
@@ -65,8 +65,8 @@ public:
     [[nodiscard]] int HitTest(MapPoint point) const;
 
     // Reads the map file named by the map path: detects its type, then runs
-    // that type's reader. 1 when it read without errors.
-    int LoadMap();
+    // that type's reader. True when it read without errors.
+    bool LoadMap();
     // Writes the map in its type to the map path; on success clears
     // modified. A failed save leaves the document as it was.
     bool SaveMap();
@@ -74,16 +74,16 @@ public:
     // the result of SaveMap; No: true; Cancel: false.
     [[nodiscard]] bool ConfirmDiscard();
     // Reads the picture named by the image path. With a picture loaded
-    // already, ConfirmDiscard first (0 when it says stop), then the old
-    // picture and the shapes go. 1 when the new picture is valid.
-    int LoadPicture();
+    // already, ConfirmDiscard first (false when it says stop), then the old
+    // picture and the shapes go. True when the new picture is valid.
+    bool LoadPicture();
     // A file dropped on the editor or sent to it: finds its companion (the
     // picture of a map file, the map of a picture), loads the picture and
-    // the map. 1 when a picture was loaded.
-    int OpenCompanions(const std::string& path);
+    // the map. True when a picture was loaded.
+    bool OpenCompanions(const std::string& path);
     // The editor's Open command: a map file or an HTML page; its picture
-    // has the same stem, or the user picks it. 1 when a picture was loaded.
-    int OpenMapFile(const std::string& path);
+    // has the same stem, or the user picks it. True when a picture was loaded.
+    bool OpenMapFile(const std::string& path);
 
     // The window side: the status bar text ("Loading image file..."), and
     // the new picture to repaint and lay out. Both may be left empty.

@@ -16,7 +16,7 @@
 
 namespace sl {
 
-int BuildSampleProject(CDoc& doc, const std::string& programDirectory) {
+bool BuildSampleProject(CDoc& doc, const std::string& programDirectory) {
     const std::string help = programDirectory + "help/";
     const std::string sample = programDirectory + "sample/";
     CStatusWin status(doc.ui());
@@ -24,12 +24,12 @@ int BuildSampleProject(CDoc& doc, const std::string& programDirectory) {
     WaitCursorScope wait(doc.ui());
     if (!MakeDirectories(sample)) {
         Log().Report(kLogError | kLogBox, "File: %s %s", sample.c_str(), "Unable to create file");
-        return 0;
+        return false;
     }
     for (const std::string& name : SortedFileNames(help)) {
         if (!CopyFile(help + name, sample + name)) {
             Log().Report(kLogError | kLogBox, "File: %s %s", (help + name).c_str(), "Unable to copy file");
-            return 0;
+            return false;
         }
     }
     // Placeholders only: the sample is for looking at, and it carries no
@@ -45,7 +45,7 @@ int BuildSampleProject(CDoc& doc, const std::string& programDirectory) {
         !s.importSource.assign(sample) || sample.size() > kMaxPath) {
         Log().Report(kLogError | kLogBox, "The sample directory \"%s\" is too long for the publication directory.",
                      sample.c_str());
-        return 0;
+        return false;
     }
     t.homePageRemote = "index.html";
     t.homePageLocal = "index.htm";
@@ -89,11 +89,11 @@ int BuildSampleProject(CDoc& doc, const std::string& programDirectory) {
     return doc.Save();
 }
 
-int OpenSampleProject(CDoc& doc) {
+bool OpenSampleProject(CDoc& doc) {
     const std::string dir = doc.config().programDirectory();
     const std::string file = dir + "sample/sample.prj";
-    if (!FileExists(file) && !BuildSampleProject(doc, dir)) return 0;
-    if (doc.FilePath() == file) return 1;
+    if (!FileExists(file) && !BuildSampleProject(doc, dir)) return false;
+    if (doc.FilePath() == file) return true;
     return doc.Open(file);
 }
 

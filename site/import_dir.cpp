@@ -47,7 +47,7 @@ ProjectSettings PrefillImportSettings(const CDoc& doc, int mode) {
     return s;
 }
 
-int ImportDirectory(CDoc& doc, const ProjectSettings& settings, const std::string& given, CSndMgr* sounds) {
+bool ImportDirectory(CDoc& doc, const ProjectSettings& settings, const std::string& given, CSndMgr* sounds) {
     UiServices& ui = doc.ui();
     Log().StartNew();
     Log().Report(kLogStatus, "Begin directory import");
@@ -62,7 +62,7 @@ int ImportDirectory(CDoc& doc, const ProjectSettings& settings, const std::strin
         Log().Report(kLogStatus | kLogBox, "%s \"%s\".", "No source files (*.htm or *.sht) were found in the directory",
                      dir.c_str());
         ui.ReloadMessages(true);
-        return 0;
+        return false;
     }
     {
         CStatusWin status(ui);
@@ -106,7 +106,7 @@ int ImportDirectory(CDoc& doc, const ProjectSettings& settings, const std::strin
     }
     ui.ReloadMessages(true);
     doc.Save();
-    return 1;
+    return true;
 }
 
 }  // namespace sl

@@ -15,10 +15,10 @@ struct ProjectSettings;
 [[nodiscard]] ProjectSettings PrefillImportSettings(const CDoc& doc, int mode);
 // Creates the project from `settings` and adds every document of
 // `directory` whose name ends in one of the HTML editor's extensions.
-// 1 when documents were imported; 0 (the open project stays) when the
+// True when documents were imported; false (the open project stays) when the
 // directory holds none.
 // `sounds` (may be null) plays "Refresh complete" at the end.
-[[nodiscard]] int ImportDirectory(CDoc& doc, const ProjectSettings& settings, const std::string& directory,
+[[nodiscard]] bool ImportDirectory(CDoc& doc, const ProjectSettings& settings, const std::string& directory,
                                   CSndMgr* sounds);
 
 }  // namespace sl

@@ -237,12 +237,12 @@ bool LocalPathInProject(const std::string& projectDir, const std::string& relati
     return true;
 }
 
-int ImportWebSite(CDoc& doc, const ProjectSettings& settings, CSndMgr* sounds, int port) {
+bool ImportWebSite(CDoc& doc, const ProjectSettings& settings, CSndMgr* sounds, int port) {
     UiServices& ui = doc.ui();
     // The session starts the operation's new log.
     CHost host(ui);
     Log().Report(kLogStatus, "Begin web site import");
-    int result = 0;
+    bool result = false;
     {
         CStatusWin status(ui);
         status.SetTitle("Importing web site");
@@ -258,7 +258,7 @@ int ImportWebSite(CDoc& doc, const ProjectSettings& settings, CSndMgr* sounds, i
             // The update reads every page again and adds the downloaded
             // pictures and other files as their dependencies.
             if (!IsCancelRequested()) ProjectUpdate(doc, kUpdateAllThumbnails, false);
-            result = 1;
+            result = true;
         }
         host.CloseControl();
     }

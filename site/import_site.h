@@ -36,11 +36,11 @@ struct SiteStart {
 // Creates the project from `settings` (whose import source is the home page
 // URL), downloads the home page and, page by page, everything the pages
 // link to on the same site, and then runs the project update over the new
-// project. Each server path is fetched at most once per run. 1 when the
+// project. Each server path is fetched at most once per run. True when the
 // import ran (also after a Cancel during the walk, which leaves out the
-// project update), 0 when contacting the site failed. The project is saved
+// project update), false when contacting the site failed. The project is saved
 // either way.
 // `sounds` (may be null) plays "Refresh complete" at the end.
-[[nodiscard]] int ImportWebSite(CDoc& doc, const ProjectSettings& settings, CSndMgr* sounds, int port = kHttpPort);
+[[nodiscard]] bool ImportWebSite(CDoc& doc, const ProjectSettings& settings, CSndMgr* sounds, int port = kHttpPort);
 
 }  // namespace sl

@@ -38,7 +38,7 @@ TEST(ClientSide, NewMapRoundTripsWithPolygonsAndTheDefault) {
     test::FakeUi ui;
     CMapFile doc(ui);
     doc.record().imagePath = test::CopyPicture(box, "pic.gif");
-    ASSERT_EQ(doc.LoadPicture(), 1);
+    ASSERT_TRUE(doc.LoadPicture());
     MapRecord& r = doc.record();
     r.mapType = kMapClientSide;
     r.mapPath = box.path("pic.htm");
@@ -50,7 +50,7 @@ TEST(ClientSide, NewMapRoundTripsWithPolygonsAndTheDefault) {
         Shape(SHAPE_POLY, "p.htm", {{1, 1}, {50, 1}, {25, 40}, {3, 30}}),
         Shape(SHAPE_CIRCLE, "c.htm", {{50, 50}, {30, 30}}),
     };
-    for (const CMapShape& s : shapes) doc.AddShape(s);
+    for (const CMapShape& s : shapes) EXPECT_TRUE(doc.AddShape(s));
     ASSERT_TRUE(doc.SaveMap());
     EXPECT_FALSE(doc.IsModified());
     const std::string element =
@@ -66,7 +66,7 @@ TEST(ClientSide, NewMapRoundTripsWithPolygonsAndTheDefault) {
     CMapFile back(ui);
     back.record().mapPath = r.mapPath;
     back.SetImageSize(300, 150);
-    ASSERT_EQ(back.LoadMap(), 1);
+    ASSERT_TRUE(back.LoadMap());
     EXPECT_EQ(back.record().mapType, kMapClientSide);
     EXPECT_EQ(back.record().mapName, "nav");
     EXPECT_EQ(back.record().defaultUrl, "home.htm");
@@ -83,7 +83,7 @@ TEST(ClientSide, TwoMapsAskAndTheChosenOneIsRewrittenInPlace) {
     PageDoc p("two_maps.htm");
     CapturedLog log;
     p.ui.mapChoices = {1};
-    ASSERT_EQ(p.doc.LoadMap(), 1);
+    ASSERT_TRUE(p.doc.LoadMap());
     // The page was read under a status window, closed afterwards.
     EXPECT_EQ(p.ui.status.windowsCreated, 1);
     EXPECT_EQ(p.ui.status.windowsOpen, 0);
@@ -106,7 +106,7 @@ TEST(ClientSide, TwoMapsAskAndTheChosenOneIsRewrittenInPlace) {
     EXPECT_EQ(ReadWholeFile(p.page), p.original.substr(0, start) + element + p.original.substr(end));
     EXPECT_EQ(p.doc.record().mapEnd, static_cast<int>(start + element.size()));
     // A second save finds the map where the first one put it.
-    p.doc.AddShape(Shape(SHAPE_RECT, "r.htm", {{0, 0}, {5, 5}}));
+    EXPECT_TRUE(p.doc.AddShape(Shape(SHAPE_RECT, "r.htm", {{0, 0}, {5, 5}})));
     ASSERT_TRUE(p.doc.SaveMap());
     EXPECT_EQ(ReadWholeFile(p.page), p.original.substr(0, start) + element +
                                          "<AREA SHAPE=\"rect\" COORDS=\"0,0, 5,5\" HREF=\"r.htm\">\r\n" +
@@ -120,7 +120,7 @@ TEST(ClientSide, ACancelledChoiceReadsNothingAndASaveAddsTheMapBeforeBody) {
     EXPECT_EQ(p.doc.ShapeCount(), 0);
     EXPECT_EQ(p.doc.record().mapStart, 0);
     p.doc.record().mapName = "added";
-    p.doc.AddShape(Shape(SHAPE_RECT, "n.htm", {{1, 1}, {2, 2}}));
+    EXPECT_TRUE(p.doc.AddShape(Shape(SHAPE_RECT, "n.htm", {{1, 1}, {2, 2}})));
     ASSERT_TRUE(p.doc.SaveMap());
     const std::string added = "<MAP NAME=\"added\">\r\n<AREA SHAPE=\"rect\" COORDS=\"1,1, 2,2\" HREF=\"n.htm\">\r\n</MAP>\r\n";
     const std::size_t body = p.original.find("</BODY>");
@@ -134,7 +134,7 @@ TEST(ClientSide, PageWithoutMapOrBodyKeepsItsContent) {
         p.doc.LoadMap();
         EXPECT_EQ(p.doc.record().mapStart, 0);
         p.doc.record().mapType = kMapClientSide;
-        p.doc.AddShape(Shape(SHAPE_RECT, "n.htm", {{1, 1}, {2, 2}}));
+        EXPECT_TRUE(p.doc.AddShape(Shape(SHAPE_RECT, "n.htm", {{1, 1}, {2, 2}})));
         ASSERT_TRUE(p.doc.SaveMap());
         std::string now = ReadWholeFile(p.page);
         const std::size_t body = p.original.find("</body>");  // the closing tag is found ignoring case
@@ -148,7 +148,7 @@ TEST(ClientSide, PageWithoutMapOrBodyKeepsItsContent) {
         CMapFile doc(ui);
         doc.record().mapType = kMapClientSide;
         doc.record().mapPath = box.write("notes.htm", "plain text, no tags");
-        doc.AddShape(Shape(SHAPE_RECT, "n.htm", {{1, 1}, {2, 2}}));
+        EXPECT_TRUE(doc.AddShape(Shape(SHAPE_RECT, "n.htm", {{1, 1}, {2, 2}})));
         ASSERT_TRUE(doc.SaveMap());
         EXPECT_EQ(ReadWholeFile(doc.record().mapPath),
                   "plain text, no tags\r\n<MAP>\r\n<AREA SHAPE=\"rect\" COORDS=\"1,1, 2,2\" HREF=\"n.htm\">\r\n</MAP>\r\n");

@@ -277,7 +277,7 @@ TEST(MapLoad, BlankLineLogsOneErrorAndLeavesNoSelection) {
         test::FakeUi ui;
         CMapFile doc(ui);
         doc.record().mapPath = box.write("blank.map", text);
-        EXPECT_EQ(doc.LoadMap(), 0);
+        EXPECT_FALSE(doc.LoadMap());
         EXPECT_EQ(doc.ShapeCount(), 2);
         EXPECT_EQ(doc.selection(), -1);
         EXPECT_EQ(log.texts(1).size(), 1u);
@@ -291,7 +291,7 @@ TEST(MapLoad, CleanFileSelectsTheFirstShape) {
     test::FakeUi ui;
     CMapFile doc(ui);
     doc.record().mapPath = box.write("ok.map", "rect (1,2) (3,4) a\r\n");
-    EXPECT_EQ(doc.LoadMap(), 1);
+    EXPECT_TRUE(doc.LoadMap());
     EXPECT_EQ(doc.record().mapType, kMapCern);
     EXPECT_EQ(doc.selection(), 0);
     EXPECT_FALSE(doc.IsModified());
