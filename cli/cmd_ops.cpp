@@ -61,7 +61,8 @@ int runRefresh(Context&, const std::vector<std::string>& args) {
     // The change check sets each entry's needs-publishing bit from the upload record.
     UploadQueryFor<UploadRecordQuery> record(*doc, *App().ui);
     const int changed = ChangeCheck(*doc, record);
-    ProjectUpdate(*doc, mode == "1" ? kUpdateAllThumbnails : kUpdateMissingThumbnails, mode == "1");
+    ProjectUpdate(*doc, mode == "1" ? kUpdateAllThumbnails : kUpdateMissingThumbnails,
+                  mode == "1" ? UpdateLog::StartNew : UpdateLog::Continue);
     std::printf("%s\n", changed ? "Documents changed on disk were read again." : "No document changed on disk.");
     return kExitOk;
 }

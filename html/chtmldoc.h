@@ -34,7 +34,7 @@ public:
     // Sets the number of bytes of index and data a reader holds in memory
     // before it moves them to work files (at most 1 GB); returns the old
     // value. Affects readers constructed afterwards.
-    [[nodiscard]] static std::size_t SetSpillThreshold(std::size_t bytes);
+    static std::size_t SetSpillThreshold(std::size_t bytes);
 
     // Reads the whole file. The progress bar, when given, shows "Reading %s"
     // and the read position every 50 tags. The tag list defaults to the
@@ -46,10 +46,10 @@ public:
     CHtmlDoc(const CHtmlDoc&) = delete;
     CHtmlDoc& operator=(const CHtmlDoc&) = delete;
 
-    // 1 when reading produced at least one element.
-    [[nodiscard]] int IsOk() const { return readOk_; }
-    [[nodiscard]] int HasUnrecognisedTags() const { return unrecognised_; }
-    [[nodiscard]] int TextBeforeFirstTag() const { return textBeforeFirstTag_; }
+    // True when reading produced at least one element.
+    [[nodiscard]] bool IsOk() const { return readOk_; }
+    [[nodiscard]] bool HasUnrecognisedTags() const { return unrecognised_; }
+    [[nodiscard]] bool TextBeforeFirstTag() const { return textBeforeFirstTag_; }
     [[nodiscard]] std::int32_t ElementCount() const { return elementCount_; }
     // These read record i; a record that cannot be read is reported and
     // gives 0, 0 and null.
@@ -102,9 +102,9 @@ private:
     [[nodiscard]] CTag* tagOf(std::int16_t kind);
 
     const CHtmlTagList& tags_;
-    int readOk_ = 0;
-    int unrecognised_ = 0;
-    int textBeforeFirstTag_ = 0;
+    bool readOk_ = false;
+    bool unrecognised_ = false;
+    bool textBeforeFirstTag_ = false;
     std::int32_t tagPosition_ = 0;
     std::int32_t elementCount_ = 0;
     BFile source_;

@@ -38,12 +38,12 @@ void deleteProjectCache(const CDoc& doc) {
 
 bool ProjectUpdateRunning() { return g_updating; }
 
-int ProjectUpdate(CDoc& doc, int mode, bool startNewLog) {
-    if (g_updating) return 1;
+void ProjectUpdate(CDoc& doc, int mode, UpdateLog log) {
+    if (g_updating) return;
     UpdateFlag flag;
     UiServices& ui = doc.ui();
     WaitCursorScope wait(ui);
-    if (startNewLog) Log().StartNew();
+    if (log == UpdateLog::StartNew) Log().StartNew();
     Log().Report(kLogStatus, "Begin project update");
     CStatusWin status(ui);
     status.SetTitle("Updating project");
@@ -132,7 +132,6 @@ int ProjectUpdate(CDoc& doc, int mode, bool startNewLog) {
     doc.SetCurrentTarget(savedTarget);
     Log().Report(kLogStatus, "End project update");
     ui.ReloadMessages(false);
-    return 1;
 }
 
 void ThumbnailUpdate(CDoc& doc, int mode) {

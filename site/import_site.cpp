@@ -257,7 +257,7 @@ bool ImportWebSite(CDoc& doc, const ProjectSettings& settings, CSndMgr* sounds, 
             SiteWalk(doc, host, status, start.base).Run(first);
             // The update reads every page again and adds the downloaded
             // pictures and other files as their dependencies.
-            if (!IsCancelRequested()) ProjectUpdate(doc, kUpdateAllThumbnails, false);
+            if (!IsCancelRequested()) ProjectUpdate(doc, kUpdateAllThumbnails, UpdateLog::Continue);
             result = true;
         }
         host.CloseControl();

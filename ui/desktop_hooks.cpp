@@ -91,7 +91,7 @@ void DesktopShell::StartupChangeCheck() {
     if (!doc || !doc->IsOpen()) return;
     UploadQueryFor<UploadRecordQuery> record(*doc, ui_);
     if (!ChangeCheck(*doc, record)) return;
-    ProjectUpdate(*doc, kUpdateMissingThumbnails, true);
+    ProjectUpdate(*doc, kUpdateMissingThumbnails, UpdateLog::StartNew);
     if (showProject) showProject();
 }
 

@@ -126,7 +126,7 @@ TEST(HtmlReader, FirstTagRule) {
     };
     for (const Case& c : cases) {
         Doc d(c.contents, c.name);
-        EXPECT_EQ(d.doc->IsOk(), c.read ? 1 : 0) << c.what;
+        EXPECT_EQ(d.doc->IsOk(), c.read) << c.what;
         std::vector<std::string> reports = d.log.texts(c.reportKind ? c.reportKind : 1);
         if (c.reportKind) {
             ASSERT_EQ(reports.size(), 1u) << c.what;

@@ -112,7 +112,7 @@ TEST(TagTable, KindsFamiliesAndReferencesAsTheReaderUsesThem) {
         const std::unique_ptr<CRefList> refs = doc.References();
         for (const CRef& r : *refs) got.push_back(r.description + "=" + r.value);
         EXPECT_EQ(got, c.references) << c.what;
-        EXPECT_EQ(doc.HasUnrecognisedTags() != 0, c.hidden != nullptr) << c.what;
+        EXPECT_EQ(doc.HasUnrecognisedTags(), c.hidden != nullptr) << c.what;
         // A hidden tag is reported under its own name.
         const std::vector<std::string> warnings = log.texts(2);
         ASSERT_EQ(warnings.size(), c.hidden ? 1u : 0u) << c.what;

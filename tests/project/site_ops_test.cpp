@@ -114,7 +114,7 @@ TEST(ChangeCheck, TouchedIncludeMarksTheDocumentAndTheUpdateReadsIt) {
               std::string::npos);
     EXPECT_GT(FileTime(w.site + "index.htm"), std::time(nullptr) - 600);  // the touch renewed it
 
-    ASSERT_EQ(ProjectUpdate(*w.doc, kUpdateNoThumbnails, false), 1);
+    ProjectUpdate(*w.doc, kUpdateNoThumbnails, UpdateLog::Continue);
     const int after = w.SlotOf(w.site + "index.htm", kKindDocument);
     ASSERT_GE(after, 0);
     EXPECT_FALSE(w.doc->Slot(after)->changed);
@@ -133,7 +133,7 @@ TEST(ProjectUpdate, RebuildsDependenciesOfChangedDocumentsAndFreesTheRest) {
     WriteWholeFile(w.site + "index.htm", "<HTML><TITLE>Home</TITLE></HTML>");
     NoUploadRecord record;
     ASSERT_TRUE(ChangeCheck(*w.doc, record));
-    ProjectUpdate(*w.doc, kUpdateNoThumbnails, true);
+    ProjectUpdate(*w.doc, kUpdateNoThumbnails, UpdateLog::StartNew);
     EXPECT_TRUE(w.doc->Slot(shared)->freeSlot);
     EXPECT_FALSE(w.doc->Slot(logo)->freeSlot);
     // Still used by page.htm and by the footer, a document of its own.
@@ -152,18 +152,17 @@ TEST(ProjectUpdate, RebuildsDependenciesOfChangedDocumentsAndFreesTheRest) {
 TEST(ProjectUpdate, DoesNotStartAgainWhileRunning) {
     SiteWorld w;
     add(w, {"index.htm"});
-    int nestedCalls = 0, nestedResult = -1, lengthInside = -1;
+    int nestedCalls = 0, lengthInside = -1;
     w.ui.onPump = [&] {
         if (!ProjectUpdateRunning() || nestedCalls++) return;
         lengthInside = w.doc->OrderLength();
-        nestedResult = ProjectUpdate(*w.doc, kUpdateAllThumbnails, true);
+        ProjectUpdate(*w.doc, kUpdateAllThumbnails, UpdateLog::StartNew);
         // The nested call returned at once: it neither changed the list nor began a log.
         EXPECT_EQ(w.doc->OrderLength(), lengthInside);
     };
     const int length = w.doc->OrderLength();
-    ASSERT_EQ(ProjectUpdate(*w.doc, kUpdateNoThumbnails, false), 1);
-    EXPECT_EQ(nestedCalls > 0, true);
-    EXPECT_EQ(nestedResult, 1);
+    ProjectUpdate(*w.doc, kUpdateNoThumbnails, UpdateLog::Continue);
+    EXPECT_GT(nestedCalls, 0);
     EXPECT_EQ(w.doc->OrderLength(), length);
     EXPECT_FALSE(ProjectUpdateRunning());
 }
@@ -172,17 +171,17 @@ TEST(ProjectUpdate, ModeTwoMakesOnlyMissingThumbnails) {
     SiteWorld w;
     add(w, {"index.htm", "page.htm"});
     const int box = w.config->values().thumbHeight - 8;
-    ProjectUpdate(*w.doc, kUpdateMissingThumbnails, false);
+    ProjectUpdate(*w.doc, kUpdateMissingThumbnails, UpdateLog::Continue);
     const std::string cache = w.site + kThumbCacheName;
     ASSERT_TRUE(FileExists(cache));
     const long long size = FileSize(cache);
-    ProjectUpdate(*w.doc, kUpdateMissingThumbnails, false);
+    ProjectUpdate(*w.doc, kUpdateMissingThumbnails, UpdateLog::Continue);
     EXPECT_EQ(FileSize(cache), size);  // nothing new
     // A stale picture is made again, and mode 1 starts the cache afresh.
     SetFileTime(w.site + "shared.png", std::time(nullptr));
-    ProjectUpdate(*w.doc, kUpdateMissingThumbnails, false);
+    ProjectUpdate(*w.doc, kUpdateMissingThumbnails, UpdateLog::Continue);
     EXPECT_GT(FileSize(cache), size);
-    ProjectUpdate(*w.doc, kUpdateAllThumbnails, false);
+    ProjectUpdate(*w.doc, kUpdateAllThumbnails, UpdateLog::Continue);
     EXPECT_EQ(FileSize(cache), size);
     CThumb fresh(w.site + "shared.png");
     EXPECT_TRUE(fresh.Find(box, box));

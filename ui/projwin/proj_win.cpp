@@ -425,7 +425,7 @@ void CProjWin::helpPage(const char* page) {
 
 void CProjWin::refresh() {
     ClearViews();
-    ProjectUpdate(doc_, kUpdateAllThumbnails, true);
+    ProjectUpdate(doc_, kUpdateAllThumbnails, UpdateLog::StartNew);
     RebuildViews();
     playSound(kSoundRefreshComplete);
 }
@@ -612,7 +612,7 @@ void CProjWin::ChangeCheckNow() {
     if (!projectOpen() || doc_.FilePath().empty()) return;
     if (!ChangeCheck(doc_, uploadRecord())) return;
     ClearViews();
-    ProjectUpdate(doc_, kUpdateMissingThumbnails, false);
+    ProjectUpdate(doc_, kUpdateMissingThumbnails, UpdateLog::Continue);
     RebuildViews();
 }
 
