@@ -16,11 +16,14 @@ enum class CopyDecision { FollowPolicy, Force };
 // or the full path.
 enum class ResultPath { InsideProject, Full };
 
-// True when the file lies in the project directory afterwards. `out`
-// receives the path to use in the form asked for. A file anywhere under the
-// project directory already belongs to it: it is neither copied nor asked
-// about. A copy that fails is reported and the file is used where it is.
-// With no project open nothing happens and false returns.
+// True when the file is (or was meant to be) copied into the project
+// directory. `out` receives the path to use in the form asked for. A file anywhere
+// under the project directory already belongs to it: it is neither copied
+// nor asked about. A copy never replaces a different file of the same name:
+// a file of the same bytes there counts as the copy, otherwise the user is
+// offered another name ("index-2.html") and without a Yes the copy is
+// refused with a report naming both files. With no project open nothing
+// happens and false returns.
 bool CopyIntoProject(CDoc& doc, UiServices& ui, const std::string& path, std::string& out, CopyDecision decision,
                      ResultPath form);
 

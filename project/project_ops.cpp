@@ -3,6 +3,7 @@
 #include "base/settings.h"
 #include "base/clog.h"
 #include "base/paths.h"
+#include "base/reference_paths.h"
 #include "base/status_win.h"
 #include "base/ui_services.h"
 #include "html/chtmldoc.h"
@@ -53,23 +54,54 @@ void setTitle(CStatusWin* sink, const std::string& text) {
 
 std::string openDirectory(const CDoc& doc) { return doc.config().values().openDirectory.str(); }
 
+// An entry whose server or publication name does not fit is left out of
+// the project: without its names it would never be uploaded or published.
+// The setter has reported the name; this names the file.
+void reportNotAdded(const std::string& path) {
+    Log().Report(kLogError, "File: %s %s", path.c_str(),
+                 "was not added to the project: its server or publication name would be longer than 260 characters");
+}
+
 }  // namespace
 
 std::string RelativePartOf(const CDoc& doc, const std::string& path) {
     const std::string dir = doc.ProjectDirectory();
-    if (!dir.empty() && StartsWithNoCase(path, dir)) return path.substr(dir.size());
+    if (!dir.empty() && path.size() > dir.size() && path.compare(0, dir.size(), dir) == 0) return path.substr(dir.size());
     return FileNamePart(path);
 }
 
+namespace {
+
+// The file as the project keeps it: inside the project directory, copied
+// there when it lay elsewhere and the copy policy allows it. Empty, with
+// the reason logged, when it stays outside: its server and publication
+// names could not say where it goes.
+std::string pathInProject(CDoc& doc, const std::string& file, const std::string& where) {
+    std::string in;
+    CopyIntoProject(doc, doc.ui(), file, in, CopyDecision::FollowPolicy, ResultPath::Full);
+    const std::string dir = doc.ProjectDirectory();
+    if (IsInsideDirectory(in, dir) && FileExists(in)) return in;
+    Log().Report(where.empty() ? kLogWarning | kLogBox : kLogWarning,
+                 "%s\"%s\" lies outside the project directory \"%s\" and was not copied into it; not added to project",
+                 where.c_str(), file.c_str(), dir.c_str());
+    return {};
+}
+
+std::string placeOf(const std::string& documentPath, std::int32_t position) {
+    return "File: " + documentPath + " Pos: " + std::to_string(position) + " ";
+}
+
+}  // namespace
+
 void AddDocumentWithDependencies(CDoc& doc, int level, CHtmlDoc& html, const CRefList& refs, CStatusWin* sink,
                                  AddProgress progress, int* documentPosition) {
-    if (documentPosition) *documentPosition = -1;
     const bool showProgress = progress == AddProgress::Shown;
+    if (documentPosition) *documentPosition = -1;
     const int current = doc.CurrentTargetIndex();
     const std::string given = NormalisePath(html.path());
     if (doc.Contains(current, kKindDocument, given)) return;
-    std::string p;
-    CopyIntoProject(doc, doc.ui(), given, p, CopyDecision::FollowPolicy, ResultPath::Full);
+    const std::string p = pathInProject(doc, given, "");
+    if (p.empty()) return;
     if (p != given && doc.Contains(current, kKindDocument, p)) return;
     const Target target = doc.GetTarget(current);
     const std::string projectDir = doc.ProjectDirectory();
@@ -80,14 +112,16 @@ void AddDocumentWithDependencies(CDoc& doc, int level, CHtmlDoc& html, const CRe
     d.kind = kKindDocument;
     d.level = static_cast<std::uint8_t>(std::clamp(level, 0, kLastLevel));
     d.publishMode = kPublishByDependencies;
-    const std::string relative = RelativePartOf(doc, p);
-    // A document without its server or publication name could not be
-    // published; it is left out (each setter reports what did not fit).
-    if (!d.SetPath(p) || !d.SetServerName(target.remoteDir.str() + relative) ||
-        !d.SetPublishName(target.publishDir.str() + relative))
-        return;
+    if (!d.SetPath(p)) return;
     // The title is only shown: a page whose title does not fit keeps none.
     static_cast<void>(d.SetName(html.Title()));
+    // The page's place under the project directory is its place on the
+    // server and in the publication directory, so sub-folders are mirrored.
+    const std::string relative = RelativePartOf(doc, p);
+    if (!d.SetServerName(target.remoteDir.str() + relative) || !d.SetPublishName(target.publishDir.str() + relative)) {
+        reportNotAdded(p);
+        return;
+    }
     d.permissions = target.upload.filePerm;
     d.fileTime = fileTimeOf(p);
     d.size = fileSizeOf(p);
@@ -96,7 +130,11 @@ void AddDocumentWithDependencies(CDoc& doc, int level, CHtmlDoc& html, const CRe
     if (documentPosition) *documentPosition = pos;
     unsigned long long total = d.size;
 
+    // A page in the project finds its files from its own directory. A page
+    // copied in from elsewhere takes them from where it was, and, as it
+    // now stands in the project directory, from there as well.
     const std::string docDir = DirectoryPart(given);
+    const bool copiedIn = p != given;
     std::unordered_set<std::string> seen;
     const std::int32_t count = refs.Count();
     for (std::int32_t i = 0; i < count; ++i) {
@@ -114,37 +152,46 @@ void AddDocumentWithDependencies(CDoc& doc, int level, CHtmlDoc& html, const CRe
             u.kind = kKindUrl;
             u.level = childLevel(level);
             u.publishMode = kPublishNever;
-            // A refused insert means the project is full: nothing more fits.
-            if (u.SetPath(ref.value) && u.SetName(ref.value) && doc.Insert(-1, u) < 0) break;
+            if (u.SetPath(ref.value) && u.SetName(ref.value)) doc.Insert(-1, u);
             setTitle(sink, "Ref: " + docName);
             f = LastUrlSegment(f);
             if (IsExternalReference(f)) continue;
+        } else if (HasSchemeOrHost(f)) {
+            continue;  // "javascript:", "file:" or "//host/": no file of the site
+        } else {
+            f = std::string(SplitReference(f).path);
         }
         const int cls = FileClassOf(f);
         if (f.empty() || (cls == kClassHtml && !fromInclude)) continue;
         const int kind = kindOfClass(cls, fromInclude);
-        const std::string rel = LocalRelativePath(f);
-        std::string found = NormalisePath(JoinPath(docDir, rel));
+        // Where the file is looked for: beside the page, from the project
+        // directory for "/" (the site's root); beside the page or in the
+        // project directory for an address's last segment and for a page
+        // copied in.
+        const std::string lookedIn = !external && !f.empty() && f[0] == '/' ? projectDir : docDir;
+        std::string found = ResolveReference(f, lookedIn, projectDir);
+        const bool orProjectDir = (external || copiedIn) && lookedIn != projectDir;
         if (!FileExists(found)) {
-            found = NormalisePath(JoinPath(projectDir, rel));
+            found = orProjectDir ? ResolveReference(f, projectDir, projectDir) : std::string();
             if (!FileExists(found)) found.clear();
         }
         if (found.empty()) {
             if (external) continue;
-            if (!EqualsNoCase(docDir, projectDir))
+            if (orProjectDir)
                 Log().Report(kLogWarning,
                              "File: %s Pos: %ld Warning: Could not find local file \"%s\" in \"%s\" or \"%s\"; not "
                              "added to project",
-                             p.c_str(), static_cast<long>(ref.position), f.c_str(), docDir.c_str(), projectDir.c_str());
+                             p.c_str(), static_cast<long>(ref.position), f.c_str(), lookedIn.c_str(),
+                             projectDir.c_str());
             else
                 Log().Report(kLogWarning,
                              "File: %s Pos: %ld Warning: Could not find local file \"%s\" in \"%s\"; not added to "
                              "project",
-                             p.c_str(), static_cast<long>(ref.position), f.c_str(), projectDir.c_str());
+                             p.c_str(), static_cast<long>(ref.position), f.c_str(), lookedIn.c_str());
             continue;
         }
-        std::string q;
-        CopyIntoProject(doc, doc.ui(), found, q, CopyDecision::FollowPolicy, ResultPath::Full);
+        const std::string q = pathInProject(doc, found, placeOf(p, ref.position));
+        if (q.empty()) continue;
         CDocEntry e;
         e.target = static_cast<std::int16_t>(current);
         e.kind = static_cast<std::uint8_t>(kind);
@@ -160,13 +207,21 @@ void AddDocumentWithDependencies(CDoc& doc, int level, CHtmlDoc& html, const CRe
                              docName.c_str());
                 continue;
             }
-            if (!e.SetServerName(target.cgiDir.str() + f)) continue;
+            // Scripts and maps go straight into the CGI-BIN directory,
+            // whatever folder the page reached them through.
+            if (!e.SetServerName(target.cgiDir.str() + FileNamePart(q))) {
+                reportNotAdded(q);
+                continue;
+            }
         } else {
             // The file's place under the project directory, which is where the
             // reference finds it when the site is copied as a whole.
             const std::string where = RelativePartOf(doc, q);
-            if (!e.SetServerName(target.remoteDir.str() + where) || !e.SetPublishName(target.publishDir.str() + where))
+            if (!e.SetServerName(target.remoteDir.str() + where) ||
+                !e.SetPublishName(target.publishDir.str() + where)) {
+                reportNotAdded(q);
                 continue;
+            }
         }
         if (!e.SetPath(q)) continue;
         // The name is only shown: a reference too long for it leaves it empty.
@@ -175,7 +230,7 @@ void AddDocumentWithDependencies(CDoc& doc, int level, CHtmlDoc& html, const CRe
         e.size = fileSizeOf(q);
         e.publishMode = kind == kKindInclude ? kPublishNever : kPublishByDependencies;
         e.permissions = kind == kKindCgi ? target.upload.cgiPerm : target.upload.filePerm;
-        if (doc.Insert(-1, e) < 0) break;
+        doc.Insert(-1, e);
         setTitle(sink, "Ref: " + docName);
         if (kind == kKindImage || kind == kKindUnused || kind == kKindJava || kind == kKindInclude) total += e.size;
     }
@@ -321,8 +376,7 @@ bool AddFiles(CDoc& doc, int folderPos, const std::vector<std::string>* given) {
             !e.SetPublishName(folder.publishName() + name))
             continue;
         const int placed = doc.Insert(at, e);
-        if (placed < 0) break;  // the project is full
-        at = placed + 1;
+        if (placed >= 0) at = placed + 1;
     }
     doc.Save();
     return true;
@@ -345,12 +399,14 @@ void TargetPropertiesChanged(CDoc& doc, int targetSlot, const Target& old) {
         std::string from, to;
         bool server;       // server names (else publication names)
         bool folderPaths;  // folder entries take the directory as their path too
+        bool byFileName;   // the CGI-BIN directory holds files by name; the others mirror the project directory
     };
     std::vector<Move> moves;
-    if (now.remoteDir.str() != old.remoteDir.str()) moves.push_back({old.remoteDir.str(), now.remoteDir.str(), true, true});
+    if (now.remoteDir.str() != old.remoteDir.str())
+        moves.push_back({old.remoteDir.str(), now.remoteDir.str(), true, true, false});
     if (now.publishDir.str() != old.publishDir.str())
-        moves.push_back({old.publishDir.str(), now.publishDir.str(), false, false});
-    if (now.cgiDir.str() != old.cgiDir.str()) moves.push_back({old.cgiDir.str(), now.cgiDir.str(), true, true});
+        moves.push_back({old.publishDir.str(), now.publishDir.str(), false, false, false});
+    if (now.cgiDir.str() != old.cgiDir.str()) moves.push_back({old.cgiDir.str(), now.cgiDir.str(), true, true, true});
     if (moves.empty()) return;
     for (int i = 0; i < doc.SlotCount(); ++i) {
         const CDocEntry* e = doc.Slot(i);
@@ -364,9 +420,9 @@ void TargetPropertiesChanged(CDoc& doc, int targetSlot, const Target& old) {
                 if (current != m.from) continue;
                 next = m.to;
             } else {
-                const std::string file = FileNamePart(c.path());
-                if (current != m.from + file) continue;
-                next = m.to + file;
+                const std::string place = m.byFileName ? FileNamePart(c.path()) : RelativePartOf(doc, c.path());
+                if (current != m.from + place) continue;
+                next = m.to + place;
             }
             // A new name that does not fit is reported by the setter; the
             // entry then keeps its old names and path together.

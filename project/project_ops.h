@@ -15,8 +15,8 @@ class CHtmlDoc;
 class CRefList;
 class CStatusWin;
 
-// The path without the project directory when it begins with it (ignoring
-// case), otherwise its file name alone.
+// The path without the project directory when it lies under it (bytes
+// compared exactly: this file system keeps case), otherwise its file name.
 [[nodiscard]] std::string RelativePartOf(const CDoc& doc, const std::string& path);
 
 // Whether adding a document moves the status window's progress bar.
@@ -24,8 +24,11 @@ enum class AddProgress { Hidden, Shown };
 
 // Adds the read document to the current target with an entry for every
 // file and address it uses (level + 1). Nothing happens when the target
-// already holds the document. An entry whose texts do not fit is left out
-// (the document itself, when its own texts do not fit), with a report.
+// already holds the document. A file is found from the page's directory
+// ("/" from the project directory) and must lie in the project directory
+// or be copied there; its server and publication names keep its path under
+// the project directory. An entry whose texts do not fit is left out (the
+// document itself, when its own texts do not fit), with a report.
 // `documentPosition`, when given, receives the document entry's order
 // position, or -1 when none was added.
 void AddDocumentWithDependencies(CDoc& doc, int level, CHtmlDoc& html, const CRefList& refs, CStatusWin* sink,

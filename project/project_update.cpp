@@ -61,10 +61,7 @@ void ProjectUpdate(CDoc& doc, int mode, UpdateLog log) {
     const long total = oldLength + doc.SlotCount();
     // Progress and the second line are drawn a few hundred times at most.
     const long step = std::max<long>(1, total / 200);
-    // A refused insert means the project is full (reported once by the
-    // project); the rest of the old list cannot come back either.
-    bool full = false;
-    for (long p = 0; p < oldLength && !full;) {
+    for (long p = 0; p < oldLength;) {
         const CDocEntry e = *doc.Slot(old[static_cast<std::size_t>(p)]);
         if (p % step == 0) {
             ui.PumpMessages();
@@ -73,7 +70,7 @@ void ProjectUpdate(CDoc& doc, int mode, UpdateLog log) {
         }
         if (e.kind == kKindTarget) {
             doc.SetCurrentTarget(e.target);
-            full = doc.Insert(doc.OrderLength(), e) < 0;
+            doc.Insert(doc.OrderLength(), e);
             ++p;
             continue;
         }
@@ -95,11 +92,11 @@ void ProjectUpdate(CDoc& doc, int mode, UpdateLog log) {
                            (e.kind == kKindDocument && !doc.Contains(doc.CurrentTargetIndex(), kKindDocument, e.path()));
         ++p;
         if (!carry) continue;
-        full = doc.Insert(doc.OrderLength(), e) < 0;
-        while (p < oldLength && !full) {
+        doc.Insert(doc.OrderLength(), e);
+        while (p < oldLength) {
             const CDocEntry& child = *doc.Slot(old[static_cast<std::size_t>(p)]);
             if (child.IsContainer()) break;
-            full = doc.Insert(doc.OrderLength(), CDocEntry(child)) < 0;
+            doc.Insert(doc.OrderLength(), CDocEntry(child));
             ++p;
         }
     }

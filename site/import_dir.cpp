@@ -12,6 +12,7 @@
 #include "project/thumb_batch.h"
 #include "platform/dir_list.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace sl {
@@ -34,6 +35,11 @@ std::vector<std::string> sourceExtensions(const Settings& config) {
     return out;
 }
 
+bool matches(const std::string& relative, const std::string& extension) {
+    const std::string name = FileNamePart(relative);
+    return name.size() > extension.size() && EndsWithNoCase(name, extension);
+}
+
 }  // namespace
 
 ProjectSettings PrefillImportSettings(const CDoc& doc, int mode) {
@@ -47,20 +53,34 @@ ProjectSettings PrefillImportSettings(const CDoc& doc, int mode) {
     return s;
 }
 
-bool ImportDirectory(CDoc& doc, const ProjectSettings& settings, const std::string& given, CSndMgr* sounds) {
+bool ProjectFileFitsImport(const std::string& projectFile, const std::string& directory) {
+    if (projectFile.empty() || directory.empty()) return false;
+    return DirectoryPart(NormalisePath(projectFile)) == DirectoryEnding(NormalisePath(directory));
+}
+
+bool ImportDirectory(CDoc& doc, const ProjectSettings& settings, const std::string& given, CSndMgr* sounds,
+                    ImportDepth depth) {
     UiServices& ui = doc.ui();
     Log().StartNew();
     Log().Report(kLogStatus, "Begin directory import");
     const std::string dir = DirectoryEnding(given);
     const std::vector<std::string> extensions = sourceExtensions(doc.config());
-    const std::vector<std::string> names = SortedFileNames(dir);
+    const std::vector<std::string> files = ListSiteFiles(dir, depth);
     long count = 0;
     for (const std::string& ext : extensions)
-        for (const std::string& name : names)
-            if (name.size() > ext.size() && EndsWithNoCase(name, ext)) ++count;
+        for (const std::string& file : files)
+            if (matches(file, ext)) ++count;
     if (count == 0) {
         Log().Report(kLogStatus | kLogBox, "%s \"%s\".", "No source files (*.htm or *.sht) were found in the directory",
                      dir.c_str());
+        ui.ReloadMessages(true);
+        return false;
+    }
+    if (!ProjectFileFitsImport(settings.path.str(), dir)) {
+        Log().Report(kLogError | kLogBox,
+                     "The project file \"%s\" does not lie in the imported directory \"%s\"; the pages would be "
+                     "outside the project's directory.",
+                     settings.path.c_str(), dir.c_str());
         ui.ReloadMessages(true);
         return false;
     }
@@ -71,12 +91,13 @@ bool ImportDirectory(CDoc& doc, const ProjectSettings& settings, const std::stri
         status.SetTitle("Adding documents");
         long number = 0;
         for (const std::string& ext : extensions) {
-            for (const std::string& name : names) {
-                if (name.size() <= ext.size() || !EndsWithNoCase(name, ext)) continue;
-                const std::string path = dir + name;
+            for (const std::string& file : files) {
+                if (!matches(file, ext)) continue;
+                const std::string path = dir + file;
                 status.SetProgress(++number, count);
-                Log().Report(kLogStatus, "%s %s", "Reading file", AsciiLowerCopy(path).c_str());
-                if (EqualsNoCase(name, "korbinet.htm")) continue;
+                // The path as it is on disk: a lower-cased one may name no file here.
+                Log().Report(kLogStatus, "%s %s", "Reading file", path.c_str());
+                if (EqualsNoCase(FileNamePart(file), "korbinet.htm")) continue;
                 status.SetLine1(path);
                 CHtmlDoc html(path);
                 if (!html.IsOk()) continue;
@@ -105,8 +126,7 @@ bool ImportDirectory(CDoc& doc, const ProjectSettings& settings, const std::stri
         if (sounds) sounds->PlayEvent(kSoundRefreshComplete);
     }
     ui.ReloadMessages(true);
-    doc.Save();
-    return true;
+    return doc.Save();
 }
 
 }  // namespace sl

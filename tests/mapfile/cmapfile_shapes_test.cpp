@@ -34,7 +34,7 @@ TEST(MapShapes, DeleteKeepsTheSelectionValid) {
     for (const Case& c : cases) {
         test::FakeUi ui;
         CMapFile doc(ui);
-        for (int i = 0; i < c.shapes; ++i) ASSERT_EQ(doc.AddShape(Rect(i, 0, i + 1, 1)), 1);
+        for (int i = 0; i < c.shapes; ++i) ASSERT_TRUE(doc.AddShape(Rect(i, 0, i + 1, 1)));
         doc.SetSelection(c.selected);
         doc.SetModified(false);
         const int before = doc.ShapeCount();

@@ -56,7 +56,9 @@ TEST(ProjectFile, LoadsTheFixture) {
     EXPECT_EQ(e.path(), "/site/logo.gif");
     EXPECT_EQ(d.References(d.SlotAt(5).value()), 2);
     EXPECT_FALSE(d.Get(7, e));
-    EXPECT_TRUE(d.Contains(0, kKindDocument, "/SITE/Index.HTM"));
+    EXPECT_TRUE(d.Contains(0, kKindDocument, "/site/index.htm"));
+    // Paths are the same file only byte for byte: this file system keeps case.
+    EXPECT_FALSE(d.Contains(0, kKindDocument, "/SITE/Index.HTM"));
     EXPECT_FALSE(d.Contains(1, kKindDocument, "/site/index.htm"));
     EXPECT_EQ(d.header().stretchStart, static_cast<std::int32_t>(w.clock));
     EXPECT_EQ(d.CurrentTargetIndex(), 0);
@@ -119,7 +121,7 @@ TEST(ProjectFile, EmptyProjectSize) {
     for (int targets : {1, 3}) {
         SCOPED_TRACE(targets);
         auto doc = w.NewDoc();  // one target slot, no entries
-        for (int i = 1; i < targets; ++i) doc->AppendTarget(NamedTarget("T" + std::to_string(i)));
+        for (int i = 1; i < targets; ++i) EXPECT_GE(doc->AppendTarget(NamedTarget("T" + std::to_string(i))), 0);
         doc->header().name = "Empty";
         w.ui.chosenFiles.push_back(w.box.path("empty" + std::to_string(targets)));
         ASSERT_TRUE(doc->SaveAs());

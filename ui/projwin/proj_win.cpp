@@ -507,8 +507,9 @@ void CProjWin::Command(int command) {
             ProjectSettings settings = PrefillImportSettings(doc_, ProjectSettings::kDirectoryImport);
             if (!EditProjectSettings(this, config_, settings, doc_.ProjectDirectory())) return;
             ClearViews();
-            // The import reports its own problems; the views show what it built.
-            static_cast<void>(ImportDirectory(doc_, settings, ImportDirectoryOf(settings), links_.sound));
+            // Whatever the outcome (the import reports its own failures),
+            // the views show the project as it now stands.
+            (void)ImportDirectory(doc_, settings, ImportDirectoryOf(settings), links_.sound);
             RebuildViews();
             return;
         }
@@ -516,7 +517,7 @@ void CProjWin::Command(int command) {
             ProjectSettings settings = PrefillSiteImportSettings(doc_);
             if (!EditProjectSettings(this, config_, settings, doc_.ProjectDirectory())) return;
             ClearViews();
-            static_cast<void>(ImportWebSite(doc_, settings, links_.sound));
+            (void)ImportWebSite(doc_, settings, links_.sound);
             RebuildViews();
             return;
         }
