@@ -54,14 +54,15 @@ public:
 
     // Carries out request `message` with its two parameters.
     [[nodiscard]] LinkReply HandleRequest(int message, std::int32_t first, std::int32_t second);
-    // Asks the companion editor to open the file at the byte position.
-    int OpenInEditor(const std::string& path, long position);
+    // Asks the companion editor to open the file at the byte position; true
+    // when the request was handed over to it.
+    bool OpenInEditor(const std::string& path, long position);
 
     [[nodiscard]] const ExchangeRecord& record() const { return record_; }
 
 private:
     [[nodiscard]] bool readRecord();
-    bool writeRecord();
+    [[nodiscard]] bool writeRecord();
     // Stores an answer path; refuses (and reports) one that does not fit.
     template <class Field>
     [[nodiscard]] bool storePath(Field& field, const std::string& value, const char* fieldName);

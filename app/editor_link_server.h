@@ -15,8 +15,8 @@ public:
     explicit EditorLinkServer(CEditorLink& link) : link_(link) {}
 
     // Listens at program directory + "korbinet.sock"; reports kind 2 and
-    // returns 0 when the socket cannot be made.
-    [[nodiscard]] int Start(const std::string& programDirectory);
+    // returns false when the socket cannot be made.
+    [[nodiscard]] bool Start(const std::string& programDirectory);
     void Stop() { listener_.Close(); }
     [[nodiscard]] bool running() const { return listener_.listening(); }
     // Readable when a request waits: the front end's event loop watches it.
