@@ -425,7 +425,7 @@ void TargetPropertiesChanged(CDoc& doc, int targetSlot, const Target& old) {
                 next = m.to + place;
             }
             // A new name that does not fit is reported by the setter; the
-            // entry then keeps its old names and path together.
+            // entry then keeps that old name (and a folder its path with it).
             if (m.server) {
                 const bool alsoPath = c.kind == kKindFolder && m.folderPaths;
                 CDocEntry moved = c;
