@@ -289,7 +289,8 @@ bool ImportWebSite(CDoc& doc, const ProjectSettings& settings, CSndMgr* sounds, 
     }
     ui.ReloadMessages(true);
     if (sounds) sounds->PlayEvent(kSoundRefreshComplete);
-    doc.Save();
+    // A site that could not be contacted leaves no project file behind.
+    if (result && !doc.Save()) result = 0;
     return result;
 }
 

@@ -38,8 +38,8 @@ struct SiteStart {
 // link to on the same site, and then runs the project update over the new
 // project. Each server path is fetched at most once per run. True when the
 // import ran (also after a Cancel during the walk, which leaves out the
-// project update), false when contacting the site failed. The project is saved
-// either way.
+// project update) and the project was saved; false, with no file written,
+// when contacting the site or the save failed.
 // `sounds` (may be null) plays "Refresh complete" at the end.
 [[nodiscard]] bool ImportWebSite(CDoc& doc, const ProjectSettings& settings, CSndMgr* sounds, int port = kHttpPort);
 

@@ -163,3 +163,35 @@ TEST(CConfig, LayoutUsedOnlyWithPositiveSize) {
     EXPECT_EQ(l.width, 480);
     EXPECT_FALSE(c.GetLayout(9, l));
 }
+
+// A configuration with a value other than the default in nearly every key,
+// as the program has always written it.
+TEST(CConfig, AFileOfOwnSettingsIsReadWholeAndWrittenBackByteForByte) {
+    Sandbox box;
+    const std::string fixture = ReadWholeFile(std::string(SITELOOM_FIXTURES) + "/config/siteloom.cfg");
+    ASSERT_FALSE(fixture.empty());
+    box.write("siteloom.cfg", fixture);
+    {
+        CConfig c(box.dir());
+        const ConfigValues& v = c.values();
+        EXPECT_FALSE(c.firstRun());
+        EXPECT_EQ(v.keptDirectory.str(), "/home/ann/sites/");
+        EXPECT_EQ(v.saveAsDirectory.str(), "/home/ann/saved/");
+        EXPECT_EQ(v.textColour, 0x00102030u);
+        EXPECT_EQ(v.highlightColour, 0x00FF00FFu);
+        EXPECT_EQ(v.messageLevel, 3);
+        EXPECT_EQ(v.resSplitter, -5);
+        EXPECT_EQ(v.fileDialogOptions, 0x1234);
+        EXPECT_EQ(v.listFont.face.str(), "DejaVu Sans");
+        EXPECT_EQ(v.listFont.weight, 700);
+        EXPECT_EQ(v.reserved[135], 135);
+        EXPECT_EQ(v.uploadDefaults.filePerm, 600);
+        EXPECT_EQ(v.soundsOff, 1);
+        EXPECT_EQ(v.sounds[kSoundError].file.str(), "/home/ann/sounds/s6.wav");
+        EXPECT_EQ(c.recent(1), "/home/ann/projects/Club Site.prj");
+        EXPECT_EQ(v.currentFtp, 1);
+        ASSERT_EQ(v.ftpSetups.size(), 2u);
+        EXPECT_EQ(v.ftpSetups[1].name.str(), "Ann's host");
+    }
+    EXPECT_EQ(ReadWholeFile(box.path("siteloom.cfg")), fixture);
+}

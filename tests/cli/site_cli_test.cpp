@@ -71,7 +71,7 @@ TEST(SiteCli, ImportCheckPagesSearchExportClean) {
     EXPECT_EQ(listed.status, 0);
     EXPECT_TRUE(has(listed.out, "notes.txt"));
     EXPECT_TRUE(sl::FileExists(box.path("site/notes.txt")));
-    Result cleaned = cli(box, "clean site/site.prj --backup");
+    Result cleaned = cli(box, "--yes clean site/site.prj --backup");
     EXPECT_EQ(cleaned.status, 0) << cleaned.out;
     EXPECT_FALSE(sl::FileExists(box.path("site/notes.txt")));
     EXPECT_TRUE(sl::FileExists(box.path("site/cleaned/notes.txt")));

@@ -32,7 +32,7 @@ TEST(ProjWinStartup, TheShellShowsTheProjectNamedOnTheCommandLineAfterTheChangeC
         // A configuration on disk (so this is not a first run) and the project.
         FakeUi quiet;
         CConfig config(home.dir());
-        config.Save();
+        ASSERT_TRUE(config.Save());
         CDoc doc(config, quiet);
         doc.Create();
         ProjectSettings settings;
