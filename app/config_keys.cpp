@@ -59,6 +59,8 @@ const std::vector<ConfigKey>& table() {
         {"036", "FTP setups", List<FtpSetup>{&ConfigValues::ftpSetups, "037"}, false},
         {"038", "Telnet setups", List<TelnetSetup>{&ConfigValues::telnetSetups, "039"}, false},
         {"040", "Tools", List<ToolRecord>{&ConfigValues::tools, "041"}, false},
+        // Written after the lists, so a file from before the key reads as the plain check.
+        {"042", "deep check", Choice{&ConfigValues::deepCheck, {0, 1}}, true, nullptr, false},
     };
     return keys;
 }
@@ -331,6 +333,10 @@ void ReadConfigKey(CIni& ini, const ConfigKey& key, ConfigValues& values) {
 }
 
 void WriteConfigKey(CIni& ini, const ConfigKey& key, const ConfigValues& values) {
+    if (!key.writtenWhenZero) {
+        const auto* choice = std::get_if<Choice>(&key.field);
+        if (choice && fieldOf(values, *choice) == 0) return;
+    }
     std::visit([&](const auto& f) { writeValue(ini, key, fieldOf(values, f)); }, key.field);
 }
 

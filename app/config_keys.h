@@ -85,6 +85,10 @@ struct ConfigKey {
     bool settable = true;
     // Brings the keys that follow this one in step after a set.
     void (*afterSet)(ConfigValues&) = nullptr;
+    // False for a key added after the file's layout was fixed: it is written
+    // only when its value is not 0, so a file with the setting off holds
+    // exactly the keys it always held.
+    bool writtenWhenZero = true;
 
     [[nodiscard]] ConfigKind kind() const { return static_cast<ConfigKind>(field.index()); }
     // A list's record key ("037" after "036"); null for every other kind.

@@ -131,6 +131,13 @@ int runFtp(Context& ctx, const std::vector<std::string>& args) {
         Fail("wrong number of arguments for ftp " + action + " (see siteloom-cli ftp --help)");
         return kExitFailure;
     }
+    // A line break in a name would end the FTP command and start another.
+    for (std::size_t i = 1; i < words.size(); ++i) {
+        if (HasLineBreak(words[i])) {
+            Fail("ftp " + action + ": a name holds a line break or NUL character; nothing was sent");
+            return kExitFailure;
+        }
+    }
     std::string local;
     int permissions = 0;
     if (action == "get") {

@@ -1,6 +1,7 @@
 // The picture commands: image, thumb.
 #include "app/cconfig.h"
 #include "app/registry.h"
+#include "base/paths.h"
 #include "cli/cli.h"
 #include "cli/file_checks.h"
 #include "project/cgfx.h"
@@ -40,7 +41,8 @@ int runThumb(Context&, const std::vector<std::string>& args) {
         return kExitFailure;
     }
     if (!RegularOrMissing(pos[0])) return kExitFailure;
-    CThumb t(pos[0]);
+    // The cache keeps the picture's path: a whole one, whatever was typed.
+    CThumb t(AbsolutePath(pos[0]));
     const char* how = "found in the cache";
     if (!t.Find(box, box) || t.IsStale()) {
         if (!t.Make(box, box)) {

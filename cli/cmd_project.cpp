@@ -73,12 +73,14 @@ int runInfo(Context&, const std::vector<std::string>& args) {
     // A private model: looking at a project does not save it.
     CDoc doc(*App().config, *App().ui);
     doc.Create();
-    if (!RegularOrMissing(pos[0]) || !doc.Load(pos[0])) return kExitFailure;
+    // Loading remembers the path among the recent projects: it is kept whole.
+    const std::string path = AbsolutePath(pos[0]);
+    if (!RegularOrMissing(pos[0]) || !doc.Load(path)) return kExitFailure;
     const ProjectHeader& h = doc.header();
     static const char* const policies[] = {"ask each time", "always copy", "never copy"};
     std::printf("Project: %s\nFile: %s\nCreated: %s\nLast accessed on: %s\nLast upload: %s\n"
                 "Total time in use: %ld:%02ld\nCopy policy: %s\n",
-                h.name.c_str(), pos[0].c_str(), when(h.creationTime).c_str(),
+                h.name.c_str(), path.c_str(), when(h.creationTime).c_str(),
                 when(static_cast<std::uint32_t>(h.lastSaveTime)).c_str(), when(h.lastUploadTime).c_str(),
                 static_cast<long>(h.totalTimeInUse) / 3600, (static_cast<long>(h.totalTimeInUse) % 3600) / 60,
                 h.copyPolicy >= 0 && h.copyPolicy <= 2 ? policies[h.copyPolicy] : "?");

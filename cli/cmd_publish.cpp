@@ -170,6 +170,17 @@ int runUpload(Context& ctx, const std::vector<std::string>& args) {
             std::printf("%ld files, %ld bytes sent\n", upload->filesToSend(), upload->bytesToSend());
         return kExitOk;
     }
+    if (upload->failedFiles() > 0) {
+        const std::string failed = std::to_string(upload->failedFiles()) + " of " +
+                                   std::to_string(upload->filesToSend()) + " files could not be sent";
+        // Every other file went: a problem; a stop at the failed file: a failure.
+        if (upload->wentThrough()) {
+            Fail(failed + " (siteloom-cli log shows why); they go again with the next upload");
+            return kExitProblems;
+        }
+        Fail(failed + "; the upload stopped (siteloom-cli log shows why)");
+        return kExitFailure;
+    }
     if (upload->clashes() > 0)
         Fail(clashMessage(upload->clashes()));
     else

@@ -21,14 +21,16 @@ namespace {
 
 int runCheck(Context&, const std::vector<std::string>& args) {
     Options o(args);
+    const bool deep = o.flag("--deep");
     std::vector<std::string> pos = o.positional();
     if (!o.complete() || pos.size() != 1) {
-        Fail("usage: siteloom-cli check PROJECT");
+        Fail("usage: siteloom-cli check PROJECT [--deep]");
         return kExitFailure;
     }
     CDoc* doc = OpenCliProject(pos[0]);
     if (!doc) return kExitFailure;
-    const int ok = CheckProject(*doc);
+    // Without --deep the check goes as deep as the preferences say.
+    const int ok = CheckProject(*doc, deep ? CheckDepth::Deep : ConfiguredCheckDepth(App().config->values()));
     PrintLoggedProblems();
     return ok ? kExitOk : kExitProblems;
 }
@@ -123,9 +125,11 @@ const char* const kSitePageOptions =
     "  --no-browser      do not show the page\n";
 
 Registrar check({"check", "check the project's documents for missing and unreadable files",
-                 "Usage: siteloom-cli check PROJECT\n\nReads every HTML document and verifies each plain file name it "
-                 "refers to; prints the warnings.\nExit status 0 when no problem was found, 1 when some were, 2 "
-                 "when the command failed.",
+                 "Usage: siteloom-cli check PROJECT [--deep]\n\nReads every HTML document and verifies each plain file "
+                 "name it refers to, from the document's own directory; prints the warnings.\n--deep verifies every "
+                 "reference of the site: names with folders, \"/\" from the project directory, \"#anchor\" against "
+                 "the NAME and ID anchors of the page, image map areas (also the default when the preferences ask "
+                 "for it).\nExit status 0 when no problem was found, 1 when some were, 2 when the command failed.",
                  runCheck});
 Registrar index({"index", "write the site index page",
                  std::string("Usage: siteloom-cli index PROJECT [options]\n\nWrites an alphabetical index of every "

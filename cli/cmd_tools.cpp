@@ -3,6 +3,7 @@
 #include "app/cconfig.h"
 #include "app/registry.h"
 #include "app/tools.h"
+#include "base/paths.h"
 #include "cli/cli.h"
 #include "cli/cli_tool_windows.h"
 
@@ -22,7 +23,8 @@ int runEdit(Context& ctx, const std::vector<std::string>& args) {
     }
     CliToolWindows windows;
     ToolLauncher tools(*App().config, ctx.ui, windows);
-    return finish(tools.EditFile(files[0]), windows);
+    // The editor may be running elsewhere already: it gets the whole path.
+    return finish(tools.EditFile(AbsolutePath(files[0])), windows);
 }
 
 int runView(Context& ctx, const std::vector<std::string>& args) {
@@ -35,7 +37,9 @@ int runView(Context& ctx, const std::vector<std::string>& args) {
     }
     CliToolWindows windows;
     ToolLauncher tools(*App().config, ctx.ui, windows);
-    return finish(tools.ViewInBrowser(items[0], expand), windows);
+    const std::string& item = items[0];
+    const bool local = !IsExternalReference(item) && !StartsWithNoCase(item, "file://");
+    return finish(tools.ViewInBrowser(local ? AbsolutePath(item) : item, expand), windows);
 }
 
 Registrar edit({"edit", "open a file in the tool for its extension",

@@ -8,6 +8,7 @@
 
 #include "app/cconfig.h"
 #include "base/clog.h"
+#include "base/paths.h"
 #include "app/coordinator.h"
 #include "base/csndmgr.h"
 #include "app/editor_link.h"
@@ -109,7 +110,8 @@ void DesktopShell::OpenProject(const std::string& tail) {
     if (!config || !project) return;
     if (!tail.empty()) {
         // Failures are reported by the project; the window shows what is there.
-        static_cast<void>(project->Open(tail));
+        // The recent-projects list keeps the path whole, whatever was typed.
+        static_cast<void>(project->Open(AbsolutePath(tail)));
         if (showProject) showProject();
         return;
     }

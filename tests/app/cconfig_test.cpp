@@ -8,6 +8,7 @@
 
 using namespace sl;
 using sl::test::ReadWholeFile;
+using sl::test::WriteWholeFile;
 using sl::test::Sandbox;
 
 namespace {
@@ -162,6 +163,34 @@ TEST(CConfig, LayoutUsedOnlyWithPositiveSize) {
     EXPECT_TRUE(c.GetLayout(1, l));
     EXPECT_EQ(l.width, 480);
     EXPECT_FALSE(c.GetLayout(9, l));
+}
+
+TEST(CConfig, TheDeepCheckSettingIsAKeyOfItsOwnWrittenOnlyWhenOn) {
+    Sandbox box;
+    { CConfig first(box.dir()); }
+    const std::string plainBytes = ReadWholeFile(box.path("siteloom.cfg"));
+    for (const Rec& r : parseStore(plainBytes)) EXPECT_NE(r.key, "042");
+    {
+        CConfig c(box.dir());
+        EXPECT_EQ(c.values().deepCheck, 0);
+        c.values().deepCheck = 1;
+    }
+    // The same keys with the same bytes, then "042" holding 1.
+    const std::string deepBytes = ReadWholeFile(box.path("siteloom.cfg"));
+    ASSERT_EQ(deepBytes.substr(0, plainBytes.size()), plainBytes);
+    const std::vector<Rec> deep = parseStore(deepBytes);
+    ASSERT_FALSE(deep.empty());
+    EXPECT_EQ(deep.back().key, "042");
+    ASSERT_EQ(deep.back().value.size(), 2u);
+    EXPECT_EQ(u16(deep.back().value, 0), 1);
+    {
+        CConfig again(box.dir());
+        EXPECT_EQ(again.values().deepCheck, 1);
+        again.values().deepCheck = 0;
+    }
+    // Off again: the file is as a file from before the key.
+    EXPECT_EQ(ReadWholeFile(box.path("siteloom.cfg")), plainBytes);
+    EXPECT_EQ(CConfig(box.dir()).values().deepCheck, 0);
 }
 
 // A configuration with a value other than the default in nearly every key,

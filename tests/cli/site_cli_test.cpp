@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <sys/wait.h>
 #include <utime.h>
 
@@ -177,3 +178,22 @@ TEST(SiteCli, EntriesWhoseNamesDoNotFitAreLeftOut) {
 }
 
 }  // namespace
+
+TEST(SiteCli, DeepCheckOfASiteInFolders) {
+    Sandbox box;
+    std::filesystem::copy(std::string(SITELOOM_FIXTURES) + "/sites/tree", box.path("site"),
+                          std::filesystem::copy_options::recursive);
+    Result made = cli(box, "import-dir site --project site/site.prj --name Tree --remote-dir /www");
+    ASSERT_EQ(made.status, 0) << made.out;
+    // The pages of the folders, whether or not the import reached them.
+    EXPECT_NE(cli(box, "add site/site.prj site/sub/c.htm site/sub/deep/d.htm site/docs/guide.html").status, 2);
+    Result plain = cli(box, "check site/site.prj");
+    EXPECT_EQ(plain.status, 1) << plain.out;
+    EXPECT_FALSE(has(plain.out, "Missing anchor")) << plain.out;
+    Result deep = cli(box, "check site/site.prj --deep");
+    EXPECT_EQ(deep.status, 1) << deep.out;
+    EXPECT_TRUE(has(deep.out, "Missing anchor \"" + box.dir() + "site/sub/c.htm#lost\" in HREF parameter in <A> tag in d.htm"))
+        << deep.out;
+    EXPECT_TRUE(has(deep.out, "Missing file \"" + box.dir() + "site/pics/none.gif\"")) << deep.out;
+    EXPECT_EQ(cli(box, "check site/site.prj --deeper").status, 2);
+}

@@ -310,3 +310,25 @@ TEST(Preferences, AudioPlayFollowsThePathBox) {
     EXPECT_EQ(v.soundsOff, 0);
     EXPECT_EQ(v.sounds[3].file.str(), "/sounds/exit.wav");
 }
+
+TEST(Preferences, TheDeepCheckBoxIsSavedOnlyWithTheNavigatorsOk) {
+    for (const bool keep : {true, false}) {
+        PrefsFixture f;
+        CPreferencesDlg dialog(nullptr, f.config, {[](QWidget*) {}, [] {}});
+        dialog.show();
+        bool shownOff = false;
+        WhenModal(QStringLiteral("IDD_THUMBS"), [&](QWidget* page) {
+            auto* box = page->findChild<QAbstractButton*>(QStringLiteral("112"));
+            ASSERT_NE(box, nullptr);
+            shownOff = !box->isChecked();
+            box->click();
+            click(page, 1);
+        });
+        dialog.Command(101);
+        EXPECT_TRUE(shownOff);  // off until asked for
+        EXPECT_EQ(dialog.copy().deepCheck, 1);
+        dialog.Command(keep ? 1 : 2);
+        EXPECT_EQ(f.config.values().deepCheck, keep ? 1 : 0);
+        EXPECT_EQ(CConfig(f.dir.dir()).values().deepCheck, keep ? 1 : 0);
+    }
+}

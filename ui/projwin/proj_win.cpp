@@ -574,7 +574,7 @@ void CProjWin::Command(int command) {
         case kStatistics:
             if (projectOpen()) ShowProjectStatistics(this, doc_);
             return;
-        case kCheckProject: CheckProject(doc_); return;
+        case kCheckProject: CheckProject(doc_, ConfiguredCheckDepth(doc_.config().values())); return;
         case kCleanDirectory: CleanProjectDirectory(doc_); return;
         case kSiteMap:
         case kTableOfContents:

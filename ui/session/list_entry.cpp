@@ -12,6 +12,8 @@
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace sl::ui {
 
@@ -22,13 +24,75 @@ void SortEntries(std::vector<ListEntry>& entries) {
     });
 }
 
+namespace {
+
+bool isMonth(const std::string& word) {
+    static const char* const months[] = {"jan", "feb", "mar", "apr", "may", "jun",
+                                         "jul", "aug", "sep", "oct", "nov", "dec"};
+    if (word.size() != 3) return false;
+    const std::string lower = AsciiLowerCopy(word);
+    for (const char* m : months)
+        if (lower == m) return true;
+    return false;
+}
+
+bool allDigits(const std::string& word, std::size_t least, std::size_t most) {
+    if (word.size() < least || word.size() > most) return false;
+    for (char c : word)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+// "12:00" or a year.
+bool isTimeOrYear(const std::string& word) {
+    const std::size_t colon = word.find(':');
+    if (colon == std::string::npos) return allDigits(word, 4, 4);
+    return allDigits(word.substr(0, colon), 1, 2) && allDigits(word.substr(colon + 1), 2, 2);
+}
+
+// The name of a Unix-style listing line ("-rw-r--r-- 1 u g 12 Jan 01 12:00
+// my file.txt"): everything after the date's time or year, spaces kept; a
+// link's name without its " -> target". False for a line of another form.
+bool unixListingName(const std::string& line, std::string& name) {
+    static const std::string kinds = "-dlcbps";
+    if (line.size() < 10 || kinds.find(line[0]) == std::string::npos) return false;
+    for (std::size_t i = 1; i < 10; ++i)
+        if (std::string("rwxsStTl-").find(line[i]) == std::string::npos) return false;
+    // The words with where each ends, up to the month, its day and the time.
+    std::vector<std::pair<std::string, std::size_t>> words;
+    std::size_t at = 0;
+    while (at < line.size()) {
+        while (at < line.size() && line[at] == ' ') ++at;
+        const std::size_t start = at;
+        while (at < line.size() && line[at] != ' ') ++at;
+        if (at > start) words.emplace_back(line.substr(start, at - start), at);
+        const std::size_t n = words.size();
+        if (n >= 6 && isMonth(words[n - 3].first) && allDigits(words[n - 2].first, 1, 2) &&
+            isTimeOrYear(words[n - 1].first)) {
+            if (at >= line.size()) return false;
+            name = line.substr(at + 1);
+            if (line[0] == 'l') {
+                const std::size_t arrow = name.find(" -> ");
+                if (arrow != std::string::npos) name.resize(arrow);
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 std::vector<ListEntry> ParseFtpListing(const std::vector<std::string>& lines, bool root) {
     std::vector<ListEntry> entries;
     if (!root) entries.push_back({kEntryParent, kIconParent, "", ""});
     for (const std::string& line : lines) {
-        if (line.size() <= 44) continue;  // a "total" line and other short lines
-        std::size_t space = line.rfind(' ');
-        std::string name = space == std::string::npos ? line : line.substr(space + 1);
+        std::string name;
+        if (!unixListingName(line, name)) {
+            if (line.size() <= 44) continue;  // a "total" line and other short lines
+            std::size_t space = line.rfind(' ');
+            name = space == std::string::npos ? line : line.substr(space + 1);
+        }
         // "." and ".." of a server that lists them would lead nowhere new.
         if (name.empty() || name == "." || name == "..") continue;
         bool directory = line[0] == 'd' || line[0] == 'l';
