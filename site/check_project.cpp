@@ -137,11 +137,12 @@ int CheckProject(CDoc& doc, CheckDepth depth) {
         status.ShowProgress(true);
         status.SetTitle("Checking project");
         ProjectChecker checker(doc, status, depth);
-        const int n = doc.SlotCount();
-        for (int i = 0; i < n; ++i) {
-            status.SetProgress(i + 1, n);
+        // The loop pumps messages, and a command handled there may change
+        // the project: the table's length is read again on every round.
+        for (int i = 0; i < doc.SlotCount(); ++i) {
+            status.SetProgress(i + 1, doc.SlotCount());
             const CDocEntry* e = doc.Slot(i);
-            if (e->kind != kKindDocument || e->freeSlot) continue;
+            if (!e || e->kind != kKindDocument || e->freeSlot) continue;
             const std::string docPath = e->path();
             Log().Report(kLogStatus, "Checking \"%s\"", docPath.c_str());
             if (!checker.Check(docPath)) result = 0;

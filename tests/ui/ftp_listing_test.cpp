@@ -80,20 +80,33 @@ TEST(FtpListing, LocalDirectory) {
     EXPECT_EQ(shown(ReadLocalDirectory(dir, "*.gif")), (std::vector<std::string>{"1:", "2:Images", "3:logo.gif"}));
 }
 
-TEST(FtpListing, MountedVolumes) {
-    Sandbox box;
-    const std::string home = box.dir().substr(0, box.dir().size() - 1);
-    const std::string mounts =
-        "/dev/sda1 / ext4 rw,relatime 0 0\n"
-        "proc /proc proc rw 0 0\n"
-        "tmpfs " + home + " tmpfs rw 0 0\n"
-        "/dev/sdb1 /elsewhere vfat rw 0 0\n";
-    std::vector<ListEntry> volumes = MountedVolumes(mounts, home);
-    ASSERT_EQ(volumes.size(), 2u);
-    EXPECT_EQ(volumes[0].name, "/");
-    EXPECT_EQ(volumes[0].label, "(/) Fixed disk");
-    EXPECT_EQ(volumes[0].kind, kEntryDrive);
-    EXPECT_EQ(volumes[0].icon, kIconFixed);
-    EXPECT_EQ(volumes[1].name, home + "/");
-    EXPECT_EQ(volumes[1].label, "(" + home + ") RAM drive");
+TEST(FtpListing, DriveLevelShowsTheMountedVolumes) {
+    const std::vector<MountedVolume> volumes{{"/", VolumeKind::Fixed, "ROOT"},
+                                             {"/home/ann/", VolumeKind::Ram, ""},
+                                             {"/media/ann/USB STICK/", VolumeKind::Removable, ""},
+                                             {"/mnt/cd/", VolumeKind::CdRom, ""},
+                                             {"/mnt/share/", VolumeKind::Network, ""},
+                                             {"/mnt/floppy/", VolumeKind::Floppy, ""}};
+    std::vector<ListEntry> entries = VolumeEntries(volumes);
+    ASSERT_EQ(entries.size(), volumes.size());
+    std::vector<std::string> names, labels;
+    std::vector<int> icons;
+    for (const ListEntry& e : entries) {
+        EXPECT_EQ(e.kind, kEntryDrive);
+        names.push_back(e.name);
+        labels.push_back(e.label);
+        icons.push_back(e.icon);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"/", "/home/ann/", "/media/ann/USB STICK/", "/mnt/cd/", "/mnt/share/",
+                                               "/mnt/floppy/"}));
+    // "(mount point) kind": the FTP window names the kind, not the volume label.
+    EXPECT_EQ(labels, (std::vector<std::string>{"(/) Fixed disk", "(/home/ann) RAM drive",
+                                                "(/media/ann/USB STICK) Removable disk", "(/mnt/cd) CD-ROM drive",
+                                                "(/mnt/share) CD-ROM/Network", "(/mnt/floppy) Floppy disk"}));
+    EXPECT_EQ(icons, (std::vector<int>{kIconFixed, kIconFixed, kIconRemovable, kIconCdrom, kIconNetworkDrive,
+                                       kIconFloppy}));
+    // This system's drive level starts at the root.
+    std::vector<ListEntry> current = CurrentVolumes();
+    ASSERT_FALSE(current.empty());
+    EXPECT_EQ(current.front().name, "/");
 }

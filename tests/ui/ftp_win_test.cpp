@@ -10,8 +10,9 @@
 #include "ui/session/dir_list.h"
 #include "ui/session/ftp_dir_list.h"
 #include "ui/session/ftp_view.h"
-#include "ui/session/ftp_win.h"
+#include "ui/session/session_windows.h"
 #include "ui/session/session_dialogs.h"
+#include "screen_check.h"
 #include "ui_support.h"
 
 #include <QAction>
@@ -197,6 +198,7 @@ TEST_F(FtpWindowTest, SessionAgainstARealServer) {
     emit remote()->itemDoubleClicked(remote()->item(0));
     EXPECT_EQ(remote()->directory(), "/");
     SaveScreenshot(window.get(), "ftp_window");
+    EXPECT_EQ(VisibleRowTexts(remote()), (QStringList{"pub", "readme.txt"}));
 
     window->Command(CFTPWin::kDisconnect);
     EXPECT_FALSE(view()->session().IsConnected());
