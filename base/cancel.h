@@ -5,7 +5,7 @@
 namespace sl {
 
 void RequestCancel();
-bool IsCancelRequested();
+[[nodiscard]] bool IsCancelRequested();
 void ClearCancelRequest();
 // SIGINT, SIGTERM and SIGHUP set the flag, so an interrupted command stops
 // as its Cancel button would stop it and keeps what it has done; a second

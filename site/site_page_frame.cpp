@@ -46,7 +46,8 @@ void markPage(CDoc& doc, const std::string& path) {
         }
     }
     const std::vector<std::string> files{path};
-    AddDocuments(doc, &files);
+    // With a list there is no chooser to cancel; problems are in the log.
+    static_cast<void>(AddDocuments(doc, &files));
     for (int i = 0; i < doc.SlotCount(); ++i) {
         const CDocEntry* e = doc.Slot(i);
         if (!e->freeSlot && e->path() == path) {
@@ -97,7 +98,7 @@ void ColourFromText(const std::string& text, std::uint8_t& red, std::uint8_t& gr
     blue = static_cast<std::uint8_t>(v[4] * 16 + v[5]);
 }
 
-SitePageContext::SitePageContext(CDoc& doc, CStatusWin& status, AtomicFile& out, FontTags fonts, std::string pagePath)
+SitePageContext::SitePageContext(CDoc& doc, CStatusWin& status, AtomicFile& out, FontTags fonts, const std::string& pagePath)
     : doc_(doc),
       status_(status),
       out_(out),

@@ -133,7 +133,7 @@ TEST_F(UploadTest, AFailedTransferStopsOnlyWhenTold) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stop);
         StartFtp();
-        MakeDirectories(server + "www/blocked.htm/");  // a directory: STOR of that name fails
+        EXPECT_TRUE(MakeDirectories(server + "www/blocked.htm/"));  // a directory: STOR of that name fails
         Target t = MakeTarget("Live", "/www/");
         t.upload.stopOnTransferError = c.stop ? 1 : 0;
         t.upload.permMethod = 2;
@@ -167,7 +167,7 @@ TEST_F(UploadTest, AFailedTransferStopsOnlyWhenTold) {
 
 TEST_F(UploadTest, CancelDuringATransferKeepsTheRecordOfFilesSent) {
     StartFtp();
-    MakeDirectories(server + "www/");
+    EXPECT_TRUE(MakeDirectories(server + "www/"));
     Target t = MakeTarget("Live", "/www/");
     NewProject(t);
     AddFile(0, kKindDocument, "a.htm", "first\n", "/www/a.htm");
@@ -190,7 +190,7 @@ TEST_F(UploadTest, CancelDuringATransferKeepsTheRecordOfFilesSent) {
 
 TEST_F(UploadTest, OneFileScopeSendsThatFileOnly) {
     StartFtp();
-    MakeDirectories(server + "www/");
+    EXPECT_TRUE(MakeDirectories(server + "www/"));
     NewProject(MakeTarget("Live", "/www/"));
     AddFile(0, kKindDocument, "a.htm", "a\n", "/www/a.htm");
     const std::string b = AddFile(0, kKindDocument, "b.htm", "b\n", "/www/b.htm");
@@ -204,7 +204,7 @@ TEST_F(UploadTest, OneFileScopeSendsThatFileOnly) {
 // A name with a comma is recorded like any other, so the next run sends nothing.
 TEST_F(UploadTest, ANameWithACommaIsSentOnce) {
     StartFtp();
-    MakeDirectories(server + "www/");
+    EXPECT_TRUE(MakeDirectories(server + "www/"));
     NewProject(MakeTarget("Live", "/www/"));
     const std::string comma = AddFile(0, kKindImage, "sale,50%.gif", "GIF89a", "/www/sale,50%.gif");
     AddFile(0, kKindDocument, "a.htm", "a\n", "/www/a.htm");
@@ -283,7 +283,7 @@ TEST_F(UploadTest, EachPlaceOnAServerTakesOneFile) {
 // and a single changed byte sends that file alone.
 TEST_F(UploadTest, NewTimesAloneSendNothing) {
     StartFtp();
-    MakeDirectories(server + "www/");
+    ASSERT_TRUE(MakeDirectories(server + "www/"));
     NewProject(MakeTarget("Live", "/www/"));
     std::vector<std::string> files;
     for (int i = 0; i < 5; ++i)
@@ -340,7 +340,7 @@ TEST_F(UploadTest, NewTimesAloneSendNothing) {
 // expansion copy is cleared away.
 TEST_F(UploadTest, TheJournalOfAKilledRunIsFoldedIn) {
     StartFtp();
-    MakeDirectories(server + "www/");
+    ASSERT_TRUE(MakeDirectories(server + "www/"));
     NewProject(MakeTarget("Live", "/www/"));
     const std::string a = AddFile(0, kKindDocument, "a.htm", "a\n", "/www/a.htm");
     AddFile(0, kKindDocument, "b.htm", "b\n", "/www/b.htm");
@@ -364,7 +364,7 @@ TEST_F(UploadTest, TheJournalOfAKilledRunIsFoldedIn) {
 // Data ports still held are passed over for the next ones.
 TEST_F(UploadTest, ADataPortInUseIsPassedOver) {
     StartFtp();
-    MakeDirectories(server + "www/");
+    ASSERT_TRUE(MakeDirectories(server + "www/"));
     NewProject(MakeTarget("Live", "/www/"));
     AddFile(0, kKindDocument, "a.htm", "a\n", "/www/a.htm");
     AddFile(0, kKindImage, "b.bin", "bb", "/www/b.bin");
@@ -396,12 +396,12 @@ TEST_F(UploadTest, ADataPortInUseIsPassedOver) {
 // takes.
 TEST_F(UploadTest, ADeleteRunRemovesOnlyWhatTheProjectSentAndDropped) {
     StartFtp();
-    MakeDirectories(server + "www/");
+    ASSERT_TRUE(MakeDirectories(server + "www/"));
     NewProject(MakeTarget("Live", "/www/"));
     AddFile(0, kKindDocument, "a.htm", "a\n", "/www/a.htm");
     const std::string b = AddFile(0, kKindDocument, "b.htm", "b\n", "/www/b.htm");
     AddFile(0, kKindImage, "img/c.gif", "GIF89a", "/www/img/c.gif");
-    MakeDirectories(server + "www/img/");
+    ASSERT_TRUE(MakeDirectories(server + "www/img/"));
     ASSERT_TRUE(RunAll());
     box.write("server/www/theirs.htm", "not sent by the project");
     box.write("server/other/x.htm", "outside the remote directory");
@@ -411,7 +411,7 @@ TEST_F(UploadTest, ADeleteRunRemovesOnlyWhatTheProjectSentAndDropped) {
                               RecordLine({"127.0.0.1", site + "y.htm", "/www/../other/x.htm", 1, false}) +
                               RecordLine({"127.0.0.1", site + "old.htm", "/www/a.htm", 1, false});
     box.write("site/korbinet.upl", Record() + extra);
-    EntryOf(b)->SetServerName("/www/b2.htm");  // renamed on the server
+    ASSERT_TRUE(EntryOf(b)->SetServerName("/www/b2.htm"));  // renamed on the server
 
     // Without the switch nothing goes away.
     {
