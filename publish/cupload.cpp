@@ -43,13 +43,10 @@ CUpload::CUpload(CDoc& project, Scope scope, int target, std::string localPath, 
         if (!ReadUploadRecordFile(RecordPath(), records_))
             Log().Report(kLogError | kLogBox, "%s\r\n\"%s\"", "Unable to open file", RecordPath().c_str());
         // A journal left by a run that was killed holds the files it sent
-        // after the record was last written.
-        if (FileExists(JournalPath())) {
-            if (!FoldUploadJournal(JournalPath(), records_))
-                Log().Report(kLogError, "%s\r\n\"%s\"", "Unable to open file", JournalPath().c_str());
-            else if (WriteUploadRecordFile(RecordPath(), records_.records()))
-                std::remove(JournalPath().c_str());
-        }
+        // after the record was last written; the next run writes them into
+        // the record before it starts a journal of its own.
+        if (FileExists(JournalPath()) && !FoldUploadJournal(JournalPath(), records_))
+            Log().Report(kLogError, "%s\r\n\"%s\"", "Unable to open file", JournalPath().c_str());
         digests_.Read(DigestPath());
     } catch (const std::bad_alloc&) {
         Log().Report(kLogError | kLogBox, "Memory allocation error");
@@ -121,6 +118,10 @@ bool CUpload::Run() {
     wentThrough_ = false;
     // A copy left by a run that was killed while it sent.
     std::remove((project_.ProjectDirectory() + "korbinet.xfr").c_str());
+    // A journal left over is in the list already; a torn last line must
+    // not run into the first line of this run's journal.
+    if (FileExists(JournalPath()) && WriteUploadRecordFile(RecordPath(), records_.records()))
+        std::remove(JournalPath().c_str());
     journal_ = std::make_unique<UploadJournal>(JournalPath());
     {
         WaitCursorScope wait(ui_);

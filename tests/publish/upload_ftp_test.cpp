@@ -349,12 +349,18 @@ TEST_F(UploadTest, TheJournalOfAKilledRunIsFoldedIn) {
     box.write("site/korbinet.upj", RecordLine(sent) + "127.0.0.1," + site + "b.htm,/www/b");
     box.write("site/korbinet.xfr", "<p>half expanded");
     {
+        // Looking is no upload: the journal is read, and left as it is.
+        CUpload look(*doc, ui, nullptr);
+        EXPECT_FALSE(look.NeedsUpload(*EntryOf(a)));
+        EXPECT_TRUE(FileExists(site + "korbinet.upj"));
+        EXPECT_EQ(Record(), "");
+    }
+    {
         CUpload upload(*doc, ui, nullptr);
-        EXPECT_FALSE(FileExists(site + "korbinet.upj"));
-        EXPECT_NE(Record().find(RecordLine(sent)), std::string::npos);
         ASSERT_TRUE(RunUpload(upload));
         EXPECT_EQ(upload.filesToSend(), 1);
     }
+    EXPECT_NE(Record().find(RecordLine(sent)), std::string::npos);
     EXPECT_EQ(CountMatching("Processing file"), 1u);
     EXPECT_TRUE(log.Has("8 Processing file \"" + site + "b.htm\""));
     EXPECT_FALSE(FileExists(site + "korbinet.xfr"));
