@@ -147,7 +147,7 @@ private:
             c_.status().SetLine2(t);
             MapItem item;
             const bool address = IsExternalReference(t) || HasSchemeOrHost(t);
-            if (!address) item.path = ResolveReference(t, dir, projectDir_);
+            if (!address) item.path = ReferencedFile(t, dir, projectDir_);
             const ReferenceParts parts = SplitReference(t);
             // Each place occurs once in the whole map, however the pages spell it.
             std::string key = item.path.empty() ? t : item.path + std::string(parts.query);

@@ -60,10 +60,10 @@ TEST(HtmlCommands, ExpandAndGrep) {
 
     Result g = cli(box, "grep '" + page + "' title");
     EXPECT_EQ(g.status, 0);
-    EXPECT_EQ(g.out, page + ":36: <HTML><#INCLUDE SRC=\"inc.htm\"> title TITLE\n" + page +
-                         ":42: <HTML><#INCLUDE SRC=\"inc.htm\"> title TITLE\n");
+    EXPECT_EQ(g.out, page + ":1:32: <HTML><#INCLUDE SRC=\"inc.htm\"> title TITLE\n" + page +
+                         ":1:38: <HTML><#INCLUDE SRC=\"inc.htm\"> title TITLE\n");
     Result cs = cli(box, "grep '" + page + "' title --case");
-    EXPECT_EQ(cs.out, page + ":36: <HTML><#INCLUDE SRC=\"inc.htm\"> title TITLE\n");
+    EXPECT_EQ(cs.out, page + ":1:32: <HTML><#INCLUDE SRC=\"inc.htm\"> title TITLE\n");
     EXPECT_EQ(cli(box, "grep '" + page + "' nothing").status, 1);
     EXPECT_EQ(cli(box, "grep '" + page + "' " + std::string(65, 'x')).status, 2);
     EXPECT_EQ(cli(box, "grep '" + box.path("none.htm") + "' x").status, 2);
