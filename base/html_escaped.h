@@ -11,6 +11,6 @@ namespace sl {
 // "&quot;" and "&#39;". An "&" that already begins a character reference
 // ("&amp;", "&#233;", "&#xE9;") stays, so a text that is HTML already is not
 // escaped twice; a reference cannot end the attribute it stands in.
-std::string HtmlEscaped(std::string_view text);
+[[nodiscard]] std::string HtmlEscaped(std::string_view text);
 
 }  // namespace sl

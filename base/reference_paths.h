@@ -37,7 +37,8 @@ std::string PercentDecoded(std::string_view value);
 // ResolveReference resolves it. Empty as ResolveReference is, and also when
 // the decoded name holds a NUL or when decoding made a name whose ".."
 // leads out of `siteRoot`.
-std::string ReferencedFile(std::string_view value, std::string_view documentDir, std::string_view siteRoot);
+[[nodiscard]] std::string ReferencedFile(std::string_view value, std::string_view documentDir,
+                                         std::string_view siteRoot);
 
 // The relative link from a page in `fromDir` to the file `toPath` (both
 // absolute and normalised): "b.htm", "sub/c.htm", "../index.htm".

@@ -15,7 +15,7 @@ class CDoc;
 // order-list order. A document that cannot be opened ends the walk; the
 // total so far is returned. `each`, when given, receives every occurrence
 // found with the path of its document (a search only, not a replace).
-int SearchProject(CDoc& doc, const ReplaceRequest& request,
-                  const std::function<void(const std::string& path, const Occurrence&)>& each = {});
+[[nodiscard]] int SearchProject(CDoc& doc, const ReplaceRequest& request,
+                                const std::function<void(const std::string& path, const Occurrence&)>& each = {});
 
 }  // namespace sl
