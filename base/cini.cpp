@@ -4,6 +4,7 @@
 #include "base/bfile.h"
 #include "base/paths.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -16,7 +17,7 @@ namespace {
 bool writeRecord(int handle, const std::string& key, const void* value, std::size_t size) {
     if (key.size() >= kIniKeyField || size > kIniMaxValue) return false;
     char header[kIniKeyField + 2] = {};
-    std::memcpy(header, key.data(), key.size());
+    std::copy_n(key.data(), key.size(), header);
     header[kIniKeyField] = static_cast<char>(size & 0xff);
     header[kIniKeyField + 1] = static_cast<char>((size >> 8) & 0xff);
     if (BWrite(handle, header, sizeof header) != static_cast<long>(sizeof header)) return false;

@@ -74,7 +74,7 @@ void build(CDoc& doc, int n) {
 }
 
 void BM_Build(benchmark::State& state) {
-    for (auto _ : state) {
+    for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the loop variable only counts rounds
         CDoc doc(*world().config, world().ui);
         doc.Create();
         build(doc, static_cast<int>(state.range(0)));
@@ -89,7 +89,7 @@ void BM_Save(benchmark::State& state) {
     build(doc, static_cast<int>(state.range(0)));
     ProjectSettings s;
     const std::string path = world().dir + "save" + std::to_string(state.range(0)) + ".prj";
-    for (auto _ : state) {
+    for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the loop variable only counts rounds
         // Saving through Save as keeps the model's own save path.
         world().ui.QueueChosenFile(path);
         if (!doc.SaveAs()) state.SkipWithError("save failed");
@@ -107,7 +107,7 @@ void BM_Load(benchmark::State& state) {
         world().ui.QueueChosenFile(path);
         if (!doc.SaveAs()) state.SkipWithError("save failed");
     }
-    for (auto _ : state) {
+    for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the loop variable only counts rounds
         CDoc doc(*world().config, world().ui);
         doc.Create();
         if (!doc.Load(path)) state.SkipWithError("load failed");

@@ -39,7 +39,7 @@ void useValues(sl::CConfig& config) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size > 256 * 1024) return 0;
-    const std::string dir = sl::fuzz::WorkDirectory();
+    const std::string& dir = sl::fuzz::WorkDirectory();
     const std::string path = sl::fuzz::WriteInput(sl::kConfigFileName, data, size);
     {
         sl::CConfig config(dir);

@@ -96,11 +96,12 @@ CHtmlTagList::CHtmlTagList(const std::string& programDirectory) {
     bool rewritten = false;
     if (!FileExists(path_)) rewritten = writeDefaultFile(path_);
     BFile f(path_, O_RDONLY);
-    bool current = f.isOpen() && versionIsCurrent(f);
+    const bool current = f.isOpen() && versionIsCurrent(f);
     if (!current) {
         f.close();
         rewritten = writeDefaultFile(path_);
-        current = f.open(path_, O_RDONLY) && versionIsCurrent(f);
+        // A table that is still not current after the rewrite is not read.
+        if (!f.open(path_, O_RDONLY) || !versionIsCurrent(f)) f.close();
     }
     if (!f.isOpen()) {
         // Neither readable nor writable: the rest of the program still needs a table.

@@ -310,7 +310,7 @@ void CDoc::RemoveWithChildren(int pos) {
         // The children go in one block: the same result as removing them one
         // at a time, without moving the rest of the list once per child.
         for (int p = pos + 1; p < end; ++p) releasePosition(order_[static_cast<std::size_t>(p)]);
-        order_.erase(static_cast<std::size_t>(pos + 1), static_cast<std::size_t>(end));
+        order_.erase(static_cast<std::size_t>(pos) + 1, static_cast<std::size_t>(end));
     }
     Remove(pos);
 }

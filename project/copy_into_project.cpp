@@ -39,7 +39,7 @@ std::string numberedName(const std::string& name, int n) {
 std::string otherNameFor(const std::string& source, const std::string& dir, const std::string& name) {
     constexpr int kLastNumber = 999;
     for (int n = 2; n <= kLastNumber; ++n) {
-        const std::string candidate = numberedName(name, n);
+        std::string candidate = numberedName(name, n);
         if (!FileExists(dir + candidate) || SameFileBytes(source, dir + candidate)) return candidate;
     }
     return {};

@@ -28,7 +28,7 @@ struct SitePageKind {
 
 class SitePageContext {
 public:
-    SitePageContext(CDoc& doc, CStatusWin& status, AtomicFile& out, FontTags fonts, std::string pagePath);
+    SitePageContext(CDoc& doc, CStatusWin& status, AtomicFile& out, FontTags fonts, const std::string& pagePath);
     [[nodiscard]] CDoc& doc() { return doc_; }
     // The page being written, and its directory (with its "/"): every link
     // of the page is written relative to that directory.

@@ -4,7 +4,7 @@
 #include "base/clog.h"
 #include "base/headless_ui.h"
 #include "base/paths.h"
-#include "net/net_support.cpp"  // the loopback servers of the network tests
+#include "net/net_support.h"
 #include "project/cdoc.h"
 #include "support/site_tree.h"
 

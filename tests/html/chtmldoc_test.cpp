@@ -344,8 +344,8 @@ TEST(HtmlReader, SpilledDocumentReadsTheSameAsOneHeldInMemory) {
 
         CHtmlDoc first(path);
         CHtmlDoc second(path);
-        const std::string index = first.indexFileName();
-        const std::string data = first.dataFileName();
+        const std::string& index = first.indexFileName();
+        const std::string& data = first.dataFileName();
         std::regex name("[0-9A-F]{8}\\.~WK");
         EXPECT_TRUE(std::regex_match(FileNamePart(index), name)) << index;
         EXPECT_TRUE(std::regex_match(FileNamePart(data), name)) << data;

@@ -67,7 +67,7 @@ struct ShellTest : ::testing::Test {
     // Starts the program; a first run's browser dialog is cancelled unless
     // the test answers it itself.
     void start(bool answerFirstRun = true, bool otherWindows = false, const std::string& tail = "",
-               std::function<void(LifecycleHooks&)> adjust = {}) {
+               const std::function<void(LifecycleHooks&)>& adjust = {}) {
         shell = std::make_unique<DesktopShell>(ui);
         InstallDesktopServices(*shell);
         if (otherWindows) {

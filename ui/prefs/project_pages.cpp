@@ -5,6 +5,7 @@
 #include "ui/kit/file_dlg.h"
 #include "ui/kit/text.h"
 
+#include <algorithm>
 #include <QButtonGroup>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -33,7 +34,7 @@ bool setSourceField(ProjectSettings& s, std::size_t which, const std::string& te
     if (text.size() >= kSourceField) return false;
     char* p = s.importSource.bytes.data() + which * kSourceField;
     std::memset(p, 0, kSourceField);
-    std::memcpy(p, text.data(), text.size());
+    std::copy_n(text.data(), text.size(), p);
     return true;
 }
 
