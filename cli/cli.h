@@ -26,6 +26,8 @@ struct Context {
     long drainMilliseconds = 1000;
     // Set when the project could not be saved as the command ended.
     bool projectSaveFailed = false;
+    // The command only reads: start-up writes no file for it.
+    bool readOnly = false;
 };
 
 struct Command {

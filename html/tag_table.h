@@ -66,6 +66,9 @@ struct TagSwitches {
     [[nodiscard]] static TagSwitches AllOn() { return {1, 1, 1, 1, 1}; }
 };
 
+// Whether loading the tag list may write the default file.
+enum class TagFileWrite { WhenMissingOrOld, Never };
+
 // The tag list loaded from "korbinet.tag"; one shared instance per run.
 class CHtmlTagList {
 public:
@@ -75,8 +78,11 @@ public:
     // Reads the tag list file of the program directory, writing the default
     // file first when it is missing or of another version. When the file can
     // be neither created nor opened, the built-in rows are used, sorted by
-    // name, with every switch on.
-    explicit CHtmlTagList(const std::string& programDirectory);
+    // name, with every switch on. With `TagFileWrite::Never` (a command that
+    // only reads) a missing or old file is left alone and the built-in rows
+    // are used.
+    explicit CHtmlTagList(const std::string& programDirectory,
+                          TagFileWrite write = TagFileWrite::WhenMissingOrOld);
     // A list held in memory only: the built-in rows, sorted, with the given switches.
     explicit CHtmlTagList(TagSwitches switches);
 

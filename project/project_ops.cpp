@@ -169,10 +169,10 @@ void AddDocumentWithDependencies(CDoc& doc, int level, CHtmlDoc& html, const CRe
         // project directory for an address's last segment and for a page
         // copied in.
         const std::string lookedIn = !external && !f.empty() && f[0] == '/' ? projectDir : docDir;
-        std::string found = ResolveReference(f, lookedIn, projectDir);
+        std::string found = ReferencedFile(f, lookedIn, projectDir);
         const bool orProjectDir = (external || copiedIn) && lookedIn != projectDir;
         if (!FileExists(found)) {
-            found = orProjectDir ? ResolveReference(f, projectDir, projectDir) : std::string();
+            found = orProjectDir ? ReferencedFile(f, projectDir, projectDir) : std::string();
             if (!FileExists(found)) found.clear();
         }
         if (found.empty()) {
