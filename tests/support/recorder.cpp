@@ -1,5 +1,6 @@
 #include "support/recorder.h"
 
+#include "support/peer_process.h"
 #include "support/sandbox.h"
 #include "platform/process_list.h"
 
@@ -88,10 +89,7 @@ void RecorderRecords::EndAll() {
             ::waitpid(pid, &status, WNOHANG);
             continue;
         }
-        if (::kill(pid, SIGTERM) == 0) {
-            int status;
-            ::waitpid(pid, &status, 0);
-        }
+        (void)EndProcess(pid);
     }
 }
 
