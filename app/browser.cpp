@@ -1,11 +1,14 @@
 // Showing pages, files and help pages in the web browser.
 #include "app/cconfig.h"
-#include "app/clog.h"
-#include "app/paths.h"
+#include "app/registry.h"
+#include "html/macros.h"
+#include "project/cdoc.h"
+#include "base/clog.h"
+#include "base/paths.h"
 #include "app/tool_windows.h"
 #include "app/tools.h"
-#include "app/ui_services.h"
-#include "project/file_kinds.h"
+#include "base/ui_services.h"
+#include "base/file_kinds.h"
 
 #include <climits>
 #include <unistd.h>
@@ -18,6 +21,16 @@ std::string absolutePath(const std::string& path) {
     char cwd[PATH_MAX];
     if (!::getcwd(cwd, sizeof cwd)) return path;
     return JoinPath(cwd, path);
+}
+
+// The macro expansion of "View in browser": include names are taken from
+// the open project's directory, or from the page's own directory when no
+// project is open.
+int expandPage(const std::string& source, const std::string& destination) {
+    std::string dir;
+    if (App().project && App().project->IsOpen()) dir = App().project->ProjectDirectory();
+    if (dir.empty()) dir = DirectoryPart(source);
+    return ExpandMacros(source, destination, dir);
 }
 
 }  // namespace
@@ -45,8 +58,8 @@ int ToolLauncher::ViewInBrowser(const std::string& pathOrUrl, bool expand) {
     const bool local = !IsExternalReference(pathOrUrl) && !StartsWithNoCase(pathOrUrl, "file://");
     // Only HTML pages carry macro tags; any other file is shown as it is.
     if (expand && local && FileClassOf(FileNamePart(pathOrUrl)) == kClassHtml) {
-        const MacroExpander& expander = expander_ ? expander_ : InstalledMacroExpander();
-        if (expander) {
+        const MacroExpander expander = expander_ ? expander_ : MacroExpander(expandPage);
+        {
             std::string target = DirectoryPart(absolutePath(pathOrUrl)) + "korbinet.htm";
             WaitCursorScope wait(ui_);
             // The expander reports why it failed; a stale copy is not shown.

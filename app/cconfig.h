@@ -1,137 +1,36 @@
-// CConfig: every user setting, loaded once from "siteloom.cfg" in the
-// program directory and written back whole at shutdown and when the
+// CConfig: the settings as stored in "siteloom.cfg" in the program
+// directory, loaded once and written back whole at shutdown and when the
 // preferences are confirmed.
 #pragma once
 
-#include "app/records.h"
+#include "base/settings.h"
 
-#include <array>
-#include <cstdint>
 #include <string>
-#include <vector>
 
 namespace sl {
 
 inline constexpr const char* kConfigFileName = "siteloom.cfg";
-constexpr int kRecentProjects = 8;
-constexpr int kSoundEvents = 7;
-constexpr int kDefaultTools = 9;
 
-enum SoundEventIndex : int {
-    kSoundUploadComplete = 0,
-    kSoundRefreshComplete = 1,
-    kSoundStartup = 2,
-    kSoundExit = 3,
-    kSoundAbout = 4,
-    kSoundConnectionComplete = 5,
-    kSoundError = 6,
-};
-
-// Tool positions that the program finds by index.
-enum ToolIndex : int {
-    kToolProjectManager = 0,
-    kToolMessages = 1,
-    kToolFtpSession = 2,
-    kToolTelnetSession = 3,
-    kToolResourceBrowser = 4,
-    kToolMapEditor = 5,
-    kToolHtmlEditor = 6,
-    kToolGraphicsEditor = 7,
-    kToolWebBrowser = 8,
-};
-
-struct WindowLayout {
-    int left = 0, top = 0, width = 0, height = 0, showState = 0;
-};
-
-struct ConfigValues {
-    FixedText<257> keptDirectory;      // "000"
-    FixedText<257> openDirectory;      // "001"
-    FixedText<257> saveAsDirectory;    // "002"
-    std::uint32_t textColour = 0;      // "003"
-    std::uint32_t backColour = 0;      // "004"
-    std::uint32_t highlightColour = 0x0000FFFF;  // "007"
-    std::int16_t docViewStyle = 0;     // "008"
-    std::int16_t resViewStyle = 0;     // "009"
-    std::int16_t messageLevel = 1;     // "010"
-    std::int16_t thumbWidth = 270;     // "011"
-    std::int16_t thumbHeight = 90;     // "012"
-    std::int16_t projSplitter = 210;   // "013"
-    std::int16_t resSplitter = 160;    // "014"
-    std::int16_t resOnlyResources = 1; // "015"
-    std::int16_t autoThumbnails = 1;   // "016"
-    std::int16_t mapToolbox = 1;       // "018"
-    std::int16_t fileDialogOptions = 0;// "019"
-    ListFontSpec listFont;             // "020"
-    std::array<std::uint8_t, 136> reserved{};  // "022"
-    UploadSettings uploadDefaults;     // "023"
-    std::int16_t soundsOff = 0;        // "024"
-    std::array<SoundEvent, kSoundEvents> sounds;  // "025".."031"
-    std::array<FixedText<261>, kRecentProjects> recent;  // "033"
-    std::int16_t currentFtp = 0;       // "034"
-    std::int16_t currentTelnet = 0;    // "035"
-    std::vector<FtpSetup> ftpSetups;   // "036"/"037"
-    std::vector<TelnetSetup> telnetSetups;  // "038"/"039"
-    std::vector<ToolRecord> tools;     // "040"/"041"
-};
-
-class CConfig {
+class CConfig : public Settings {
 public:
     // Computes the program directory, notes the first run and loads every key.
     CConfig();
     explicit CConfig(const std::string& programDirectory);
     // Writes the configuration back.
-    ~CConfig();
-    CConfig(const CConfig&) = delete;
-    CConfig& operator=(const CConfig&) = delete;
+    ~CConfig() override;
 
     // Writes every key in the save order, atomically, mode 0600. Returns 1 on success.
     int Save();
     void Load();
 
-    const std::string& programDirectory() const { return programDir_; }
     std::string configPath() const { return programDir_ + kConfigFileName; }
     bool firstRun() const { return firstRun_; }
     const char* productName() const { return "Quillmore Siteloom"; }
 
-    ConfigValues& values() { return v_; }
-    const ConfigValues& values() const { return v_; }
-
-    const SoundEvent& soundEvent(int n) const { return v_.sounds.at(static_cast<std::size_t>(n)); }
-    std::string recent(int n) const { return v_.recent.at(static_cast<std::size_t>(n)).str(); }
-    void RememberRecentProject(const std::string& path);
-    // Stores the directory part of the path, cut to 256 characters.
-    void SetOpenProjectDirectory(const std::string& path);
-    void SetSaveAsDirectory(const std::string& path);
-
-    int toolCount() const { return static_cast<int>(v_.tools.size()); }
-    ToolRecord& tool(int n) { return v_.tools.at(static_cast<std::size_t>(n)); }
-    const ToolRecord& tool(int n) const { return v_.tools.at(static_cast<std::size_t>(n)); }
-    int ftpSetupCount() const { return static_cast<int>(v_.ftpSetups.size()); }
-    FtpSetup& ftpSetup(int n) { return v_.ftpSetups.at(static_cast<std::size_t>(n)); }
-    int telnetSetupCount() const { return static_cast<int>(v_.telnetSetups.size()); }
-    TelnetSetup& telnetSetup(int n) { return v_.telnetSetups.at(static_cast<std::size_t>(n)); }
-
-    // Window layouts live in the first nine tool records.
-    void SaveLayout(int toolIndex, const WindowLayout& layout);
-    // True when the stored width and height are both above zero.
-    bool GetLayout(int toolIndex, WindowLayout& layout) const;
-
-    static std::vector<ToolRecord> DefaultTools(const std::string& programDirectory);
-    static FtpSetup DefaultFtpSetup();
-    static TelnetSetup DefaultTelnetSetup();
-    ConfigValues Defaults() const;
-
 private:
     void init();
-    std::string programDir_;
     bool firstRun_ = false;
     bool saveOnDestroy_ = true;
-    ConfigValues v_;
 };
-
-// The parent of the program directory + "zerkel/zerkel.exe"; stops at the
-// start of the string when the program directory is the root.
-std::string DefaultHtmlEditorPath(const std::string& programDirectory);
 
 }  // namespace sl

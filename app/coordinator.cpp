@@ -2,10 +2,10 @@
 #include "app/coordinator.h"
 
 #include "app/cconfig.h"
-#include "app/clog.h"
+#include "base/clog.h"
 #include "app/tool_windows.h"
 #include "app/tools.h"
-#include "app/ui_services.h"
+#include "base/ui_services.h"
 
 namespace sl {
 namespace {

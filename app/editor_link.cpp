@@ -2,14 +2,14 @@
 #include "app/editor_link.h"
 
 #include "app/cconfig.h"
-#include "app/clog.h"
+#include "base/clog.h"
 #include "app/coordinator.h"
-#include "app/paths.h"
+#include "base/paths.h"
 #include "app/tool_windows.h"
 #include "app/tools.h"
 #include "platform/process_list.h"
 #include "platform/x11_windows.h"
-#include "project/file_kinds.h"
+#include "base/file_kinds.h"
 
 namespace sl {
 namespace {

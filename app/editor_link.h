@@ -4,7 +4,8 @@
 // numbers 1124 to 1139 and their answers arrive through the link server.
 #pragma once
 
-#include "app/exchange_record.h"
+#include "base/exchange_record.h"
+#include "site/link_project.h"
 
 #include <cstdint>
 #include <string>
@@ -33,25 +34,6 @@ enum LinkMessage : int {
     kLinkEditFile = 1139,
     kLinkFirstMessage = 1124,
     kLinkLastMessage = 1139,
-};
-
-// What the link needs of the open project; the project layer implements it.
-class LinkProject {
-public:
-    virtual ~LinkProject() = default;
-    virtual bool IsOpen() const = 0;
-    // The project directory, with its "/".
-    virtual std::string Directory() const = 0;
-    // True when an order position holds a live entry with this path,
-    // ignoring case (freed entries do not count).
-    virtual bool HasLiveEntry(const std::string& path) const = 0;
-    // Makes sure the file lies in the project directory, asking as the
-    // project's copy policy says; the path it ends up at in `result`.
-    virtual int CopyIntoProject(const std::string& path, std::uint32_t ownerWindow, std::string& result) = 0;
-    // Adds the file as a document with its dependencies.
-    virtual int AddDocument(const std::string& path, std::uint32_t ownerWindow) = 0;
-    // Searches (or replaces in) every HTML document; the number of matches.
-    virtual int SearchProject(const SearchRequest& request, std::uint32_t ownerWindow) = 0;
 };
 
 struct LinkReply {

@@ -1,6 +1,6 @@
 #include "app/editor_link_server.h"
 
-#include "app/clog.h"
+#include "base/clog.h"
 #include "app/editor_link.h"
 
 namespace sl {

@@ -1,11 +1,12 @@
 #include "app/registry.h"
+#include "net/socket_io.h"
 
 #include "app/cconfig.h"
-#include "app/clog.h"
-#include "app/csndmgr.h"
-#include "app/paths.h"
-#include "app/program_dir.h"
-#include "app/ui_services.h"
+#include "base/clog.h"
+#include "base/csndmgr.h"
+#include "base/paths.h"
+#include "base/program_dir.h"
+#include "base/ui_services.h"
 
 #include <cerrno>
 #include <csignal>
@@ -100,7 +101,7 @@ void Application::Startup(const std::string& commandTail) {
     log_->SetSounds(v.soundsOff != 0, v.sounds[kSoundError].file.str());
     if (hooks_.loadTagTable) hooks_.loadTagTable();
     if (hooks_.createProject) hooks_.createProject();
-    sound_ = std::make_unique<CSndMgr>(dir, soundOutput_);
+    sound_ = std::make_unique<CSndMgr>(dir, soundOutput_, config_.get());
     r.sound = sound_.get();
     if (!v.soundsOff) sound_->Play(v.sounds[kSoundStartup].file.str());
     if (hooks_.showSplash) hooks_.showSplash();
@@ -131,8 +132,10 @@ void Application::Shutdown() {
     if (hooks_.destroyProject) hooks_.destroyProject();
     sound_.reset();
     r.sound = nullptr;
-    if (r.socketsStarted && hooks_.releaseSockets) hooks_.releaseSockets();
-    r.socketsStarted = false;
+    if (SocketsStarted()) {
+        if (hooks_.releaseSockets) hooks_.releaseSockets();
+        ReleaseSockets();
+    }
     if (hooks_.destroyTagTable) hooks_.destroyTagTable();
     {
         WaitCursorScope wait(ui_);

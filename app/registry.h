@@ -14,7 +14,6 @@ class CSndMgr;
 class UiServices;
 class SoundOutput;
 class CDoc;
-class CHtmlTagList;
 class CMainWin;
 
 struct Registry {
@@ -22,13 +21,9 @@ struct Registry {
     CLog* log = nullptr;
     CSndMgr* sound = nullptr;
     UiServices* ui = nullptr;
-    // Set by the socket layer the first time it starts; shutdown releases
-    // the socket layer only when it is set.
-    bool socketsStarted = false;
     // Objects owned by the layers that create them through the lifecycle
     // hooks; a slot may be empty, and users during shutdown test it.
     CDoc* project = nullptr;
-    CHtmlTagList* tagTable = nullptr;
     CMainWin* coordinator = nullptr;
 };
 
@@ -42,19 +37,21 @@ void RemoveTemporaryFiles(const std::string& projectDirectory, const std::string
 // The steps of start-up and shutdown that belong to later layers or to a
 // front end. Each one may be left empty.
 struct LifecycleHooks {
-    std::function<void()> loadTagTable;             // step 7
-    std::function<void()> createProject;            // step 8
-    std::function<void()> showSplash;               // step 11
-    std::function<void()> createCoordinator;        // step 12
-    std::function<void()> createWindows;            // step 13
-    std::function<void(const std::string&)> openProject;  // step 14 (given the command-line tail)
-    std::function<void()> firstRunBrowserDialog;    // step 15
+    // Start-up, in this order, after the configuration and the log exist:
+    std::function<void()> loadTagTable;             // reads "korbinet.tag"
+    std::function<void()> createProject;            // the empty project object
+    std::function<void()> showSplash;
+    std::function<void()> createCoordinator;
+    std::function<void()> createWindows;
+    std::function<void(const std::string&)> openProject;  // given the command-line tail
+    std::function<void()> firstRunBrowserDialog;    // asks for the web browser on a first run
     std::function<std::string()> projectDirectory;  // for the temporary-file clean-up
-    std::function<void()> startupChangeCheck;       // step 17
-    std::function<int()> runMessageLoop;            // step 18; returns the exit code
-    std::function<void()> destroyWindows;           // shutdown steps 3 and 4
-    std::function<void()> destroyProject;           // shutdown step 5
-    std::function<void()> releaseSockets;           // shutdown step 7
+    std::function<void()> startupChangeCheck;       // the change check of the opened project
+    std::function<int()> runMessageLoop;            // returns the exit code
+    // Shutdown, in this order:
+    std::function<void()> destroyWindows;           // tool windows, then the coordinator
+    std::function<void()> destroyProject;           // saves and closes the project
+    std::function<void()> releaseSockets;           // only when the socket layer was started
     std::function<void()> destroyTagTable;
 };
 
@@ -67,9 +64,9 @@ public:
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 
-    // Start-up steps 1 to 17.
+    // Start-up: every step up to the message loop.
     void Startup(const std::string& commandTail);
-    // Step 18, then shutdown; returns the exit code.
+    // The message loop, then shutdown; returns the exit code.
     int Run();
     void Shutdown();
 

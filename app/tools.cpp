@@ -2,10 +2,10 @@
 #include "app/tools.h"
 
 #include "app/cconfig.h"
-#include "app/clog.h"
-#include "app/paths.h"
+#include "base/clog.h"
+#include "base/paths.h"
 #include "app/tool_windows.h"
-#include "app/ui_services.h"
+#include "base/ui_services.h"
 #include "platform/default_app.h"
 #include "platform/process_list.h"
 #include "platform/spawn.h"

@@ -3,7 +3,7 @@
 // pages and the help pages in the browser.
 #pragma once
 
-#include "app/macro_expander.h"
+#include <functional>
 #include "platform/x11_windows.h"
 
 #include <string>
@@ -39,10 +39,14 @@ int DefaultToolFor(const CConfig& config, const std::string& extension);
 // absolute path.
 std::string BrowserUrl(const std::string& pathOrUrl);
 
+// Expands the macro tags of `source` into `destination` (created or
+// overwritten); non-zero on success, the reason reported otherwise.
+using MacroExpander = std::function<int(const std::string& source, const std::string& destination)>;
+
 class ToolLauncher {
 public:
     // All three must outlive the launcher. The expander defaults to the
-    // installed one.
+    // HTML macro expansion with the open project's include directory.
     ToolLauncher(CConfig& config, UiServices& ui, ToolWindows& windows);
 
     void SetMacroExpander(MacroExpander expander) { expander_ = std::move(expander); }

@@ -1,7 +1,7 @@
 // Building, saving and loading projects of 5,000 to 50,000 entries: the
 // cost per entry must stay flat (Google Benchmark fits the growth).
 #include "app/cconfig.h"
-#include "app/headless_ui.h"
+#include "base/headless_ui.h"
 #include "project/cdoc.h"
 
 #include <benchmark/benchmark.h>

@@ -3,7 +3,7 @@
 // box, all in one run. Usage: thumb_bench [POOL_DIR] [ROUNDS] [--only-ours]
 // (--only-ours makes the pool and times our thumbnails only, for scripts
 // that time the peers themselves.)
-#include "app/paths.h"
+#include "base/paths.h"
 #include "project/cthumb.h"
 #include "project/thumb_cache.h"
 

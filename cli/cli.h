@@ -3,7 +3,7 @@
 // the program's start-up and shutdown.
 #pragma once
 
-#include "app/headless_ui.h"
+#include "base/headless_ui.h"
 
 #include <functional>
 #include <string>

@@ -1,7 +1,7 @@
 // The basic commands: version, config, log.
 #include "app/cconfig.h"
-#include "app/clog.h"
-#include "app/log_reader.h"
+#include "base/clog.h"
+#include "base/log_reader.h"
 #include "app/registry.h"
 #include "cli/cli.h"
 

@@ -1,8 +1,8 @@
 // "siteloom-cli ftp" and "siteloom-cli telnet": scripted sessions through
 // the same client the upload and the session windows use.
 #include "app/cconfig.h"
-#include "app/clog.h"
-#include "app/paths.h"
+#include "base/clog.h"
+#include "base/paths.h"
 #include "app/registry.h"
 #include "cli/cli.h"
 #include "net/chost.h"
@@ -113,7 +113,7 @@ bool ftpSetupFrom(Options& o, FtpSetup& setup) {
     return true;
 }
 
-int runFtp(Context&, const std::vector<std::string>& args) {
+int runFtp(Context& ctx, const std::vector<std::string>& args) {
     Options o(args);
     FtpSetup setup;
     int port = kFtpPort;
@@ -184,7 +184,7 @@ int runFtp(Context&, const std::vector<std::string>& args) {
         permissions = std::atoi(m.c_str());
     }
 
-    CHost host;
+    CHost host(ctx.ui);
     if (!host.ConnectFtp(setup, port)) return kExitFailure;
     bool ok = false;
     UploadSettings settings;
@@ -211,7 +211,7 @@ int runFtp(Context&, const std::vector<std::string>& args) {
     return ok ? kExitOk : kExitFailure;
 }
 
-int runTelnet(Context&, const std::vector<std::string>& args) {
+int runTelnet(Context& ctx, const std::vector<std::string>& args) {
     Options o(args);
     std::string name;
     int port = kTelnetPort;
@@ -231,7 +231,7 @@ int runTelnet(Context&, const std::vector<std::string>& args) {
         Fail("no Telnet setup named \"" + name + "\"");
         return kExitFailure;
     }
-    CHost host;
+    CHost host(ctx.ui);
     if (!host.ConnectTelnet(*setup, true, port)) {
         std::fprintf(stderr, "log-on script of \"%s\" failed\n", name.c_str());
         return kExitFailure;

@@ -1,6 +1,6 @@
 // The HTML commands: html (read a document), expand (macro tags), grep
 // (search in a file).
-#include "app/paths.h"
+#include "base/paths.h"
 #include "cli/cli.h"
 #include "html/chtmldoc.h"
 #include "html/macros.h"

@@ -1,11 +1,11 @@
 // import-site: a new project fetched from a live web site.
-#include "app/cancel.h"
-#include "app/paths.h"
+#include "base/cancel.h"
+#include "base/paths.h"
 #include "app/registry.h"
 #include "cli/cli.h"
 #include "cli/project_options.h"
 #include "cli/site_support.h"
-#include "html/import_site.h"
+#include "site/import_site.h"
 #include "project/cdoc.h"
 
 #include <csignal>
@@ -121,7 +121,7 @@ int runImportSite(Context& ctx, const std::vector<std::string>& args) {
     int ran = 0;
     {
         InterruptAsCancel interrupt(ctx.ui);
-        ran = ImportWebSite(doc, settings, port);
+        ran = ImportWebSite(doc, settings, App().sound, port);
     }
     const bool cancelled = IsCancelRequested();
     const int problems = PrintLoggedProblems();

@@ -1,7 +1,7 @@
 // siteloom-cli link: a client of the editor link of a running Siteloom.
 #include "app/editor_link.h"
-#include "app/exchange_record.h"
-#include "app/program_dir.h"
+#include "base/exchange_record.h"
+#include "base/program_dir.h"
 #include "app/editor_link_server.h"
 #include "cli/cli.h"
 #include "platform/link_socket.h"

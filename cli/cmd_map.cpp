@@ -1,15 +1,15 @@
 // The image map commands: map show, map convert.
-#include "app/clog.h"
-#include "app/log_reader.h"
+#include "base/clog.h"
+#include "base/log_reader.h"
 #include "app/registry.h"
-#include "app/paths.h"
+#include "base/paths.h"
 #include "cli/cli.h"
 #include "mapfile/cmapfile.h"
 #include "mapfile/companions.h"
 #include "mapfile/detect_map_type.h"
 #include "mapfile/map_types.h"
 #include "mapfile/page_maps.h"
-#include "project/file_kinds.h"
+#include "base/file_kinds.h"
 
 #include <cstdio>
 

@@ -1,13 +1,13 @@
 // The project operation commands: add, refresh, thumbs, export, listing,
 // clean, sample, import-dir.
 #include "app/cconfig.h"
-#include "app/paths.h"
+#include "base/paths.h"
 #include "app/registry.h"
 #include "cli/cli.h"
 #include "publish/upload_query.h"
 #include "cli/project_options.h"
 #include "cli/site_support.h"
-#include "html/import_dir.h"
+#include "site/import_dir.h"
 #include "project/cdoc.h"
 #include "project/change_check.h"
 #include "project/clean.h"
@@ -58,7 +58,7 @@ int runRefresh(Context&, const std::vector<std::string>& args) {
     CDoc* doc = OpenCliProject(pos[0]);
     if (!doc) return kExitFailure;
     // The change check sets each entry's needs-publishing bit from the upload record.
-    UploadQueryFor<UploadRecordQuery> record(*doc, App().ui);
+    UploadQueryFor<UploadRecordQuery> record(*doc, *App().ui);
     const int changed = ChangeCheck(*doc, record);
     ProjectUpdate(*doc, mode == "1" ? kUpdateAllThumbnails : kUpdateMissingThumbnails, mode == "1");
     std::printf("%s\n", changed ? "Documents changed on disk were read again." : "No document changed on disk.");
@@ -176,7 +176,7 @@ int runImportDir(Context&, const std::vector<std::string>& args) {
         Fail("no such directory: " + pos[0]);
         return kExitFailure;
     }
-    if (!ImportDirectory(doc, settings, dir)) return kExitProblems;
+    if (!ImportDirectory(doc, settings, dir, App().sound)) return kExitProblems;
     std::printf("Created %s: %d entries listed\n", path.c_str(), doc.OrderLength());
     return kExitOk;
 }

@@ -1,6 +1,6 @@
 // The project commands: new, info.
 #include "app/cconfig.h"
-#include "app/paths.h"
+#include "base/paths.h"
 #include "app/registry.h"
 #include "cli/cli.h"
 #include "cli/project_options.h"

@@ -1,8 +1,8 @@
 // The publishing commands: upload, publish, preview and the two operations
 // on the upload record.
-#include "app/cancel.h"
+#include "base/cancel.h"
 #include "app/cconfig.h"
-#include "app/paths.h"
+#include "base/paths.h"
 #include "app/registry.h"
 #include "app/tool_windows.h"
 #include "app/tools.h"
@@ -187,11 +187,11 @@ int runUpload(Context& ctx, const std::vector<std::string>& args) {
             Fail("the project has no file " + path);
             return kExitFailure;
         }
-        upload = std::make_unique<CUpload>(*doc, found->target, found->path(), found->kind, &ui);
+        upload = std::make_unique<CUpload>(*doc, found->target, found->path(), found->kind, ui, App().sound);
     } else if (targetGiven) {
-        upload = std::make_unique<CUpload>(*doc, target, &ui);
+        upload = std::make_unique<CUpload>(*doc, target, ui, App().sound);
     } else {
-        upload = std::make_unique<CUpload>(*doc, &ui);
+        upload = std::make_unique<CUpload>(*doc, ui, App().sound);
     }
     if (!upload->IsValid()) return kExitFailure;
     upload->SetPorts(static_cast<int>(ftpPort), static_cast<int>(telnetPort));
@@ -223,7 +223,7 @@ int runPublish(Context& ctx, const std::vector<std::string>& args) {
     if (!targetOption(o, target, targetGiven)) return kExitFailure;
     CDoc* doc = loadProject(o, "publish");
     if (!doc || (targetGiven && !checkTarget(*doc, target))) return kExitFailure;
-    CPublish publish = targetGiven ? CPublish(*doc, target, &ctx.ui) : CPublish(*doc, &ctx.ui);
+    CPublish publish = targetGiven ? CPublish(*doc, target, ctx.ui) : CPublish(*doc, ctx.ui);
     if (publish.Run()) return kExitOk;
     Fail("publishing did not finish (siteloom-cli log shows why)");
     return kExitFailure;
@@ -239,7 +239,7 @@ int runPreview(Context& ctx, const std::vector<std::string>& args) {
     if (!doc) return kExitFailure;
     if (!targetGiven) target = doc->CurrentTargetIndex();
     if (!checkTarget(*doc, target)) return kExitFailure;
-    CPreview preview(*doc, target, &ctx.ui);
+    CPreview preview(*doc, target, ctx.ui);
     const bool ok = preview.Run();
     // The browser shows what the preview holds even after a failure.
     std::printf("%s\n", preview.HomePage().c_str());
@@ -258,7 +258,7 @@ int runRecordAll(Context& ctx, const std::vector<std::string>& args) {
     Options o(args);
     CDoc* doc = loadProject(o, "record-all");
     if (!doc) return kExitFailure;
-    CUpload upload(*doc, &ctx.ui);
+    CUpload upload(*doc, ctx.ui, App().sound);
     if (!upload.IsValid() || !upload.RecordAll()) return kExitFailure;
     std::printf("%zu files recorded as sent in %s\n", upload.records().size(), upload.RecordPath().c_str());
     return kExitOk;
@@ -268,7 +268,7 @@ int runClearRecord(Context& ctx, const std::vector<std::string>& args) {
     Options o(args);
     CDoc* doc = loadProject(o, "clear-record");
     if (!doc) return kExitFailure;
-    CUpload upload(*doc, &ctx.ui);
+    CUpload upload(*doc, ctx.ui, App().sound);
     if (!upload.IsValid() || !upload.ClearRecord()) return kExitFailure;
     std::printf("Emptied %s: every file counts as changed\n", upload.RecordPath().c_str());
     return kExitOk;

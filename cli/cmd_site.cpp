@@ -1,14 +1,14 @@
 // The site tool commands: check, index, toc, sitemap, search.
 #include "app/cconfig.h"
-#include "app/paths.h"
+#include "base/paths.h"
 #include "app/registry.h"
 #include "app/tool_windows.h"
 #include "app/tools.h"
 #include "cli/cli.h"
 #include "cli/site_support.h"
-#include "html/check_project.h"
-#include "html/search_project.h"
-#include "html/site_pages.h"
+#include "site/check_project.h"
+#include "site/search_project.h"
+#include "site/site_pages.h"
 #include "project/cdoc.h"
 
 #include <cctype>

@@ -1,7 +1,6 @@
 #include "cli/lifecycle.h"
 
 #include "app/cconfig.h"
-#include "html/page_expander.h"
 #include "html/tag_table.h"
 #include "project/cdoc.h"
 
@@ -24,11 +23,10 @@ LifecycleHooks CliLifecycleHooks(Context&) {
     LifecycleHooks hooks;
     hooks.loadTagTable = [] {
         g_tagTable = std::make_unique<CHtmlTagList>(App().config->programDirectory());
-        App().tagTable = g_tagTable.get();
-        InstallPageExpander();
+        InstallTagList(g_tagTable.get());
     };
     hooks.destroyTagTable = [] {
-        App().tagTable = nullptr;
+        InstallTagList(nullptr);
         g_tagTable.reset();
     };
     hooks.createProject = [] {

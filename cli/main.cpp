@@ -1,9 +1,9 @@
 // siteloom-cli [global options] COMMAND [options]
-#include "app/bfile.h"
-#include "app/clog.h"
-#include "app/program_dir.h"
+#include "base/bfile.h"
+#include "base/clog.h"
+#include "base/program_dir.h"
 #include "app/registry.h"
-#include "app/sound_output.h"
+#include "platform/sound_output.h"
 #include "cli/cli.h"
 #include "cli/lifecycle.h"
 #include "net/net_settings.h"

@@ -1,7 +1,7 @@
 #include "cli/project_options.h"
 
 #include "app/cconfig.h"
-#include "app/paths.h"
+#include "base/paths.h"
 #include "app/registry.h"
 
 #include <cerrno>

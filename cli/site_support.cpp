@@ -1,8 +1,8 @@
 #include "cli/site_support.h"
 
-#include "app/clog.h"
-#include "app/log_reader.h"
-#include "app/paths.h"
+#include "base/clog.h"
+#include "base/log_reader.h"
+#include "base/paths.h"
 #include "app/registry.h"
 #include "project/cdoc.h"
 

@@ -3,7 +3,7 @@
 // bytes, and the keyed store's own readers and rewrite survive it too.
 #include "fuzz_input.h"
 #include "app/cconfig.h"
-#include "app/cini.h"
+#include "base/cini.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -32,7 +32,7 @@ void useValues(sl::CConfig& config) {
     for (int i = 0; i < config.ftpSetupCount(); ++i) (void)config.ftpSetup(i).host.str();
     for (int i = 0; i < config.telnetSetupCount(); ++i) (void)config.telnetSetup(i).host.str();
     sl::WindowLayout layout;
-    for (int i = 0; i < sl::kDefaultTools; ++i) config.GetLayout(i, layout);
+    for (int i = 0; i < sl::kDefaultTools; ++i) (void)config.GetLayout(i, layout);
 }
 
 }  // namespace

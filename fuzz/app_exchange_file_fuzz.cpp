@@ -5,8 +5,8 @@
 #include "app/cconfig.h"
 #include "app/coordinator.h"
 #include "app/editor_link.h"
-#include "app/exchange_record.h"
-#include "app/headless_ui.h"
+#include "base/exchange_record.h"
+#include "base/headless_ui.h"
 #include "app/tool_windows.h"
 #include "app/tools.h"
 

@@ -1,7 +1,7 @@
 // The message log as the message window reads it back: any file (the log is
 // a text file anyone may edit or damage) gives entries the window can show.
 #include "fuzz_input.h"
-#include "app/log_reader.h"
+#include "base/log_reader.h"
 
 #include <cstdlib>
 #include <string>

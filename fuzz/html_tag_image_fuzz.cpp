@@ -3,7 +3,7 @@
 // loading that again must give the same image. The same bytes read as a
 // packed image must give the same references whether read in place or
 // loaded first.
-#include "app/bfile.h"
+#include "base/bfile.h"
 #include "fuzz_input.h"
 #include "html/ctag.h"
 

@@ -1,5 +1,5 @@
 // Fuzz target: reading "korbinet.tag" and looking names up in what was read.
-#include "app/bfile.h"
+#include "base/bfile.h"
 #include "fuzz_input.h"
 #include "html/tag_table.h"
 

@@ -1,6 +1,6 @@
 // Fuzz target: the client-side map reader on any page, and the writer,
 // which must leave every byte outside the map's span as it was.
-#include "app/ui_services.h"
+#include "base/ui_services.h"
 #include "fuzz_input.h"
 #include "mapfile/cmapfile.h"
 

@@ -2,6 +2,7 @@
 // a server sent on its control connection, then ends the stream.
 #pragma once
 
+#include "base/headless_ui.h"
 #include "net/chost.h"
 
 #include <cstdint>
@@ -9,6 +10,13 @@
 #include <unistd.h>
 
 namespace sl::fuzz {
+
+// The front end of the fuzzed sessions: answers No and shows nothing.
+inline UiServices& QuietUi() {
+    static HeadlessUi ui(HeadlessAnswers::No);
+    ui.SetQuiet(true);
+    return ui;
+}
 
 // A connected socket pair; the session reads one end, the input is written
 // to the other, which is then shut down for writing so every read ends.

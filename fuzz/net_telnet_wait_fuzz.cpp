@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     step.sendCr = data[0] & 0x80 ? 1 : 0;
     step.text.assign(std::string_view(reinterpret_cast<const char*>(data + 1), length));
     sl::fuzz::InputPeer peer(data + 1, size - 1);
-    sl::CHost host;
+    sl::CHost host(sl::fuzz::QuietUi());
     host.AttachControl(peer.take());
     if (step.text.empty() && !step.sendCr) return 0;  // nothing to wait for: a script skips such steps
     for (int i = 0; i < 65536 && host.IsConnected(); ++i)

@@ -1,7 +1,7 @@
 // Fuzz target: the project-file loader, from the bytes to a model whose
 // indexes are rebuilt and walked.
 #include "app/cconfig.h"
-#include "app/headless_ui.h"
+#include "base/headless_ui.h"
 #include "project/cdoc.h"
 
 #include <cstdio>

@@ -1,7 +1,7 @@
 // Fuzz target: the thumbnail cache reader. The bytes become a directory's
 // "korbinet.thm"; looking up, reading back and adding a thumbnail must
 // neither crash nor trust anything past the file's end.
-#include "app/paths.h"
+#include "base/paths.h"
 #include "project/cthumb.h"
 
 #include <cstdlib>

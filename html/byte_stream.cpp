@@ -1,6 +1,6 @@
 #include "html/byte_stream.h"
 
-#include "app/bfile.h"
+#include "base/bfile.h"
 
 namespace sl {
 

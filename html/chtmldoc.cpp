@@ -1,13 +1,13 @@
 #include "html/chtmldoc.h"
 
-#include "app/clog.h"
-#include "app/paths.h"
-#include "app/program_dir.h"
-#include "app/status_win.h"
+#include "base/clog.h"
+#include "base/paths.h"
+#include "base/program_dir.h"
+#include "base/status_win.h"
 #include "html/byte_stream.h"
 #include "html/tag_table.h"
 #include "html/tokenizer.h"
-#include "html/work_file.h"
+#include "base/work_file.h"
 
 #include <algorithm>
 #include <atomic>

@@ -7,7 +7,7 @@
 // document takes bounded memory. The reader never writes HTML.
 #pragma once
 
-#include "app/bfile.h"
+#include "base/bfile.h"
 #include "html/cref.h"
 #include "html/ctag.h"
 

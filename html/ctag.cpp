@@ -1,7 +1,7 @@
 #include "html/ctag.h"
 
-#include "app/bfile.h"
-#include "app/paths.h"
+#include "base/bfile.h"
+#include "base/paths.h"
 #include "html/tokenizer.h"
 
 #include <algorithm>

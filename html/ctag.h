@@ -3,7 +3,7 @@
 // and comments are tag objects too, keeping their text in slot 0.
 #pragma once
 
-#include "app/bytes.h"
+#include "base/bytes.h"
 #include "html/cref.h"
 #include "html/tag_table.h"
 
@@ -48,7 +48,6 @@ public:
 
     std::int16_t Kind() const { return kind_; }
     std::uint16_t ExtraCount() const { return extraCount_; }
-    int DefinitionCount() const { return definitions_.count(); }
     const CParamList& Definitions() const { return definitions_; }
     // Slots in use: definitions plus extras, never above 64.
     int UsedSlots() const;

@@ -1,12 +1,12 @@
 #include "html/macros.h"
 
-#include "app/atomic_file.h"
-#include "app/bfile.h"
-#include "app/clog.h"
-#include "app/paths.h"
+#include "base/atomic_file.h"
+#include "base/bfile.h"
+#include "base/clog.h"
+#include "base/paths.h"
 #include "html/byte_stream.h"
 #include "html/text_match.h"
-#include "html/work_file.h"
+#include "base/work_file.h"
 
 #include <cstdio>
 #include <functional>

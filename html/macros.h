@@ -3,7 +3,7 @@
 // replaces every occurrence of a text in a file.
 #pragma once
 
-#include "app/atomic_file.h"
+#include "base/atomic_file.h"
 #include "html/replace_request.h"
 
 #include <ctime>

@@ -2,7 +2,7 @@
 // take; the same record arrives from the companion editor.
 #pragma once
 
-#include "app/bytes.h"
+#include "base/bytes.h"
 
 #include <cstdint>
 #include <vector>

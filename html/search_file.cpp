@@ -1,7 +1,7 @@
 #include "html/search_file.h"
 
-#include "app/bfile.h"
-#include "app/clog.h"
+#include "base/bfile.h"
+#include "base/clog.h"
 #include "html/byte_stream.h"
 #include "html/text_match.h"
 

@@ -1,6 +1,6 @@
 #include "html/tag_params.h"
 
-#include "app/paths.h"
+#include "base/paths.h"
 
 namespace sl {
 

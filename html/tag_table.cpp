@@ -1,9 +1,8 @@
 #include "html/tag_table.h"
 
-#include "app/atomic_file.h"
-#include "app/bfile.h"
-#include "app/paths.h"
-#include "app/registry.h"
+#include "base/atomic_file.h"
+#include "base/bfile.h"
+#include "base/paths.h"
 
 #include <algorithm>
 #include <cstring>
@@ -212,8 +211,16 @@ bool CHtmlTagList::Save() const {
     return WriteFileAtomically(path_, std::string(bytes.begin(), bytes.end()));
 }
 
+namespace {
+const CHtmlTagList* g_installed = nullptr;
+}
+
+void InstallTagList(const CHtmlTagList* list) { g_installed = list; }
+
+const CHtmlTagList* InstalledTagList() { return g_installed; }
+
 const CHtmlTagList& CurrentTagList() {
-    if (App().tagTable) return *App().tagTable;
+    if (g_installed) return *g_installed;
     static const CHtmlTagList builtIn(TagSwitches::AllOn());
     return builtIn;
 }

@@ -2,7 +2,7 @@
 // definitions of each kind.
 #pragma once
 
-#include "app/bytes.h"
+#include "base/bytes.h"
 #include "html/tag_kinds.h"
 
 #include <array>
@@ -118,8 +118,11 @@ private:
     std::vector<std::uint8_t> nameLengths_;
 };
 
-// The shared tag list (the registry's), or a built-in one with every switch
-// on when none is installed.
+// The program's loaded tag list, installed by the front end at start-up
+// (null uninstalls it; the caller keeps ownership).
+void InstallTagList(const CHtmlTagList* list);
+const CHtmlTagList* InstalledTagList();
+// The installed tag list, or a built-in one with every switch on when none is installed.
 const CHtmlTagList& CurrentTagList();
 
 // The bytes of a tag list file: version 3, the switches, then the rows.

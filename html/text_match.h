@@ -1,7 +1,7 @@
 // Matching of a fixed text at a place, byte for byte or ignoring ASCII case.
 #pragma once
 
-#include "app/paths.h"
+#include "base/paths.h"
 
 #include <cstring>
 #include <string_view>

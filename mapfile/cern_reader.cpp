@@ -1,8 +1,8 @@
 #include "mapfile/cern_format.h"
 
-#include "app/bfile.h"
-#include "app/clog.h"
-#include "app/paths.h"
+#include "base/bfile.h"
+#include "base/clog.h"
+#include "base/paths.h"
 #include "mapfile/map_messages.h"
 #include "mapfile/map_text.h"
 

@@ -1,7 +1,7 @@
 #include "mapfile/cimagemap.h"
 
-#include "app/bfile.h"
-#include "app/paths.h"
+#include "base/bfile.h"
+#include "base/paths.h"
 #include "mapfile/cmapshape.h"
 #include "mapfile/map_text.h"
 

@@ -29,7 +29,7 @@ int CMapFile::AddShape(CMapShape shape) {
     try {
         shapes_.push_back(std::move(shape));
     } catch (const std::bad_alloc&) {
-        ReportMemoryError(17);
+        ReportMemoryError(kLogError | kLogBox);
         return 0;
     }
     modified_ = true;

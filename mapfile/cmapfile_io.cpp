@@ -1,7 +1,7 @@
 // Reading and writing the map document's file, and the question before it
 // is replaced.
-#include "app/clog.h"
-#include "app/ui_services.h"
+#include "base/clog.h"
+#include "base/ui_services.h"
 #include "mapfile/cern_format.h"
 #include "mapfile/client_side_format.h"
 #include "mapfile/cmapfile.h"

@@ -1,13 +1,13 @@
 // Picture loading and the companion files of the map editor's document.
 #include "mapfile/companions.h"
 
-#include "app/clog.h"
-#include "app/paths.h"
-#include "app/ui_services.h"
+#include "base/clog.h"
+#include "base/paths.h"
+#include "base/ui_services.h"
 #include "mapfile/cmapfile.h"
 #include "mapfile/map_messages.h"
 #include "project/cgfx.h"
-#include "project/file_kinds.h"
+#include "base/file_kinds.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "mapfile/map_messages.h"
 
-#include "app/clog.h"
+#include "base/clog.h"
 #include "mapfile/map_types.h"
 
 namespace sl {
@@ -9,7 +9,7 @@ void ReportMapLine(const std::string& mapPath, const char* text) {
     Log().Report(kLogError, "File: %s %s", mapPath.c_str(), text);
 }
 
-void ReportMemoryError(int kind) { Log().Report(kind, "%s", kMemoryError); }
+void ReportMemoryError(LogKind kind) { Log().Report(kind, "%s", kMemoryError); }
 
 void ReportUnableToOpen(const std::string& path) {
     Log().Report(kLogError, "%s \"%s\"", kUnableToOpen, path.c_str());

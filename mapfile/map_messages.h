@@ -2,6 +2,8 @@
 // document's text fields against their limit.
 #pragma once
 
+#include "base/clog.h"
+
 #include <string>
 #include <string_view>
 
@@ -21,7 +23,7 @@ inline constexpr const char* kUnableToWrite = "Unable to write to file";
 // Kind 1 "File: %s %s" with the map path and the text.
 void ReportMapLine(const std::string& mapPath, const char* text);
 // Kind 1 "Memory allocation error" (17 when adding a shape by hand).
-void ReportMemoryError(int kind);
+void ReportMemoryError(LogKind kind);
 // Kind 1 "%s "%s"" with "Unable to open file" and the path.
 void ReportUnableToOpen(const std::string& path);
 

@@ -2,7 +2,7 @@
 // only when every byte was written, so a failed save leaves the old file.
 #pragma once
 
-#include "app/atomic_file.h"
+#include "base/atomic_file.h"
 
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
 // Line and token reading shared by the map file readers.
 #pragma once
 
-#include "app/bfile.h"
+#include "base/bfile.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
 #include "mapfile/page_maps.h"
 
-#include "app/paths.h"
+#include "base/paths.h"
 #include "html/chtmldoc.h"
 #include "html/ctag.h"
 #include "html/tag_kinds.h"

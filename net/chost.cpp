@@ -1,48 +1,27 @@
 #include "net/chost.h"
 
-#include "app/cancel.h"
-#include "app/clog.h"
-#include "app/paths.h"
-#include "app/registry.h"
+#include "base/cancel.h"
+#include "base/clog.h"
+#include "base/paths.h"
 #include "net/line_buffer.h"
 #include "net/net_settings.h"
 #include "net/connect_window.h"
 #include "net/socket_errors.h"
 #include "net/transfer_stats.h"
-#include "project/file_kinds.h"
+#include "base/file_kinds.h"
 
 #include <chrono>
 #include <poll.h>
 #include <sys/socket.h>
 
 namespace sl {
-namespace {
-
-// Stands in when no front end is installed: answers No, shows nothing.
-class QuietUi final : public UiServices {
-public:
-    void MessageBox(MessageIcon, const std::string&, const std::string&) override {}
-    Answer AskYesNo(const std::string&, const std::string&) override { return Answer::No; }
-    Answer AskYesNoCancel(const std::string&, const std::string&) override { return Answer::Cancel; }
-    bool ChooseFile(const FileChooserRequest&, FileChooserResult&) override { return false; }
-    std::unique_ptr<StatusWindow> CreateStatusWindow() override { return nullptr; }
-};
-
-UiServices& defaultUi(UiServices* given) {
-    if (given) return *given;
-    if (App().ui) return *App().ui;
-    static QuietUi quiet;
-    return quiet;
-}
-
-}  // namespace
 
 bool SendsAsAscii(const std::string& localName) {
     int c = FileClassOf(FileNamePart(localName));
     return c == kClassHtml || c == kClassScript || c == kClassImageMap;
 }
 
-CHost::CHost(UiServices* ui) : ui_(defaultUi(ui)) {
+CHost::CHost(UiServices& ui) : ui_(ui) {
     ResetDataPortForNewSession();
     ClearCancelRequest();
     Log().StartNew();
@@ -85,7 +64,7 @@ int CHost::Receive(int socket, char* buffer, int size) {
     if (n >= 0) return static_cast<int>(n);
     int code = SocketLastError();
     if (!IsCancelRequested() && code != kSockWouldBlock && code != kSockNoData)
-        Log().Report(17, "%s: %s", "Socket read error", SocketErrorText(code).c_str());
+        Log().Report(kLogError | kLogBox, "%s: %s", "Socket read error", SocketErrorText(code).c_str());
     if (IsLostConnectionError(code)) {
         lostConnection(socket);
         SetSocketLastError(code);
@@ -97,13 +76,6 @@ int CHost::ReceiveByte(int socket, unsigned char& byte) {
     return Receive(socket, reinterpret_cast<char*>(&byte), 1);
 }
 
-int CHost::PollReadable(int socket) {
-    int r = PollFor(socket, POLLIN, 0);
-    if (r < 0 && !IsCancelRequested())
-        Log().Report(17, "%s: %s", "Socket select error", SocketErrorText(SocketLastError()).c_str());
-    return r;
-}
-
 namespace {
 // The log shows a password command without the password.
 std::string loggedText(const std::string& text) {
@@ -113,7 +85,7 @@ std::string loggedText(const std::string& text) {
 }  // namespace
 
 bool CHost::SendLine(int socket, const std::string& text) {
-    Log().Report(8, "SEND \"%s\"", loggedText(text).c_str());
+    Log().Report(kLogDetail, "SEND \"%s\"", loggedText(text).c_str());
     std::string line = text + "\r\n";
     long n = SendAll(socket, line.data(), line.size(), ui_);
     if (n < 0 && IsLostConnectionError(SocketLastError())) {
@@ -126,7 +98,7 @@ bool CHost::SendLine(int socket, const std::string& text) {
 
 bool CHost::SendEchoed(int socket, const std::string& text) {
     Drain(socket);
-    Log().Report(8, "SEND \"%s\"", text.c_str());
+    Log().Report(kLogDetail, "SEND \"%s\"", text.c_str());
     std::string line = text + "\r\n";
     std::string echo;
     bool ok = true;
@@ -143,7 +115,7 @@ bool CHost::SendEchoed(int socket, const std::string& text) {
         echo.push_back(static_cast<char>(b));
     }
     if (echo.size() > text.size()) echo.resize(text.size());
-    Log().Report(8, "ECHO \"%s\"", echo.c_str());
+    Log().Report(kLogDetail, "ECHO \"%s\"", echo.c_str());
     return ok;
 }
 
@@ -151,7 +123,7 @@ bool CHost::findHost(const std::string& host, HostEntry& entry) {
     if (IsNumericHost(host)) {
         // A dotted address needs no look-up; it stands as its own name.
         if (!ParseDottedAddress(host, entry.address)) {
-            Log().Report(17, "%s: %s", "Unable to find host", SocketErrorText(SocketLastError()).c_str());
+            Log().Report(kLogError | kLogBox, "%s: %s", "Unable to find host", SocketErrorText(SocketLastError()).c_str());
             return false;
         }
         entry.officialName = host;
@@ -159,14 +131,14 @@ bool CHost::findHost(const std::string& host, HostEntry& entry) {
     }
     if (LookUpHost(host, entry, ui_) < 0) {
         if (!IsCancelRequested())
-            Log().Report(17, "%s: %s", "Unable to find host", SocketErrorText(SocketLastError()).c_str());
+            Log().Report(kLogError | kLogBox, "%s: %s", "Unable to find host", SocketErrorText(SocketLastError()).c_str());
         return false;
     }
     return true;
 }
 
 int CHost::reportTimeout() {
-    Log().Report(17,
+    Log().Report(kLogError | kLogBox,
                  "Timed out waiting for response from host.\nTry logging off and increasing the "
                  "timeout value\n to 30 seconds or more.");
     SetSocketLastError(kSockTimedOut);
@@ -177,7 +149,7 @@ int CHost::awaitReadable(int socket) {
     const int ready = PollFor(socket, POLLIN, kWaitSliceMilliseconds);
     if (ready < 0) {
         if (!IsCancelRequested())
-            Log().Report(17, "%s: %s", "Socket select error", SocketErrorText(SocketLastError()).c_str());
+            Log().Report(kLogError | kLogBox, "%s: %s", "Socket select error", SocketErrorText(SocketLastError()).c_str());
         return -1;
     }
     if (ready == 0) ui_.PumpMessages();
@@ -229,7 +201,7 @@ int CHost::ReadLine(int socket, std::string& line, int seconds) {
             }
         }
     }
-    if (!line.empty()) Log().Report(8, "RECV \"%s\"", line.c_str());
+    if (!line.empty()) Log().Report(kLogDetail, "RECV \"%s\"", line.c_str());
     return complete ? 1 : status;
 }
 
@@ -267,7 +239,7 @@ int CHost::ReadHeaderLine(int socket, std::string& line, int seconds) {
             }
         }
     }
-    if (!line.empty()) Log().Report(8, "RECV \"%s\"", line.c_str());
+    if (!line.empty()) Log().Report(kLogDetail, "RECV \"%s\"", line.c_str());
     return complete ? 1 : status;
 }
 

@@ -5,8 +5,8 @@
 // step that failed, and nothing is reported after a cancel.
 #pragma once
 
-#include "app/records.h"
-#include "app/ui_services.h"
+#include "base/records.h"
+#include "base/ui_services.h"
 #include "net/ctimer.h"
 #include "net/socket_io.h"
 
@@ -34,8 +34,8 @@ constexpr int kTelnetPort = 23;
 class CHost {
 public:
     // Clears the cancel flag, resets the data port counter when due and
-    // starts a new log. ui defaults to App().ui.
-    explicit CHost(UiServices* ui = nullptr);
+    // starts a new log. The front end must outlive the host.
+    explicit CHost(UiServices& ui);
     ~CHost();
     CHost(const CHost&) = delete;
     CHost& operator=(const CHost&) = delete;
@@ -47,7 +47,6 @@ public:
     void AttachControl(int socket);
     int Receive(int socket, char* buffer, int size);
     int ReceiveByte(int socket, unsigned char& byte);
-    int PollReadable(int socket);
     bool SendLine(int socket, const std::string& text);
     bool SendEchoed(int socket, const std::string& text);
     // 1 with a line, -2 time-out, -1 poll failure, 0 or the receive result
@@ -68,7 +67,6 @@ public:
     // ---- transfer window and statistics
     void OpenTransferWindow(const std::string& title = "Uploading project");
     void CloseTransferWindow();
-    bool HasTransferWindow() const { return transfer_ != nullptr; }
     void SetTransferIcon(int kind);
     void SetTransferStatus(const std::string& text);
     void ShowTotals(long files, long bytes);
@@ -78,7 +76,6 @@ public:
     void ShowFilePercent(long percent);
     void DrawProjectBar(long total, long done);
     void SetSessionStart(std::time_t start) { sessionStart_ = start; }
-    void AddOverhead(long seconds) { overhead_ += seconds; }
 
     long totalFiles() const { return totalFiles_; }
     long filesRemaining() const { return filesRemaining_; }

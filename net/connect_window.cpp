@@ -1,6 +1,6 @@
 #include "net/connect_window.h"
 
-#include "app/cancel.h"
+#include "base/cancel.h"
 
 namespace sl {
 namespace {

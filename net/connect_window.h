@@ -2,7 +2,7 @@
 // and the Cancel buttons of the connect and transfer windows.
 #pragma once
 
-#include "app/ui_services.h"
+#include "base/ui_services.h"
 
 #include <memory>
 #include <string>

@@ -1,9 +1,9 @@
 // The FTP side of CHost: log-on, replies, active-mode data connections,
 // files, listings, host directories, permissions and log-off.
-#include "app/bfile.h"
-#include "app/cancel.h"
-#include "app/clog.h"
-#include "app/paths.h"
+#include "base/bfile.h"
+#include "base/cancel.h"
+#include "base/clog.h"
+#include "base/paths.h"
 #include "net/chost.h"
 #include "net/connect_window.h"
 #include "net/line_buffer.h"
@@ -36,7 +36,7 @@ long secondsSince(std::time_t t0) { return static_cast<long>(std::time(nullptr) 
 // Reports "Network error" with the socket error text unless cancelled; false.
 bool CHost::networkError() {
     if (!IsCancelRequested())
-        Log().Report(17, "%s: %s", "Network error", SocketErrorText(SocketLastError()).c_str());
+        Log().Report(kLogError | kLogBox, "%s: %s", "Network error", SocketErrorText(SocketLastError()).c_str());
     return false;
 }
 
@@ -81,7 +81,7 @@ int CHost::ReadReply() {
 }
 
 bool CHost::ConnectFtp(const FtpSetup& setup, int port) {
-    Log().Report(8, "Connecting control port");
+    Log().Report(kLogDetail, "Connecting control port");
     ftp_ = setup;
     bool ok = false;
     {
@@ -95,40 +95,40 @@ bool CHost::ConnectFtp(const FtpSetup& setup, int port) {
             closeSocket(control_);
             control_ = CreateTcpSocket();
             if (control_ < 0) {
-                Log().Report(17, "%s: %s", "Unable to create control socket", SocketErrorText(SocketLastError()).c_str());
+                Log().Report(kLogError | kLogBox, "%s: %s", "Unable to create control socket", SocketErrorText(SocketLastError()).c_str());
                 return;
             }
             if (BindAny(control_, 0) < 0) {
-                Log().Report(17, "%s: %s", "Unable to bind control socket", SocketErrorText(SocketLastError()).c_str());
+                Log().Report(kLogError | kLogBox, "%s: %s", "Unable to bind control socket", SocketErrorText(SocketLastError()).c_str());
                 return;
             }
             if (IsNumericHost(host)) {
                 if (!ParseDottedAddress(host, address)) {
-                    Log().Report(17, "%s: %s", "Unable to find host", SocketErrorText(SocketLastError()).c_str());
+                    Log().Report(kLogError | kLogBox, "%s: %s", "Unable to find host", SocketErrorText(SocketLastError()).c_str());
                     return;
                 }
             } else {
-                Log().Report(4, "Looking up FTP host: \"%s\"", host.c_str());
+                Log().Report(kLogStatus, "Looking up FTP host: \"%s\"", host.c_str());
                 win.SetLine1("Looking up host:");
                 win.SetLine2(host);
                 HostEntry entry;
                 if (LookUpHost(host, entry, ui_) < 0) {
                     if (!IsCancelRequested())
-                        Log().Report(17, "%s: %s", "Unable to find host", SocketErrorText(SocketLastError()).c_str());
+                        Log().Report(kLogError | kLogBox, "%s: %s", "Unable to find host", SocketErrorText(SocketLastError()).c_str());
                     return;
                 }
                 address = entry.address;
-                Log().Report(4, "Host address = %s", hostAt(entry.officialName, address).c_str());
+                Log().Report(kLogStatus, "Host address = %s", hostAt(entry.officialName, address).c_str());
             }
-            Log().Report(4, "Contacting host");
+            Log().Report(kLogStatus, "Contacting host");
             win.SetLine1("Contacting host");
             win.SetLine2(hostAt(host, address));
             if (ConnectWait(control_, address, port, ui_) < 0) {
                 if (!IsCancelRequested())
-                    Log().Report(17, "%s: %s", "Unable to contact host", SocketErrorText(SocketLastError()).c_str());
+                    Log().Report(kLogError | kLogBox, "%s: %s", "Unable to contact host", SocketErrorText(SocketLastError()).c_str());
                 return;
             }
-            Log().Report(4, "Host contacted");
+            Log().Report(kLogStatus, "Host contacted");
             win.SetLine1("Logging on to FTP server");
             win.SetLine2("");
             int code = ReadReply();
@@ -137,7 +137,7 @@ bool CHost::ConnectFtp(const FtpSetup& setup, int port) {
                 return;
             }
             if (code != 220) {
-                Log().Report(17, "%s: %s", "Login failed", lastText_.c_str());
+                Log().Report(kLogError | kLogBox, "%s: %s", "Login failed", lastText_.c_str());
                 return;
             }
             win.SetLine2("Sending user name");
@@ -155,11 +155,11 @@ bool CHost::ConnectFtp(const FtpSetup& setup, int port) {
                 }
                 if (code != 230 && code != 332) {
                     win.SetLine2(lastText_);
-                    Log().Report(17, "%s: %s", "Login failed", lastText_.c_str());
+                    Log().Report(kLogError | kLogBox, "%s: %s", "Login failed", lastText_.c_str());
                     return;
                 }
             } else if (code != 230 && code != 332) {
-                Log().Report(17, "%s: %s", "Login failed", lastText_.c_str());
+                Log().Report(kLogError | kLogBox, "%s: %s", "Login failed", lastText_.c_str());
                 return;
             }
             if (code == 332) {
@@ -171,7 +171,7 @@ bool CHost::ConnectFtp(const FtpSetup& setup, int port) {
                 }
                 if (code != 230) {
                     win.SetLine2(lastText_);
-                    Log().Report(17, "%s: %s", "Login failed", lastText_.c_str());
+                    Log().Report(kLogError | kLogBox, "%s: %s", "Login failed", lastText_.c_str());
                     return;
                 }
             }
@@ -191,7 +191,7 @@ void CHost::closeData() {
 }
 
 bool CHost::OpenDataConnection(int port, const std::string& command, bool loud) {
-    Log().Report(8, "Connecting data port");
+    Log().Report(kLogDetail, "Connecting data port");
     closeData();
     bool ok = [&] {
         const bool quiet = IsCancelRequested();
@@ -203,14 +203,14 @@ bool CHost::OpenDataConnection(int port, const std::string& command, bool loud) 
         if (listen_ < 0) {
             FailFromErrno();
             if (!quiet)
-                Log().Report(17, "%s: %s", "Unable to create FTP data socket", SocketErrorText(SocketLastError()).c_str());
+                Log().Report(kLogError | kLogBox, "%s: %s", "Unable to create FTP data socket", SocketErrorText(SocketLastError()).c_str());
             return false;
         }
         int on = 1;
         ::setsockopt(listen_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
         if (::getsockname(control_, reinterpret_cast<sockaddr*>(&local), &len) != 0 || local.sin_family != AF_INET) {
             if (local.sin_family != AF_INET && control_ >= 0) SetSocketLastError(kSockNotSocket); else FailFromErrno();
-            Log().Report(17, "%s: %s", "Unable to get local socket name", SocketErrorText(SocketLastError()).c_str());
+            Log().Report(kLogError | kLogBox, "%s: %s", "Unable to get local socket name", SocketErrorText(SocketLastError()).c_str());
             return false;
         }
         sockaddr_in bindTo = local;
@@ -218,14 +218,14 @@ bool CHost::OpenDataConnection(int port, const std::string& command, bool loud) 
         if (::bind(listen_, reinterpret_cast<sockaddr*>(&bindTo), sizeof bindTo) != 0) {
             FailFromErrno();
             if (!IsCancelRequested())
-                Log().Report(17, "%s %d: %s", "Unable to bind FTP data socket", port,
+                Log().Report(kLogError | kLogBox, "%s %d: %s", "Unable to bind FTP data socket", port,
                              SocketErrorText(SocketLastError()).c_str());
             return false;
         }
         if (::listen(listen_, 1) != 0) {
             FailFromErrno();
             if (!IsCancelRequested())
-                Log().Report(17, "%s: %s", "Failed while listening for FTP server",
+                Log().Report(kLogError | kLogBox, "%s: %s", "Failed while listening for FTP server",
                              SocketErrorText(SocketLastError()).c_str());
             return false;
         }
@@ -237,19 +237,19 @@ bool CHost::OpenDataConnection(int port, const std::string& command, bool loud) 
         char portCommand[64];
         std::snprintf(portCommand, sizeof portCommand, "PORT %u,%u,%u,%u,%u,%u", a[0], a[1], a[2], a[3], p >> 8,
                       p & 0xff);
-        Log().Report(8, "FTP Command: %s", portCommand);
+        Log().Report(kLogDetail, "FTP Command: %s", portCommand);
         if (commandReply(portCommand) != 200) {
-            if (!IsCancelRequested()) Log().Report(17, "%s", "FTP PORT command failed");
+            if (!IsCancelRequested()) Log().Report(kLogError | kLogBox, "%s", "FTP PORT command failed");
             return false;
         }
         int code = commandReply(command);
         if (code <= 0) return false;
         if (code >= 400) {
             if (!IsCancelRequested())
-                Log().Report(loud ? 17 : 1, "%s failed: %s", command.c_str(), lastText_.c_str());
+                Log().Report(loud ? kLogError | kLogBox : kLogError, "%s failed: %s", command.c_str(), lastText_.c_str());
             return false;
         }
-        Log().Report(8, "Waiting for connection");
+        Log().Report(kLogDetail, "Waiting for connection");
         sockaddr_in peer{};
         len = sizeof peer;
         if (::getpeername(control_, reinterpret_cast<sockaddr*>(&peer), &len) != 0) {
@@ -258,7 +258,7 @@ bool CHost::OpenDataConnection(int port, const std::string& command, bool loud) 
         }
         data_ = AcceptFrom(listen_, peer.sin_addr, ui_);
         if (data_ < 0) return false;
-        Log().Report(8, "Got connection");
+        Log().Report(kLogDetail, "Got connection");
         return true;
     }();
     if (!ok) closeData();
@@ -266,11 +266,11 @@ bool CHost::OpenDataConnection(int port, const std::string& command, bool loud) 
 }
 
 bool CHost::sendType(bool ascii, bool loud) {
-    if (loud) Log().Report(8, ascii ? "Switching host to ASCII mode" : "Switching host to binary mode");
+    if (loud) Log().Report(kLogDetail, ascii ? "Switching host to ASCII mode" : "Switching host to binary mode");
     int code = commandReply(ascii ? "TYPE A" : "TYPE I");
     if (code <= 0) return networkError();
     if (code != 200) {
-        if (!IsCancelRequested()) Log().Report(17, "%s: %s", "TYPE command failed", lastText_.c_str());
+        if (!IsCancelRequested()) Log().Report(kLogError | kLogBox, "%s: %s", "TYPE command failed", lastText_.c_str());
         return false;
     }
     return true;
@@ -285,7 +285,7 @@ bool CHost::openDataWithRetries(const std::string& command) {
 }
 
 bool CHost::SendFile(const std::string& localPath, const std::string& remoteName, int mode) {
-    Log().Report(8, "Preparing to send file \"%s\" as \"%s\"", AsciiLowerCopy(localPath).c_str(), remoteName.c_str());
+    Log().Report(kLogDetail, "Preparing to send file \"%s\" as \"%s\"", AsciiLowerCopy(localPath).c_str(), remoteName.c_str());
     long long size = FileSize(localPath);
     if (size < 0) size = 0;
     ShowFilePercent(0);
@@ -305,16 +305,16 @@ bool CHost::SendFile(const std::string& localPath, const std::string& remoteName
         if (!sendType(ascii, true)) return;
         // The local file is opened before the server is told to store, so a
         // file that cannot be read never empties the copy on the server.
-        Log().Report(8, "Opening local file");
+        Log().Report(kLogDetail, "Opening local file");
         BFile file(localPath, O_RDONLY);
         if (!file.isOpen()) {
-            Log().Report(17, "%s\r\n\"%s\"", "Unable to open file", localPath.c_str());
+            Log().Report(kLogError | kLogBox, "%s\r\n\"%s\"", "Unable to open file", localPath.c_str());
             return;
         }
-        Log().Report(8, "Connecting FTP data port %d", NextDataPort());
+        Log().Report(kLogDetail, "Connecting FTP data port %d", NextDataPort());
         if (!openDataWithRetries("STOR " + remoteName)) return;
         overhead_ += secondsSince(t0);
-        Log().Report(8, "Sending file");
+        Log().Report(kLogDetail, "Sending file");
         // The file goes to the socket in large pieces (one system call and
         // a few segments each, instead of one per 256 bytes), while the
         // transfer window still moves on in 256-byte steps as each piece
@@ -326,12 +326,12 @@ bool CHost::SendFile(const std::string& localPath, const std::string& remoteName
         while (left > 0) {
             long n = left < kPiece ? static_cast<long>(left) : kPiece;
             if (file.read(piece, static_cast<std::size_t>(n)) != n) {
-                Log().Report(17, "%s\r\n\"%s\"", "Unable to read file", localPath.c_str());
+                Log().Report(kLogError | kLogBox, "%s\r\n\"%s\"", "Unable to read file", localPath.c_str());
                 return;
             }
             if (SendAll(data_, piece, static_cast<std::size_t>(n), ui_) < 1) {
                 if (!IsCancelRequested())
-                    Log().Report(17, "%s: %s", "Error sending file to FTP server",
+                    Log().Report(kLogError | kLogBox, "%s: %s", "Error sending file to FTP server",
                                  SocketErrorText(SocketLastError()).c_str());
                 return;
             }
@@ -351,12 +351,12 @@ bool CHost::SendFile(const std::string& localPath, const std::string& remoteName
     }();
     closeData();
     if (dataDone) {
-        Log().Report(8, "Waiting for Transfer Complete");
+        Log().Report(kLogDetail, "Waiting for Transfer Complete");
         std::time_t t1 = std::time(nullptr);
         int code = ReadReply();
         ok = code == 226;
         if (code > 0 && !ok && !IsCancelRequested())
-            Log().Report(17, "%s failed: %s", ("STOR " + remoteName).c_str(), lastText_.c_str());
+            Log().Report(kLogError | kLogBox, "%s failed: %s", ("STOR " + remoteName).c_str(), lastText_.c_str());
         overhead_ += secondsSince(t1);
     }
     if (filesRemaining_ == totalFiles_) ShowTotals(totalFiles_, totalBytes_);
@@ -365,20 +365,20 @@ bool CHost::SendFile(const std::string& localPath, const std::string& remoteName
 }
 
 bool CHost::ReceiveFile(const std::string& remotePath, const std::string& localPath, int mode) {
-    Log().Report(8, "Preparing to receive file \"%s\"", remotePath.c_str());
+    Log().Report(kLogDetail, "Preparing to receive file \"%s\"", remotePath.c_str());
     bool ended = false;
     [&] {
         Drain(control_);
         bool ascii = mode == kModeAscii || (mode == kModeAutomatic && SendsAsAscii(localPath));
         if (!sendType(ascii, false)) return;
-        Log().Report(8, "Opening local file");
+        Log().Report(kLogDetail, "Opening local file");
         BFile file(localPath, O_WRONLY | O_CREAT | O_TRUNC);
         if (!file.isOpen()) {
-            Log().Report(17, "%s\r\n\"%s\"", "Unable to create file", localPath.c_str());
+            Log().Report(kLogError | kLogBox, "%s\r\n\"%s\"", "Unable to create file", localPath.c_str());
             return;
         }
         if (!OpenDataConnection(TakeDataPort(), "RETR " + remotePath, true)) return;
-        Log().Report(8, "Receiving file");
+        Log().Report(kLogDetail, "Receiving file");
         char block[256];
         for (;;) {
             int n = Receive(data_, block, sizeof block);
@@ -387,17 +387,17 @@ bool CHost::ReceiveFile(const std::string& remotePath, const std::string& localP
                 break;
             }
             if (!file.writeAll(block, static_cast<std::size_t>(n))) {
-                Log().Report(17, "%s\r\n\"%s\"", "Unable to write to file", localPath.c_str());
+                Log().Report(kLogError | kLogBox, "%s\r\n\"%s\"", "Unable to write to file", localPath.c_str());
                 return;
             }
         }
     }();
     closeData();
     if (!ended) return false;
-    Log().Report(8, "Waiting for Transfer Complete");
+    Log().Report(kLogDetail, "Waiting for Transfer Complete");
     int code = ReadReply();
     if (code > 0 && code != 226 && !IsCancelRequested())
-        Log().Report(17, "%s failed: %s", ("RETR " + remotePath).c_str(), lastText_.c_str());
+        Log().Report(kLogError | kLogBox, "%s failed: %s", ("RETR " + remotePath).c_str(), lastText_.c_str());
     return code == 226;
 }
 
@@ -410,7 +410,7 @@ bool CHost::ListDirectory(const std::string& path, std::vector<std::string>& lin
         std::string command = "LIST";
         if (!path.empty()) command += " " + path;
         if (!OpenDataConnection(TakeDataPort(), command, true)) return;
-        Log().Report(8, "Waiting for directory listing");
+        Log().Report(kLogDetail, "Waiting for directory listing");
         int r = 0;
         std::string line;
         while (!IsCancelRequested()) {
@@ -434,19 +434,19 @@ bool CHost::ChangeDirectory(const std::string& path, const UploadSettings& setti
     busyStep(true);
     Drain(control_);
     directoryCreated_ = false;
-    Log().Report(8, "Changing host directory to \"%s\"", path.c_str());
+    Log().Report(kLogDetail, "Changing host directory to \"%s\"", path.c_str());
     for (;;) {
         int code = commandReply("CWD " + path);
         if (code <= 0) return networkError();
         if (code == 250) break;
         if (code != 550) {
-            Log().Report(17, "%s: %s", "Change directory command failed", lastText_.c_str());
+            Log().Report(kLogError | kLogBox, "%s: %s", "Change directory command failed", lastText_.c_str());
             return false;
         }
         // Only one try at creating it: a server that says "created" and
         // then still refuses the directory must not loop for ever.
         if (directoryCreated_) {
-            Log().Report(17, "%s: %s", "Change directory command failed", lastText_.c_str());
+            Log().Report(kLogError | kLogBox, "%s: %s", "Change directory command failed", lastText_.c_str());
             return false;
         }
         std::string question = "Host directory \"" + path + "\"\r\ndoes not exist. Create it now?";
@@ -454,7 +454,7 @@ bool CHost::ChangeDirectory(const std::string& path, const UploadSettings& setti
         code = commandReply("MKD " + path);
         if (code <= 0) return networkError();
         if (code != 257) {
-            Log().Report(17, "%s: %s", "Change directory command failed", lastText_.c_str());
+            Log().Report(kLogError | kLogBox, "%s: %s", "Change directory command failed", lastText_.c_str());
             return false;
         }
         directoryCreated_ = true;
@@ -471,52 +471,52 @@ bool CHost::ChangeDirectory(const std::string& path, const UploadSettings& setti
 bool CHost::MakeDirectory(const std::string& path) {
     busyStep(true);
     Drain(control_);
-    Log().Report(8, "Creating host directory \"%s\"", path.c_str());
+    Log().Report(kLogDetail, "Creating host directory \"%s\"", path.c_str());
     int code = commandReply("MKD " + path);
     if (code <= 0) return networkError();
     if (code == 257) return true;
-    Log().Report(17, "%s: %s", "Create directory command failed", lastText_.c_str());
+    Log().Report(kLogError | kLogBox, "%s: %s", "Create directory command failed", lastText_.c_str());
     return false;
 }
 
 bool CHost::Rename(const std::string& from, const std::string& to) {
     busyStep(true);
     Drain(control_);
-    Log().Report(8, "Renaming file from \"%s\" to \"%s\"", from.c_str(), to.c_str());
+    Log().Report(kLogDetail, "Renaming file from \"%s\" to \"%s\"", from.c_str(), to.c_str());
     int code = commandReply("RNFR " + from);
     if (code <= 0) return networkError();
     if (code != 350) {
-        Log().Report(17, "%s: %s", "'Rename from' command failed", lastText_.c_str());
+        Log().Report(kLogError | kLogBox, "%s: %s", "'Rename from' command failed", lastText_.c_str());
         return false;
     }
     code = commandReply("RNTO " + to);
     if (code <= 0) return networkError();
     if (code == 250) return true;
-    Log().Report(17, "%s: %s", "'Rename to' command failed", lastText_.c_str());
+    Log().Report(kLogError | kLogBox, "%s: %s", "'Rename to' command failed", lastText_.c_str());
     return false;
 }
 
 bool CHost::Delete(const std::string& path) {
     busyStep(true);
     Drain(control_);
-    Log().Report(8, "Deleting file \"%s\"", path.c_str());
+    Log().Report(kLogDetail, "Deleting file \"%s\"", path.c_str());
     int code = commandReply("DELE " + path);
     if (code <= 0) return networkError();
     if (code == 250) return true;
-    Log().Report(17, "%s: %s", "Delete command failed", lastText_.c_str());
+    Log().Report(kLogError | kLogBox, "%s: %s", "Delete command failed", lastText_.c_str());
     return false;
 }
 
 bool CHost::SetPermissions(const std::string& path, int mode, const UploadSettings& settings) {
     Drain(control_);
     std::time_t t0 = std::time(nullptr);
-    Log().Report(8, "Changing access permissions for \"%s\"", path.c_str());
+    Log().Report(kLogDetail, "Changing access permissions for \"%s\"", path.c_str());
     char command[64];
     std::snprintf(command, sizeof command, "SITE chmod %03d ", mode);
     int code = commandReply(command + path);
     if (code <= 0) return networkError();
     if (code != 200) {
-        Log().Report(1, "%s: %s", "SITE chmod command failed", lastText_.c_str());
+        Log().Report(kLogError, "%s: %s", "SITE chmod command failed", lastText_.c_str());
         noSite_ = true;
         if (settings.stopOnPermError || !IsConnected()) return false;
     }
@@ -525,7 +525,7 @@ bool CHost::SetPermissions(const std::string& path, int mode, const UploadSettin
 }
 
 bool CHost::DisconnectFtp() {
-    Log().Report(4, "Disconnecting from FTP host");
+    Log().Report(kLogStatus, "Disconnecting from FTP host");
     if (IsConnected() && SendLine(control_, "QUIT")) ReadReply();
     if (control_ >= 0) {
         closeSocket(control_);
@@ -533,7 +533,7 @@ bool CHost::DisconnectFtp() {
     }
     long elapsed = sessionStart_ == 0 ? 1 : secondsSince(sessionStart_);
     if (elapsed < 1) elapsed = 1;
-    Log().Report(8, "Total time was %ld seconds, FTP overhead was %ld%%", elapsed, overhead_ * 100 / elapsed);
+    Log().Report(kLogDetail, "Total time was %ld seconds, FTP overhead was %ld%%", elapsed, overhead_ * 100 / elapsed);
     return true;
 }
 

@@ -1,9 +1,9 @@
 // The HTTP side of CHost: HTTP/1.0 GET, one request per connection.
-#include "app/bfile.h"
-#include "app/cancel.h"
-#include "app/clog.h"
-#include "app/paths.h"
-#include "app/status_win.h"
+#include "base/bfile.h"
+#include "base/cancel.h"
+#include "base/clog.h"
+#include "base/paths.h"
+#include "base/status_win.h"
 #include "net/chost.h"
 #include "net/connect_window.h"
 #include "net/reply_tables.h"
@@ -28,11 +28,11 @@ std::string urlHost(const std::string& url) {
 bool newHttpSocket(int& fd) {
     fd = CreateTcpSocket();
     if (fd < 0) {
-        Log().Report(17, "%s: %s", "Unable to create socket", SocketErrorText(SocketLastError()).c_str());
+        Log().Report(kLogError | kLogBox, "%s: %s", "Unable to create socket", SocketErrorText(SocketLastError()).c_str());
         return false;
     }
     if (BindAny(fd, 0) < 0) {
-        Log().Report(17, "%s: %s", "Unable to bind socket", SocketErrorText(SocketLastError()).c_str());
+        Log().Report(kLogError | kLogBox, "%s: %s", "Unable to bind socket", SocketErrorText(SocketLastError()).c_str());
         return false;
     }
     return true;
@@ -69,7 +69,7 @@ bool CHost::ConnectHttp(const std::string& url, int port) {
             closeSocket(control_);
             if (!newHttpSocket(control_)) return false;
             const std::string host = urlHost(url);
-            Log().Report(4, "Looking up HTTP host: \"%s\"", host.c_str());
+            Log().Report(kLogStatus, "Looking up HTTP host: \"%s\"", host.c_str());
             win.SetLine1("Looking up host:");
             win.SetLine2(host);
             HostEntry entry;
@@ -78,16 +78,16 @@ bool CHost::ConnectHttp(const std::string& url, int port) {
             haveHttpHost_ = true;
             httpPort_ = port;
             std::string at = DottedText(entry.address);
-            Log().Report(4, "Host address = %s @ %s", entry.officialName.c_str(), at.c_str());
+            Log().Report(kLogStatus, "Host address = %s @ %s", entry.officialName.c_str(), at.c_str());
             win.SetLine1("Contacting host:");
             win.SetLine2(url + " @ " + at);
-            Log().Report(4, "Contacting host");
+            Log().Report(kLogStatus, "Contacting host");
             if (ConnectWait(control_, entry.address, port, ui_) < 0) {
                 if (!IsCancelRequested())
-                    Log().Report(17, "%s: %s", "Unable to contact host", SocketErrorText(SocketLastError()).c_str());
+                    Log().Report(kLogError | kLogBox, "%s: %s", "Unable to contact host", SocketErrorText(SocketLastError()).c_str());
                 return false;
             }
-            Log().Report(4, "Host contacted");
+            Log().Report(kLogStatus, "Host contacted");
             return true;
         }();
     }
@@ -99,21 +99,21 @@ bool CHost::Reconnect() {
     closeSocket(control_);
     if (!haveHttpHost_) {
         SetSocketLastError(kSockNotConnected);
-        Log().Report(17, "%s: %s", "Unable to contact host", SocketErrorText(SocketLastError()).c_str());
+        Log().Report(kLogError | kLogBox, "%s: %s", "Unable to contact host", SocketErrorText(SocketLastError()).c_str());
         return false;
     }
     if (!newHttpSocket(control_)) {
         closeSocket(control_);
         return false;
     }
-    Log().Report(4, "Contacting host");
+    Log().Report(kLogStatus, "Contacting host");
     if (ConnectWait(control_, httpHost_.address, httpPort_, ui_) < 0) {
         if (!IsCancelRequested())
-            Log().Report(17, "%s: %s", "Unable to contact host", SocketErrorText(SocketLastError()).c_str());
+            Log().Report(kLogError | kLogBox, "%s: %s", "Unable to contact host", SocketErrorText(SocketLastError()).c_str());
         closeSocket(control_);
         return false;
     }
-    Log().Report(4, "Host contacted");
+    Log().Report(kLogStatus, "Host contacted");
     return true;
 }
 
@@ -126,7 +126,7 @@ int CHost::ReadHttpStatus() {
         if (r <= 0) return r;
         if (line.empty()) {
             if (statusSeen) return code;
-            Log().Report(1, "Got final CR/LF without response code");
+            Log().Report(kLogError, "Got final CR/LF without response code");
             return 0;
         }
         if (statusSeen) continue;
@@ -134,7 +134,7 @@ int CHost::ReadHttpStatus() {
         std::string protocol, word;
         words >> protocol >> word;
         if (protocol.rfind("HTTP/1.", 0) != 0 || word.empty()) {
-            Log().Report(1, "Expecting \"%s\", got \"%s\"", "HTTP/1.", line.c_str());
+            Log().Report(kLogError, "Expecting \"%s\", got \"%s\"", "HTTP/1.", line.c_str());
             return 0;
         }
         bool digits = word.size() == 3;
@@ -142,7 +142,7 @@ int CHost::ReadHttpStatus() {
         code = digits ? std::atoi(word.c_str()) : 0;
         const char* text = HttpStatusText(code);
         if (!text) {
-            Log().Report(1, "Unrecognized response: \"%s\"", word.c_str());
+            Log().Report(kLogError, "Unrecognized response: \"%s\"", word.c_str());
             return code;
         }
         lastCode_ = code;
@@ -152,45 +152,45 @@ int CHost::ReadHttpStatus() {
 }
 
 bool CHost::GetFile(const std::string& path, const std::string& localPath, CStatusWin* status) {
-    Log().Report(4, "Preparing to receive file \"%s\" as \"%s\"", path.c_str(), localPath.c_str());
+    Log().Report(kLogStatus, "Preparing to receive file \"%s\" as \"%s\"", path.c_str(), localPath.c_str());
     if (status) status->SetLine1("Receiving file");
     bool ok = false;
     [&] {
         Drain(control_);
-        Log().Report(4, "Opening local file \"%s\"", localPath.c_str());
+        Log().Report(kLogStatus, "Opening local file \"%s\"", localPath.c_str());
         BFile file(localPath, O_WRONLY | O_CREAT | O_TRUNC);
         if (!file.isOpen()) {
-            Log().Report(17, "%s\r\n\"%s\"", "Unable to create file", localPath.c_str());
+            Log().Report(kLogError | kLogBox, "%s\r\n\"%s\"", "Unable to create file", localPath.c_str());
             return;
         }
         std::string request = "GET " + RequestPath(path) + " HTTP/1.0\r\nUser-Agent: " + kProductName + " " + kVersionBanner + "\r\n";
         if (!SendLine(control_, request)) {
             if (!IsCancelRequested())
-                Log().Report(1, "%s: %s", "Error while waiting for response to GET command:\r\n",
+                Log().Report(kLogError, "%s: %s", "Error while waiting for response to GET command:\r\n",
                              SocketErrorText(SocketLastError()).c_str());
             return;
         }
         int code = ReadHttpStatus();
         if (code == 200) {
-            Log().Report(4, "Receiving file");
+            Log().Report(kLogStatus, "Receiving file");
             char block[256];
             int n = 0;
             for (;;) {
                 n = Receive(control_, block, sizeof block);
                 if (n <= 0) break;
                 if (!file.writeAll(block, static_cast<std::size_t>(n))) {
-                    Log().Report(17, "%s\r\n\"%s\"", "Unable to write to file", localPath.c_str());
+                    Log().Report(kLogError | kLogBox, "%s\r\n\"%s\"", "Unable to write to file", localPath.c_str());
                     return;
                 }
             }
             // A reset or a cancel cut the body short: the file is incomplete.
             if (n < 0 || IsCancelRequested()) return;
-            Log().Report(4, "File \"%s\" received", path.c_str());
+            Log().Report(kLogStatus, "File \"%s\" received", path.c_str());
             ok = true;
         } else if (code > 0) {
-            Log().Report(1, "GET on \"%s\" failed: Error %d", path.c_str(), code);
+            Log().Report(kLogError, "GET on \"%s\" failed: Error %d", path.c_str(), code);
         } else if (!IsCancelRequested()) {
-            Log().Report(1, "%s: %s", "Error while waiting for response to GET command:\r\n",
+            Log().Report(kLogError, "%s: %s", "Error while waiting for response to GET command:\r\n",
                          SocketErrorText(SocketLastError()).c_str());
         }
     }();

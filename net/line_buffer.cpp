@@ -29,6 +29,4 @@ void ForgetLineBuffer(int socket) {
     }
 }
 
-void ClearLineBuffers() { buffers().clear(); }
-
 }  // namespace sl

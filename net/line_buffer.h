@@ -24,6 +24,5 @@ struct PendingBytes {
 PendingBytes& LineBufferFor(int socket);
 // Empties a socket's bytes.
 void ForgetLineBuffer(int socket);
-void ClearLineBuffers();
 
 }  // namespace sl

@@ -1,9 +1,8 @@
 #include "net/socket_io.h"
 
-#include "app/cancel.h"
-#include "app/clog.h"
-#include "app/registry.h"
-#include "app/ui_services.h"
+#include "base/cancel.h"
+#include "base/clog.h"
+#include "base/ui_services.h"
 #include "net/net_settings.h"
 #include "net/socket_errors.h"
 
@@ -58,7 +57,7 @@ bool StartSockets() {
     int probe = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (probe < 0) {
         FailFromErrno();
-        Log().Report(17, "%s: %s", "Unable to initialize Windows Sockets library",
+        Log().Report(kLogError | kLogBox, "%s: %s", "Unable to initialize Windows Sockets library",
                      SocketErrorText(SocketLastError()).c_str());
         return false;
     }
@@ -66,16 +65,19 @@ bool StartSockets() {
     utsname u{};
     std::string description = "POSIX sockets";
     if (::uname(&u) == 0) description += std::string(" on ") + u.sysname + " " + u.release;
-    Log().Report(4, "Winsock is %s %s", description.c_str(), "Running");
+    Log().Report(kLogStatus, "Winsock is %s %s", description.c_str(), "Running");
     g_started = true;
-    App().socketsStarted = true;
     return true;
 }
 
 bool EnsureSocketsStarted() {
-    if (g_started && App().socketsStarted) return true;
+    if (g_started) return true;
     return StartSockets();
 }
+
+bool SocketsStarted() { return g_started; }
+
+void ReleaseSockets() { g_started = false; }
 
 bool IsNumericHost(const std::string& host) {
     for (char c : host)
@@ -228,7 +230,7 @@ int AcceptFrom(int listenFd, const in_addr& peer, UiServices& ui) {
         if (from.sin_family == AF_INET && from.sin_addr.s_addr == peer.s_addr) return fd;
         // Only the server we are logged on to may open the data connection;
         // anyone else could inject or steal file data.
-        Log().Report(2, "Refused data connection from %s", DottedText(from.sin_addr).c_str());
+        Log().Report(kLogWarning, "Refused data connection from %s", DottedText(from.sin_addr).c_str());
         ::close(fd);
     }
 }

@@ -12,11 +12,15 @@ namespace sl {
 
 class UiServices;
 
-// Starts the socket layer once per process (reports "Winsock is %s %s") and
-// sets App().socketsStarted; false when the layer cannot be used.
-bool StartSockets();
+// Starts the socket layer once per process (reports "Winsock is %s %s");
+// false when the layer cannot be used.
+[[nodiscard]] bool StartSockets();
 // Starts it unless it is already started.
-bool EnsureSocketsStarted();
+[[nodiscard]] bool EnsureSocketsStarted();
+// Whether the layer was started and not released since.
+[[nodiscard]] bool SocketsStarted();
+// Marks the layer released at shutdown; the next use starts it again.
+void ReleaseSockets();
 
 // A resolved host: the official name and the first IPv4 address.
 struct HostEntry {

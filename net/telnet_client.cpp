@@ -1,7 +1,7 @@
 // The Telnet side of CHost: connect, log-on scripts, waiting for a text
 // while refusing the server's option requests, and log-off.
-#include "app/cancel.h"
-#include "app/clog.h"
+#include "base/cancel.h"
+#include "base/clog.h"
 #include "net/chost.h"
 #include "net/connect_window.h"
 #include "net/net_settings.h"
@@ -29,30 +29,30 @@ bool CHost::ConnectTelnet(const TelnetSetup& setup, bool runScript, int port) {
             closeSocket(control_);
             control_ = CreateTcpSocket();
             if (control_ < 0) {
-                Log().Report(17, "%s: %s", "Unable to create control socket", SocketErrorText(SocketLastError()).c_str());
+                Log().Report(kLogError | kLogBox, "%s: %s", "Unable to create control socket", SocketErrorText(SocketLastError()).c_str());
                 return false;
             }
             if (BindAny(control_, 0) < 0) {
-                Log().Report(17, "%s: %s", "Unable to bind control socket", SocketErrorText(SocketLastError()).c_str());
+                Log().Report(kLogError | kLogBox, "%s: %s", "Unable to bind control socket", SocketErrorText(SocketLastError()).c_str());
                 return false;
             }
             const std::string host = setup.host.str();
-            Log().Report(4, "Looking up Telnet host: \"%s\"", host.c_str());
+            Log().Report(kLogStatus, "Looking up Telnet host: \"%s\"", host.c_str());
             win.SetLine1("Looking up host:");
             win.SetLine2(host);
             HostEntry entry;
             if (!findHost(host, entry)) return false;
             std::string at = DottedText(entry.address);
-            Log().Report(4, "Host address = %s @ %s", entry.officialName.c_str(), at.c_str());
-            Log().Report(4, "Contacting host");
+            Log().Report(kLogStatus, "Host address = %s @ %s", entry.officialName.c_str(), at.c_str());
+            Log().Report(kLogStatus, "Contacting host");
             win.SetLine1("Contacting host:");
             win.SetLine2(host + " @ " + at);
             if (ConnectWait(control_, entry.address, port, ui_) < 0) {
                 if (!IsCancelRequested())
-                    Log().Report(17, "%s: %s", "Unable to contact host", SocketErrorText(SocketLastError()).c_str());
+                    Log().Report(kLogError | kLogBox, "%s: %s", "Unable to contact host", SocketErrorText(SocketLastError()).c_str());
                 return false;
             }
-            Log().Report(4, "Host contacted");
+            Log().Report(kLogStatus, "Host contacted");
             if (!runScript) {
                 win.SetLine1("Negotiating options...");
                 win.SetLine2("");
@@ -67,16 +67,16 @@ bool CHost::ConnectTelnet(const TelnetSetup& setup, bool runScript, int port) {
                 const std::string text = step.text.str();
                 if (text.empty() && !step.sendCr) continue;
                 if (step.action == 1) {
-                    Log().Report(8, "SEND \"%s\"", text.c_str());
+                    Log().Report(kLogDetail, "SEND \"%s\"", text.c_str());
                     std::string line = step.sendCr ? text + "\r\n" : text;
                     if (SendAll(control_, line.data(), line.size(), ui_) != static_cast<long>(line.size())) {
                         if (!IsCancelRequested())
-                            Log().Report(17, "%s: %s", "Network error", SocketErrorText(SocketLastError()).c_str());
+                            Log().Report(kLogError | kLogBox, "%s: %s", "Network error", SocketErrorText(SocketLastError()).c_str());
                         return false;
                     }
                 } else {
                     std::string waiting = "Waiting for \"" + text + "\"";
-                    Log().Report(4, "%s", waiting.c_str());
+                    Log().Report(kLogStatus, "%s", waiting.c_str());
                     win.SetLine2(waiting);
                     if (!WaitFor(step, setup.timeout)) return false;
                 }
@@ -102,13 +102,13 @@ bool CHost::WaitFor(const TelnetScriptStep& step, int seconds) {
     timer.Start(seconds);
     while (!seen && !IsCancelRequested()) {
         if (timer.Expired()) {
-            Log().Report(17, "Timed out waiting for response from server.");
+            Log().Report(kLogError | kLogBox, "Timed out waiting for response from server.");
             break;
         }
         int ready = PollFor(control_, POLLIN, kWaitSliceMilliseconds);
         if (ready < 0) {
             if (!IsCancelRequested())
-                Log().Report(17, "%s: %s", "Socket select error", SocketErrorText(SocketLastError()).c_str());
+                Log().Report(kLogError | kLogBox, "%s: %s", "Socket select error", SocketErrorText(SocketLastError()).c_str());
             break;
         }
         if (ready == 0) {
@@ -128,20 +128,20 @@ bool CHost::WaitFor(const TelnetScriptStep& step, int seconds) {
             unsigned char answer[3] = {kIac, 0, option};
             switch (command) {
                 case kWill:
-                    Log().Report(8, "Got WILL %u", option);
+                    Log().Report(kLogDetail, "Got WILL %u", option);
                     // The server echoing for us is welcome; any other offer is refused.
                     if (option != kEcho) {
                         answer[1] = kDont;
                         SendAll(control_, answer, 3, ui_);
                     }
                     break;
-                case kWont: Log().Report(8, "Got WONT %u", option); break;
+                case kWont: Log().Report(kLogDetail, "Got WONT %u", option); break;
                 case kDo:
-                    Log().Report(8, "Got DO %u", option);
+                    Log().Report(kLogDetail, "Got DO %u", option);
                     answer[1] = kWont;
                     SendAll(control_, answer, 3, ui_);
                     break;
-                case kDont: Log().Report(8, "Got DONT %u", option); break;
+                case kDont: Log().Report(kLogDetail, "Got DONT %u", option); break;
                 default: break;
             }
             timer.Restart();
@@ -155,7 +155,7 @@ bool CHost::WaitFor(const TelnetScriptStep& step, int seconds) {
         }
         if (window == target) seen = true;
     }
-    if (!window.empty()) Log().Report(8, "RECV \"%s\"", window.c_str());
+    if (!window.empty()) Log().Report(kLogDetail, "RECV \"%s\"", window.c_str());
     return seen;
 }
 

@@ -14,7 +14,6 @@ std::size_t pixelLimit = std::size_t(120) * 1000 * 1000;
 }
 
 void SetImagePixelLimit(std::size_t pixels) { pixelLimit = pixels; }
-std::size_t ImagePixelLimit() { return pixelLimit; }
 
 namespace imaging_detail {
 bool PixelsAllowed(long long width, long long height) {

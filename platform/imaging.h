@@ -73,7 +73,6 @@ struct Dib {
 
 // Pictures above this many pixels are refused before anything is allocated.
 void SetImagePixelLimit(std::size_t pixels);
-std::size_t ImagePixelLimit();
 
 ImageFormat SniffImageFormat(const std::uint8_t* data, std::size_t size);
 // Fills the information from the file's bytes; false when the format is not

@@ -57,15 +57,6 @@ pid_t firstProcess(Match match) {
 
 }  // namespace
 
-std::vector<RunningProcess> RunningProcesses() {
-    std::vector<RunningProcess> all;
-    firstProcess([&](pid_t pid, const std::string& exe) {
-        all.push_back({pid, exe});
-        return false;
-    });
-    return all;
-}
-
 pid_t FindProcessByPath(std::string_view program) {
     if (program.empty()) return 0;
     return firstProcess([&](pid_t, const std::string& exe) { return platform::SameIgnoringCase(exe, program); });

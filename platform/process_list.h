@@ -13,9 +13,6 @@ struct RunningProcess {
     std::string executable;  // the target of /proc/PID/exe
 };
 
-// Every process whose executable can be read (other users' processes are
-// left out because their /proc/PID/exe is closed to us), in PID order.
-std::vector<RunningProcess> RunningProcesses();
 
 // The first running process whose executable path equals `program`,
 // ignoring case; 0 when there is none.

@@ -1,5 +1,5 @@
 // Sound playback through libcanberra: asynchronous, no fallback sound.
-#include "app/sound_output.h"
+#include "platform/sound_output.h"
 
 #include <canberra.h>
 #include <cstdlib>

@@ -1,8 +1,8 @@
 #include "project/cdoc.h"
 
-#include "app/cconfig.h"
-#include "app/clog.h"
-#include "app/paths.h"
+#include "base/settings.h"
+#include "base/clog.h"
+#include "base/paths.h"
 
 #include <algorithm>
 
@@ -12,7 +12,7 @@ namespace {
 const Target kNoTarget{};
 }
 
-CDoc::CDoc(CConfig& config, UiServices& ui) : config_(config), ui_(ui) { palette_ = DrawingPalette(false); }
+CDoc::CDoc(Settings& config, UiServices& ui) : config_(config), ui_(ui) { palette_ = DrawingPalette(false); }
 
 CDoc::~CDoc() {
     if (!path_.empty()) Save();

@@ -19,7 +19,7 @@
 
 namespace sl {
 
-class CConfig;
+class Settings;
 
 // The project file path with its extension replaced by ".bak".
 std::string BackupPathOf(const std::string& projectPath);
@@ -42,7 +42,7 @@ public:
     using Clock = std::function<std::time_t()>;
 
     // Both must outlive the project.
-    CDoc(CConfig& config, UiServices& ui);
+    CDoc(Settings& config, UiServices& ui);
     // Saves first when a project file is in use.
     ~CDoc();
     CDoc(const CDoc&) = delete;
@@ -118,10 +118,8 @@ public:
     void NewProject(const ProjectSettings& settings);
     void NewTarget(const ProjectSettings& settings);
 
-    const Palette& DrawingPaletteColours() const { return palette_; }
-
     // The configuration and the front end the project was made with.
-    CConfig& config() const { return config_; }
+    Settings& config() const { return config_; }
     UiServices& ui() const { return ui_; }
 
     // The project update rebuilds the order list from the old one: this
@@ -147,7 +145,7 @@ private:
     void addTargetEntries(int slot);
     bool writeFile();
 
-    CConfig& config_;
+    Settings& config_;
     UiServices& ui_;
     Clock clock_;
     ProjectHeader header_;

@@ -1,6 +1,6 @@
 #include "project/cdoc_entry.h"
 
-#include "app/clog.h"
+#include "base/clog.h"
 
 namespace sl {
 

@@ -3,7 +3,7 @@
 // 1068-byte record: 24 fixed bytes and four 261-byte text fields.
 #pragma once
 
-#include "app/bytes.h"
+#include "base/bytes.h"
 
 #include <cstdint>
 #include <string>

@@ -1,10 +1,10 @@
 // CDoc: opening, loading and saving the project file.
-#include "app/atomic_file.h"
-#include "app/bfile.h"
-#include "app/cconfig.h"
-#include "app/clog.h"
-#include "app/paths.h"
-#include "app/ui_services.h"
+#include "base/atomic_file.h"
+#include "base/bfile.h"
+#include "base/settings.h"
+#include "base/clog.h"
+#include "base/paths.h"
+#include "base/ui_services.h"
 #include "project/cdoc.h"
 
 #include <cstdio>
@@ -14,7 +14,7 @@ namespace sl {
 
 namespace {
 
-constexpr int kFileError = kLogError | kLogBox;  // kind 17
+constexpr LogKind kFileError = kLogError | kLogBox;
 constexpr long kIdleLimit = 1800;               // seconds counted without asking
 
 void reportFile(const char* what, const std::string& path) {

@@ -1,6 +1,6 @@
 #include "project/cgfx.h"
 
-#include "app/paths.h"
+#include "base/paths.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "project/change_check.h"
 
-#include "app/clog.h"
-#include "app/paths.h"
-#include "app/ui_services.h"
+#include "base/clog.h"
+#include "base/paths.h"
+#include "base/ui_services.h"
 #include "project/cdoc.h"
 #include "project/upload_record_query.h"
 

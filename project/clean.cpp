@@ -1,11 +1,11 @@
 #include "project/clean.h"
 
-#include "app/clog.h"
-#include "app/paths.h"
-#include "app/status_win.h"
-#include "app/ui_services.h"
+#include "base/clog.h"
+#include "base/paths.h"
+#include "base/status_win.h"
+#include "base/ui_services.h"
 #include "project/cdoc.h"
-#include "project/file_kinds.h"
+#include "base/file_kinds.h"
 
 #include <algorithm>
 #include <dirent.h>

@@ -1,10 +1,10 @@
 #include "project/copy_into_project.h"
 
-#include "app/clog.h"
-#include "app/paths.h"
-#include "app/ui_services.h"
+#include "base/clog.h"
+#include "base/paths.h"
+#include "base/ui_services.h"
 #include "project/cdoc.h"
-#include "project/file_kinds.h"
+#include "base/file_kinds.h"
 
 namespace sl {
 

@@ -1,8 +1,8 @@
 #include "project/cthumb.h"
 
-#include "app/cconfig.h"
-#include "app/clog.h"
-#include "app/paths.h"
+#include "base/settings.h"
+#include "base/clog.h"
+#include "base/paths.h"
 #include "project/cgfx.h"
 
 namespace sl {
@@ -105,7 +105,7 @@ int CThumb::InfoFromImage() {
     return 1;
 }
 
-int EntryThumbnail(const CConfig& config, bool drawing, CThumb& thumb) {
+int EntryThumbnail(const Settings& config, bool drawing, CThumb& thumb) {
     const int box = config.values().thumbHeight - 8;
     if (thumb.Find(box, box)) {
         if (thumb.Load(drawing)) return 1;

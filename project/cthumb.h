@@ -10,7 +10,7 @@
 
 namespace sl {
 
-class CConfig;
+class Settings;
 class CDocEntry;
 
 class CThumb {
@@ -66,6 +66,6 @@ private:
 // (thumbnail height - 8) square. A cached one is loaded (with pixels when
 // drawing); else, when drawing and thumbnails are made automatically, one is
 // made; else the image gives its description. 1 when `thumb` has a picture.
-int EntryThumbnail(const CConfig& config, bool drawing, CThumb& thumb);
+int EntryThumbnail(const Settings& config, bool drawing, CThumb& thumb);
 
 }  // namespace sl

@@ -1,6 +1,6 @@
 #include "project/entry_index.h"
 
-#include "app/paths.h"
+#include "base/paths.h"
 
 #include <functional>
 

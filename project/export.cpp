@@ -1,13 +1,13 @@
 #include "project/export.h"
 
-#include "app/atomic_file.h"
-#include "app/cconfig.h"
-#include "app/clog.h"
-#include "app/paths.h"
-#include "app/status_win.h"
-#include "app/ui_services.h"
+#include "base/atomic_file.h"
+#include "base/settings.h"
+#include "base/clog.h"
+#include "base/paths.h"
+#include "base/status_win.h"
+#include "base/ui_services.h"
 #include "project/cdoc.h"
-#include "project/file_kinds.h"
+#include "base/file_kinds.h"
 
 #include <cstdio>
 #include <ctime>

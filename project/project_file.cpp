@@ -1,6 +1,6 @@
 #include "project/project_file.h"
 
-#include "app/bfile.h"
+#include "base/bfile.h"
 
 #include <cstring>
 

@@ -2,7 +2,7 @@
 // order list of L 16-bit entry indices and E entry records.
 #pragma once
 
-#include "app/bytes.h"
+#include "base/bytes.h"
 #include "project/cdoc_entry.h"
 #include "project/target.h"
 

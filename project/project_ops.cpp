@@ -1,15 +1,15 @@
 #include "project/project_ops.h"
 
-#include "app/cconfig.h"
-#include "app/clog.h"
-#include "app/paths.h"
-#include "app/status_win.h"
-#include "app/ui_services.h"
+#include "base/settings.h"
+#include "base/clog.h"
+#include "base/paths.h"
+#include "base/status_win.h"
+#include "base/ui_services.h"
 #include "html/chtmldoc.h"
 #include "html/tag_kinds.h"
 #include "project/cdoc.h"
 #include "project/copy_into_project.h"
-#include "project/file_kinds.h"
+#include "base/file_kinds.h"
 #include "project/thumb_batch.h"
 
 #include <algorithm>
@@ -220,7 +220,7 @@ int AddDocuments(CDoc& doc, const std::vector<std::string>* given) {
             files.push_back(!name.empty() && name[0] == '/' ? name : JoinPath(result.directory, name));
     }
     CStatusWin status(ui);
-    const CConfig& config = doc.config();
+    const Settings& config = doc.config();
     const int box = config.values().thumbHeight - 8;
     for (const std::string& file : files) {
         if (EqualsNoCase(FileNamePart(file), "korbinet.htm")) continue;

@@ -2,7 +2,7 @@
 // as a 2726-byte record.
 #pragma once
 
-#include "app/records.h"
+#include "base/records.h"
 
 #include <cstdint>
 

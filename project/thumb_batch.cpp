@@ -1,7 +1,7 @@
 #include "project/thumb_batch.h"
 
-#include "app/bfile.h"
-#include "app/paths.h"
+#include "base/bfile.h"
+#include "base/paths.h"
 #include "project/cthumb.h"
 #include "project/thumb_cache.h"
 

@@ -26,8 +26,6 @@ public:
     // called before each one with the image, its number from 1 and the count.
     // Returns how many were made.
     int MakeAll(const std::function<void(const std::string&, long, long)>& progress = {});
-    // Forgets what was read from a cache (after it was deleted).
-    void Forget() { caches_.clear(); }
 
 private:
     struct DirectoryCache {

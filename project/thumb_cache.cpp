@@ -1,6 +1,6 @@
 #include "project/thumb_cache.h"
 
-#include "app/paths.h"
+#include "base/paths.h"
 
 #include <unistd.h>
 

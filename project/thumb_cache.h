@@ -4,8 +4,8 @@
 // and a damaged one is detected and replaced.
 #pragma once
 
-#include "app/bfile.h"
-#include "app/bytes.h"
+#include "base/bfile.h"
+#include "base/bytes.h"
 #include "platform/imaging.h"
 
 #include <cstdint>

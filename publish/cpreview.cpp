@@ -1,17 +1,15 @@
 #include "publish/cpreview.h"
 
-#include "app/clog.h"
-#include "app/paths.h"
-#include "app/registry.h"
-#include "app/ui_services.h"
+#include "base/clog.h"
+#include "base/paths.h"
+#include "base/ui_services.h"
 #include "project/cdoc.h"
-#include "project/file_kinds.h"
+#include "base/file_kinds.h"
 #include "publish/local_copy.h"
 
 namespace sl {
 
-CPreview::CPreview(CDoc& project, int target, UiServices* ui)
-    : project_(project), ui_(ui ? *ui : *App().ui), target_(target) {}
+CPreview::CPreview(CDoc& project, int target, UiServices& ui) : project_(project), ui_(ui), target_(target) {}
 
 std::string CPreview::HomePage() const {
     return project_.PreviewDirectory() + project_.GetTarget(target_).homePageLocal.str();
@@ -23,7 +21,7 @@ bool CPreview::PreviewPath(const CDocEntry& entry, std::string& path) {
         return false;
     const long long localTime = FileTime(entry.path());
     if (localTime < 0) {
-        Log().Report(1, "Can't find file \"%s\" for previewing", entry.path().c_str());
+        Log().Report(kLogError, "Can't find file \"%s\" for previewing", entry.path().c_str());
         return false;
     }
     const Target& t = project_.GetTarget(target_);
@@ -50,24 +48,24 @@ bool CPreview::Run() {
     for (int i = 0; i < project_.SlotCount(); ++i) {
         const CDocEntry* e = project_.Slot(i);
         if (!e || e->freeSlot) continue;
-        Log().Report(8, "Checking file \"%s\" for preview", e->path().c_str());
+        Log().Report(kLogDetail, "Checking file \"%s\" for preview", e->path().c_str());
         std::string path;
         if (!PreviewPath(*e, path)) {
-            Log().Report(8, "File \"%s\" not processed for preview", e->path().c_str());
+            Log().Report(kLogDetail, "File \"%s\" not processed for preview", e->path().c_str());
             continue;
         }
         MakeDirectories(DirectoryPart(path));
-        Log().Report(8, "Sending file \"%s\" for preview as \"%s\"", e->path().c_str(), path.c_str());
+        Log().Report(kLogDetail, "Sending file \"%s\" for preview as \"%s\"", e->path().c_str(), path.c_str());
         ExpansionCopy expanded(project_.ProjectDirectory());
         std::string source = e->path();
         if (FileClassOf(e->path()) == kClassHtml) {
             if (!expanded.Expand(e->path())) {
-                Log().Report(17, "Problems replacing macros in\r\n%s, file not published", e->path().c_str());
+                Log().Report(kLogError | kLogBox, "Problems replacing macros in\r\n%s, file not published", e->path().c_str());
                 return false;
             }
             source = expanded.path();
         }
-        if (!CopyFile(source, path)) Log().Report(1, "%s\r\n\"%s\"", "Unable to create file", path.c_str());
+        if (!CopyFile(source, path)) Log().Report(kLogError, "%s\r\n\"%s\"", "Unable to create file", path.c_str());
     }
     return true;
 }

@@ -14,8 +14,8 @@ class UiServices;
 
 class CPreview {
 public:
-    // The project and the UI (App().ui when null) must outlive the object.
-    CPreview(CDoc& project, int target, UiServices* ui = nullptr);
+    // The project and the UI must outlive the object.
+    CPreview(CDoc& project, int target, UiServices& ui);
 
     // Builds the preview; true when every entry was processed.
     bool Run();

@@ -1,20 +1,18 @@
 #include "publish/cpublish.h"
 
-#include "app/clog.h"
-#include "app/paths.h"
-#include "app/registry.h"
-#include "app/status_win.h"
+#include "base/clog.h"
+#include "base/paths.h"
+#include "base/status_win.h"
 #include "project/cdoc.h"
-#include "project/file_kinds.h"
+#include "base/file_kinds.h"
 #include "publish/local_copy.h"
 
 namespace sl {
 
-CPublish::CPublish(CDoc& project, UiServices* ui)
-    : project_(project), ui_(ui ? *ui : *App().ui), valid_(true), allTargets_(true) {}
+CPublish::CPublish(CDoc& project, UiServices& ui) : project_(project), ui_(ui), valid_(true), allTargets_(true) {}
 
-CPublish::CPublish(CDoc& project, int target, UiServices* ui)
-    : project_(project), ui_(ui ? *ui : *App().ui), valid_(true), target_(target) {}
+CPublish::CPublish(CDoc& project, int target, UiServices& ui)
+    : project_(project), ui_(ui), valid_(true), target_(target) {}
 
 bool CPublish::NeedsPublish(const CDocEntry& entry) {
     if (entry.kind == kKindTarget || entry.kind == kKindFolder || entry.kind == kKindUrl || entry.freeSlot)
@@ -23,7 +21,7 @@ bool CPublish::NeedsPublish(const CDocEntry& entry) {
     if (entry.publishName().empty()) return false;
     const long long localTime = FileTime(entry.path());
     if (localTime < 0) {
-        Log().Report(1, "Can't find file \"%s\"", entry.path().c_str());
+        Log().Report(kLogError, "Can't find file \"%s\"", entry.path().c_str());
         return false;
     }
     if (entry.publishMode == kPublishAlways) return true;
@@ -39,7 +37,7 @@ bool CPublish::NeedsPublish(const CDocEntry& entry) {
 bool CPublish::Run() {
     if (!valid_) return false;
     Log().StartNew();
-    Log().Report(4, "Begin publication");
+    Log().Report(kLogStatus, "Begin publication");
     bool ok = true;
     copyFailed_ = false;
     {
@@ -54,12 +52,12 @@ bool CPublish::Run() {
             if (!e || !NeedsPublish(*e)) continue;
             const Target& t = project_.GetTarget(e->target);
             if (t.publishDir.empty()) {
-                Log().Report(18, "The publication directory for target \"%s\" has not been defined.", t.name.c_str());
+                Log().Report(kLogWarning | kLogBox, "The publication directory for target \"%s\" has not been defined.", t.name.c_str());
                 ok = false;
                 break;
             }
             decided_[static_cast<std::size_t>(i)] = 1;
-            Log().Report(8, "%s will be published to %s", e->path().c_str(), e->publishName().c_str());
+            Log().Report(kLogDetail, "%s will be published to %s", e->path().c_str(), e->publishName().c_str());
         }
         if (ok) {
             if (allTargets_) {
@@ -84,19 +82,19 @@ bool CPublish::publishTarget(int t, int place, CStatusWin& status) {
         const CDocEntry* e = project_.Slot(i);
         if (!e || e->target != t || !decided_[static_cast<std::size_t>(i)]) continue;
         const std::string& destination = e->publishName();
-        Log().Report(8, "Processing file \"%s\"", e->path().c_str());
+        Log().Report(kLogDetail, "Processing file \"%s\"", e->path().c_str());
         status.SetLine1(FileNamePart(destination));
         // The copy goes where the target's publication directory says, and
         // never over the file it is made from.
         if (!LiesInside(destination, target.publishDir.str())) {
-            Log().Report(1, "The publication path \"%s\" of \"%s\" lies outside the publication directory \"%s\"; "
+            Log().Report(kLogError, "The publication path \"%s\" of \"%s\" lies outside the publication directory \"%s\"; "
                             "the file is not published.",
                          destination.c_str(), e->path().c_str(), target.publishDir.c_str());
             copyFailed_ = true;
             continue;
         }
         if (SameFile(destination, e->path())) {
-            Log().Report(1, "The publication path of \"%s\" is the file itself; it is not published.",
+            Log().Report(kLogError, "The publication path of \"%s\" is the file itself; it is not published.",
                          e->path().c_str());
             copyFailed_ = true;
             continue;
@@ -106,13 +104,13 @@ bool CPublish::publishTarget(int t, int place, CStatusWin& status) {
         std::string source = e->path();
         if (FileClassOf(e->path()) == kClassHtml) {
             if (!expanded.Expand(e->path())) {
-                Log().Report(1, "Problems replacing macros in\r\n%s, file not published", e->path().c_str());
+                Log().Report(kLogError, "Problems replacing macros in\r\n%s, file not published", e->path().c_str());
                 return false;
             }
             source = expanded.path();
         }
         if (!CopyFile(source, destination)) {
-            Log().Report(1, "%s\r\n\"%s\"", "Unable to create file", destination.c_str());
+            Log().Report(kLogError, "%s\r\n\"%s\"", "Unable to create file", destination.c_str());
             copyFailed_ = true;
         }
     }

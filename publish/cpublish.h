@@ -18,9 +18,9 @@ class CPublish {
 public:
     using Clock = std::function<std::time_t()>;
 
-    // The project and the UI (App().ui when null) must outlive the object.
-    explicit CPublish(CDoc& project, UiServices* ui = nullptr);  // all targets
-    CPublish(CDoc& project, int target, UiServices* ui = nullptr);
+    // The project and the UI must outlive the object.
+    CPublish(CDoc& project, UiServices& ui);  // all targets
+    CPublish(CDoc& project, int target, UiServices& ui);
 
     bool IsValid() const { return valid_; }
     // Publishes; true when every file was processed and copied.

@@ -1,44 +1,47 @@
 // CUpload: construction, the decision rule, the run and the record file.
 #include "publish/cupload.h"
 
-#include "app/cancel.h"
-#include "app/cconfig.h"
-#include "app/clog.h"
-#include "app/csndmgr.h"
-#include "app/paths.h"
-#include "app/registry.h"
+#include "base/cancel.h"
+#include "base/settings.h"
+#include "base/clog.h"
+#include "base/csndmgr.h"
+#include "base/paths.h"
 #include "project/cdoc.h"
 
 #include <new>
 
 namespace sl {
 
-CUpload::CUpload(CDoc& project, UiServices* ui) : CUpload(project, Scope::AllTargets, 0, {}, 0, ui) {}
+CUpload::CUpload(CDoc& project, UiServices& ui, CSndMgr* sounds)
+    : CUpload(project, Scope::AllTargets, 0, {}, 0, ui, sounds) {}
 
-CUpload::CUpload(CDoc& project, int target, UiServices* ui)
-    : CUpload(project, Scope::OneTarget, target, {}, 0, ui) {}
+CUpload::CUpload(CDoc& project, int target, UiServices& ui, CSndMgr* sounds)
+    : CUpload(project, Scope::OneTarget, target, {}, 0, ui, sounds) {}
 
-CUpload::CUpload(CDoc& project, int target, const std::string& localPath, int kind, UiServices* ui)
-    : CUpload(project, Scope::OneFile, target, localPath, kind, ui) {}
+CUpload::CUpload(CDoc& project, int target, const std::string& localPath, int kind, UiServices& ui,
+                 CSndMgr* sounds)
+    : CUpload(project, Scope::OneFile, target, localPath, kind, ui, sounds) {}
 
-CUpload::CUpload(CDoc& project, Scope scope, int target, std::string localPath, int kind, UiServices* ui)
+CUpload::CUpload(CDoc& project, Scope scope, int target, std::string localPath, int kind, UiServices& ui,
+                 CSndMgr* sounds)
     : project_(project),
-      ui_(ui ? *ui : *App().ui),
+      ui_(ui),
+      sounds_(sounds),
       allTargets_(scope == Scope::AllTargets),
       target_(target),
       oneFile_(scope == Scope::OneFile),
       singleFile_(std::move(localPath)),
       singleFileKind_(kind) {
     if (project_.ProjectDirectory().empty()) {
-        Log().Report(17, "The project has no file yet, so it has no directory for its upload record \"%s\".",
+        Log().Report(kLogError | kLogBox, "The project has no file yet, so it has no directory for its upload record \"%s\".",
                      kUploadRecordFile);
         return;
     }
     try {
         if (!ReadUploadRecordFile(RecordPath(), records_))
-            Log().Report(17, "%s\r\n\"%s\"", "Unable to open file", RecordPath().c_str());
+            Log().Report(kLogError | kLogBox, "%s\r\n\"%s\"", "Unable to open file", RecordPath().c_str());
     } catch (const std::bad_alloc&) {
-        Log().Report(17, "Memory allocation error");
+        Log().Report(kLogError | kLogBox, "Memory allocation error");
     }
     valid_ = true;
 }
@@ -55,7 +58,7 @@ bool CUpload::NeedsUpload(const CDocEntry& entry) {
     if (!allTargets_ && entry.target != target_) return false;
     const long long fileTime = FileTime(entry.path());
     if (fileTime < 0) {
-        Log().Report(1, "Can't find file \"%s\"", entry.path().c_str());
+        Log().Report(kLogError, "Can't find file \"%s\"", entry.path().c_str());
         return false;
     }
     if (oneFile_) return entry.path() == singleFile_ && entry.kind == singleFileKind_;
@@ -73,7 +76,7 @@ bool CUpload::NeedsUpload(const CDocEntry& entry) {
 
 bool CUpload::Run() {
     if (!valid_) return false;
-    session_ = std::make_unique<CHost>(&ui_);
+    session_ = std::make_unique<CHost>(ui_);
     CHost& host = *session_;
     std::string title = oneFile_ ? "Uploading" : allTargets_ ? "Uploading project"
                                                             : "Uploading target " + project_.GetTarget(target_).name.str();
@@ -86,7 +89,7 @@ bool CUpload::Run() {
         scan(nullptr);
         if (!IsCancelRequested()) {
             if (filesToSend_ == 0) {
-                Log().Report(20, "Project is up to date; no files to send.");
+                Log().Report(kLogStatus | kLogBox, "Project is up to date; no files to send.");
                 ok = true;
             } else {
                 std::vector<int> targets;
@@ -117,10 +120,9 @@ bool CUpload::Run() {
 
 void CUpload::reportFinish(bool ok) {
     if (IsCancelRequested()) {
-        Log().Report(4, "Upload cancelled");
-    } else if (App().config && App().sound && !App().config->values().soundsOff) {
-        const std::string sound = App().config->soundEvent(kSoundUploadComplete).file.str();
-        if (!sound.empty()) App().sound->Play(sound);
+        Log().Report(kLogStatus, "Upload cancelled");
+    } else if (sounds_) {
+        sounds_->PlayEvent(kSoundUploadComplete);
     }
     ui_.ReloadMessages(!ok);
 }
@@ -129,7 +131,7 @@ bool CUpload::writeRecord() {
     try {
         return WriteUploadRecordFile(RecordPath(), records_.records());
     } catch (const std::bad_alloc&) {
-        Log().Report(17, "Memory allocation error");
+        Log().Report(kLogError | kLogBox, "Memory allocation error");
         return false;
     }
 }

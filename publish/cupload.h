@@ -21,17 +21,18 @@ class CDoc;
 class CDocEntry;
 struct Target;
 class UiServices;
+class CSndMgr;
 
 class CUpload {
 public:
     using Clock = std::function<std::time_t()>;
 
-    // Each form reads "korbinet.upl" of the project. The project and the UI
-    // (App().ui when null) must outlive the upload.
-    explicit CUpload(CDoc& project, UiServices* ui = nullptr);                 // all targets
-    CUpload(CDoc& project, int target, UiServices* ui = nullptr);              // one target
-    CUpload(CDoc& project, int target, const std::string& localPath, int kind,
-            UiServices* ui = nullptr);                                         // one file
+    // Each form reads "korbinet.upl" of the project. The project, the UI and
+    // the sound player (null: silent) must outlive the upload.
+    CUpload(CDoc& project, UiServices& ui, CSndMgr* sounds);              // all targets
+    CUpload(CDoc& project, int target, UiServices& ui, CSndMgr* sounds);  // one target
+    CUpload(CDoc& project, int target, const std::string& localPath, int kind, UiServices& ui,
+            CSndMgr* sounds);                                               // one file
     ~CUpload();
     CUpload(const CUpload&) = delete;
     CUpload& operator=(const CUpload&) = delete;
@@ -73,7 +74,8 @@ public:
 
 private:
     enum class Scope { AllTargets, OneTarget, OneFile };
-    CUpload(CDoc& project, Scope scope, int target, std::string localPath, int kind, UiServices* ui);
+    CUpload(CDoc& project, Scope scope, int target, std::string localPath, int kind, UiServices& ui,
+            CSndMgr* sounds);
 
     std::time_t now() const { return clock_ ? clock_() : std::time(nullptr); }
     const Target& targetOf(const CDocEntry& entry) const;
@@ -90,6 +92,7 @@ private:
 
     CDoc& project_;
     UiServices& ui_;
+    CSndMgr* sounds_;
     bool valid_ = false;
     long filesToSend_ = 0;
     long bytesToSend_ = 0;

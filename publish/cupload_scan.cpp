@@ -1,12 +1,12 @@
 // CUpload's scan: which files go, and how many bytes they will be once
 // their include files are expanded into them.
-#include "app/cancel.h"
-#include "app/clog.h"
-#include "app/paths.h"
+#include "base/cancel.h"
+#include "base/clog.h"
+#include "base/paths.h"
 #include "html/chtmldoc.h"
 #include "html/tag_kinds.h"
 #include "project/cdoc.h"
-#include "project/file_kinds.h"
+#include "base/file_kinds.h"
 #include "publish/cupload.h"
 
 namespace sl {
@@ -56,12 +56,12 @@ void CUpload::scan(std::vector<Planned>* plan) {
             const std::string host = t.ftp.host.str();
             filesToSend_ += 1;
             long size = sizeWithIncludes(*e);
-            Log().Report(8, "%s will be uploaded to %s/%s: %ld bytes", e->path().c_str(), host.c_str(),
+            Log().Report(kLogDetail, "%s will be uploaded to %s/%s: %ld bytes", e->path().c_str(), host.c_str(),
                          e->serverName().c_str(), size);
             if (plan) plan->push_back({e->path(), host, e->serverName(), size});
             if (isHomePage(*e, t)) {
                 const std::string copy = t.remoteDir.str() + t.homePageRemote.str();
-                Log().Report(8, "%s will be uploaded to %s/%s: %ld bytes", e->path().c_str(), host.c_str(),
+                Log().Report(kLogDetail, "%s will be uploaded to %s/%s: %ld bytes", e->path().c_str(), host.c_str(),
                              copy.c_str(), size);
                 if (plan) plan->push_back({e->path(), host, copy, size});
                 homePageCopy_ = true;

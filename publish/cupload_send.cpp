@@ -1,9 +1,9 @@
 // CUpload's transfers: one target over one FTP session, one file at a time.
-#include "app/cancel.h"
-#include "app/clog.h"
-#include "app/paths.h"
+#include "base/cancel.h"
+#include "base/clog.h"
+#include "base/paths.h"
 #include "project/cdoc.h"
-#include "project/file_kinds.h"
+#include "base/file_kinds.h"
 #include "publish/cupload.h"
 #include "publish/local_copy.h"
 #include "publish/remote_names.h"
@@ -30,7 +30,7 @@ bool CUpload::uploadTarget(int t, bool& sent) {
         if (!sent) {
             // The host is needed only when the target has something to send.
             if (hostName.empty()) {
-                Log().Report(18,
+                Log().Report(kLogWarning | kLogBox,
                              "You have not specified an FTP host\nname for target \"%s\";\nthe target cannot be "
                              "uploaded.",
                              target.name.c_str());
@@ -45,7 +45,7 @@ bool CUpload::uploadTarget(int t, bool& sent) {
             }
             sent = true;
             host.SetTransferStatus("Sending files to " + hostName);
-            Log().Report(4, "Sending files");
+            Log().Report(kLogStatus, "Sending files");
         }
         FileResult r = uploadFile(*e, target, e->serverName());
         if (r == FileResult::Failed) {
@@ -62,18 +62,18 @@ bool CUpload::uploadTarget(int t, bool& sent) {
     }
     if (host.IsConnected()) host.DisconnectFtp();
     if (sent && host.noSiteCommand())
-        Log().Report(2, "Your host does not support the FTP SITE command; use Telnet to set access permissions.");
+        Log().Report(kLogWarning, "Your host does not support the FTP SITE command; use Telnet to set access permissions.");
     return ok;
 }
 
 CUpload::FileResult CUpload::uploadFile(const CDocEntry& entry, const Target& target, const std::string& remotePath) {
     CHost& host = *session_;
     const UploadSettings& settings = target.upload;
-    Log().Report(8, "Processing file \"%s\"", entry.path().c_str());
+    Log().Report(kLogDetail, "Processing file \"%s\"", entry.path().c_str());
     const std::string dir = DirectoryPart(remotePath);
     const std::string name = FileNamePart(remotePath) + settings.nameSuffix.str();
     if (!FitsCommandLine(dir) || !IsSendableFileName(name)) {
-        Log().Report(1, "The server name \"%s\" of \"%s\" is not a file name that can be sent; the file is skipped.",
+        Log().Report(kLogError, "The server name \"%s\" of \"%s\" is not a file name that can be sent; the file is skipped.",
                      remotePath.c_str(), entry.path().c_str());
         return FileResult::Refused;
     }
@@ -90,7 +90,7 @@ CUpload::FileResult CUpload::uploadFile(const CDocEntry& entry, const Target& ta
     if (FileClassOf(entry.path()) == kClassHtml) {
         expanded = std::make_unique<ExpansionCopy>(project_.ProjectDirectory());
         if (!expanded->Expand(entry.path())) {
-            Log().Report(1, "Problems replacing macros in\r\n%s, file not uploaded", entry.path().c_str());
+            Log().Report(kLogError, "Problems replacing macros in\r\n%s, file not uploaded", entry.path().c_str());
             return FileResult::Failed;
         }
         source = expanded->path();

@@ -1,6 +1,6 @@
 #include "publish/local_copy.h"
 
-#include "app/paths.h"
+#include "base/paths.h"
 #include "html/macros.h"
 
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "publish/remote_names.h"
 
-#include "app/paths.h"
+#include "base/paths.h"
 
 #include <cstring>
 

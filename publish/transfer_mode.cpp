@@ -1,7 +1,7 @@
 #include "publish/transfer_mode.h"
 
-#include "app/bfile.h"
-#include "app/clog.h"
+#include "base/bfile.h"
+#include "base/clog.h"
 #include "net/chost.h"
 
 namespace sl {
@@ -9,7 +9,7 @@ namespace sl {
 int TransferModeOfFile(const std::string& path) {
     BFile file(path, O_RDONLY);
     if (!file.isOpen()) {
-        Log().Report(17, "%s\r\n\"%s\"", "Unable to open file", path.c_str());
+        Log().Report(kLogError | kLogBox, "%s\r\n\"%s\"", "Unable to open file", path.c_str());
         return kModeBinary;
     }
     unsigned char block[kBFileBufferSize];

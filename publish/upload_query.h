@@ -18,7 +18,7 @@ class UiServices;
 class CUploadQuery {
 public:
     // The project and the UI must outlive the query.
-    explicit CUploadQuery(CDoc& project, UiServices* ui = nullptr);
+    CUploadQuery(CDoc& project, UiServices& ui);
     bool NeedsUpload(const CDocEntry& entry);
     // Re-reads the record when its file changed (or the project moved);
     // callers make one call before each walk over the project.
@@ -26,7 +26,7 @@ public:
 
 private:
     CDoc& project_;
-    UiServices* ui_;
+    UiServices& ui_;
     std::unique_ptr<CUpload> upload_;
     std::string path_;
     long long time_ = -2;
@@ -39,7 +39,7 @@ private:
 template <class Interface>
 class UploadQueryFor final : public Interface {
 public:
-    explicit UploadQueryFor(CDoc& project, UiServices* ui = nullptr) : query_(project, ui) {}
+    UploadQueryFor(CDoc& project, UiServices& ui) : query_(project, ui) {}
     bool NeedsUpload(const CDocEntry& entry) override {
         query_.Refresh();
         return query_.NeedsUpload(entry);

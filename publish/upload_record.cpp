@@ -1,9 +1,9 @@
 #include "publish/upload_record.h"
 
-#include "app/atomic_file.h"
-#include "app/bfile.h"
-#include "app/clog.h"
-#include "app/paths.h"
+#include "base/atomic_file.h"
+#include "base/bfile.h"
+#include "base/clog.h"
+#include "base/paths.h"
 
 #include <cstdio>
 
@@ -163,7 +163,7 @@ bool WriteUploadRecordFile(const std::string& path, const std::vector<UploadReco
     }
     if (ok && !chunk.empty()) ok = out.write(chunk);
     if (ok) ok = out.Commit();
-    if (!ok) Log().Report(17, "%s\r\n\"%s\"", "Unable to create file", path.c_str());
+    if (!ok) Log().Report(kLogError | kLogBox, "%s\r\n\"%s\"", "Unable to create file", path.c_str());
     return ok;
 }
 

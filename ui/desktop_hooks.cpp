@@ -1,19 +1,18 @@
 #include "ui/desktop_hooks.h"
 
-#include "html/doc_link_project.h"
+#include "site/doc_link_project.h"
 #include "project/change_check.h"
 #include "project/project_update.h"
 #include "project/upload_record_query.h"
 #include "publish/upload_query.h"
 
 #include "app/cconfig.h"
-#include "app/clog.h"
+#include "base/clog.h"
 #include "app/coordinator.h"
-#include "app/csndmgr.h"
+#include "base/csndmgr.h"
 #include "app/editor_link.h"
 #include "app/editor_link_server.h"
 #include "app/tools.h"
-#include "html/page_expander.h"
 #include "html/tag_table.h"
 #include "project/cdoc.h"
 #include "ui/kit/accelerators.h"
@@ -70,13 +69,11 @@ QWidget* DesktopShell::MainWindow() const {
 void DesktopShell::LoadTagTable() {
     if (!App().config) return;
     tagTable_ = std::make_unique<CHtmlTagList>(App().config->programDirectory());
-    App().tagTable = tagTable_.get();
-    // Pages shown with expansion go through the HTML layer's macro tags.
-    InstallPageExpander();
+    InstallTagList(tagTable_.get());
 }
 
 void DesktopShell::DestroyTagTable() {
-    if (App().tagTable == tagTable_.get()) App().tagTable = nullptr;
+    if (InstalledTagList() == tagTable_.get()) InstallTagList(nullptr);
     tagTable_.reset();
 }
 
@@ -92,7 +89,7 @@ void DesktopShell::CreateProject() {
 void DesktopShell::StartupChangeCheck() {
     CDoc* doc = App().project;
     if (!doc || !doc->IsOpen()) return;
-    UploadQueryFor<UploadRecordQuery> record(*doc, &ui_);
+    UploadQueryFor<UploadRecordQuery> record(*doc, ui_);
     if (!ChangeCheck(*doc, record)) return;
     ProjectUpdate(*doc, kUpdateMissingThumbnails, true);
     if (showProject) showProject();

@@ -55,7 +55,7 @@ public:
     // exists, the message window until then.
     QWidget* MainWindow() const;
 
-    // Start-up steps 7, 8, 11 to 15 and 18, and shutdown steps 3 to 5.
+    // The front end's steps of start-up and shutdown.
     void LoadTagTable();
     void DestroyTagTable();
     void CreateProject();

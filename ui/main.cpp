@@ -1,6 +1,6 @@
 // siteloom [PROJECT]: the desktop program.
 #include "app/registry.h"
-#include "app/sound_output.h"
+#include "platform/sound_output.h"
 #include "ui/desktop_hooks.h"
 #include "ui/kit/file_dlg.h"
 #include "ui/kit/qt_ui_services.h"

@@ -1,6 +1,6 @@
 #include "app/cconfig.h"
-#include "app/cini.h"
-#include "app/paths.h"
+#include "base/cini.h"
+#include "base/paths.h"
 #include "support/sandbox.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "app/editor_link.h"
 #include "app/editor_link_server.h"
 #include "platform/process_list.h"
-#include "project/file_kinds.h"
+#include "base/file_kinds.h"
 #include "tool_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,9 @@
 #include "app/cconfig.h"
-#include "app/clog.h"
-#include "app/paths.h"
-#include "app/program_dir.h"
+#include "base/clog.h"
+#include "base/paths.h"
+#include "base/program_dir.h"
 #include "app/registry.h"
+#include "net/socket_io.h"
 #include "support/fake_ui.h"
 #include "support/recording_sound.h"
 #include "support/sandbox.h"
@@ -90,7 +91,7 @@ TEST(Application, SecondRunIsNotFirstAndMutedSoundsStaySilent) {
     {
         Application app(ui, sound, hooks);
         app.Startup("");
-        App().socketsStarted = true;
+        ASSERT_TRUE(StartSockets());
         app.Shutdown();
     }
     EXPECT_FALSE(browserAsked);

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "app/bfile.h"
+#include "base/bfile.h"
 #include "support/sandbox.h"
 
 namespace fs = std::filesystem;

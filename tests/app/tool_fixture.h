@@ -3,8 +3,8 @@
 #pragma once
 
 #include "app/cconfig.h"
-#include "app/clog.h"
-#include "app/paths.h"
+#include "base/clog.h"
+#include "base/paths.h"
 #include "app/tool_windows.h"
 #include "app/tools.h"
 #include "support/fake_ui.h"

@@ -1,5 +1,5 @@
 // Runs the real siteloom-cli binary against a private program directory.
-#include "app/paths.h"
+#include "base/paths.h"
 #include "support/cli_runner.h"
 #include "support/sandbox.h"
 

@@ -1,5 +1,5 @@
 // siteloom-cli import-site against a real web server on loopback.
-#include "app/paths.h"
+#include "base/paths.h"
 #include "support/cli_runner.h"
 #include "support/sandbox.h"
 #include "support/web_server.h"

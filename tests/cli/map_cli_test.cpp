@@ -1,6 +1,6 @@
 // siteloom-cli map show and map convert, run as the real binary.
-#include "app/paths.h"
-#include "project/file_kinds.h"
+#include "base/paths.h"
+#include "base/file_kinds.h"
 #include "support/cli_runner.h"
 #include "support/sandbox.h"
 

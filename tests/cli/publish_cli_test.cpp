@@ -1,9 +1,9 @@
 // siteloom-cli upload, publish, preview, record-all and clear-record on a
 // project made here, against a real FTP server on loopback.
 #include "app/cconfig.h"
-#include "app/clog.h"
-#include "app/headless_ui.h"
-#include "app/paths.h"
+#include "base/clog.h"
+#include "base/headless_ui.h"
+#include "base/paths.h"
 #include "net/net_support.cpp"  // the loopback servers of the network tests
 #include "project/cdoc.h"
 

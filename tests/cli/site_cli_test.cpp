@@ -1,6 +1,6 @@
 // The site tool commands of the real siteloom-cli binary on a copy of a
 // fixture site.
-#include "app/paths.h"
+#include "base/paths.h"
 #include "support/cli_runner.h"
 #include "support/sandbox.h"
 

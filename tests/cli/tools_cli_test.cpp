@@ -2,7 +2,7 @@
 // the recording helper.
 #include "app/cconfig.h"
 #include "support/recorder.h"
-#include "app/paths.h"
+#include "base/paths.h"
 #include "support/cli_runner.h"
 #include "support/sandbox.h"
 

@@ -1,9 +1,9 @@
 #include "html/chtmldoc.h"
 
-#include "app/bfile.h"
-#include "app/paths.h"
-#include "app/program_dir.h"
-#include "app/status_win.h"
+#include "base/bfile.h"
+#include "base/paths.h"
+#include "base/program_dir.h"
+#include "base/status_win.h"
 #include "support/captured_log.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // The html, expand and grep commands of the real siteloom-cli binary.
-#include "app/paths.h"
+#include "base/paths.h"
 #include "support/cli_runner.h"
 #include "support/sandbox.h"
 

@@ -1,6 +1,6 @@
 #include "html/ctag.h"
 
-#include "app/bfile.h"
+#include "base/bfile.h"
 #include "support/sandbox.h"
 
 #include <gtest/gtest.h>

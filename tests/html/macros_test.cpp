@@ -1,6 +1,6 @@
 #include "html/macros.h"
 
-#include "app/paths.h"
+#include "base/paths.h"
 #include "support/captured_log.h"
 
 #include <filesystem>

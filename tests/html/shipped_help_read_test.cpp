@@ -1,6 +1,6 @@
 // The help pages are also the sample site: the program's own reader must
 // read every one of them without an error or a warning.
-#include "app/clog.h"
+#include "base/clog.h"
 #include "html/chtmldoc.h"
 #include "support/sandbox.h"
 

@@ -1,6 +1,6 @@
 // The document as the editor uses it: round trips through every map type,
 // companions of a dropped file, the question before a change is thrown away.
-#include "app/paths.h"
+#include "base/paths.h"
 #include "mapfile/cmapfile.h"
 #include "map_test_util.h"
 #include "support/captured_log.h"

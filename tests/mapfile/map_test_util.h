@@ -3,7 +3,7 @@
 #pragma once
 
 #include "mapfile/cmapshape.h"
-#include "project/file_kinds.h"
+#include "base/file_kinds.h"
 #include "support/sandbox.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // siteloom-cli ftp and telnet against real servers on loopback.
 #include "app/cconfig.h"
-#include "app/paths.h"
+#include "base/paths.h"
 #include "net_support.h"
 
 #include <fcntl.h>

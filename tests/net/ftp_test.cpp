@@ -1,4 +1,4 @@
-#include "app/paths.h"
+#include "base/paths.h"
 #include "net_fixture.h"
 
 #include <sys/stat.h>
@@ -53,7 +53,7 @@ TEST_F(NetTest, ReadReplyCases) {
         ScriptedPeer peer;
         peer.Send(c.bytes).Close();
         Attach(peer);
-        CHost host(&ui);
+        CHost host(ui);
         ConnectTo(host, peer);
         EXPECT_EQ(host.ReadReply(), c.code) << c.bytes;
         if (c.text) {
@@ -86,7 +86,7 @@ TEST_F(NetTest, LogOnSequences) {
             first = false;
         }
         Attach(peer);
-        CHost host(&ui);
+        CHost host(ui);
         ui.messages.clear();
         bool ok = host.ConnectFtp(setupFor("127.0.0.1"), peer.port());
         EXPECT_EQ(ok, c.ok) << c.replies.back();
@@ -106,7 +106,7 @@ TEST_F(NetTest, LogOnSequences) {
 TEST_F(NetTest, AutomaticModeChoosesTheTypeByFileKind) {
     ScriptedPeer peer;
     Attach(peer);
-    CHost host(&ui);
+    CHost host(ui);
     ConnectTo(host, peer);
     struct Case {
         const char* name;
@@ -137,7 +137,7 @@ TEST_F(NetTest, AutomaticModeChoosesTheTypeByFileKind) {
 TEST_F(NetTest, LargeFileArrivesWholeWithProgressInSteps) {
     ScriptedPeer peer;
     Attach(peer);
-    CHost host(&ui);
+    CHost host(ui);
     ConnectTo(host, peer);
     host.OpenTransferWindow();
     acceptStore(peer);
@@ -169,7 +169,7 @@ TEST_F(NetTest, DataConnectionFromAnotherAddressIsRefused) {
     peer.ExpectLine().Send("200 Type set\r\n").ExpectLine().Send("200 PORT ok\r\n").ExpectLine().Send("150 Go\r\n");
     peer.IntrudeData("127.0.0.2").ConnectData("127.0.0.1").DataReceiveAll().Send("226 Done\r\n");
     Attach(peer);
-    CHost host(&ui);
+    CHost host(ui);
     ConnectTo(host, peer);
     EXPECT_TRUE(host.SendFile(box.write("a.gif", "GIF89a"), "a.gif", kModeBinary));
     EXPECT_TRUE(peer.intruderClosed);
@@ -182,7 +182,7 @@ TEST_F(NetTest, ThirdFailedDataConnectionIsShownInTheMessageBox) {
     peer.ExpectLine().Send("200 Type set\r\n");
     for (int i = 0; i < 3; ++i) peer.ExpectLine().Send("200 PORT ok\r\n").ExpectLine().Send("425 No data\r\n");
     Attach(peer);
-    CHost host(&ui);
+    CHost host(ui);
     ConnectTo(host, peer);
     EXPECT_FALSE(host.SendFile(box.write("a.txt", "x"), "a.txt", kModeAutomatic));
     auto failures = log.Matching("STOR a.txt failed: Can't open data connection.");
@@ -204,7 +204,7 @@ TEST_F(NetTest, ServerThatNeverConnectsWaitsUntilCancel) {
         peer.Pump();
         if (peer.finished() && ++pumpsAfterScript == 25) RequestCancel();
     };
-    CHost host(&ui);
+    CHost host(ui);
     ConnectTo(host, peer);
     EXPECT_FALSE(host.SendFile(box.write("a.gif", "x"), "a.gif", kModeAutomatic));
     EXPECT_EQ(pumpsAfterScript, 25);
@@ -219,7 +219,7 @@ TEST_F(NetTest, ResetDuringReceiveKeepsWhatArrived) {
     peer.ExpectLine().Send("200 Type set\r\n").ExpectLine().Send("200 PORT ok\r\n").ExpectLine().Send("150 Go\r\n");
     peer.ConnectData().DataSend("first part").Pause(50).DataReset().Send("426 Aborted\r\n");
     Attach(peer);
-    CHost host(&ui);
+    CHost host(ui);
     ConnectTo(host, peer);
     std::string local = box.path("got.bin");
     EXPECT_FALSE(host.ReceiveFile("big.bin", local, kModeBinary));
@@ -246,7 +246,7 @@ TEST_F(NetTest, SitePermissionValues) {
         ScriptedPeer peer;
         peer.ExpectLine().Send(std::string(c.reply) + "\r\n");
         Attach(peer);
-        CHost host(&ui);
+        CHost host(ui);
         ConnectTo(host, peer);
         UploadSettings settings;
         settings.stopOnPermError = c.stop;
@@ -266,7 +266,7 @@ TEST_F(NetTest, CancelDuringLookUpReportsNothing) {
     ui.onPump = [&] {
         if (!ui.connect.events.empty() && ui.connect.events.back() == "line2:localhost") RequestCancel();
     };
-    CHost host(&ui);
+    CHost host(ui);
     EXPECT_FALSE(host.ConnectFtp(setupFor("localhost"), peer.port()));
     EXPECT_TRUE(IsCancelRequested());
     EXPECT_TRUE(ui.messages.empty());
@@ -280,7 +280,7 @@ TEST_F(NetTest, RefusedConnectionIsReported) {
         ScriptedPeer closed;  // a port that was free a moment ago
         port = closed.port();
     }
-    CHost host(&ui);
+    CHost host(ui);
     EXPECT_FALSE(host.ConnectFtp(setupFor("127.0.0.1"), port));
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, "Unable to contact host: Connection refused.");
@@ -302,7 +302,7 @@ struct RealFtp : NetTest {
 };
 
 TEST_F(RealFtp, UploadListPermissionsRenameFetchDelete) {
-    CHost host(&ui);
+    CHost host(ui);
     ASSERT_TRUE(host.ConnectFtp(setupFor("127.0.0.1"), server->port()));
     UploadSettings settings;
     settings.dirPerm = 711;
@@ -348,7 +348,7 @@ TEST_F(RealFtp, UploadListPermissionsRenameFetchDelete) {
 }
 
 TEST_F(RealFtp, MissingDirectoryNotCreatedWhenTheUserSaysNo) {
-    CHost host(&ui);
+    CHost host(ui);
     ASSERT_TRUE(host.ConnectFtp(setupFor("127.0.0.1"), server->port()));
     ui.answers.push_back(Answer::No);
     EXPECT_FALSE(host.ChangeDirectory("nowhere", UploadSettings{}));
@@ -357,7 +357,7 @@ TEST_F(RealFtp, MissingDirectoryNotCreatedWhenTheUserSaysNo) {
 }
 
 TEST_F(RealFtp, WrongPasswordFailsTheLogOn) {
-    CHost host(&ui);
+    CHost host(ui);
     EXPECT_FALSE(host.ConnectFtp(setupFor("127.0.0.1", "webmaster", "wrong"), server->port()));
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, "Login failed: Not logged in.");

@@ -1,5 +1,5 @@
-#include "app/paths.h"
-#include "app/status_win.h"
+#include "base/paths.h"
+#include "base/status_win.h"
 #include "net_fixture.h"
 
 using namespace sl;
@@ -32,7 +32,7 @@ TEST_F(NetTest, HttpResponses) {
         ScriptedPeer peer;
         peer.ExpectLine().ExpectLine().ExpectLine().Send(c.response).Close();
         Attach(peer);
-        CHost host(&ui);
+        CHost host(ui);
         ASSERT_TRUE(host.ConnectHttp("http://127.0.0.1/", peer.port()));
         std::string local = box.path("a.htm");
         CStatusWin status(ui);
@@ -49,7 +49,7 @@ TEST_F(NetTest, HttpBodyCutByAResetFails) {
     ScriptedPeer peer;
     peer.ExpectLine().ExpectLine().ExpectLine().Send("HTTP/1.0 200 OK\r\n\r\nhalf").Pause(50).Reset();
     Attach(peer);
-    CHost host(&ui);
+    CHost host(ui);
     ASSERT_TRUE(host.ConnectHttp("127.0.0.1", peer.port()));
     EXPECT_FALSE(host.GetFile("/a.htm", box.path("a.htm"), nullptr));
     EXPECT_EQ(ReadWholeFile(box.path("a.htm")), "half");
@@ -57,7 +57,7 @@ TEST_F(NetTest, HttpBodyCutByAResetFails) {
 }
 
 TEST_F(NetTest, HttpHostWithPortFailsTheLookUp) {
-    CHost host(&ui);
+    CHost host(ui);
     EXPECT_FALSE(host.ConnectHttp("http://localhost:8080/index.htm"));
     EXPECT_TRUE(log.Has("4 Looking up HTTP host: \"localhost:8080\""));
     ASSERT_EQ(ui.messages.size(), 1u);
@@ -80,7 +80,7 @@ TEST_F(NetTest, HttpFilesFromARealServer) {
     PeerProcess server({"/usr/bin/python3", PeerPath("http_server.py"), www});
     ASSERT_TRUE(server.started());
 
-    CHost host(&ui);
+    CHost host(ui);
     ASSERT_TRUE(host.ConnectHttp("http://localhost/index.htm", server.port()));
     EXPECT_EQ(log.Matching("4 Host address = localhost @ 127.0.0.1").size(), 1u);
     EXPECT_TRUE(host.GetFile("/index.htm", box.path("index.htm"), nullptr));

@@ -3,7 +3,7 @@
 // side by side never compete for the same port.
 #pragma once
 
-#include "app/cancel.h"
+#include "base/cancel.h"
 #include "net/chost.h"
 #include "net/net_settings.h"
 #include "net_support.h"

@@ -2,7 +2,7 @@
 // peer driven by the message pump, and the log of a test read back.
 #pragma once
 
-#include "app/clog.h"
+#include "base/clog.h"
 #include "support/fake_ui.h"
 #include "support/peer_process.h"
 #include "support/sandbox.h"

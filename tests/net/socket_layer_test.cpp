@@ -80,10 +80,10 @@ TEST(CTimer, WholeSecondDeadline) {
     EXPECT_LE(waited, std::chrono::milliseconds(1100));
 }
 
-TEST_F(NetTest, StartSocketsReportsAndSetsTheRegistryFlag) {
-    App().socketsStarted = false;
+TEST_F(NetTest, StartSocketsReportsAndMarksTheLayerStarted) {
+    ReleaseSockets();
     ASSERT_TRUE(StartSockets());
-    EXPECT_TRUE(App().socketsStarted);
+    EXPECT_TRUE(SocketsStarted());
     auto lines = log.Matching("Winsock is ");
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].substr(0, 2), "4 ");
@@ -91,9 +91,9 @@ TEST_F(NetTest, StartSocketsReportsAndSetsTheRegistryFlag) {
 }
 
 TEST_F(NetTest, NewSessionClearsCancelAndStartsTheLog) {
-    Log().Report(4, "left over");
+    Log().Report(kLogStatus, "left over");
     RequestCancel();
-    CHost host(&ui);
+    CHost host(ui);
     EXPECT_FALSE(IsCancelRequested());
     EXPECT_FALSE(host.IsConnected());
     EXPECT_EQ(host.rate(), 3600);
@@ -103,13 +103,13 @@ TEST_F(NetTest, NewSessionClearsCancelAndStartsTheLog) {
 TEST_F(NetTest, DataPortCounterRunsAcrossSessions) {
     SetFirstDataPort(1025);
     SetNextDataPort(0);
-    { CHost a(&ui); }
+    { CHost a(ui); }
     EXPECT_EQ(TakeDataPort(), 1025);
     EXPECT_EQ(TakeDataPort(), 1026);
-    { CHost b(&ui); }
+    { CHost b(ui); }
     EXPECT_EQ(NextDataPort(), 1027);  // a new session keeps counting
     SetNextDataPort(2049);
-    { CHost c(&ui); }
+    { CHost c(ui); }
     EXPECT_EQ(NextDataPort(), 1025);
 }
 
@@ -122,7 +122,7 @@ TEST_F(NetTest, ReadLineSplitsCutsAndSkips) {
     longLine[256] = 'C';
     peer.Send("first\r\n\r\n\nsecond\nthi").Pause(50).Send("rd\r\n" + longLine + "\r\nno\rcr\n");
     Attach(peer);
-    CHost host(&ui);
+    CHost host(ui);
     ConnectTo(host, peer);
     std::string line;
     std::vector<std::string> got;
@@ -143,7 +143,7 @@ TEST_F(NetTest, ReadHeaderLineReturnsEmptyLinesAndLeavesTheRest) {
     ScriptedPeer peer;
     peer.Send("HTTP/1.0 200 OK\r\n\r\nbody");
     Attach(peer);
-    CHost host(&ui);
+    CHost host(ui);
     ConnectTo(host, peer);
     std::string line;
     ASSERT_EQ(host.ReadHeaderLine(host.controlSocket(), line, 5), 1);
@@ -159,7 +159,7 @@ TEST_F(NetTest, ReplySlowerThanTheTimeOutFailsWhileBytesKeepComing) {
     ScriptedPeer peer;
     for (int i = 0; i < 30; ++i) peer.Send("2").Pause(100);
     Attach(peer);
-    CHost host(&ui);
+    CHost host(ui);
     ConnectTo(host, peer);
     std::string line;
     auto start = std::chrono::steady_clock::now();
@@ -175,7 +175,7 @@ TEST_F(NetTest, ReplySlowerThanTheTimeOutFailsWhileBytesKeepComing) {
 TEST_F(NetTest, CancelEndsAWaitQuietly) {
     ScriptedPeer peer;
     Attach(peer);
-    CHost host(&ui);
+    CHost host(ui);
     ConnectTo(host, peer);
     int pumps = 0;
     ui.onPump = [&] {
@@ -195,7 +195,7 @@ TEST_F(NetTest, ResetClosesTheSocketAndTellsTheWindows) {
     ScriptedPeer peer;
     peer.Send("partial").Reset();
     Attach(peer);
-    CHost host(&ui);
+    CHost host(ui);
     ConnectTo(host, peer);
     std::string line;
     int r = host.ReadLine(host.controlSocket(), line, 5);
@@ -209,7 +209,7 @@ TEST_F(NetTest, DrainDiscardsUntilSilenceAndEmptiesTheLineBuffer) {
     ScriptedPeer peer;
     peer.Send("226 late\r\nleft").Pause(15).Send("over\r\n").Pause(200).Send("200 fresh\r\n");
     Attach(peer);
-    CHost host(&ui);
+    CHost host(ui);
     ConnectTo(host, peer);
     std::string line;
     ASSERT_EQ(host.ReadLine(host.controlSocket(), line, 5), 1);
@@ -223,7 +223,7 @@ TEST_F(NetTest, SendEchoedReportsTheEchoCutToTheText) {
     ScriptedPeer peer;
     peer.Send("% ").EchoLine().Send("ok\r\n% ");
     Attach(peer);
-    CHost host(&ui);
+    CHost host(ui);
     ConnectTo(host, peer);
     EXPECT_TRUE(host.SendEchoed(host.controlSocket(), "chmod 644 a"));
     EXPECT_EQ(peer.lines.back(), "chmod 644 a");
@@ -234,7 +234,7 @@ TEST_F(NetTest, SendEchoedReportsTheEchoCutToTheText) {
 TEST_F(NetTest, PasswordNeverReachesTheLog) {
     ScriptedPeer peer;
     Attach(peer);
-    CHost host(&ui);
+    CHost host(ui);
     ConnectTo(host, peer);
     EXPECT_TRUE(host.SendLine(host.controlSocket(), "PASS hunter2"));
     PumpUntil([&] { return !peer.lines.empty(); }, std::chrono::seconds(5), [&] { peer.Pump(); });
@@ -258,7 +258,7 @@ TEST_F(NetTest, ConnectWindowCancelAcknowledgesAndSetsBothFlags) {
 }
 
 TEST_F(NetTest, TransferWindowStatistics) {
-    CHost host(&ui);
+    CHost host(ui);
     host.OpenTransferWindow();
     EXPECT_EQ(ui.transfer.events.at(0), "title:Uploading project");
     host.SetTransferIcon(31);

@@ -31,7 +31,7 @@ TEST_F(NetTest, TelnetOptionsAreRefusedBeforeTheFirstDataByte) {
     // the prompt, with an option command inside it that is only data.
     peer.Send("\xff\xfd\x18\xff\xfb\x01\xff\xfb\x03").Pause(20).Send("x\xff\xfd\x05xy login: ");
     Attach(peer);
-    CHost host(&ui);
+    CHost host(ui);
     ASSERT_TRUE(host.ConnectTelnet(setupWith({step(0, "xy", false), step(0, "login:", false)}), true, peer.port()));
     PumpUntil([&] { return peer.received.size() >= 6; }, std::chrono::seconds(2), [&] { peer.Pump(); });
     EXPECT_EQ(peer.received, "\xff\xfc\x18\xff\xfe\x03");  // WONT 24, DONT 3; no answer to WILL 1 or DO 5
@@ -58,7 +58,7 @@ TEST_F(NetTest, TelnetScriptSteps) {
         ScriptedPeer peer;
         if (*c.server) peer.Send(c.server);
         Attach(peer);
-        CHost host(&ui);
+        CHost host(ui);
         TelnetSetup setup = setupWith(c.steps);
         setup.timeout = 1;
         EXPECT_EQ(host.ConnectTelnet(setup, true, peer.port()), c.ok) << c.server;
@@ -76,7 +76,7 @@ TEST_F(NetTest, TelnetManualLogOnWaitsForTheFirstLine) {
     ScriptedPeer peer;
     peer.Send("\xff\xfd\x1f" "Welcome\r\n");
     Attach(peer);
-    CHost host(&ui);
+    CHost host(ui);
     TelnetSetup setup = setupWith({step(1, "not sent", true)});
     EXPECT_TRUE(host.ConnectTelnet(setup, false, peer.port()));
     PumpUntil([&] { return peer.received.size() >= 3; }, std::chrono::seconds(2), [&] { peer.Pump(); });
@@ -87,7 +87,7 @@ TEST_F(NetTest, TelnetManualLogOnWaitsForTheFirstLine) {
 TEST_F(NetTest, TelnetLogOnAgainstBusyboxTelnetd) {
     PeerProcess server({"/usr/bin/python3", PeerPath("telnet_server.py"), PeerPath("login.sh")});
     ASSERT_TRUE(server.started());
-    CHost host(&ui);
+    CHost host(ui);
     TelnetSetup setup = setupWith({step(0, "login:", false), step(1, "webmaster", true), step(0, "Password:", false),
                                    step(1, "s3cret", true), step(0, "Welcome", false), step(0, "%", false)});
     setup.timeout = 10;
@@ -107,7 +107,7 @@ TEST_F(NetTest, TelnetLogOnAgainstBusyboxTelnetd) {
 TEST_F(NetTest, TelnetWrongPasswordTimesOut) {
     PeerProcess server({"/usr/bin/python3", PeerPath("telnet_server.py"), PeerPath("login.sh")});
     ASSERT_TRUE(server.started());
-    CHost host(&ui);
+    CHost host(ui);
     TelnetSetup setup = setupWith({step(0, "login:", false), step(1, "webmaster", true), step(0, "Password:", false),
                                    step(1, "wrong", true), step(0, "Welcome", false)});
     setup.timeout = 1;

@@ -1,6 +1,6 @@
 // The image readers against real files made by ImageMagick, with
 // ImageMagick's own decoding of each file as the reference.
-#include "app/paths.h"
+#include "base/paths.h"
 #include "platform/imaging.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The project file: golden bytes, refusals of damaged files, the backup,
 // the idle question and failed saves.
-#include "app/paths.h"
+#include "base/paths.h"
 #include "project_fixture.h"
 
 #include <gtest/gtest.h>
@@ -16,12 +16,12 @@ namespace {
 
 // The project of valid.prj, built through the model's own operations.
 void buildFixtureProject(CDoc& doc, const std::string& path) {
-    doc.NewProject(Settings("Fixture Site", path, NamedTarget("Main", "/cgi-bin/")));
+    doc.NewProject(ProjectRecord("Fixture Site", path, NamedTarget("Main", "/cgi-bin/")));
     doc.Insert(-1, MakeEntry(0, kKindDocument, 1, "/site/index.htm", "Home", "index.htm", 1234));
     doc.Insert(-1, MakeEntry(0, kKindImage, 2, "/site/logo.gif", "logo.gif", "logo.gif", 200));
     doc.Insert(-1, MakeEntry(0, kKindDocument, 1, "/site/about.htm", "About", "about.htm", 99));
     doc.Insert(-1, MakeEntry(0, kKindImage, 2, "/site/logo.gif", "logo.gif", "logo.gif", 200));
-    doc.NewTarget(Settings("", "", NamedTarget("Mirror")));
+    doc.NewTarget(ProjectRecord("", "", NamedTarget("Mirror")));
 }
 
 int mode(const std::string& path) {
@@ -220,7 +220,7 @@ TEST(ProjectFile, AFailedSaveLeavesThePreviousFileIntact) {
 
     w.ui.messages.clear();
     auto lost = w.NewDoc();
-    lost->NewProject(Settings("Nowhere", w.box.path("missing/dir/x.prj"), NamedTarget("t")));
+    lost->NewProject(ProjectRecord("Nowhere", w.box.path("missing/dir/x.prj"), NamedTarget("t")));
     EXPECT_EQ(lost->Save(), 0);
     EXPECT_EQ(w.LastMessage(), "Unable to create file\r\n\"" + w.box.path("missing/dir/x.prj") + "\"");
     lost.reset();  // destroying saves again and fails again, quietly for the test

@@ -1,6 +1,6 @@
 // The project model's tables: shared entries, free slots, the order of
 // targets' runs, removal of containers, and the indexes kept in step.
-#include "app/paths.h"
+#include "base/paths.h"
 #include "project_fixture.h"
 
 #include <gtest/gtest.h>
@@ -12,9 +12,9 @@ namespace {
 
 // Main (with CGI-BIN) and Mirror, each with one document.
 void twoTargets(CDoc& doc) {
-    doc.NewProject(Settings("Two", "", NamedTarget("Main", "/cgi-bin/")));
+    doc.NewProject(ProjectRecord("Two", "", NamedTarget("Main", "/cgi-bin/")));
     doc.Insert(-1, MakeEntry(0, kKindDocument, 1, "/s/a.htm", "A"));
-    doc.NewTarget(Settings("", "", NamedTarget("Mirror")));
+    doc.NewTarget(ProjectRecord("", "", NamedTarget("Mirror")));
     doc.Insert(-1, MakeEntry(1, kKindDocument, 1, "/s/m.htm", "M"));
 }
 
@@ -41,7 +41,7 @@ TEST(ProjectModel, NewProjectAndTitle) {
     EXPECT_FALSE(w.doc->IsOpen());
     EXPECT_EQ(w.doc->Title(), "<No project>");
     EXPECT_EQ(w.doc->TargetCount(), 1);
-    w.doc->NewProject(Settings("Site", "/home/u/web/site.prj", NamedTarget("Main", "/cgi-bin/")));
+    w.doc->NewProject(ProjectRecord("Site", "/home/u/web/site.prj", NamedTarget("Main", "/cgi-bin/")));
     EXPECT_EQ(w.doc->Title(), "Site (site.prj)");
     EXPECT_EQ(w.doc->ProjectDirectory(), "/home/u/web/");
     EXPECT_EQ(w.doc->PreviewDirectory(), "/home/u/web/preview/");
@@ -194,7 +194,7 @@ TEST(ProjectModel, EntryTextsAndSizes) {
 TEST(ProjectModel, RememberMapUrl) {
     ProjectWorld w;
     const std::string path = w.box.path("maps.prj");
-    w.doc->NewProject(Settings("Maps", path, NamedTarget("Main")));
+    w.doc->NewProject(ProjectRecord("Maps", path, NamedTarget("Main")));
     for (int i = 0; i < 13; ++i) w.doc->RememberMapUrl("http://x/" + std::to_string(i) + ".map");
     w.doc->RememberMapUrl("http://x/5.map");  // already there: stays where it is
     w.doc->RememberMapUrl("");

@@ -1,6 +1,6 @@
 // CGfx over real image files: loading, the fixed palette, FitInto and the
 // drawing arithmetic.
-#include "app/paths.h"
+#include "base/paths.h"
 #include "project/cgfx.h"
 #include "project_fixture.h"
 

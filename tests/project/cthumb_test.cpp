@@ -1,5 +1,5 @@
 // Thumbnails and the thumbnail cache on real images in a private directory.
-#include "app/paths.h"
+#include "base/paths.h"
 #include "project/cgfx.h"
 #include "project/cthumb.h"
 #include "project_fixture.h"

@@ -1,6 +1,6 @@
 // Export to a directory, the listing file, cleaning the project directory
 // and the sample project.
-#include "app/program_dir.h"
+#include "base/program_dir.h"
 #include "project/clean.h"
 #include "project/export.h"
 #include "project/project_ops.h"

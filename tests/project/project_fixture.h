@@ -3,7 +3,7 @@
 #pragma once
 
 #include "app/cconfig.h"
-#include "app/clog.h"
+#include "base/clog.h"
 #include "project/cdoc.h"
 #include "support/fake_ui.h"
 #include "support/sandbox.h"
@@ -56,7 +56,7 @@ inline Target NamedTarget(const std::string& name, const std::string& cgi = "") 
     return t;
 }
 
-inline ProjectSettings Settings(const std::string& name, const std::string& path, const Target& target) {
+inline ProjectSettings ProjectRecord(const std::string& name, const std::string& path, const Target& target) {
     ProjectSettings s;
     s.name = name;
     s.path = path;

@@ -1,7 +1,7 @@
 // A project over a copy of a fixture site in the test's own directory.
 #pragma once
 
-#include "app/paths.h"
+#include "base/paths.h"
 #include "project/cdoc.h"
 #include "project_fixture.h"
 
@@ -34,7 +34,7 @@ struct SiteWorld : ProjectWorld {
             }
             ::closedir(d);
         }
-        doc->NewProject(Settings("Site", site + "site.prj", NamedTarget("Main", cgi)));
+        doc->NewProject(ProjectRecord("Site", site + "site.prj", NamedTarget("Main", cgi)));
         doc->SetCopyPolicy(kCopyNever);
         config->values().autoThumbnails = 0;
     }

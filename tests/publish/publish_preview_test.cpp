@@ -27,7 +27,7 @@ TEST_F(LocalCopyTest, PublishCopiesWhatIsNewerAndCreatesDirectories) {
     const std::string out = AddFile(0, kKindImage, "o.png", "o", "/www/o.png", 644, box.path("elsewhere/o.png"));
     box.write("pub/c.png", "newer copy");
     SetTime(c, 1000);
-    CPublish publish(*doc, &ui);
+    CPublish publish(*doc, ui);
     EXPECT_FALSE(publish.Run());  // the path outside the publication directory counts as a failure
     EXPECT_EQ(Read(pub + "deep/er/a.htm"), "INC!");
     EXPECT_EQ(Read(pub + "b.png"), "b");
@@ -49,7 +49,7 @@ TEST_F(LocalCopyTest, PublishCopiesWhatIsNewerAndCreatesDirectories) {
     EntryOf(c)->publishMode = kPublishAlways;
     EntryOf(c)->notAfterOn = true;  // outside its date window, which "always" ignores
     EntryOf(c)->notAfter = 1;
-    CPublish again(*doc, &ui);
+    CPublish again(*doc, ui);
     EXPECT_TRUE(again.Run());
     EXPECT_EQ(Read(pub + "b.png"), "b2");
     EXPECT_EQ(Read(pub + "c.png"), "c");
@@ -60,7 +60,7 @@ TEST_F(LocalCopyTest, PublishStopsBeforeCopyingWithoutAPublicationDirectory) {
     Target t = MakeTarget("Live", "/www/");
     NewProject(t);
     AddFile(0, kKindImage, "b.png", "b", "/www/b.png", 644, pub + "b.png");
-    CPublish publish(*doc, 0, &ui);
+    CPublish publish(*doc, 0, ui);
     EXPECT_FALSE(publish.Run());
     ASSERT_FALSE(ui.messages.empty());
     EXPECT_EQ(ui.messages.back().text, "The publication directory for target \"Live\" has not been defined.");
@@ -74,7 +74,7 @@ TEST_F(LocalCopyTest, PublishNeverCopiesAFileOverItself) {
     NewProject(t);
     const std::string a = AddFile(0, kKindImage, "a.png", "precious", "/www/a.png", 644, site + "a.png");
     EntryOf(a)->publishMode = kPublishAlways;
-    CPublish publish(*doc, &ui);
+    CPublish publish(*doc, ui);
     EXPECT_FALSE(publish.Run());
     EXPECT_EQ(Read(a), "precious");
 }
@@ -88,7 +88,7 @@ TEST_F(LocalCopyTest, PreviewPlacesFilesByPublicationPathThenServerPath) {
     AddFile(0, kKindImage, "b.png", "b", "/www/img/b.png");
     const std::string outside = AddFile(0, kKindImage, "c.png", "c", "/elsewhere/c.png");
     const std::string up = AddFile(0, kKindImage, "up.png", "u", "/www/../../up.png");
-    CPreview p(*doc, 0, &ui);
+    CPreview p(*doc, 0, ui);
     EXPECT_TRUE(p.Run());
     EXPECT_FALSE(FileExists(preview + "a.htm"));
     const std::string expanded = Read(preview + "x/a.htm");  // the publication path wins
@@ -99,7 +99,7 @@ TEST_F(LocalCopyTest, PreviewPlacesFilesByPublicationPathThenServerPath) {
     EXPECT_TRUE(log.Has("8 File \"" + up + "\" not processed for preview"));
     EXPECT_EQ(p.HomePage(), preview + "index.htm");
     // A second run copies nothing.
-    CPreview again(*doc, 0, &ui);
+    CPreview again(*doc, 0, ui);
     Log().StartNew();
     EXPECT_TRUE(again.Run());
     EXPECT_TRUE(log.Matching("Sending file").empty());

@@ -3,9 +3,9 @@
 // drain with system-chosen data ports.
 #pragma once
 
-#include "app/cancel.h"
+#include "base/cancel.h"
 #include "app/cconfig.h"
-#include "app/paths.h"
+#include "base/paths.h"
 #include "net/net_settings.h"
 #include "net/net_support.h"
 #include "project/cdoc.h"

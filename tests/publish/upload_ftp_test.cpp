@@ -22,7 +22,7 @@ struct UploadTest : PublishWorld {
         return upload.Run();
     }
     bool RunAll() {
-        CUpload upload(*doc, &ui);
+        CUpload upload(*doc, ui, nullptr);
         return RunUpload(upload);
     }
     std::string Record() const { return ReadWholeFile(site + "korbinet.upl"); }
@@ -155,7 +155,7 @@ TEST_F(UploadTest, OneFileScopeSendsThatFileOnly) {
     NewProject(MakeTarget("Live", "/www/"));
     AddFile(0, kKindDocument, "a.htm", "a\n", "/www/a.htm");
     const std::string b = AddFile(0, kKindDocument, "b.htm", "b\n", "/www/b.htm");
-    CUpload upload(*doc, 0, b, kKindDocument, &ui);
+    CUpload upload(*doc, 0, b, kKindDocument, ui, nullptr);
     ASSERT_TRUE(RunUpload(upload));
     EXPECT_TRUE(FileExists(server + "www/b.htm"));
     EXPECT_FALSE(FileExists(server + "www/a.htm"));

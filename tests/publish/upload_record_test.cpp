@@ -137,13 +137,13 @@ TEST_F(DecisionTest, NeedsUploadFollowsModesRecordsAndDates) {
         e->publishMode = static_cast<std::uint8_t>(c.mode);
         e->notBeforeOn = c.notBefore != 0;
         e->notBefore = c.notBefore;
-        CUpload upload(*doc, &ui);
+        CUpload upload(*doc, ui, nullptr);
         upload.SetClock([&] { return c.now; });
         EXPECT_EQ(upload.NeedsUpload(*e), c.expected) << c.what;
     }
     EntryOf(a)->publishMode = kPublishByDependencies;
     EntryOf(a)->notBeforeOn = false;
-    CUpload all(*doc, &ui);
+    CUpload all(*doc, ui, nullptr);
     EXPECT_TRUE(all.NeedsUpload(*EntryOf(comma)));  // a record line with a comma never matches
     EXPECT_TRUE(all.NeedsUpload(*EntryOf(o)));      // its time differs
     // Date window of a changed file.
@@ -154,11 +154,11 @@ TEST_F(DecisionTest, NeedsUploadFollowsModesRecordsAndDates) {
     EXPECT_FALSE(all.NeedsUpload(*oe));
     oe->notAfterOn = false;
     // Scopes: one target leaves the other target's files alone.
-    CUpload first(*doc, 0, &ui);
+    CUpload first(*doc, 0, ui, nullptr);
     EXPECT_FALSE(first.NeedsUpload(*oe));
-    CUpload oneFile(*doc, other, o, kKindImage, &ui);
+    CUpload oneFile(*doc, other, o, kKindImage, ui, nullptr);
     EXPECT_TRUE(oneFile.NeedsUpload(*oe));
-    CUpload wrongKind(*doc, other, o, kKindOther, &ui);
+    CUpload wrongKind(*doc, other, o, kKindOther, ui, nullptr);
     EXPECT_FALSE(wrongKind.NeedsUpload(*oe));
     // A file that is gone is reported and not sent.
     std::remove(a.c_str());
@@ -170,17 +170,17 @@ TEST_F(DecisionTest, RecordAllAndClearRecord) {
     NewProject(MakeTarget("Live", "/www/"));
     AddFile(0, kKindDocument, "a.htm", "<p>a</p>", "/www/a.htm");
     AddFile(0, kKindImage, "b.png", "b", "/www/b.png");
-    CUpload upload(*doc, &ui);
+    CUpload upload(*doc, ui, nullptr);
     ASSERT_TRUE(upload.RecordAll());
     // Afterwards an automatic upload has nothing to send and makes no connection.
-    CUpload next(*doc, &ui);
+    CUpload next(*doc, ui, nullptr);
     next.SetPorts(1, 1);
     EXPECT_TRUE(next.Run());
     EXPECT_EQ(next.filesToSend(), 0);
     EXPECT_TRUE(log.Has("4 Project is up to date; no files to send."));
     ASSERT_TRUE(next.ClearRecord());
     EXPECT_EQ(ReadWholeFile(site + "korbinet.upl"), "");
-    CUpload cleared(*doc, &ui);
+    CUpload cleared(*doc, ui, nullptr);
     std::vector<CUpload::Planned> plan = cleared.Plan();
     ASSERT_EQ(plan.size(), 2u);
     EXPECT_EQ(plan[0].remotePath, "/www/a.htm");
@@ -194,10 +194,10 @@ TEST_F(DecisionTest, TheQueryBehindAnInterfaceSeesNewRecords) {
     };
     NewProject(MakeTarget("Live", "/www/"));
     const std::string a = AddFile(0, kKindDocument, "a.htm", "a", "/www/a.htm");
-    UploadQueryFor<Query> query(*doc, &ui);
+    UploadQueryFor<Query> query(*doc, ui);
     Query& asked = query;
     EXPECT_TRUE(asked.NeedsUpload(*EntryOf(a)));
-    CUpload upload(*doc, &ui);
+    CUpload upload(*doc, ui, nullptr);
     ASSERT_TRUE(upload.RecordAll());
     EXPECT_FALSE(asked.NeedsUpload(*EntryOf(a)));
     ASSERT_TRUE(upload.ClearRecord());

@@ -67,14 +67,14 @@ TEST_F(PublishWorld, PermissionsThroughTelnetAfterTheUpload) {
     folder.permissions = 711;
     doc->Insert(-1, folder);
     // old.png was sent before: no chmod for it this time.
-    CUpload upload(*doc, &ui);
+    CUpload upload(*doc, ui, nullptr);
     ASSERT_TRUE(upload.IsValid());
     ASSERT_TRUE(upload.RecordAll());
     SetTime(site + "a.htm", 1000000000);
     SetTime(site + "odd name's $(touch x).htm", 1000000000);
     ::chmod((server + "www/img").c_str(), 0755);
 
-    CUpload run(*doc, &ui);
+    CUpload run(*doc, ui, nullptr);
     run.SetPorts(ftp.port(), telnet.port());
     ASSERT_TRUE(run.Run());
     EXPECT_EQ(ModeOf(server + "www/a.htm"), 0640);

@@ -2,7 +2,7 @@
 // (kind, text) pairs.
 #pragma once
 
-#include "app/clog.h"
+#include "base/clog.h"
 #include "support/sandbox.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 // A scripted UiServices: records what was asked and answers from a script.
 #pragma once
 
-#include "app/ui_services.h"
+#include "base/ui_services.h"
 
 #include <deque>
 #include <functional>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/sound_output.h"
+#include "platform/sound_output.h"
 
 #include <string>
 #include <vector>

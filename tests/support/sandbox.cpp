@@ -1,6 +1,6 @@
 #include "support/sandbox.h"
 
-#include "app/paths.h"
+#include "base/paths.h"
 
 #include <cstdlib>
 #include <filesystem>

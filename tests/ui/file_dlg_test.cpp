@@ -1,4 +1,4 @@
-#include "app/paths.h"
+#include "base/paths.h"
 #include "project/thumb_cache.h"
 #include "ui/kit/file_dlg.h"
 #include "ui/kit/file_dlg_list.h"

@@ -1,8 +1,8 @@
 // The FTP session window against a real FTP server on loopback (pyftpdlib,
 // active mode) and against a scripted peer for listings no honest server sends.
-#include "app/cancel.h"
+#include "base/cancel.h"
 #include "app/cconfig.h"
-#include "app/paths.h"
+#include "base/paths.h"
 #include "net/net_settings.h"
 #include "net_support.h"
 #include "ui/kit/statbar.h"

@@ -1,5 +1,5 @@
 #include "app/cconfig.h"
-#include "app/clog.h"
+#include "base/clog.h"
 #include "support/fake_ui.h"
 #include "support/sandbox.h"
 #include "ui/kit/accelerators.h"
@@ -194,7 +194,7 @@ TEST_F(LogWindowTest, CtrlRReloadsThroughTheLoopsPreTranslationAndGoesNoFurther)
     window->view()->setFocus();
     int keysInList = 0;
     KeyCounter counter(window->view(), keysInList);
-    log->Report(1, "File: /site/b.htm Pos: 7 Unreadable");
+    log->Report(kLogError, "File: /site/b.htm Pos: 7 Unreadable");
     EXPECT_EQ(window->view()->count(), 2) << "the log is not watched";
     QTest::keyClick(window->windowHandle(), Qt::Key_R, Qt::ControlModifier);
     EXPECT_EQ(window->view()->count(), 3);
@@ -203,7 +203,7 @@ TEST_F(LogWindowTest, CtrlRReloadsThroughTheLoopsPreTranslationAndGoesNoFurther)
     EXPECT_EQ(keysInList, 0) << "the accelerator's key does not reach the list";
 
     // Once per press: a second report shows after exactly one more reload.
-    log->Report(1, "Another");
+    log->Report(kLogError, "Another");
     QTest::keyClick(window->windowHandle(), Qt::Key_R, Qt::ControlModifier);
     EXPECT_EQ(window->view()->count(), 4);
     // Keys that are no accelerator reach the list.

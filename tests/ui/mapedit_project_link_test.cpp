@@ -1,5 +1,5 @@
 // The map editor's services bound to the open project.
-#include "app/paths.h"
+#include "base/paths.h"
 #include "app/registry.h"
 #include "project/project_fixture.h"
 #include "ui/mapedit/project_link.h"
@@ -13,7 +13,7 @@ TEST(MapEditorProjectLink, NewMapPictureIsCopiedIntoTheProjectAsItsPolicySays) {
     ProjectWorld w;
     const std::string site = w.box.path("site/");
     MakeDirectories(site);
-    w.doc->NewProject(Settings("Site", site + "site.prj", NamedTarget("Main")));
+    w.doc->NewProject(ProjectRecord("Site", site + "site.prj", NamedTarget("Main")));
     w.doc->SetCopyPolicy(kCopyAlways);
     const std::string picture = w.box.write("elsewhere/nav.gif", "GIF89a");
     App().project = w.doc.get();

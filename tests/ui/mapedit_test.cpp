@@ -1,6 +1,6 @@
 #include "app/cconfig.h"
-#include "app/clog.h"
-#include "app/paths.h"
+#include "base/clog.h"
+#include "base/paths.h"
 #include "mapfile/cmapfile.h"
 #include "support/fake_ui.h"
 #include "support/sandbox.h"

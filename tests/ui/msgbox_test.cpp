@@ -1,4 +1,4 @@
-#include "app/clog.h"
+#include "base/clog.h"
 #include "ui/kit/msgbox.h"
 #include "ui/kit/picture.h"
 #include "ui/kit/qt_ui_services.h"
@@ -49,19 +49,19 @@ TEST(MessageBox, KindsShowTheirBitmapTextAndSound) {
     log.SetSounds(false, "error.wav");
 
     struct Case {
-        int kind;
+        LogKind kind;
         const char* text;
         int picture;
         bool sound;
         const char* screenshot;
     } cases[] = {
-        {17, "Unable to open file\r\n\"/tmp/x.htm\"", 1002, true, "msgbox_stop"},
-        {18, "You have not specified a tool to use for files with this extension: .xyz", 1001, true,
+        {kLogError | kLogBox, "Unable to open file\r\n\"/tmp/x.htm\"", 1002, true, "msgbox_stop"},
+        {kLogWarning | kLogBox, "You have not specified a tool to use for files with this extension: .xyz", 1001, true,
          "msgbox_exclamation"},
-        {20, "Project is up to date; no files to send.", 1000, false, "msgbox_information"},
+        {kLogStatus | kLogBox, "Project is up to date; no files to send.", 1000, false, "msgbox_information"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.kind);
+        SCOPED_TRACE(LogKindNumber(c.kind));
         sound.played.clear();
         Shown shown;
         answerBox(shown, c.screenshot);
@@ -75,7 +75,7 @@ TEST(MessageBox, KindsShowTheirBitmapTextAndSound) {
     // The embedded line break shows as two lines in the box.
     Shown shown;
     answerBox(shown, "");
-    log.Report(18, "first line\nsecond line");
+    log.Report(kLogWarning | kLogBox, "first line\nsecond line");
     EXPECT_EQ(shown.text, QStringLiteral("first line\nsecond line"));
 
     // With sounds off the box shows silently.
@@ -83,7 +83,7 @@ TEST(MessageBox, KindsShowTheirBitmapTextAndSound) {
     sound.played.clear();
     Shown quiet;
     answerBox(quiet, "");
-    log.Report(17, "quiet");
+    log.Report(kLogError | kLogBox, "quiet");
     EXPECT_TRUE(quiet.found);
     EXPECT_TRUE(sound.played.empty());
 }

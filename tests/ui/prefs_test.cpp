@@ -1,5 +1,5 @@
 #include "app/cconfig.h"
-#include "app/clog.h"
+#include "base/clog.h"
 #include "ui/prefs/audio_page.h"
 #include "ui/prefs/ftp_page.h"
 #include "ui/prefs/preferences.h"

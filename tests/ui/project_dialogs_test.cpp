@@ -1,6 +1,6 @@
 #include "app/cconfig.h"
-#include "app/clog.h"
-#include "app/paths.h"
+#include "base/clog.h"
+#include "base/paths.h"
 #include "project/cdoc.h"
 #include "ui/dialogs/entry_props.h"
 #include "ui/dialogs/print_listing.h"

@@ -1,6 +1,6 @@
 #include "projwin_fixture.h"
 
-#include "app/paths.h"
+#include "base/paths.h"
 #include "project/cdoc_entry.h"
 #include "ui/kit/accelerators.h"
 #include "ui/projwin/doc_view.h"

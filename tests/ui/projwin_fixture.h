@@ -4,8 +4,8 @@
 #pragma once
 
 #include "app/cconfig.h"
-#include "app/clog.h"
-#include "app/csndmgr.h"
+#include "base/clog.h"
+#include "base/csndmgr.h"
 #include "app/tool_windows.h"
 #include "app/tools.h"
 #include "project/cdoc.h"

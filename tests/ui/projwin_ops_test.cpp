@@ -2,8 +2,8 @@
 // tools and publishing, on a real project and against a real FTP server.
 #include "projwin_fixture.h"
 
-#include "app/log_reader.h"
-#include "app/paths.h"
+#include "base/log_reader.h"
+#include "base/paths.h"
 #include "net/net_settings.h"
 #include "net_support.h"
 #include "project/cthumb.h"

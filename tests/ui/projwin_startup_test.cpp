@@ -1,7 +1,7 @@
 // The project window as the desktop program starts it: made by the shell,
 // given the project named on the command line, and the start-up change check.
 #include "app/cconfig.h"
-#include "app/paths.h"
+#include "base/paths.h"
 #include "app/registry.h"
 #include "project/cdoc.h"
 #include "support/fake_ui.h"

@@ -1,7 +1,7 @@
 // The connect and transfer windows of network sessions, driven by the
 // session layer itself on the offscreen platform.
-#include "app/cancel.h"
-#include "app/clog.h"
+#include "base/cancel.h"
+#include "base/clog.h"
 #include "net/chost.h"
 #include "net/connect_window.h"
 #include "support/sandbox.h"
@@ -99,7 +99,7 @@ TEST_F(SessionWindowTest, CancelInTheConnectWindowEndsAnFtpLogOnQuietly) {
         shownWhileWaiting = win->line2();
     });
     poll.start();
-    CHost host(&ui);
+    CHost host(ui);
     EXPECT_FALSE(host.ConnectFtp(setup, server.port));
     EXPECT_EQ(kind, kConnectFtp);
     EXPECT_EQ(title, QStringLiteral("FTP connection"));
@@ -140,7 +140,7 @@ TEST_F(SessionWindowTest, TransferWindowShowsTheUploadsStatisticsAndHoldsTheSess
     ftp.show();
     telnet.show();
     ui.SetSessionWindows([&] { return std::vector<QWidget*>{&ftp, &telnet}; });
-    CHost host(&ui);
+    CHost host(ui);
     host.OpenTransferWindow();
     auto* view = openWindow<CTransferWinView>("IDD_HOST");
     ASSERT_NE(view, nullptr);

@@ -2,15 +2,16 @@
 // link: real windows on the offscreen platform, the recording helper as
 // the external programs, the link socket served by the program's loop.
 #include "app/cconfig.h"
-#include "app/clog.h"
+#include "base/clog.h"
 #include "app/coordinator.h"
 #include "app/editor_link.h"
 #include "app/editor_link_server.h"
-#include "app/exchange_record.h"
-#include "app/paths.h"
+#include "base/exchange_record.h"
+#include "base/paths.h"
 #include "app/registry.h"
 #include "platform/link_socket.h"
 #include "project/cdoc.h"
+#include "html/tag_table.h"
 #include "support/recorder.h"
 #include "support/recording_sound.h"
 #include "support/sandbox.h"
@@ -260,7 +261,7 @@ TEST_F(ShellTest, AcceleratorsOfTheActiveWindowRunThroughTheLoop) {
     App().config->values().messageLevel = 3;
     log->Reload();
     const int before = log->view()->count();
-    App().log->Report(4, "After the box");
+    App().log->Report(kLogStatus, "After the box");
     bool boxSawKey = false;
     WhenModal(QStringLiteral("IDD_KBN_MSGBOX"), [&](QWidget* box) {
         QTest::keyClick(box->windowHandle(), Qt::Key_R, Qt::ControlModifier);
@@ -330,7 +331,7 @@ TEST_F(ShellTest, TheCommandLineProjectOpensAndIsSavedAtShutdown) {
     EXPECT_TRUE(App().project->IsOpen());
     EXPECT_EQ(App().project->FilePath(), path);
     EXPECT_EQ(App().project->ProjectDirectory(), home.path("site/"));
-    EXPECT_NE(App().tagTable, nullptr);
+    EXPECT_NE(InstalledTagList(), nullptr);
     app->Shutdown();
     EXPECT_EQ(App().project, nullptr);
     EXPECT_TRUE(FileExists(home.path("site/site.bak"))) << "saving made the backup copy first";

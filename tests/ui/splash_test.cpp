@@ -1,4 +1,4 @@
-#include "app/clog.h"
+#include "base/clog.h"
 #include "support/sandbox.h"
 #include "ui/kit/pictures.h"
 #include "ui/kit/splash.h"

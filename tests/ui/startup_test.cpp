@@ -1,6 +1,6 @@
 #include "app/cconfig.h"
-#include "app/clog.h"
-#include "app/paths.h"
+#include "base/clog.h"
+#include "base/paths.h"
 #include "app/registry.h"
 #include "support/recording_sound.h"
 #include "support/sandbox.h"
@@ -114,7 +114,7 @@ TEST_F(DesktopTest, TheMessageWindowStandsAsMainWindowUntilAProjectWindowExists)
     EXPECT_EQ(shell.MainWindow(), log);
     // The start-up banner is in the list once the level shows details.
     App().config->values().messageLevel = 3;
-    App().log->Report(4, "Begin project update");
+    App().log->Report(kLogStatus, "Begin project update");
     ui.ReloadMessages(true);
     EXPECT_TRUE(log->isVisible()) << "brought forward";
     ASSERT_EQ(log->view()->count(), 2);

@@ -1,5 +1,5 @@
-#include "app/cancel.h"
-#include "app/status_win.h"
+#include "base/cancel.h"
+#include "base/status_win.h"
 #include "ui/kit/progress_bar.h"
 #include "ui/kit/qt_ui_services.h"
 #include "ui/kit/status_window.h"

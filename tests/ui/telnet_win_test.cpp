@@ -1,6 +1,6 @@
 // The Telnet window against busybox telnetd on loopback: the log-on script,
 // typing into the terminal, what the host sends back, and the ends of a session.
-#include "app/cancel.h"
+#include "base/cancel.h"
 #include "app/cconfig.h"
 #include "net_support.h"
 #include "ui/kit/toolbar.h"

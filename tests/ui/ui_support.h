@@ -2,7 +2,7 @@
 // event loop until a condition holds, answering modal boxes, screenshots.
 #pragma once
 
-#include "app/program_dir.h"
+#include "base/program_dir.h"
 
 #include <QApplication>
 #include <QString>

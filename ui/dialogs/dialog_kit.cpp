@@ -1,8 +1,8 @@
 #include "ui/dialogs/dialog_kit.h"
 
-#include "app/clog.h"
+#include "base/clog.h"
 #include "app/registry.h"
-#include "app/ui_services.h"
+#include "base/ui_services.h"
 #include "ui/kit/desktop.h"
 #include "ui/kit/text.h"
 
@@ -111,7 +111,7 @@ bool AskYesNoQuestion(QWidget* parent, const std::string& caption, const std::st
 }
 
 void ReportTooLong(const char* field, std::size_t limit) {
-    Log().Report(18, "The %s takes at most %zu characters.", field, limit);
+    Log().Report(kLogWarning | kLogBox, "The %s takes at most %zu characters.", field, limit);
 }
 
 }  // namespace sl::ui

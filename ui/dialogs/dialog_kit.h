@@ -3,7 +3,7 @@
 // they open, and the common OK and Cancel row.
 #pragma once
 
-#include "app/bytes.h"
+#include "base/bytes.h"
 
 #include <QDialog>
 #include <QLabel>

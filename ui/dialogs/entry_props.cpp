@@ -1,6 +1,6 @@
 #include "ui/dialogs/entry_props.h"
 
-#include "app/paths.h"
+#include "base/paths.h"
 #include "ui/kit/text.h"
 
 #include <QButtonGroup>

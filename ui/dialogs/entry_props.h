@@ -6,7 +6,7 @@
 // text 109, 110 "Not after:" with 111 and 112).
 #pragma once
 
-#include "app/ui_services.h"
+#include "base/ui_services.h"
 #include "project/cdoc_entry.h"
 #include "ui/dialogs/dialog_kit.h"
 

@@ -1,10 +1,10 @@
 #include "ui/dialogs/print_listing.h"
 
-#include "app/clog.h"
-#include "app/paths.h"
-#include "app/ui_services.h"
+#include "base/clog.h"
+#include "base/paths.h"
+#include "base/ui_services.h"
 #include "project/cdoc.h"
-#include "project/file_kinds.h"
+#include "base/file_kinds.h"
 #include "ui/kit/draw.h"
 #include "ui/kit/text.h"
 
@@ -73,7 +73,7 @@ int PrintListing(QWidget* owner, const CDoc& doc, UiServices& ui, QPrinter* give
     printer->setDocName(ToQ(fileName));
     QPainter painter;
     if (!painter.begin(printer)) {
-        Log().Report(17, "Printer error");
+        Log().Report(kLogError | kLogBox, "Printer error");
         return 0;
     }
     WaitCursorScope wait(ui);
@@ -121,7 +121,7 @@ int PrintListing(QWidget* owner, const CDoc& doc, UiServices& ui, QPrinter* give
             // A page is ended only when another line follows, so no empty
             // page comes out at the end.
             if (!printer->newPage()) {
-                Log().Report(17, "Printer error");
+                Log().Report(kLogError | kLogBox, "Printer error");
                 ok = false;
                 break;
             }

@@ -1,8 +1,8 @@
 #include "ui/dialogs/project_stats.h"
 
-#include "app/paths.h"
+#include "base/paths.h"
 #include "project/cdoc.h"
-#include "project/file_kinds.h"
+#include "base/file_kinds.h"
 #include "ui/dialogs/dialog_kit.h"
 #include "ui/kit/text.h"
 

@@ -4,7 +4,7 @@
 // font chooser, 104 the colour swatch, 105 the font size.
 #pragma once
 
-#include "app/ui_services.h"
+#include "base/ui_services.h"
 #include "ui/dialogs/dialog_kit.h"
 
 #include <QColor>

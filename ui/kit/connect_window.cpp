@@ -1,6 +1,6 @@
 #include "ui/kit/connect_window.h"
 
-#include "app/clog.h"
+#include "base/clog.h"
 #include "net/connect_window.h"
 #include "ui/kit/desktop.h"
 #include "ui/kit/draw.h"

@@ -4,7 +4,7 @@
 // Cancel button (2) that acknowledges on both lines and cancels the wait.
 #pragma once
 
-#include "app/ui_services.h"
+#include "base/ui_services.h"
 
 #include <QWidget>
 

@@ -11,7 +11,7 @@
 // recent directories.
 #pragma once
 
-#include "app/ui_services.h"
+#include "base/ui_services.h"
 #include "ui/kit/file_dlg_list.h"
 
 #include <QDialog>

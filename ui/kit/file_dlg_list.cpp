@@ -1,6 +1,6 @@
 #include "ui/kit/file_dlg_list.h"
 
-#include "app/paths.h"
+#include "base/paths.h"
 
 #include <algorithm>
 #include <cstdlib>

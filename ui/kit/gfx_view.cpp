@@ -1,6 +1,6 @@
 #include "ui/kit/gfx_view.h"
 
-#include "app/ui_services.h"
+#include "base/ui_services.h"
 #include "project/cgfx.h"
 #include "ui/kit/desktop.h"
 #include "ui/kit/text.h"

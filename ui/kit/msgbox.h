@@ -2,7 +2,7 @@
 // the message text (1001) and the default button "Ok" (1).
 #pragma once
 
-#include "app/ui_services.h"
+#include "base/ui_services.h"
 
 #include <QDialog>
 

@@ -1,6 +1,6 @@
 #include "ui/kit/pictures.h"
 
-#include "app/program_dir.h"
+#include "base/program_dir.h"
 
 #include <QFile>
 #include <QPainter>

@@ -3,7 +3,7 @@
 // wait and busy cursors, all on Qt.
 #pragma once
 
-#include "app/ui_services.h"
+#include "base/ui_services.h"
 
 #include <functional>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "ui/kit/splash.h"
 
-#include "app/clog.h"
+#include "base/clog.h"
 #include "ui/kit/desktop.h"
 #include "ui/kit/draw.h"
 #include "ui/kit/picture.h"

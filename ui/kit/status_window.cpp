@@ -1,7 +1,7 @@
 #include "ui/kit/status_window.h"
 
-#include "app/cancel.h"
-#include "app/clog.h"
+#include "base/cancel.h"
+#include "base/clog.h"
 #include "ui/kit/desktop.h"
 #include "ui/kit/draw.h"
 #include "ui/kit/picture.h"

@@ -3,7 +3,7 @@
 // that starts hidden. It has no caption and cannot be moved.
 #pragma once
 
-#include "app/ui_services.h"
+#include "base/ui_services.h"
 
 #include <QWidget>
 

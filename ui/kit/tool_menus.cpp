@@ -1,7 +1,7 @@
 #include "ui/kit/tool_menus.h"
 
 #include "app/cconfig.h"
-#include "app/paths.h"
+#include "base/paths.h"
 #include "ui/kit/command_item.h"
 #include "ui/kit/text.h"
 

@@ -4,7 +4,7 @@
 // FTP and Telnet windows are disabled.
 #pragma once
 
-#include "app/ui_services.h"
+#include "base/ui_services.h"
 
 #include <QPointer>
 #include <QWidget>

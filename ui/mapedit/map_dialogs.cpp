@@ -1,7 +1,7 @@
 #include "ui/mapedit/map_dialogs.h"
 
-#include "app/paths.h"
-#include "app/ui_services.h"
+#include "base/paths.h"
+#include "base/ui_services.h"
 #include "mapfile/map_types.h"
 #include "ui/kit/desktop.h"
 #include "ui/kit/text.h"

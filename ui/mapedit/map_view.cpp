@@ -1,7 +1,7 @@
 #include "ui/mapedit/map_view.h"
 
 #include "app/cconfig.h"
-#include "app/ui_services.h"
+#include "base/ui_services.h"
 #include "project/cgfx.h"
 #include "ui/kit/command_item.h"
 #include "ui/kit/gfx_view.h"

@@ -1,9 +1,9 @@
 #include "ui/mapedit/map_win.h"
 
 #include "app/cconfig.h"
-#include "app/clog.h"
-#include "app/paths.h"
-#include "app/ui_services.h"
+#include "base/clog.h"
+#include "base/paths.h"
+#include "base/ui_services.h"
 #include "mapfile/cmapfile.h"
 #include "ui/kit/frame_client.h"
 #include "ui/kit/frame_commands.h"
@@ -191,7 +191,7 @@ bool CMapWin::ConfirmClose() { return doc().ConfirmDiscard(); }
 void CMapWin::newMap() {
     const ProjectMapInfo info = project();
     if (!info.open)
-        Log().Report(18,
+        Log().Report(kLogWarning | kLogBox,
                      "You do not have a project file open; %s will not be able to copy any files that you select to the "
                      "project directory.",
                      kProductName);

@@ -1,9 +1,9 @@
 #include "ui/prefs/browser_dlg.h"
 
 #include "app/cconfig.h"
-#include "app/clog.h"
-#include "app/paths.h"
-#include "app/ui_services.h"
+#include "base/clog.h"
+#include "base/paths.h"
+#include "base/ui_services.h"
 #include "ui/kit/desktop.h"
 #include "ui/kit/draw.h"
 #include "ui/kit/text.h"

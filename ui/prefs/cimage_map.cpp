@@ -1,6 +1,6 @@
 #include "ui/prefs/cimage_map.h"
 
-#include "app/program_dir.h"
+#include "base/program_dir.h"
 #include "ui/kit/gfx_view.h"
 
 #include <QKeyEvent>

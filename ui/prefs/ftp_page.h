@@ -9,7 +9,7 @@
 // whole into the fields, and OK stores the name and fields into the target.
 #pragma once
 
-#include "app/records.h"
+#include "base/records.h"
 #include "ui/dialogs/dialog_kit.h"
 #include "ui/prefs/setup_choice.h"
 

@@ -1,7 +1,7 @@
 #include "ui/prefs/preferences.h"
 
-#include "app/clog.h"
-#include "app/paths.h"
+#include "base/clog.h"
+#include "base/paths.h"
 #include "ui/prefs/audio_page.h"
 #include "ui/prefs/ftp_page.h"
 #include "ui/prefs/telnet_page.h"
@@ -46,7 +46,7 @@ bool OpenPreferences(QWidget* owner, CConfig& config, PreferencesHooks hooks) {
         CPreferencesDlg dialog(owner, config, std::move(hooks));
         return dialog.exec() == QDialog::Accepted;
     } catch (const std::bad_alloc&) {
-        Log().Report(17, "Memory allocation error");
+        Log().Report(kLogError | kLogBox, "Memory allocation error");
         return false;
     }
 }

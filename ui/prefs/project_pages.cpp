@@ -1,7 +1,7 @@
 #include "ui/prefs/project_pages.h"
 
-#include "app/clog.h"
-#include "app/paths.h"
+#include "base/clog.h"
+#include "base/paths.h"
 #include "ui/kit/file_dlg.h"
 #include "ui/kit/text.h"
 
@@ -240,19 +240,19 @@ void CHomePagePage::Ok() {
     const std::string remoteDir = TextOf(remoteDir_);
     const std::string publishDir = TextOf(publishDir_);
     if (remoteDir.empty() && publishDir.empty()) {
-        Log().Report(18, "In order to publish this target you must\nspecify either the home directory\non the server or "
+        Log().Report(kLogWarning | kLogBox, "In order to publish this target you must\nspecify either the home directory\non the server or "
                          "the publication\ndirectory on this PC.");
         return;
     }
     if (!remoteDir.empty() && (url_->text().isEmpty() || remoteHome_->text().isEmpty())) {
-        Log().Report(18, "In order to publish this target to a\n server you must specify the URL\nand home page name on "
+        Log().Report(kLogWarning | kLogBox, "In order to publish this target to a\n server you must specify the URL\nand home page name on "
                          "the\nserver in addition to the home directory\non the server.");
         return;
     }
     const std::string remote = DirectoryEnding(remoteDir);
     const std::string publish = DirectoryEnding(publishDir);
     if (!publish.empty() && !projectDir_.empty() && EqualsNoCase(publish, DirectoryEnding(projectDir_))) {
-        Log().Report(2, "The publication directory cannot be the same\nas the project directory; please\nselect another "
+        Log().Report(kLogWarning, "The publication directory cannot be the same\nas the project directory; please\nselect another "
                         "directory.");
         publishDir_->clear();
         publishDir_->setFocus();

@@ -1,8 +1,8 @@
 #include "ui/prefs/project_settings.h"
 
 #include "app/cconfig.h"
-#include "app/clog.h"
-#include "app/paths.h"
+#include "base/clog.h"
+#include "base/paths.h"
 #include "ui/prefs/ftp_page.h"
 #include "ui/prefs/project_pages.h"
 #include "ui/prefs/telnet_page.h"
@@ -67,7 +67,7 @@ std::string CProjectSettingsDlg::MissingSection() const {
 void CProjectSettingsDlg::Ok() {
     const std::string missing = MissingSection();
     if (!missing.empty()) {
-        Log().Report(18,
+        Log().Report(kLogWarning | kLogBox,
                      "You have left one or more required fields blank in the\n%s section of the project dialog "
                      "(required fields\nare those that are marked with an asterisk). Your project\ncannot be saved "
                      "until all of the required fields have been\ncompleted.",
@@ -85,7 +85,7 @@ bool EditProjectSettings(QWidget* owner, const CConfig& config, ProjectSettings&
         settings = dialog.copy();
         return true;
     } catch (const std::bad_alloc&) {
-        Log().Report(17, "Memory allocation error");
+        Log().Report(kLogError | kLogBox, "Memory allocation error");
         return false;
     }
 }

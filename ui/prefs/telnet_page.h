@@ -7,7 +7,7 @@
 // host, prompt character and time-out.
 #pragma once
 
-#include "app/records.h"
+#include "base/records.h"
 #include "ui/dialogs/dialog_kit.h"
 #include "ui/prefs/setup_choice.h"
 

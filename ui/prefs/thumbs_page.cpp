@@ -1,6 +1,6 @@
 #include "ui/prefs/thumbs_page.h"
 
-#include "app/clog.h"
+#include "base/clog.h"
 #include "ui/kit/draw.h"
 #include "ui/kit/text.h"
 
@@ -160,16 +160,16 @@ CThumbsPage::CThumbsPage(QWidget* parent, ConfigValues& values)
     connect(fore, &QPushButton::clicked, this, [this] { chooseColour(v_.textColour); });
     connect(back, &QPushButton::clicked, this, [this] { chooseColour(v_.backColour); });
     connect(font, &QPushButton::clicked, this, [this] { chooseFont(); });
-    Log().Report(8, "WM_INITDIALOG: %d", v_.thumbWidth);
+    Log().Report(kLogDetail, "WM_INITDIALOG: %d", v_.thumbWidth);
 }
 
 void CThumbsPage::setSize(int height) {
     const bool medium = height == 70;
     v_.thumbHeight = static_cast<std::int16_t>(height);
     v_.thumbWidth = static_cast<std::int16_t>(height * 3);
-    if (medium) Log().Report(8, "->DID_THUMBS_MEDIUM: %d", v_.thumbWidth);
+    if (medium) Log().Report(kLogDetail, "->DID_THUMBS_MEDIUM: %d", v_.thumbWidth);
     sample_->Redraw();
-    if (medium) Log().Report(8, "<-DID_THUMBS_MEDIUM: %d", v_.thumbWidth);
+    if (medium) Log().Report(kLogDetail, "<-DID_THUMBS_MEDIUM: %d", v_.thumbWidth);
 }
 
 void CThumbsPage::chooseColour(std::uint32_t& colour) {

@@ -1,6 +1,6 @@
 #include "ui/prefs/tools_page.h"
 
-#include "app/paths.h"
+#include "base/paths.h"
 #include "ui/kit/draw.h"
 #include "ui/kit/file_dlg.h"
 #include "ui/kit/text.h"

@@ -4,7 +4,7 @@
 // Delete change the copy at once.
 #pragma once
 
-#include "app/records.h"
+#include "base/records.h"
 #include "ui/dialogs/dialog_kit.h"
 
 #include <vector>

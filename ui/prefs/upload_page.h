@@ -6,7 +6,7 @@
 // defaults; only OK stores the fields.
 #pragma once
 
-#include "app/records.h"
+#include "base/records.h"
 #include "ui/dialogs/dialog_kit.h"
 
 class QCheckBox;

@@ -1,8 +1,8 @@
 #include "ui/projwin/doc_paint.h"
 
-#include "app/paths.h"
+#include "base/paths.h"
 #include "project/cdoc_entry.h"
-#include "project/file_kinds.h"
+#include "base/file_kinds.h"
 #include "ui/kit/draw.h"
 #include "ui/kit/text.h"
 #include "ui/projwin/doc_view.h"

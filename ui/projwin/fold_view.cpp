@@ -1,11 +1,11 @@
 #include "ui/projwin/fold_view.h"
 
 #include "app/cconfig.h"
-#include "app/paths.h"
+#include "base/paths.h"
 #include "project/cdoc.h"
 #include "project/project_ops.h"
 #include "publish/cupload.h"
-#include "project/file_kinds.h"
+#include "base/file_kinds.h"
 #include "ui/kit/text.h"
 #include "ui/projwin/proj_commands.h"
 #include "ui/projwin/proj_look.h"

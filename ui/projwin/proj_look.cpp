@@ -1,7 +1,7 @@
 #include "ui/projwin/proj_look.h"
 
 #include "app/cconfig.h"
-#include "app/program_dir.h"
+#include "base/program_dir.h"
 #include "project/cdoc_entry.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "ui/projwin/proj_menus.h"
 
 #include "app/cconfig.h"
-#include "app/paths.h"
+#include "base/paths.h"
 #include "ui/kit/text.h"
 #include "ui/projwin/proj_commands.h"
 

@@ -1,6 +1,6 @@
 #include "ui/projwin/proj_rows.h"
 
-#include "app/paths.h"
+#include "base/paths.h"
 #include "project/cdoc.h"
 
 #include <algorithm>

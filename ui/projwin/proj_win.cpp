@@ -1,15 +1,15 @@
 #include "ui/projwin/proj_win.h"
 
 #include "app/cconfig.h"
-#include "app/clog.h"
-#include "app/csndmgr.h"
-#include "app/paths.h"
-#include "app/program_dir.h"
+#include "base/clog.h"
+#include "base/csndmgr.h"
+#include "base/paths.h"
+#include "base/program_dir.h"
 #include "app/tools.h"
-#include "app/ui_services.h"
-#include "html/check_project.h"
-#include "html/import_dir.h"
-#include "html/site_pages.h"
+#include "base/ui_services.h"
+#include "site/check_project.h"
+#include "site/import_dir.h"
+#include "site/site_pages.h"
 #include "project/cdoc.h"
 #include "project/change_check.h"
 #include "project/clean.h"
@@ -22,7 +22,7 @@
 #include "publish/cpublish.h"
 #include "publish/cupload.h"
 #include "publish/upload_query.h"
-#include "project/file_kinds.h"
+#include "base/file_kinds.h"
 #include "ui/dialogs/entry_props.h"
 #include "ui/dialogs/print_listing.h"
 #include "ui/dialogs/project_stats.h"
@@ -44,7 +44,7 @@
 #include "ui/prefs/preferences.h"
 #include "ui/prefs/project_pages.h"
 #include "ui/prefs/project_settings.h"
-#include "html/import_site.h"
+#include "site/import_site.h"
 #include "ui/shell.h"
 
 #include <QAction>
@@ -271,7 +271,7 @@ void CProjWin::DeleteEntry(int position, bool fromDisk) {
     if (fromDisk && !entry.path().empty()) {
         // Only a file is deleted; a directory stays where it is.
         if (::unlink(entry.path().c_str()) != 0 && errno != ENOENT) {
-            Log().Report(17, "%s:\r\n%s", entry.path().c_str(), std::strerror(errno));
+            Log().Report(kLogError | kLogBox, "%s:\r\n%s", entry.path().c_str(), std::strerror(errno));
             return;
         }
     }
@@ -375,7 +375,7 @@ void CProjWin::newTarget() {
 void CProjWin::UploadEntry(int position) {
     CDocEntry entry;
     if (doc_.Get(position, entry) != 0) return;
-    CUpload upload(doc_, entry.target, entry.path(), entry.kind, &ui_);
+    CUpload upload(doc_, entry.target, entry.path(), entry.kind, ui_, links_.sound);
     setPorts(upload);
     if (upload.IsValid()) upload.Run();
 }
@@ -383,7 +383,7 @@ void CProjWin::UploadEntry(int position) {
 UploadRecordQuery& CProjWin::uploadRecord() {
     // The record belongs to the project file; another file, another record.
     if (!uploadRecord_ || uploadRecordOf_ != doc_.FilePath()) {
-        uploadRecord_ = std::make_unique<UploadQueryFor<UploadRecordQuery>>(doc_, &ui_);
+        uploadRecord_ = std::make_unique<UploadQueryFor<UploadRecordQuery>>(doc_, ui_);
         uploadRecordOf_ = doc_.FilePath();
     }
     return *uploadRecord_;
@@ -455,7 +455,7 @@ void CProjWin::browsePublished() {
 }
 
 void CProjWin::browseProject() {
-    CPreview preview(doc_, doc_.CurrentTargetIndex(), &ui_);
+    CPreview preview(doc_, doc_.CurrentTargetIndex(), ui_);
     // The browser comes up whatever the preview gave.
     preview.Run();
     if (links_.tools) links_.tools->ViewInBrowser(preview.HomePage(), false);
@@ -464,7 +464,8 @@ void CProjWin::browseProject() {
 void CProjWin::uploadAll(int target) {
     {
         std::unique_ptr<CUpload> upload =
-            target < 0 ? std::make_unique<CUpload>(doc_, &ui_) : std::make_unique<CUpload>(doc_, target, &ui_);
+            target < 0 ? std::make_unique<CUpload>(doc_, ui_, links_.sound)
+                       : std::make_unique<CUpload>(doc_, target, ui_, links_.sound);
         setPorts(*upload);
         if (upload->IsValid() && upload->Run()) {
             doc_.SetLastUploadTime(std::time(nullptr));
@@ -481,7 +482,7 @@ void CProjWin::setPorts(CUpload& upload) const {
 
 void CProjWin::publishAll(int target) {
     std::unique_ptr<CPublish> publish =
-        target < 0 ? std::make_unique<CPublish>(doc_, &ui_) : std::make_unique<CPublish>(doc_, target, &ui_);
+        target < 0 ? std::make_unique<CPublish>(doc_, ui_) : std::make_unique<CPublish>(doc_, target, ui_);
     if (publish->IsValid() && publish->Run()) doc_.Save();
 }
 
@@ -504,7 +505,9 @@ void CProjWin::Command(int command) {
             ProjectSettings settings = PrefillImportSettings(doc_, ProjectSettings::kDirectoryImport);
             if (!EditProjectSettings(this, config_, settings, doc_.ProjectDirectory())) return;
             ClearViews();
-            ImportDirectory(doc_, settings, ImportDirectoryOf(settings));
+            // Whatever the outcome (the import reports its own failures),
+            // the views show the project as it now stands.
+            (void)ImportDirectory(doc_, settings, ImportDirectoryOf(settings), links_.sound);
             RebuildViews();
             return;
         }
@@ -512,7 +515,7 @@ void CProjWin::Command(int command) {
             ProjectSettings settings = PrefillSiteImportSettings(doc_);
             if (!EditProjectSettings(this, config_, settings, doc_.ProjectDirectory())) return;
             ClearViews();
-            ImportWebSite(doc_, settings);
+            (void)ImportWebSite(doc_, settings, links_.sound);
             RebuildViews();
             return;
         }
@@ -563,8 +566,8 @@ void CProjWin::Command(int command) {
         case kUploadTarget: uploadAll(doc_.CurrentTargetIndex()); return;
         case kPublishProject: publishAll(-1); return;
         case kPublishTarget: publishAll(doc_.CurrentTargetIndex()); return;
-        case kClearDependencies: CUpload(doc_, &ui_).ClearRecord(); return;
-        case kSetDependencies: CUpload(doc_, &ui_).RecordAll(); return;
+        case kClearDependencies: CUpload(doc_, ui_, links_.sound).ClearRecord(); return;
+        case kSetDependencies: CUpload(doc_, ui_, links_.sound).RecordAll(); return;
         case kNotePad: EditFile(config_.programDirectory() + "notepad.txt"); return;
         case kStatistics:
             if (projectOpen()) ShowProjectStatistics(this, doc_);

@@ -1,8 +1,8 @@
 #include "ui/resbrowser/look.h"
 
 #include "app/cconfig.h"
-#include "app/paths.h"
-#include "app/program_dir.h"
+#include "base/paths.h"
+#include "base/program_dir.h"
 #include "ui/kit/command_item.h"
 #include "ui/kit/draw.h"
 #include "ui/kit/text.h"

@@ -1,13 +1,13 @@
 #include "ui/resbrowser/res_doc.h"
 
 #include "app/cconfig.h"
-#include "app/clog.h"
-#include "app/csndmgr.h"
-#include "app/paths.h"
+#include "base/clog.h"
+#include "base/csndmgr.h"
+#include "base/paths.h"
 #include "app/registry.h"
-#include "app/ui_services.h"
+#include "base/ui_services.h"
 #include "project/cthumb.h"
-#include "project/file_kinds.h"
+#include "base/file_kinds.h"
 #include "project/thumb_cache.h"
 #include "ui/kit/command_item.h"
 #include "ui/kit/draw.h"
@@ -424,7 +424,7 @@ void CResDoc::copyToProject() {
     if (::stat(source.c_str(), &a) == 0 && ::stat(destination.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
         a.st_ino == b.st_ino)
         return;
-    if (!CopyFile(source, destination)) Log().Report(17, "File: %s %s", source.c_str(), "Unable to copy file");
+    if (!CopyFile(source, destination)) Log().Report(kLogError | kLogBox, "File: %s %s", source.c_str(), "Unable to copy file");
 }
 
 void CResDoc::rename() {
@@ -448,7 +448,7 @@ void CResDoc::removeSelected() {
     const int row = selectedRow();
     if (row < 0) return;
     if (::unlink(PathOf(row).c_str()) != 0) {
-        Log().Report(2, "File: %s %s", PathOf(row).c_str(), "Unable to delete file");
+        Log().Report(kLogWarning, "File: %s %s", PathOf(row).c_str(), "Unable to delete file");
         return;
     }
     const int index = itemIndex(row);

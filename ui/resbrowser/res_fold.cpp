@@ -1,8 +1,8 @@
 #include "ui/resbrowser/res_fold.h"
 
 #include "app/cconfig.h"
-#include "app/paths.h"
-#include "app/ui_services.h"
+#include "base/paths.h"
+#include "base/ui_services.h"
 #include "ui/kit/text.h"
 #include "ui/resbrowser/look.h"
 

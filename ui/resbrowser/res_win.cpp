@@ -1,8 +1,8 @@
 #include "ui/resbrowser/res_win.h"
 
 #include "app/cconfig.h"
-#include "app/clog.h"
-#include "app/ui_services.h"
+#include "base/clog.h"
+#include "base/ui_services.h"
 #include "ui/kit/frame_client.h"
 #include "ui/kit/frame_commands.h"
 #include "ui/kit/frame_placement.h"

@@ -1,6 +1,6 @@
 #include "ui/resbrowser/volumes.h"
 
-#include "app/paths.h"
+#include "base/paths.h"
 
 #include <algorithm>
 #include <climits>

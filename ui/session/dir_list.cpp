@@ -1,7 +1,7 @@
 #include "ui/session/dir_list.h"
 
-#include "app/paths.h"
-#include "app/ui_services.h"
+#include "base/paths.h"
+#include "base/ui_services.h"
 
 #include <cstdio>
 #include <sys/stat.h>

@@ -24,7 +24,6 @@ public:
     const std::string& directory() const { return directory_; }
     // Without the trailing "/" ("/" itself stays), or "Desktop" at the drive level.
     std::string displayed() const;
-    void SetFilter(std::string filter) { filter_ = filter.empty() ? "*.*" : std::move(filter); }
     // Where the drive level's volumes come from (the mount table unless set).
     void SetVolumeSource(std::function<std::vector<ListEntry>()> source) { volumes_ = std::move(source); }
 

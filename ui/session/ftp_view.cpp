@@ -1,8 +1,8 @@
 #include "ui/session/ftp_view.h"
 
 #include "app/cconfig.h"
-#include "app/csndmgr.h"
-#include "app/paths.h"
+#include "base/csndmgr.h"
+#include "base/paths.h"
 #include "app/registry.h"
 #include "net/connect_window.h"
 #include "project/cdoc.h"
@@ -61,7 +61,7 @@ CFTPView::CFTPView(QWidget* parent, CConfig& config, UiServices& ui)
         UpdateButtons();
         if (state_) state_();
     });
-    host_ = std::make_unique<CHost>(&sessionUi_);
+    host_ = std::make_unique<CHost>(sessionUi_);
     defaultSettings_ = config_.values().uploadDefaults;
 
     local_ = new CDirList(this, sessionUi_);

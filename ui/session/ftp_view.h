@@ -4,7 +4,7 @@
 // window's whole life.
 #pragma once
 
-#include "app/records.h"
+#include "base/records.h"
 #include "net/chost.h"
 #include "ui/session/session_ui.h"
 

@@ -1,7 +1,7 @@
 #include "ui/session/ftp_win.h"
 
 #include "app/cconfig.h"
-#include "app/clog.h"
+#include "base/clog.h"
 #include "net/chost.h"
 #include "ui/kit/draw.h"
 #include "ui/kit/frame_client.h"

@@ -1,6 +1,6 @@
 #include "ui/session/list_entry.h"
 
-#include "app/paths.h"
+#include "base/paths.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -2,7 +2,7 @@
 // 14-pixel lines, errors and warnings in red, the selection white on dark blue.
 #pragma once
 
-#include "app/log_reader.h"
+#include "base/log_reader.h"
 
 #include <QListWidget>
 

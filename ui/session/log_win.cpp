@@ -1,10 +1,10 @@
 #include "ui/session/log_win.h"
 
 #include "app/cconfig.h"
-#include "app/clog.h"
-#include "app/log_reader.h"
-#include "app/ui_services.h"
-#include "project/file_kinds.h"
+#include "base/clog.h"
+#include "base/log_reader.h"
+#include "base/ui_services.h"
+#include "base/file_kinds.h"
 #include "ui/kit/frame_client.h"
 #include "ui/kit/frame_commands.h"
 #include "ui/kit/frame_placement.h"
@@ -139,7 +139,7 @@ void CLogWin::Reload() {
     view_->SetEntries({});
     const std::string path = logPath();
     if (!ReadLogFile(path, config_.values().messageLevel, entries)) {
-        Log().Report(17, "%s\r\n\"%s\"", "Unable to create file", path.c_str());
+        Log().Report(kLogError | kLogBox, "%s\r\n\"%s\"", "Unable to create file", path.c_str());
         return;
     }
     view_->SetEntries(std::move(entries));

@@ -1,7 +1,7 @@
 #include "ui/session/session_dialogs.h"
 
 #include "app/cconfig.h"
-#include "app/clog.h"
+#include "base/clog.h"
 #include "ui/kit/text.h"
 #include "ui/shell.h"
 
@@ -38,7 +38,7 @@ QLineEdit* field(QWidget* parent, int id, int limit) {
 template <std::size_t N>
 bool storeText(FixedText<N>& target, const QString& text, const char* fieldName) {
     if (target.assign(FromQ(text))) return true;
-    Log().Report(18, "The %s may hold at most %d characters.", fieldName, static_cast<int>(N - 1));
+    Log().Report(kLogWarning | kLogBox, "The %s may hold at most %d characters.", fieldName, static_cast<int>(N - 1));
     return false;
 }
 

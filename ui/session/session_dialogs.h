@@ -4,7 +4,7 @@
 // control carries its number as its object name.
 #pragma once
 
-#include "app/records.h"
+#include "base/records.h"
 
 #include <QDialog>
 

@@ -1,6 +1,6 @@
 #include "ui/session/session_pictures.h"
 
-#include "app/program_dir.h"
+#include "base/program_dir.h"
 #include "ui/session/list_entry.h"
 
 #include <QFile>

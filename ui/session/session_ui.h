@@ -3,7 +3,7 @@
 // the window that owns the session, so its buttons follow at once.
 #pragma once
 
-#include "app/ui_services.h"
+#include "base/ui_services.h"
 
 #include <functional>
 

@@ -1,7 +1,7 @@
 #include "ui/session/telnet_win.h"
 
 #include "app/cconfig.h"
-#include "app/clog.h"
+#include "base/clog.h"
 #include "ui/kit/frame_client.h"
 #include "ui/kit/frame_commands.h"
 #include "ui/kit/frame_placement.h"

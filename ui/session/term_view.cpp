@@ -1,9 +1,9 @@
 #include "ui/session/term_view.h"
 
-#include "app/cancel.h"
+#include "base/cancel.h"
 #include "app/cconfig.h"
-#include "app/clog.h"
-#include "app/csndmgr.h"
+#include "base/clog.h"
+#include "base/csndmgr.h"
 #include "app/registry.h"
 #include "net/socket_errors.h"
 #include "net/socket_io.h"
@@ -53,7 +53,7 @@ CTermView::CTermView(QWidget* parent, CConfig& config, UiServices& ui)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setCursor(Qt::ArrowCursor);
     sessionUi_.SetStateHandler([this] { stateChanged(); });
-    host_ = std::make_unique<CHost>(&sessionUi_);
+    host_ = std::make_unique<CHost>(sessionUi_);
     screen_.SetBeepHandler([] { QApplication::beep(); });
 
     // The nearest installed fixed-pitch face; 12 pixels stay readable on
@@ -138,7 +138,7 @@ void CTermView::watchSocket() {
     notifier_ = new QSocketNotifier(static_cast<qintptr>(fd), QSocketNotifier::Read, this);
     watched_ = fd;
     if (!notifier_->isValid()) {
-        Log().Report(17, "%s: %s", "Socket select error", SocketErrorText(10038).c_str());
+        Log().Report(kLogError | kLogBox, "%s: %s", "Socket select error", SocketErrorText(10038).c_str());
         stopWatching();
         return;
     }

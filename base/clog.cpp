@@ -1,0 +1,113 @@
+#include "base/clog.h"
+
+#include "platform/sound_output.h"
+#include "base/ui_services.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace sl {
+namespace {
+
+CLog* g_log = nullptr;
+
+std::tm localNow() {
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    return tm;
+}
+
+void emptyFile(const std::string& path) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd >= 0) ::close(fd);
+}
+
+}  // namespace
+
+std::string LogPrefix(LogKind kind, const std::tm& t) {
+    int hour = t.tm_hour % 12;
+    if (hour == 0) hour = 12;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%d %02d-%02d-%02d %2d:%02d:%02d%c ", LogKindNumber(kind) & 15, t.tm_mon + 1, t.tm_mday,
+                  t.tm_year % 100, hour, t.tm_min, t.tm_sec, t.tm_hour < 12 ? 'a' : 'p');
+    return buf;
+}
+
+CLog::CLog(std::string title, std::string path) : title_(std::move(title)), path_(std::move(path)) {
+    line_[0] = 0;
+    emptyFile(path_);
+}
+
+CLog::~CLog() {
+    if (g_log == this) g_log = nullptr;
+}
+
+void CLog::Report(LogKind kind, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    vreport(kind, format, args);
+    va_end(args);
+}
+
+void CLog::vreport(LogKind kind, const char* format, va_list args) {
+    std::tm now = clock_ ? clock_() : localNow();
+    std::string prefix = LogPrefix(kind, now);
+    std::memcpy(line_, prefix.data(), prefix.size());
+    // Room is kept for CR LF and the terminator, so the whole line fits.
+    const std::size_t room = kLogLineSize - 3 - prefix.size();
+    int n = std::vsnprintf(line_ + prefix.size(), room + 1, format, args);
+    std::size_t textLength = n < 0 ? 0 : std::min<std::size_t>(static_cast<std::size_t>(n), room);
+    line_[prefix.size() + textLength] = 0;
+
+    if (HasBox(kind)) {
+        int cls = LogKindNumber(kind) & 15;
+        MessageIcon icon = cls == 1 ? MessageIcon::Stop : cls == 2 ? MessageIcon::Exclamation : MessageIcon::Information;
+        if (icon != MessageIcon::Information && !soundsOff_) {
+            if (errorSoundSet_) {
+                if (sound_ && !errorSound_.empty()) sound_->Play(errorSound_);
+            } else if (ui_) {
+                ui_->Beep(icon);
+            }
+        }
+        if (ui_) ui_->MessageBox(icon, title_, std::string(line_ + prefix.size(), textLength));
+    }
+
+    std::size_t length = prefix.size() + textLength;
+    for (std::size_t i = 0; i < length; ++i)
+        if (line_[i] == '\r' || line_[i] == '\n') line_[i] = ' ';
+    int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (fd < 0) return;
+    line_[length] = '\r';
+    line_[length + 1] = '\n';
+    line_[length + 2] = 0;
+    ssize_t ignored = ::write(fd, line_, length + 2);
+    (void)ignored;
+    ::close(fd);
+}
+
+void CLog::StartNew(const std::string& banner) {
+    emptyFile(path_);
+    Report(kLogDetail, "%s", banner.c_str());
+}
+
+void CLog::SetSounds(bool soundsOff, const std::string& errorSound) {
+    soundsOff_ = soundsOff;
+    errorSound_ = errorSound;
+    errorSoundSet_ = true;
+}
+
+namespace {
+CLog& silentLog() {
+    static CLog log(kProductName, "/dev/null");
+    return log;
+}
+}  // namespace
+
+CLog& Log() { return g_log ? *g_log : silentLog(); }
+void InstallLog(CLog* log) { g_log = log; }
+
+}  // namespace sl

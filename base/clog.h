@@ -1,0 +1,77 @@
+// CLog: the message log. Every error, warning, milestone and protocol line
+// goes through Report, which writes one time-stamped line to the log file
+// and, for kinds with bit 16, shows the message box.
+#pragma once
+
+#include <cstdarg>
+#include <ctime>
+#include <functional>
+#include <string>
+
+namespace sl {
+
+class UiServices;
+class SoundOutput;
+
+constexpr int kLogLineSize = 1024;
+inline constexpr const char* kVersionBanner = "Ver. 1.1b/32";
+inline constexpr const char* kProductName = "Quillmore Siteloom";
+
+// Message kinds: the low four bits are the class; the box bit (16) adds the
+// message box. The number is what the log line starts with.
+enum class LogKind : int {};
+
+inline constexpr LogKind kLogError{1};
+inline constexpr LogKind kLogWarning{2};
+inline constexpr LogKind kLogStatus{4};
+inline constexpr LogKind kLogDetail{8};
+inline constexpr LogKind kLogBox{16};
+
+constexpr LogKind operator|(LogKind a, LogKind b) {
+    return LogKind{static_cast<int>(a) | static_cast<int>(b)};
+}
+constexpr bool HasBox(LogKind kind) { return (static_cast<int>(kind) & 16) != 0; }
+constexpr int LogKindNumber(LogKind kind) { return static_cast<int>(kind); }
+
+// Formats the 21-character prefix "%d %02d-%02d-%02d %2d:%02d:%02d%c ".
+std::string LogPrefix(LogKind kind, const std::tm& local);
+
+class CLog {
+public:
+    using Clock = std::function<std::tm()>;
+
+    // Keeps both, empties (creates) the log file.
+    CLog(std::string title, std::string path);
+    ~CLog();
+    CLog(const CLog&) = delete;
+    CLog& operator=(const CLog&) = delete;
+
+    void Report(LogKind kind, const char* format, ...) __attribute__((format(printf, 3, 4)));
+    // Empties the log, then reports kind 8 with the banner.
+    void StartNew(const std::string& banner = kVersionBanner);
+    void SetSounds(bool soundsOff, const std::string& errorSound);
+    void SetUi(UiServices* ui) { ui_ = ui; }
+    void SetSoundOutput(SoundOutput* out) { sound_ = out; }
+    void SetClock(Clock clock) { clock_ = std::move(clock); }
+
+    const std::string& path() const { return path_; }
+    const std::string& title() const { return title_; }
+
+private:
+    void vreport(LogKind kind, const char* format, va_list args);
+    std::string title_;
+    std::string path_;
+    char line_[kLogLineSize];
+    bool errorSoundSet_ = false;
+    std::string errorSound_;
+    bool soundsOff_ = false;
+    UiServices* ui_ = nullptr;
+    SoundOutput* sound_ = nullptr;
+    Clock clock_;
+};
+
+// The log of the running program; a silent log when none is installed.
+CLog& Log();
+void InstallLog(CLog* log);
+
+}  // namespace sl

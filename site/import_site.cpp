@@ -1,0 +1,260 @@
+#include "site/import_site.h"
+
+#include "base/cancel.h"
+#include "base/settings.h"
+#include "base/clog.h"
+#include "base/csndmgr.h"
+#include "base/paths.h"
+#include "base/status_win.h"
+#include "base/ui_services.h"
+#include "html/chtmldoc.h"
+#include "site/import_dir.h"
+#include "project/cdoc.h"
+#include "base/file_kinds.h"
+#include "project/project_update.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <unordered_set>
+#include <vector>
+
+namespace sl {
+namespace {
+
+// True for "javascript:...", "data:...", "tel:..." and the like: a scheme
+// before any "/", "?" or "#". Such values name no file on the site.
+bool hasUrlScheme(const std::string& v) {
+    const std::size_t colon = v.find(':');
+    if (colon == std::string::npos || colon == 0 || colon > v.find_first_of("/?#")) return false;
+    for (std::size_t i = 0; i < colon; ++i) {
+        const char c = v[i];
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        if (!letter && !(i > 0 && ((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.'))) return false;
+    }
+    return true;
+}
+
+// One run of the walk over a site's pages. The pages wait on an explicit
+// stack rather than in nested calls, so a long chain of links cannot
+// exhaust the call stack; the order of the fetches is the depth-first order
+// of the links all the same.
+class SiteWalk {
+public:
+    SiteWalk(CDoc& doc, CHost& host, CStatusWin& status, std::string base)
+        : doc_(doc), host_(host), status_(status), base_(std::move(base)), projectDir_(doc.ProjectDirectory()),
+          target_(doc.CurrentTarget()) {}
+
+    // Imports the first page (on the connection already open) and then
+    // everything its links lead to on the same site.
+    void Run(const std::string& firstServerPath) {
+        std::string local;
+        visited_.insert(visitKey(firstServerPath));
+        if (!pageLocalPath(firstServerPath, local)) return;
+        std::unique_ptr<CRefList> refs = importPage(firstServerPath, local);
+        if (!refs) return;
+        std::vector<Page> stack;
+        stack.push_back({std::move(refs), 0});
+        while (!stack.empty()) {
+            Page& top = stack.back();
+            if (top.next >= top.refs->Count()) {
+                stack.pop_back();
+                continue;
+            }
+            if (IsCancelRequested()) return;
+            // A copy: following the link may grow the stack and move `top`.
+            const std::string value = top.refs->Entry(top.next++).value;
+            if (!follow(value, stack)) return;
+        }
+    }
+
+private:
+    struct Page {
+        std::unique_ptr<CRefList> refs;
+        std::int32_t next = 0;
+    };
+
+    static std::string visitKey(const std::string& serverPath) { return AsciiLowerCopy(NormalisePath(serverPath)); }
+
+    // The server path without the base the walk started from.
+    std::string remainderOf(const std::string& serverPath) const {
+        return StartsWithNoCase(serverPath, base_) ? serverPath.substr(base_.size()) : serverPath;
+    }
+
+    bool localPathFor(const std::string& serverPath, const std::string& relative, std::string& local) const {
+        if (!LocalPathInProject(projectDir_, LocalRelativePath(relative), local)) {
+            Log().Report(kLogDetail, "Passing over server file \"%s\": it names no file inside the project directory",
+                         serverPath.c_str());
+            return false;
+        }
+        if (local.size() > kMaxPath) {
+            Log().Report(kLogWarning, "Passing over server file \"%s\": its local path is longer than %zu characters",
+                         serverPath.c_str(), kMaxPath);
+            return false;
+        }
+        return true;
+    }
+
+    // The site's home page is stored under the target's local home page name.
+    bool pageLocalPath(const std::string& serverPath, std::string& local) const {
+        const std::string remainder = remainderOf(serverPath);
+        const bool home = EqualsNoCase(remainder, target_.homePageRemote.str());
+        return localPathFor(serverPath, home ? target_.homePageLocal.str() : remainder, local);
+    }
+
+    // Downloads one page on the open connection, reads it and adds its
+    // document entry; the page's references, or null when the page could
+    // not be fetched or read (that ends this page only).
+    std::unique_ptr<CRefList> importPage(const std::string& serverPath, const std::string& local) {
+        status_.SetLine2(FileNamePart(serverPath));
+        if (!pagesStored_.insert(AsciiLowerCopy(local)).second) return nullptr;
+        MakeDirectories(DirectoryPart(local));
+        const bool existed = FileExists(local);
+        if (!host_.GetFile(serverPath, local, &status_)) {
+            // A failed transfer leaves no made-up file behind.
+            if (!existed) std::remove(local.c_str());
+            return nullptr;
+        }
+        CHtmlDoc html(local, &status_.GetProgressBar());
+        if (!html.IsOk()) return nullptr;
+        Log().Report(kLogStatus, "Adding server file \"%s\" to project as \"%s\"", serverPath.c_str(), local.c_str());
+        const std::string remainder = remainderOf(serverPath);
+        CDocEntry e;
+        e.target = static_cast<std::int16_t>(doc_.CurrentTargetIndex());
+        e.kind = kKindDocument;
+        e.changed = true;
+        e.level = 1;
+        e.permissions = target_.upload.filePerm;
+        if (!e.SetPath(local)) return nullptr;
+        e.SetName(html.Title());
+        e.SetServerName(target_.remoteDir.str() + remainder);
+        e.SetPublishName(target_.publishDir.str() + remainder);
+        const long long time = FileTime(local);
+        const long long size = FileSize(local);
+        e.fileTime = time > 0 ? static_cast<std::uint32_t>(time) : 0;
+        e.size = size > 0 ? static_cast<std::uint32_t>(size) : 0;
+        doc_.Insert(-1, e);
+        return html.References();
+    }
+
+    // Follows one reference of a page. False when the walk must end (a
+    // failed reconnection).
+    bool follow(const std::string& value, std::vector<Page>& stack) {
+        if (value.empty()) return true;
+        std::string v = value.substr(0, value.find('#'));
+        if (v.empty()) return true;
+        if (IsExternalReference(v)) {
+            // The site's own absolute addresses are followed like relative
+            // links; links to other sites are not.
+            const std::string site = target_.siteUrl.str();
+            if (site.empty() || !StartsWithNoCase(v, site)) return true;
+            v.erase(0, site.size());
+            if (v.empty()) return true;
+        }
+        // "//host/..." is another site too, and a scheme such as
+        // "javascript:" names no file to fetch.
+        if (v.compare(0, 2, "//") == 0 || hasUrlScheme(v)) return true;
+        if (v.front() == '/') v.erase(0, 1);
+        const std::string serverPath = base_ + v;
+        const bool page = FileClassOf(FileNamePart(LocalRelativePath(v))) == kClassHtml;
+        std::string local;
+        if (!(page ? pageLocalPath(serverPath, local) : localPathFor(serverPath, v, local))) return true;
+        if (!page && FileExists(local)) {
+            Log().Report(kLogStatus, "Skipping server file \"%s\" as \"%s\"; already on disk", serverPath.c_str(),
+                         local.c_str());
+            return true;
+        }
+        // Each server path is fetched once per run: pages that link to each
+        // other would otherwise be walked round and round.
+        if (!visited_.insert(visitKey(serverPath)).second) return true;
+        if (page && pagesStored_.count(AsciiLowerCopy(local))) return true;
+        if (!host_.Reconnect()) return false;
+        if (page) {
+            if (std::unique_ptr<CRefList> refs = importPage(serverPath, local)) stack.push_back({std::move(refs), 0});
+            return true;
+        }
+        status_.SetLine2(FileNamePart(serverPath));
+        MakeDirectories(DirectoryPart(local));
+        if (!host_.GetFile(serverPath, local, &status_)) std::remove(local.c_str());
+        Log().Report(kLogStatus, "Adding server file \"%s\" to project as \"%s\"", serverPath.c_str(), local.c_str());
+        return true;
+    }
+
+    CDoc& doc_;
+    CHost& host_;
+    CStatusWin& status_;
+    const std::string base_;
+    const std::string projectDir_;
+    const Target target_;
+    std::unordered_set<std::string> visited_;      // server paths fetched, normalised, lower-cased
+    std::unordered_set<std::string> pagesStored_;  // local paths of the pages, lower-cased
+};
+
+}  // namespace
+
+ProjectSettings PrefillSiteImportSettings(const CDoc& doc) {
+    ProjectSettings s = PrefillImportSettings(doc, ProjectSettings::kSiteImport);
+    s.importSource.assign(doc.CurrentTarget().siteUrl.str());
+    return s;
+}
+
+SiteStart SplitHomePageUrl(const std::string& url, const std::string& homePageRemote) {
+    const std::string rest = StartsWithNoCase(url, "http://") ? url.substr(7) : url;
+    const std::size_t slash = rest.find('/');
+    std::string path = slash == std::string::npos ? "/" : rest.substr(slash);
+    // A fragment never reaches the server.
+    path.erase(std::min(path.find('#'), path.size()));
+    SiteStart start;
+    if (path.find(".htm") != std::string::npos || path.find(".HTM") != std::string::npos) {
+        const std::size_t last = path.rfind('/');
+        start.firstFile = path.substr(last + 1);
+        start.base = path.substr(0, last + 1);
+    } else {
+        start.firstFile = homePageRemote;
+        start.base = DirectoryEnding(path);
+    }
+    return start;
+}
+
+bool LocalPathInProject(const std::string& projectDir, const std::string& relative, std::string& local) {
+    local.clear();
+    if (projectDir.empty() || relative.empty() || relative.find('\0') != std::string::npos) return false;
+    const std::string dir = DirectoryEnding(projectDir);
+    const std::string path = NormalisePath(dir + relative);
+    if (!IsInsideDirectory(path, dir) || !IsPlainFileName(FileNamePart(path))) return false;
+    local = path;
+    return true;
+}
+
+int ImportWebSite(CDoc& doc, const ProjectSettings& settings, CSndMgr* sounds, int port) {
+    UiServices& ui = doc.ui();
+    // The session starts the operation's new log.
+    CHost host(ui);
+    Log().Report(kLogStatus, "Begin web site import");
+    int result = 0;
+    {
+        CStatusWin status(ui);
+        status.SetTitle("Importing web site");
+        status.ShowProgress(false);
+        status.ShowCancel(true);
+        doc.NewProject(settings);
+        const std::string url = settings.importSource.str();
+        if (host.ConnectHttp(url, port)) {
+            const SiteStart start = SplitHomePageUrl(url, doc.CurrentTarget().homePageRemote.str());
+            const std::string first = start.base + start.firstFile;
+            Log().Report(kLogStatus, "%s \"%s\"", "First file to be imported will be", first.c_str());
+            SiteWalk(doc, host, status, start.base).Run(first);
+            // The update reads every page again and adds the downloaded
+            // pictures and other files as their dependencies.
+            if (!IsCancelRequested()) ProjectUpdate(doc, kUpdateAllThumbnails, false);
+            result = 1;
+        }
+        host.CloseControl();
+    }
+    ui.ReloadMessages(true);
+    if (sounds) sounds->PlayEvent(kSoundRefreshComplete);
+    doc.Save();
+    return result;
+}
+
+}  // namespace sl

@@ -1,0 +1,64 @@
+#include "base/atomic_file.h"
+#include "support/sandbox.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+using namespace sl;
+using sl::test::ReadWholeFile;
+using sl::test::Sandbox;
+
+namespace {
+
+std::vector<std::string> entries(const std::string& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace
+
+// Both kinds of save replace the target in one step and leave nothing
+// beside it; only the flushing differs, which a test cannot see.
+TEST(AtomicFile, CommitReplacesTheTargetAndAnAbandonedSaveKeepsIt) {
+    const Durability kinds[] = {Durability::Flushed, Durability::Scratch};
+    for (Durability kind : kinds) {
+        SCOPED_TRACE(kind == Durability::Flushed ? "flushed" : "scratch");
+        Sandbox box;
+        std::string target = box.write("page.htm", "old contents");
+        {
+            AtomicFile f(target, 0640, kind);
+            ASSERT_TRUE(f.isOpen());
+            ASSERT_TRUE(f.write("new "));
+            ASSERT_TRUE(f.write(std::string("contents\0x", 10)));
+            // Nothing reaches the target before the commit.
+            EXPECT_EQ(ReadWholeFile(target), "old contents");
+            ASSERT_TRUE(f.Commit());
+        }
+        EXPECT_EQ(ReadWholeFile(target), std::string("new contents\0x", 14));
+        struct stat st{};
+        ASSERT_EQ(::stat(target.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0640u);
+        EXPECT_EQ(entries(box.dir()), (std::vector<std::string>{"page.htm"}));
+
+        {
+            AtomicFile abandoned(target, 0644, kind);
+            ASSERT_TRUE(abandoned.write("half a save"));
+        }
+        EXPECT_EQ(ReadWholeFile(target), std::string("new contents\0x", 14));
+        EXPECT_EQ(entries(box.dir()), (std::vector<std::string>{"page.htm"}));
+
+        // A save into a directory that does not exist fails without a trace.
+        AtomicFile nowhere(box.path("no/such/dir/page.htm"), 0644, kind);
+        EXPECT_FALSE(nowhere.isOpen());
+        EXPECT_FALSE(nowhere.write("x"));
+        EXPECT_FALSE(nowhere.Commit());
+        EXPECT_FALSE(WriteFileAtomically(box.path("no/such/dir/page.htm"), "x"));
+        EXPECT_EQ(entries(box.dir()), (std::vector<std::string>{"page.htm"}));
+    }
+}

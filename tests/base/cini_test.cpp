@@ -1,0 +1,88 @@
+#include "base/cini.h"
+#include "base/paths.h"
+#include "support/sandbox.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+using namespace sl;
+using sl::test::ReadWholeFile;
+using sl::test::Sandbox;
+
+namespace {
+std::string record(const std::string& key, const std::string& value) {
+    std::string r(64, '\0');
+    r.replace(0, key.size(), key);
+    r.push_back(static_cast<char>(value.size() & 0xff));
+    r.push_back(static_cast<char>(value.size() >> 8));
+    return r + value;
+}
+}  // namespace
+
+TEST(CIni, WritesRecordsInOrderAfterEmptyingOnFirstWrite) {
+    Sandbox box;
+    std::string path = box.write("s.cfg", record("old", "zz"));
+    CIni ini;
+    ini.Create(path);
+    char buf[2];
+    EXPECT_EQ(ini.Read("old", buf, 2), 1);  // old records still found before the first write
+    ini.Write("001", "ab", 2);
+    ini.Write("002", "c", 1);
+    ini.Destroy();
+    EXPECT_EQ(ReadWholeFile(path), record("001", "ab") + record("002", "c"));
+}
+
+TEST(CIni, ReadMatchesPrefixIgnoringCaseAndNeedsExactLength) {
+    Sandbox box;
+    std::string path = box.write("s.cfg", record("031", "wxyz") + record("Abc", "12") + record("abc", "99"));
+    CIni ini;
+    ini.Create(path);
+    char buf[4] = {'-', '-', '-', '-'};
+    EXPECT_EQ(ini.Read("03", buf, 4), 1);
+    EXPECT_EQ(std::string(buf, 4), "wxyz");
+    char two[2] = {'-', '-'};
+    EXPECT_EQ(ini.Read("ABC", two, 2), 1);
+    EXPECT_EQ(std::string(two, 2), "12");  // the first matching record decides
+    char three[3] = {'-', '-', '-'};
+    EXPECT_EQ(ini.Read("abc", three, 3), 0);
+    EXPECT_EQ(std::string(three, 3), "---");
+    EXPECT_EQ(ini.Read("zzz", three, 3), 0);
+}
+
+TEST(CIni, TruncatedLastRecordIsAbsent) {
+    Sandbox box;
+    std::string whole = record("k1", "abc");
+    std::string path = box.write("s.cfg", whole + record("k2", "defg").substr(0, 67));
+    CIni ini;
+    ini.Create(path);
+    char buf[4];
+    EXPECT_EQ(ini.Read("k1", buf, 3), 1);
+    EXPECT_EQ(ini.Read("k2", buf, 4), 0);
+}
+
+TEST(CIni, ReplacePutsNewRecordFirstAndCopiesLongValues) {
+    Sandbox box;
+    std::string longValue(40000, 'L');
+    std::string path = box.write("s.cfg", record("aa", "1") + record("bb", longValue) + record("aa2", "x"));
+    CIni ini;
+    ini.Create(path);
+    ini.Replace("aa", "new", 3);
+    ini.Destroy();
+    EXPECT_EQ(ReadWholeFile(path), record("aa", "new") + record("bb", longValue));
+    EXPECT_FALSE(FileExists(box.path("~~TEMP.INI")));
+}
+
+TEST(CIni, AtomicSaveKeepsOldFileWhenNotCommittedAndUsesMode0600) {
+    Sandbox box;
+    std::string path = box.path("s.cfg");
+    {
+        CIni ini;
+        ini.Create(path, true, 0600);
+        ini.Write("001", "ab", 2);
+        EXPECT_EQ(ini.Destroy(), 1);
+    }
+    struct stat st;
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(ReadWholeFile(path), record("001", "ab"));
+}

@@ -1,0 +1,139 @@
+#include "base/clog.h"
+#include "base/log_reader.h"
+#include "support/fake_ui.h"
+#include "support/recording_sound.h"
+#include "base/paths.h"
+#include "support/sandbox.h"
+
+#include <gtest/gtest.h>
+
+using namespace sl;
+using sl::test::FakeUi;
+using sl::test::ReadWholeFile;
+using sl::test::RecordingSound;
+using sl::test::Sandbox;
+
+namespace {
+std::tm at(int year, int mon, int day, int h, int m, int s) {
+    std::tm t{};
+    t.tm_year = year - 1900;
+    t.tm_mon = mon - 1;
+    t.tm_mday = day;
+    t.tm_hour = h;
+    t.tm_min = m;
+    t.tm_sec = s;
+    return t;
+}
+
+struct LogFixture : ::testing::Test {
+    Sandbox box;
+    FakeUi ui;
+    RecordingSound sound;
+    std::unique_ptr<CLog> log;
+    void SetUp() override {
+        log = std::make_unique<CLog>(kProductName, box.path("korbinet.log"));
+        log->SetUi(&ui);
+        log->SetSoundOutput(&sound);
+    }
+    std::string contents() { return ReadWholeFile(box.path("korbinet.log")); }
+};
+}  // namespace
+
+TEST_F(LogFixture, LinePrefixUsesTwelveHourClock) {
+    log->SetClock([] { return at(1997, 7, 3, 0, 5, 9); });
+    log->Report(kLogError | kLogBox, "%s\r\n\"%s\"", "Unable to open file", "/x/y.htm");
+    std::string line = contents();
+    EXPECT_EQ(line.substr(0, 21), "1 07-03-97 12:05:09a ");
+    EXPECT_EQ(line, "1 07-03-97 12:05:09a Unable to open file  \"/x/y.htm\"\r\n");
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].icon, MessageIcon::Stop);
+    EXPECT_EQ(ui.messages[0].title, "Quillmore Siteloom");
+    EXPECT_EQ(ui.messages[0].text, "Unable to open file\r\n\"/x/y.htm\"");
+    EXPECT_EQ(ui.beeps.size(), 1u);  // no error sound set yet: the icon's beep
+}
+
+TEST(LogPrefix, AfternoonHoursArePaddedWithASpace) {
+    EXPECT_EQ(LogPrefix(LogKind{4}, at(2026, 12, 22, 13, 0, 0)), "4 12-22-26  1:00:00p ");
+    EXPECT_EQ(LogPrefix(LogKind{8}, at(2000, 1, 1, 12, 0, 0)), "8 01-01-00 12:00:00p ");
+    EXPECT_EQ(LogPrefix(LogKind{2}, at(1999, 12, 31, 23, 59, 59)), "2 12-31-99 11:59:59p ");
+}
+
+TEST_F(LogFixture, BoxKindsChooseIconAndSound) {
+    log->SetSounds(false, "/snd/error.wav");
+    log->Report(kLogWarning | kLogBox, "first\nsecond");
+    log->Report(kLogStatus | kLogBox, "done");
+    log->Report(kLogWarning, "quiet warning");
+    ASSERT_EQ(ui.messages.size(), 2u);
+    EXPECT_EQ(ui.messages[0].icon, MessageIcon::Exclamation);
+    EXPECT_EQ(ui.messages[0].text, "first\nsecond");
+    EXPECT_EQ(ui.messages[1].icon, MessageIcon::Information);
+    EXPECT_EQ(sound.played, std::vector<std::string>{"/snd/error.wav"});
+    EXPECT_TRUE(ui.beeps.empty());
+    std::string text = contents();
+    EXPECT_NE(text.find("first second\r\n"), std::string::npos);
+    EXPECT_EQ(text.substr(0, 2), "2 ");
+}
+
+TEST_F(LogFixture, SoundsOffShowsBoxesSilently) {
+    log->SetSounds(true, "/snd/error.wav");
+    log->Report(kLogError | kLogBox, "Memory allocation error");
+    EXPECT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(sound.played.empty());
+    EXPECT_TRUE(ui.beeps.empty());
+}
+
+TEST_F(LogFixture, LongMessagesAreCutToTheLineBuffer) {
+    std::string big(5000, 'x');
+    log->Report(kLogError, "%s", big.c_str());
+    std::string text = contents();
+    EXPECT_EQ(text.size(), 1023u);  // prefix, message and CR LF within 1024 bytes with the terminator
+    EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
+}
+
+TEST_F(LogFixture, NewLogHoldsOnlyTheBanner) {
+    log->Report(kLogError, "old");
+    log->StartNew();
+    std::string text = contents();
+    EXPECT_EQ(text.substr(0, 2), "8 ");
+    EXPECT_EQ(text.substr(21), "Ver. 1.1b/32\r\n");
+}
+
+TEST_F(LogFixture, MissingLogFileLosesMessagesSilently) {
+    std::remove(box.path("korbinet.log").c_str());
+    log->Report(kLogError | kLogBox, "still shown");
+    EXPECT_EQ(ui.messages.size(), 1u);
+    EXPECT_FALSE(FileExists(box.path("korbinet.log")));
+}
+
+TEST_F(LogFixture, ReaderFiltersByLevelAndParsesFilePositions) {
+    log->Report(kLogError, "an error");
+    log->Report(kLogWarning, "File: /site/a.htm Pos: 1234 Missing file b.gif");
+    log->Report(kLogStatus, "status");
+    log->Report(kLogDetail, "detail");
+    struct Case {
+        int level;
+        std::size_t count;
+    } cases[] = {{0, 2}, {1, 3}, {3, 4}};
+    for (const Case& c : cases) {
+        std::vector<LogEntry> entries;
+        ASSERT_TRUE(ReadLogFile(box.path("korbinet.log"), c.level, entries));
+        EXPECT_EQ(entries.size(), c.count) << "level " << c.level;
+    }
+    std::vector<LogEntry> entries;
+    ReadLogFile(box.path("korbinet.log"), 0, entries);
+    EXPECT_EQ(entries[0].text, "an error");
+    EXPECT_EQ(entries[0].position, -1);
+    EXPECT_EQ(entries[1].file, "/site/a.htm");
+    EXPECT_EQ(entries[1].position, 1234);
+    EXPECT_EQ(entries[1].text, "Missing file b.gif");
+}
+
+TEST(LogReader, OverlongLineIsSplitAt2047Characters) {
+    Sandbox box;
+    std::string line = "1 07-03-97 12:05:09a " + std::string(3000 - 21, 'q');
+    test::WriteWholeFile(box.path("k.log"), line + "\r\n");
+    std::vector<LogEntry> entries;
+    ASSERT_TRUE(ReadLogFile(box.path("k.log"), 3, entries));
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].text.size(), 2047u - 21u);
+}
