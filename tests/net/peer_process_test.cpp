@@ -146,13 +146,15 @@ TEST_F(PeerGroupTest, StopAlsoEndsWhatLeftTheGroup) {
     options.stopWithin = std::chrono::milliseconds(200);
     PeerProcess server({"/usr/bin/python3", "-c",
                         "import os, signal, time\n"
+                        "left, told = os.pipe()\n"
                         "child = os.fork()\n"
                         "if child == 0:\n"
                         "    os.setsid()\n"
                         "    signal.signal(signal.SIGHUP, signal.SIG_IGN)\n"
+                        "    os.write(told, b'x')\n"
                         "    time.sleep(60)\n"
                         "    os._exit(0)\n"
-                        "time.sleep(0.2)\n"
+                        "os.read(left, 1)\n"
                         "print(child, flush=True)\n"
                         "time.sleep(60)\n"},
                        options);
@@ -200,11 +202,14 @@ TEST_F(PeerGroupTest, TheSuitesLastCheckNamesAndEndsWhatOutlivedItsTest) {
     // left the group, like a guard's last act missed it.
     PeerProcess server({"/usr/bin/python3", "-c",
                         "import os, time\n"
+                        "left, told = os.pipe()\n"
                         "child = os.fork()\n"
                         "if child == 0:\n"
                         "    os.setsid()\n"
+                        "    os.write(told, b'x')\n"
                         "    time.sleep(60)\n"
                         "    os._exit(0)\n"
+                        "os.read(left, 1)\n"
                         "print(child, flush=True)\n"
                         "os._exit(0)\n"},
                        Marked());

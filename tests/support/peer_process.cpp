@@ -66,6 +66,11 @@ bool EndGroup(pid_t group, const std::string& marker, std::chrono::milliseconds 
     int status = 0;
     while (::waitpid(group, &status, 0) < 0 && errno == EINTR) {
     }
+    // SIGKILL takes a moment to end a process that is not ours to reap:
+    // Stop() returns once none is left running, within a bound.
+    deadline = Clock::now() + kGuardMargin;
+    while ((!GroupMembers(group).empty() || !MarkedProcesses(marker, group).empty()) && Clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     return ended;
 }
 
