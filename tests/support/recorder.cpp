@@ -33,19 +33,23 @@ bool WaitUntil(const std::function<bool()>& condition, int timeoutMs) {
     }
 }
 
-RecorderRecords::RecorderRecords(const std::string& directory) : dir_(directory) {
-    if (const char* p = std::getenv("SITELOOM_RECORD_DIR")) {
-        previous_ = p;
-        hadPrevious_ = true;
+RecorderRecords::SetVariable::SetVariable(const char* variable, const std::string& value) : name(variable) {
+    if (const char* p = std::getenv(name)) {
+        previous = p;
+        hadPrevious = true;
     }
-    ::setenv("SITELOOM_RECORD_DIR", dir_.c_str(), 1);
+    ::setenv(name, value.c_str(), 1);
 }
 
-RecorderRecords::~RecorderRecords() {
-    EndAll();
-    if (hadPrevious_) ::setenv("SITELOOM_RECORD_DIR", previous_.c_str(), 1);
-    else ::unsetenv("SITELOOM_RECORD_DIR");
+RecorderRecords::SetVariable::~SetVariable() {
+    if (hadPrevious) ::setenv(name, previous.c_str(), 1);
+    else ::unsetenv(name);
 }
+
+RecorderRecords::RecorderRecords(const std::string& directory)
+    : dir_(directory), recordDir_("SITELOOM_RECORD_DIR", directory), marker_(kPeerMarkerVariable, BuildTreeMarker()) {}
+
+RecorderRecords::~RecorderRecords() { EndAll(); }
 
 std::map<pid_t, std::vector<std::string>> RecorderRecords::Started() const {
     std::map<pid_t, std::vector<std::string>> out;
