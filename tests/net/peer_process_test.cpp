@@ -20,7 +20,9 @@ using namespace sl::test;
 
 namespace {
 
-bool Contains(const std::vector<pid_t>& pids, pid_t pid) { return std::find(pids.begin(), pids.end(), pid) != pids.end(); }
+bool Contains(const std::vector<pid_t>& pids, pid_t pid) {
+    return std::find(pids.begin(), pids.end(), pid) != pids.end();
+}
 
 // A connection to a server on 127.0.0.1 that has read at least `text`.
 class Client {
@@ -40,15 +42,17 @@ public:
         if (fd_ >= 0) ::close(fd_);
     }
     bool ReadUntil(const std::string& text) {
-        return PumpUntil([&] {
-            pollfd p{fd_, POLLIN, 0};
-            char buf[512];
-            if (fd_ >= 0 && ::poll(&p, 1, 20) > 0) {
-                const ssize_t n = ::read(fd_, buf, sizeof buf);
-                if (n > 0) received_.append(buf, static_cast<std::size_t>(n));
-            }
-            return received_.find(text) != std::string::npos;
-        }, std::chrono::seconds(10));
+        return PumpUntil(
+            [&] {
+                pollfd p{fd_, POLLIN, 0};
+                char buf[512];
+                if (fd_ >= 0 && ::poll(&p, 1, 20) > 0) {
+                    const ssize_t n = ::read(fd_, buf, sizeof buf);
+                    if (n > 0) received_.append(buf, static_cast<std::size_t>(n));
+                }
+                return received_.find(text) != std::string::npos;
+            },
+            std::chrono::seconds(10));
     }
 
 private:
@@ -85,11 +89,10 @@ TEST_F(PeerGroupTest, EveryProcessOfAServerCarriesTheMarkerAndEndsWhenItIsStoppe
         const char* name;
         std::vector<std::string> argv;
         std::string greeting;  // read from a connection, so that the server starts its helpers
-        std::size_t atLeast;   // processes: the guard, the server and its helpers
+        std::size_t atLeast;  // processes: the guard, the server and its helpers
     };
     const Case cases[] = {
-        {"ftp", {"/usr/bin/python3", PeerPath("ftp_server.py"), box.path("www"), "webmaster", "s3cret"},
-         "220 ", 2},
+        {"ftp", {"/usr/bin/python3", PeerPath("ftp_server.py"), box.path("www"), "webmaster", "s3cret"}, "220 ", 2},
         {"http", {"/usr/bin/python3", PeerPath("http_server.py"), box.path("www")}, "", 2},
         // telnetd and the log-in script run for the open connection.
         {"telnet", {"/usr/bin/python3", PeerPath("telnet_server.py"), PeerPath("login.sh")}, "login: ", 4},

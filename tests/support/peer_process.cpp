@@ -64,8 +64,7 @@ bool EndGroup(pid_t group, const std::string& marker, std::chrono::milliseconds 
     for (pid_t pid : left) ::kill(pid, SIGKILL);
     ended = ended && left.empty();
     int status = 0;
-    while (::waitpid(group, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(group, &status, 0) < 0 && errno == EINTR) {}
     // SIGKILL takes a moment to end a process that is not ours to reap:
     // Stop() returns once none is left running, within a bound.
     deadline = Clock::now() + kGuardMargin;
@@ -180,8 +179,10 @@ PeerProcess::PeerProcess(std::vector<std::string> argv, const PeerOptions& optio
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    if (readsLine) posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    else posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    if (readsLine)
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    else
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     // Nothing else of the test's is held open by the server: a pipe that a
     // reader waits on (ctest's, a death test's) closes when the test ends.
     posix_spawn_file_actions_addclosefrom_np(&actions, 3);
