@@ -4,30 +4,36 @@
 #include "base/paths.h"
 
 #include <cstdio>
+#include <cstring>
+#include <initializer_list>
+#include <unistd.h>
 
 namespace sl {
 
 int FileClassOf(std::string_view name) {
     if (name.empty()) return kClassNoName;
-    std::string ext = AsciiUpperCopy(ExtensionPart(name));
+    const std::string ext = AsciiUpperCopy(ExtensionPart(name));
     if (ext.empty()) return kClassOther;
     struct Group {
-        const char* list;
+        std::initializer_list<std::string_view> extensions;
         int cls;
     };
+    // The three-letter forms and the long forms sites use for the same
+    // files (.html beside .htm, .jpeg beside .jpg).
     static const Group groups[] = {
-        {".GIF.JPG.BMP.PNG", kClassImage},
-        {".HTM.SHT", kClassHtml},
-        {".TXT.INI.CFG", kClassText},
-        {".C.PL.SH.CGI.TCL.CPP", kClassScript},
-        {".MAP", kClassImageMap},
-        {".CLA", kClassJava},
-        {".WAV.SND.AIF.IFF.VOC.MOD.NST.RAM.AU.SF.IA", kClassSound},
-        {".AVI", kClassVideo},
-        {".EXE.COM.BAT", kClassExecutable},
+        {{".GIF", ".JPG", ".JPEG", ".JPE", ".BMP", ".PNG"}, kClassImage},
+        {{".HTM", ".HTML", ".SHT", ".SHTML"}, kClassHtml},
+        {{".TXT", ".INI", ".CFG"}, kClassText},
+        {{".C", ".PL", ".SH", ".CGI", ".TCL", ".CPP"}, kClassScript},
+        {{".MAP"}, kClassImageMap},
+        {{".CLA", ".CLASS"}, kClassJava},
+        {{".WAV", ".SND", ".AIF", ".AIFF", ".IFF", ".VOC", ".MOD", ".NST", ".RAM", ".AU", ".SF", ".IA"}, kClassSound},
+        {{".AVI"}, kClassVideo},
+        {{".EXE", ".COM", ".BAT"}, kClassExecutable},
     };
     for (const Group& g : groups)
-        if (std::string_view(g.list).find(ext) != std::string_view::npos) return g.cls;
+        for (std::string_view e : g.extensions)
+            if (ext == e) return g.cls;
     return kClassOther;
 }
 
@@ -58,17 +64,43 @@ std::string DownloadTimeText(long long bytes) {
     return std::string(buf) + " @ 28.8k";
 }
 
-bool CopyFile(const std::string& source, const std::string& destination) {
+bool CopyFile(const std::string& source, const std::string& destination, CopyMode mode) {
     BFile in(source, O_RDONLY);
     if (!in.isOpen()) return false;
-    BFile out(destination, O_WRONLY | O_CREAT | O_TRUNC);
+    const int flags = mode == CopyMode::NewOnly ? O_WRONLY | O_CREAT | O_EXCL : O_WRONLY | O_CREAT | O_TRUNC;
+    BFile out(destination, flags);
     if (!out.isOpen()) return false;
     char buf[8192];
+    bool ok = false;
     for (;;) {
         long n = in.read(buf, sizeof buf);
-        if (n < 0) return false;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        if (out.write(buf, static_cast<std::size_t>(n)) != n) break;
+    }
+    if (!ok && mode == CopyMode::NewOnly) {
+        // The half-written file was made by this copy: nothing of it stays.
+        out.close();
+        ::unlink(destination.c_str());
+    }
+    return ok;
+}
+
+bool SameFileBytes(const std::string& first, const std::string& second) {
+    BFile a(first, O_RDONLY);
+    BFile b(second, O_RDONLY);
+    if (!a.isOpen() || !b.isOpen()) return false;
+    char left[8192];
+    char right[8192];
+    for (;;) {
+        const long n = a.read(left, sizeof left);
+        const long m = b.read(right, sizeof right);
+        // Both are buffered files: a read gives a full piece until the end.
+        if (n < 0 || m < 0 || n != m) return false;
         if (n == 0) return true;
-        if (out.write(buf, static_cast<std::size_t>(n)) != n) return false;
+        if (std::memcmp(left, right, static_cast<std::size_t>(n)) != 0) return false;
     }
 }
 

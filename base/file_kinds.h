@@ -20,14 +20,19 @@ enum FileClass : int {
     kClassText = 10,
 };
 
-// The class of a file name. The test is a substring test on the upper-cased
-// extension, so "HT" counts as HTML while "HTML" does not.
+// The class of a file name by its whole extension, case ignored: ".html"
+// and ".htm" are HTML, ".sh" a script, ".ht" nothing in particular.
 int FileClassOf(std::string_view name);
 // "" for -1; "%ld Bytes", "1.5K", "2.0Mb".
 std::string SizeText(long long bytes);
 // "" for -1; ":%02ld", "%ld:%02ld" or "%ld:%02ld:%02ld" followed by " @ 28.8k".
 std::string DownloadTimeText(long long bytes);
-// Copies in 8192-byte pieces; the destination is created or emptied.
-bool CopyFile(const std::string& source, const std::string& destination);
+// How CopyFile treats a destination that exists already.
+enum class CopyMode { Replace, NewOnly };
+// Copies in 8192-byte pieces. Replace creates or empties the destination;
+// NewOnly fails when it exists, and removes what it wrote when the copy fails.
+bool CopyFile(const std::string& source, const std::string& destination, CopyMode mode = CopyMode::Replace);
+// True when both files can be read to the end and hold the same bytes.
+bool SameFileBytes(const std::string& first, const std::string& second);
 
 }  // namespace sl

@@ -142,6 +142,7 @@ int runImportDir(Context&, const std::vector<std::string>& args) {
     std::string project, name;
     const bool haveProject = o.value("--project", project);
     const bool haveName = o.value("--name", name);
+    const bool topOnly = o.flag("--top-only");
     CDoc& doc = *App().project;
     ProjectSettings settings = PrefillImportSettings(doc, ProjectSettings::kDirectoryImport);
     settings.target = Target{};
@@ -171,14 +172,24 @@ int runImportDir(Context&, const std::vector<std::string>& args) {
         Fail("the project file path is longer than 260 characters");
         return kExitFailure;
     }
-    const std::string dir = AbsolutePath(pos[0]);
+    const std::string dir = DirectoryEnding(AbsolutePath(pos[0]));
     if (!DirectoryExists(dir)) {
         Fail("no such directory: " + pos[0]);
         return kExitFailure;
     }
-    if (!ImportDirectory(doc, settings, dir, App().sound)) return kExitProblems;
+    if (!ProjectFileFitsImport(path, dir)) {
+        Fail("the project file " + path + " must lie in " + dir +
+             " itself: the imported directory is the project's directory");
+        return kExitFailure;
+    }
+    const bool imported =
+        ImportDirectory(doc, settings, dir, App().sound, topOnly ? ImportDepth::TopOnly : ImportDepth::WholeTree);
+    PrintLoggedProblems();
+    if (!imported) return kExitProblems;
     std::printf("Created %s: %d entries listed\n", path.c_str(), doc.OrderLength());
-    return kExitOk;
+    // Files left out (names that do not fit, copies refused or failed) are
+    // errors; warnings about missing pictures alone keep the status 0.
+    return LoggedErrorCount() > 0 ? kExitProblems : kExitOk;
 }
 
 Registrar add({"add", "add HTML documents with the files they use",
@@ -213,9 +224,15 @@ Registrar sample({"sample", "build (once) and open the sample project",
                   "directory's \"sample/\" unless it exists, and prints its project file.",
                   runSample});
 Registrar importDir({"import-dir", "make a new project of a directory's HTML documents",
-                     std::string("Usage: siteloom-cli import-dir DIR --project FILE --name NAME [options]\n\n"
-                                 "Creates the project FILE and adds every document of DIR whose name ends in one "
-                                 "of the HTML editor's extensions, with the files they use.\n") +
+                     std::string("Usage: siteloom-cli import-dir DIR --project FILE --name NAME [--top-only] "
+                                 "[options]\n\n"
+                                 "Creates the project FILE, which must lie in DIR itself, and adds every document "
+                                 "of DIR and its sub-folders whose name ends in one of the HTML editor's "
+                                 "extensions, with the files they use. Hidden folders and the program's own "
+                                 "(preview/, cleaned/) are passed over. The errors and warnings of the import are "
+                                 "printed; exit status 1 when an error left a file out or the project could not be "
+                                 "saved.\n"
+                                 "  --top-only              only the documents of DIR itself, not of its sub-folders\n") +
                          kProjectOptionsHelp,
                      runImportDir});
 

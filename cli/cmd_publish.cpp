@@ -154,6 +154,11 @@ bool checkTarget(const CDoc& doc, int target) {
     return false;
 }
 
+std::string clashMessage(long clashes) {
+    return "the upload was refused: " + std::to_string(clashes) +
+           (clashes == 1 ? " file goes" : " files go") + " to a remote path that another file goes to";
+}
+
 int runUpload(Context& ctx, const std::vector<std::string>& args) {
     Options o(args);
     int target = 0;
@@ -200,7 +205,9 @@ int runUpload(Context& ctx, const std::vector<std::string>& args) {
             std::printf("%s -> %s/%s: %ld bytes\n", p.localPath.c_str(), p.host.c_str(), p.remotePath.c_str(),
                         p.bytes);
         std::printf("%ld files, %ld bytes to send\n", upload->filesToSend(), upload->bytesToSend());
-        return kExitOk;
+        if (upload->clashes() == 0) return kExitOk;
+        Fail(clashMessage(upload->clashes()));
+        return kExitFailure;
     }
     const bool ok = upload->Run();
     if (ok) {
@@ -212,7 +219,10 @@ int runUpload(Context& ctx, const std::vector<std::string>& args) {
             std::printf("%ld files, %ld bytes sent\n", upload->filesToSend(), upload->bytesToSend());
         return kExitOk;
     }
-    Fail(IsCancelRequested() ? "the upload was cancelled" : "the upload did not finish (siteloom-cli log shows why)");
+    if (upload->clashes() > 0)
+        Fail(clashMessage(upload->clashes()));
+    else
+        Fail(IsCancelRequested() ? "the upload was cancelled" : "the upload did not finish (siteloom-cli log shows why)");
     return kExitFailure;
 }
 

@@ -7,6 +7,7 @@
 #include "cli/cli.h"
 #include "cli/lifecycle.h"
 #include "net/net_settings.h"
+#include "project/cdoc.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -130,6 +131,13 @@ int main(int argc, char** argv) {
     Application app(ui, SystemSoundOutput(), CliLifecycleHooks(ctx));
     app.Startup("");
     int code = command->run(ctx, rest);
+    // Whatever the command, entries dropped for want of room in the project
+    // are lost work: the command failed, and says how much it lost.
+    if (App().project && App().project->LeftOutEntries() > 0) {
+        Fail("the project is full: " + std::to_string(App().project->LeftOutEntries()) +
+             " entries were left out (a project lists at most " + std::to_string(kMaxTableRows) + " entries)");
+        code = kExitFailure;
+    }
     app.Shutdown();
     return code;
 }

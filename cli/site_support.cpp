@@ -6,6 +6,7 @@
 #include "app/registry.h"
 #include "project/cdoc.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <unistd.h>
 
@@ -29,6 +30,12 @@ CDoc* OpenCliProject(const std::string& path) {
         return nullptr;
     }
     return doc;
+}
+
+int LoggedErrorCount() {
+    std::vector<LogEntry> entries;
+    if (!App().log || !ReadLogFile(App().log->path(), 0, entries)) return 0;
+    return static_cast<int>(std::count_if(entries.begin(), entries.end(), [](const LogEntry& e) { return e.kind == 1; }));
 }
 
 int PrintLoggedProblems() {

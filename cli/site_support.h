@@ -17,6 +17,8 @@ namespace sl::cli {
 CDoc* OpenCliProject(const std::string& path);
 // Prints the errors and warnings of the log on stdout; returns how many.
 int PrintLoggedProblems();
+// How many errors (not warnings) the log holds.
+int LoggedErrorCount();
 std::string AbsolutePath(const std::string& path);
 
 }  // namespace sl::cli

@@ -94,9 +94,10 @@ std::string_view CTag::TokenValue(std::string_view token) {
     std::size_t at = eq + 1;
     while (at < token.size() && token[at] == ' ') ++at;
     if (at >= token.size()) return {};
-    if (token[at] == '"') {
+    const char quote = token[at];
+    if (quote == '"' || quote == '\'') {
         std::string_view rest = token.substr(at + 1);
-        std::size_t close = rest.find('"');
+        std::size_t close = rest.find(quote);
         return close == std::string_view::npos ? rest : rest.substr(0, close);
     }
     return token.substr(at);

@@ -100,7 +100,7 @@ public:
     int PackedReferences(const std::uint8_t* data, std::size_t size, std::array<PackedRef, kSlots>& out);
 
     // The value text of a parameter token: what follows "=", with a leading
-    // double quote removed up to the closing one.
+    // double or single quote removed up to the closing one of its kind.
     static std::string_view TokenValue(std::string_view token);
 
 protected:

@@ -5,8 +5,9 @@
 namespace sl {
 namespace {
 
-// A byte that a token takes as it is, in quotes or not.
-inline bool isOrdinary(unsigned char c) { return c > ' ' && c != '>' && c != '"'; }
+// A byte that a token takes as it is, in quotes or not. A single quote is
+// looked at on its own: it opens a value only right after "=".
+inline bool isOrdinary(unsigned char c) { return c > ' ' && c != '>' && c != '"' && c != '\''; }
 
 }  // namespace
 
@@ -28,7 +29,10 @@ bool HtmlTokenizer::SkipToTagEnd() {
 bool HtmlTokenizer::Next(std::string& token, bool& more) {
     token.clear();
     more = false;
-    bool inQuotes = false;
+    // The quote that opened the value being read, 0 outside quotes. A value
+    // may be quoted with double or single quotes; the other kind of quote
+    // is an ordinary character inside it.
+    char quote = 0;
     int c = stream_.Get();
     if (c < 0) return false;
     if (c == '!') {
@@ -39,9 +43,13 @@ bool HtmlTokenizer::Next(std::string& token, bool& more) {
     for (;; c = stream_.Get()) {
         if (c < 0) return false;
         if (c == '>') return true;  // ends the tag, also inside quotes
-        if (c == '"') {
-            inQuotes = !inQuotes;
+        const bool inQuotes = quote != 0;
+        if (c == '"' && quote != '\'') {
+            quote = quote ? 0 : '"';
             token.push_back('"');
+        } else if (c == '\'' && (quote == '\'' || (!inQuotes && !token.empty() && token.back() == '='))) {
+            quote = quote ? 0 : '\'';
+            token.push_back('\'');
         } else if (inQuotes && (c < 32 || c == ' ')) {
             // Inside quotes a space stays; a line break or tab (and the
             // white space after it) becomes one space.

@@ -1,6 +1,7 @@
 // The tokeniser of tags: splits the inside of a tag into its name and its
 // parameter tokens ('a href = "x.htm"  name=top' gives 'a', 'href="x.htm"'
-// and 'name=top').
+// and 'name=top'). A value may be quoted with double quotes or, right after
+// its "=", with single quotes; white space inside quotes stays in the token.
 #pragma once
 
 #include "html/byte_stream.h"

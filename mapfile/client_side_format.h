@@ -28,12 +28,15 @@ struct ClientSideOptions {
 };
 
 // Reads the chosen MAP element of the page: its NAME, its place in the page
-// and its areas. Bad areas are reported and skipped. Always true; the
-// errors are only logged.
+// and its areas. A bad area is reported and not read, and an area the
+// editor has no form for (a default without a link) is not read either;
+// both keep their page text in the record's kept areas. True when no area
+// was reported (a page without the MAP counts as read).
 bool ReadClientSide(const std::string& mapPath, const ClientSideOptions& options, MapRecord& record,
                     std::vector<CMapShape>& shapes);
 
-// The MAP element as the editor writes it, without its closing tag.
+// The MAP element as the editor writes it, without its closing tag: the
+// shapes, the kept areas as they were read, then the default.
 std::string ClientSideMapElement(const MapRecord& record, const std::vector<CMapShape>& shapes, int width,
                                  int height);
 

@@ -32,8 +32,24 @@ public:
                std::vector<CMapShape>& shapes)
         : path_(path), options_(options), record_(record), shapes_(shapes) {}
 
-    void Read(CTag& area) {
-        std::string shapeText, url, name, coords;
+    // Reads one AREA; one the editor cannot take keeps its page text.
+    void Read(CTag& area, std::int32_t position, std::int32_t next) {
+        if (read(area)) return;
+        std::string text = TagTextAt(path_, position, next);
+        if (!text.empty()) record_.keptAreas.push_back({shapes_.size() - firstShape_, std::move(text)});
+    }
+    // True when every AREA was read without a report.
+    bool clean() const { return clean_; }
+
+private:
+    bool problem(const char* text) {
+        ReportMapLine(path_, text);
+        clean_ = false;
+        return false;
+    }
+
+    bool read(CTag& area) {
+        std::string shapeText, url, name, coords, alt;
         bool hasShape = TagParameter(area, "SHAPE", shapeText);
         std::int16_t kind = 0;
         bool isDefaultShape = false;
@@ -41,28 +57,27 @@ public:
         else if (EqualsNoCase(shapeText, "default")) isDefaultShape = true;
         else if (EqualsNoCase(shapeText, "circle")) kind = SHAPE_CIRCLE;
         else if (EqualsNoCase(shapeText, "poly") || EqualsNoCase(shapeText, "polygon")) kind = SHAPE_POLY;
-        if (!kind && !isDefaultShape) {
-            ReportMapLine(path_, kUnrecognizedShape);
-            return;
-        }
+        if (!kind && !isDefaultShape) return problem(kUnrecognizedShape);
         bool hasHref = TagParameter(area, "HREF", url);
         std::string ignored;
-        if (!hasHref && !TagParameter(area, "NOHREF", ignored)) {
-            ReportMapLine(path_, kNoUrlFound);
-            return;
-        }
+        const bool noHref = !hasHref && TagParameter(area, "NOHREF", ignored);
+        if (!hasHref && !noHref) return problem(kNoUrlFound);
         if (!hasHref) url.clear();
         bool hasName = TagParameter(area, "NAME", name);
-        if (!FieldFits(path_, "URL", url)) return;
-        if (isDefaultShape) {
-            // SHAPE="default" covers the whole picture whatever its COORDS say.
-            SetDefault(area, url, hasName, name);
-            return;
+        const bool hasAlt = TagParameter(area, "ALT", alt);
+        if (!FieldFits(path_, "URL", url)) {
+            clean_ = false;
+            return false;
         }
+        // The map's default is a link; a default area without one is kept
+        // as it stands.
+        if (isDefaultShape) return hasHref && setDefault(url, hasName, name, hasAlt, alt);
         CMapShape shape;
         shape.kind = kind;
         shape.url = url;
+        shape.noHref = noHref;
         if (hasName) shape.description = FittedDescription(path_, name);
+        if (hasAlt) shape.alt = FittedDescription(path_, alt);
         TagParameter(area, "COORDS", coords);
         std::vector<std::int32_t> n = CoordinateNumbers(coords);
         if (kind == SHAPE_CIRCLE) {
@@ -74,33 +89,32 @@ public:
         } else {
             for (std::size_t i = 0; i + 1 < n.size(); i += 2) shape.points.push_back({n[i], n[i + 1]});
         }
-        if (shape.points.size() < 2) {
-            ReportMapLine(path_, kBadCoordinate);
-            return;
-        }
-        if (kind == SHAPE_RECT && options_.haveSize && shape.points[0] == MapPoint{0, 0} &&
-            shape.points[1] == MapPoint{options_.width, options_.height}) {
-            SetDefault(area, url, hasName, name);
-            return;
-        }
+        if (shape.points.size() < 2) return problem(kBadCoordinate);
+        if (kind == SHAPE_RECT && hasHref && options_.haveSize && shape.points[0] == MapPoint{0, 0} &&
+            shape.points[1] == MapPoint{options_.width, options_.height})
+            return setDefault(url, hasName, name, hasAlt, alt);
         shapes_.push_back(std::move(shape));
+        return true;
     }
 
-private:
     // The default area's description is its NAME, else its ALT: the editor
     // writes a default description as ALT, so it comes back after a save.
-    void SetDefault(const CTag& area, const std::string& url, bool hasName, const std::string& name) {
+    bool setDefault(const std::string& url, bool hasName, const std::string& name, bool hasAlt,
+                    const std::string& alt) {
         record_.defaultUrl = url;
-        std::string alt;
         if (hasName) record_.defaultDescription = FittedDescription(path_, name);
-        else if (TagParameter(area, "ALT", alt)) record_.defaultDescription = FittedDescription(path_, alt);
+        else if (hasAlt) record_.defaultDescription = FittedDescription(path_, alt);
         else record_.defaultDescription.clear();
+        return true;
     }
 
     const std::string& path_;
     const ClientSideOptions& options_;
     MapRecord& record_;
     std::vector<CMapShape>& shapes_;
+    // The shapes read into the list before this map's.
+    const std::size_t firstShape_ = shapes_.size();
+    bool clean_ = true;
 };
 
 int Choose(const ClientSideOptions& options, const std::vector<PageMap>& maps) {
@@ -126,6 +140,7 @@ bool ReadClientSide(const std::string& mapPath, const ClientSideOptions& options
     record.mapStart = 0;
     record.mapEnd = 0;
     record.mapItems.clear();
+    record.keptAreas.clear();
     CHtmlDoc doc(mapPath, status ? &status->GetProgressBar() : nullptr);
     if (!doc.IsOk()) return true;
     std::vector<PageMap> maps = ListPageMaps(doc);
@@ -139,14 +154,15 @@ bool ReadClientSide(const std::string& mapPath, const ClientSideOptions& options
     }
     AreaReader reader(mapPath, options, record, shapes);
     try {
-        WalkPageMap(doc, map, record, [&](CTag& area) {
-            reader.Read(area);
+        WalkPageMap(doc, map, record, [&](CTag& area, std::int32_t position, std::int32_t next) {
+            reader.Read(area, position, next);
             return true;
         });
     } catch (const std::bad_alloc&) {
         ReportMemoryError(kLogError);
+        return false;
     }
-    return true;
+    return reader.clean();
 }
 
 }  // namespace sl

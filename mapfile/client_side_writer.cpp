@@ -113,7 +113,16 @@ std::string ClientSideMapElement(const MapRecord& record, const std::vector<CMap
                                  int height) {
     std::string out = record.mapName.empty() ? std::string("<MAP>\r\n")
                                              : MapFormat("<MAP NAME=\"%s\">\r\n", record.mapName.c_str());
-    for (const CMapShape& s : shapes) {
+    // The kept areas go back where they were among the shapes; those after
+    // the last shape (or after shapes since deleted) follow the shapes.
+    std::size_t kept = 0;
+    const auto keptUpTo = [&](std::size_t shapeIndex) {
+        for (; kept < record.keptAreas.size() && record.keptAreas[kept].shapesBefore <= shapeIndex; ++kept)
+            out += record.keptAreas[kept].text + "\r\n";
+    };
+    for (std::size_t i = 0; i < shapes.size(); ++i) {
+        keptUpTo(i);
+        const CMapShape& s = shapes[i];
         if (s.kind == SHAPE_CIRCLE) {
             if (s.points.size() < 2) continue;
             MapPoint c = s.CircleCentre();
@@ -126,10 +135,15 @@ std::string ClientSideMapElement(const MapRecord& record, const std::vector<CMap
             for (std::size_t i = 0; i < s.points.size(); ++i)
                 out += MapFormat(i ? ", %d,%d" : "%d,%d", s.points[i].x, s.points[i].y);
         }
-        out += MapFormat("\" HREF=\"%s\"", s.url.c_str());
+        out += "\"";
+        // An area read with NOHREF stays one until it is given a URL.
+        if (s.noHref && s.url.empty()) out += " NOHREF";
+        else out += MapFormat(" HREF=\"%s\"", s.url.c_str());
         if (!s.description.empty()) out += MapFormat(" NAME=\"%s\"", s.description.c_str());
+        if (!s.alt.empty()) out += " ALT=\"" + s.alt + "\"";
         out += ">\r\n";
     }
+    keptUpTo(static_cast<std::size_t>(-1));
     if (!record.defaultUrl.empty()) {
         out += MapFormat("<AREA SHAPE=\"rect\" COORDS=\"0,0,%ld,%ld\"", static_cast<long>(width),
                          static_cast<long>(height));

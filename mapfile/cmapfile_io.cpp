@@ -30,6 +30,7 @@ int CMapFile::LoadMap() {
     record_.mapStart = 0;
     record_.mapEnd = 0;
     record_.mapItems.clear();
+    record_.keptAreas.clear();
     ClearShapes();
     Log().Report(kLogStatus, "%s", "Loading map file...");
     bool ok = false;
@@ -96,7 +97,8 @@ bool CMapFile::checkBeforeSave() const {
             Log().Report(kLogError, "File: %s Shape %d: %s", path.c_str(), number,
                          "The description holds a line break");
             ok = false;
-        } else if (!server && (s.url.find('"') != std::string::npos || s.description.find('"') != std::string::npos)) {
+        } else if (!server && (s.url.find('"') != std::string::npos || s.description.find('"') != std::string::npos ||
+                               s.alt.find('"') != std::string::npos)) {
             Log().Report(kLogError, "File: %s Shape %d: %s", path.c_str(), number,
                          "The URL or description holds a double quote");
             ok = false;

@@ -2,6 +2,7 @@
 
 #include "base/bfile.h"
 #include "base/clog.h"
+#include "base/file_kinds.h"
 #include "base/paths.h"
 #include "mapfile/map_text.h"
 #include "mapfile/map_types.h"
@@ -11,11 +12,11 @@ namespace sl {
 int DetectMapTypeOfFile(const std::string& mapPath) {
     BFile file(mapPath, O_RDONLY);
     if (!file.isOpen()) return kMapFileMissing;
-    // The extensions are found ignoring case: "MENU.MAP" is as much a map
-    // file as "menu.map" on a file system that keeps case.
-    const std::string lowerPath = AsciiLowerCopy(mapPath);
-    const bool htmPath = lowerPath.find(".htm") != std::string::npos;
-    const bool mapFilePath = lowerPath.find(".map") != std::string::npos;
+    // Only the file's own name counts, not the folders it lies in: a
+    // "nav.map" inside "site.html.d/" is a map file.
+    const std::string name = FileNamePart(mapPath);
+    const bool htmPath = FileClassOf(name) == kClassHtml;
+    const bool mapFilePath = FileClassOf(name) == kClassImageMap;
     MapLineReader lines(file, 511);
     std::string line;
     while (lines.Next(line)) {

@@ -12,9 +12,10 @@ constexpr int kMapFileMissing = -2;
 
 // Reads the map file's lines (at most 511 characters each, lower-cased)
 // until one names a shape ("circle", "rect" or "poly" anywhere in it) or
-// holds "coords", and decides: "coords" in the line or ".htm" in the path gives client-side;
-// "(" in the line and ".map" in the path CERN; ".map" in the path NCSA.
-// The path tests ignore case. Returns a MapType, kMapTypeUnknown or
+// holds "coords", and decides: "coords" in the line or a page name (".htm",
+// ".html", ".sht", ".shtml") gives client-side; "(" in the line and a map
+// file name (".map") CERN; a map file name NCSA. The names are the file's
+// own, by its extension, ignoring case; the folders do not count. Returns a MapType, kMapTypeUnknown or
 // kMapFileMissing; reports nothing.
 int DetectMapTypeOfFile(const std::string& mapPath);
 

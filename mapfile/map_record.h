@@ -10,6 +10,13 @@
 
 namespace sl {
 
+// A client-side AREA tag the editor did not read, as it stood in the page,
+// and its place among the areas read: the number of shapes read before it.
+struct KeptArea {
+    std::size_t shapesBefore = 0;
+    std::string text;
+};
+
 struct MapRecord {
     // 1 while the new-map dialog edits the record, 2 while the properties
     // dialog does; no meaning elsewhere.
@@ -28,6 +35,11 @@ struct MapRecord {
     // For a MAP without /MAP: the offsets of the MAP tag and of each AREA
     // tag read as part of it, so a save can take exactly those tags out.
     std::vector<std::int32_t> mapItems;
+    // The AREA tags of the client-side MAP that the editor did not read (a
+    // shape it does not know, too few numbers, no link of a kind it keeps),
+    // as they stood in the page: a save writes them back unchanged, in
+    // their place among the shapes.
+    std::vector<KeptArea> keptAreas;
 };
 
 }  // namespace sl

@@ -1,9 +1,12 @@
 #include "mapfile/page_maps.h"
 
+#include "base/bfile.h"
 #include "base/paths.h"
 #include "html/chtmldoc.h"
 #include "html/ctag.h"
 #include "html/tag_kinds.h"
+
+#include <algorithm>
 
 namespace sl {
 
@@ -47,7 +50,7 @@ bool TagParameter(const CTag& tag, const char* name, std::string& value) {
 }
 
 void WalkPageMap(CHtmlDoc& doc, const PageMap& map, MapRecord& record,
-                 const std::function<bool(CTag&)>& area) {
+                 const std::function<bool(CTag&, std::int32_t, std::int32_t)>& area) {
     record.mapStart = map.position;
     record.mapEnd = 0;
     record.mapItems.assign(1, map.position);
@@ -60,9 +63,11 @@ void WalkPageMap(CHtmlDoc& doc, const PageMap& map, MapRecord& record,
         }
         if (kind == kTagMap) break;
         if (kind != kTagArea) continue;
-        record.mapItems.push_back(doc.ElementPos(i));
+        const std::int32_t position = doc.ElementPos(i);
+        record.mapItems.push_back(position);
         std::unique_ptr<CTag> tag = doc.LoadElement(i);
-        if (tag && area && !area(*tag)) break;
+        const std::int32_t next = i + 1 < doc.ElementCount() ? doc.ElementPos(i + 1) : -1;
+        if (tag && area && !area(*tag, position, next)) break;
     }
 }
 
@@ -75,6 +80,32 @@ bool LocatePageMap(const std::string& page, const std::string& name, MapRecord& 
         return true;
     }
     return false;
+}
+
+std::string TagTextAt(const std::string& page, std::int32_t position, std::int32_t limit) {
+    // A tag longer than this is no tag a page editor wrote; what is kept
+    // stops there. It stops at the next element too: a quote left open
+    // must not carry the text on into the rest of the map or the page.
+    constexpr std::size_t kLongestTag = 65536;
+    std::size_t longest = kLongestTag;
+    if (limit > position) longest = std::min<std::size_t>(longest, static_cast<std::size_t>(limit - position));
+    std::string text;
+    BFile file(page, O_RDONLY);
+    if (!file.isOpen() || position < 0 || file.seek(position, 0) != position) return text;
+    bool quoted = false;
+    char piece[4096];
+    while (text.size() < longest) {
+        const long got = file.read(piece, sizeof piece);
+        if (got <= 0) break;
+        for (long i = 0; i < got; ++i) {
+            const char c = piece[i];
+            text.push_back(c);
+            if (c == '"') quoted = !quoted;
+            else if (c == '>' && !quoted) return text;
+        }
+    }
+    if (text.size() > longest) text.resize(longest);
+    return text;
 }
 
 long FindClosingBody(const std::string& page) {

@@ -34,9 +34,16 @@ bool TagParameter(const CTag& tag, const char* name, std::string& value);
 
 // Walks from the chosen MAP: sets the record's MAP start, MAP end (0 when
 // no /MAP follows before the next MAP or the end) and the items of a MAP
-// without /MAP, and calls `area` for each AREA on the way.
+// without /MAP, and calls `area` for each AREA on the way with the offset
+// of its "<" and the offset of the next element's "<" (-1 after the last).
 void WalkPageMap(CHtmlDoc& doc, const PageMap& map, MapRecord& record,
-                 const std::function<bool(CTag&)>& area);
+                 const std::function<bool(CTag&, std::int32_t, std::int32_t)>& area);
+
+// The tag whose "<" is at `position` in the page, as it stands there: up to
+// and with the ">" that ends it (one inside double quotes does not count),
+// but never past `limit` (the next element; -1: the end of the page).
+// Empty when the page cannot be read there.
+std::string TagTextAt(const std::string& page, std::int32_t position, std::int32_t limit);
 
 // Reads the page and finds the first MAP named `name`; fills the record's
 // place. False when the page has no such MAP.

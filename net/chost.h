@@ -1,35 +1,30 @@
-// CHost: one network session. An FTP control connection with its data
-// connections, an HTTP connection or a Telnet connection, on one thread.
-// Every wait dispatches pending messages through UiServices and stops when
-// a cancel is requested; failures are reported through the log once, at the
-// step that failed, and nothing is reported after a cancel.
+// CHost: one network session, the facade the windows, the upload and the
+// command line use. It composes the session's parts: its connections and
+// waits (SocketSession), the transfer window (TransferProgress), an FTP
+// control connection with its transfers (FtpSession, FtpTransfers), an HTTP
+// fetch (HttpFetch) or a Telnet connection (TelnetSession), all on one
+// thread. Every wait dispatches pending messages through UiServices and
+// stops when a cancel is requested; failures are reported through the log
+// once, at the step that failed, and nothing is reported after a cancel.
 #pragma once
 
 #include "base/records.h"
 #include "base/ui_services.h"
-#include "net/ctimer.h"
-#include "net/socket_io.h"
+#include "net/ftp_session.h"
+#include "net/ftp_transfers.h"
+#include "net/http_fetch.h"
+#include "net/reply_tables.h"
+#include "net/socket_session.h"
+#include "net/telnet_session.h"
+#include "net/transfer_progress.h"
 
 #include <ctime>
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace sl {
 
 class CStatusWin;
-
-// Transfer modes of the FTP file operations.
-enum TransferMode : int { kModeBinary = 0, kModeAscii = 1, kModeAutomatic = 2 };
-// True when a file of this name goes as ASCII under the automatic mode.
-bool SendsAsAscii(const std::string& localName);
-
-// The path of a GET request line: spaces and control bytes percent-encoded.
-std::string RequestPath(const std::string& path);
-
-constexpr int kFtpPort = 21;
-constexpr int kHttpPort = 80;
-constexpr int kTelnetPort = 23;
 
 class CHost {
 public:
@@ -40,118 +35,107 @@ public:
     CHost(const CHost&) = delete;
     CHost& operator=(const CHost&) = delete;
 
-    // ---- session basics
-    bool IsConnected() const { return control_ >= 0; }
-    void CloseControl();
+    // ---- session basics (see SocketSession)
+    [[nodiscard]] bool IsConnected() const { return io_.IsConnected(); }
+    void CloseControl() { io_.CloseControl(); }
     // Takes over a connected socket as the control connection.
-    void AttachControl(int socket);
-    int Receive(int socket, char* buffer, int size);
-    int ReceiveByte(int socket, unsigned char& byte);
-    bool SendLine(int socket, const std::string& text);
-    bool SendEchoed(int socket, const std::string& text);
-    // 1 with a line, -2 time-out, -1 poll failure, 0 or the receive result
-    // when the connection closed or failed, 0 when cancelled.
-    int ReadLine(int socket, std::string& line, int seconds);
-    int ReadHeaderLine(int socket, std::string& line, int seconds);
-    void Drain(int socket);
+    void AttachControl(int socket) { io_.AttachControl(socket); }
+    [[nodiscard]] int Receive(int socket, char* buffer, int size) { return io_.Receive(socket, buffer, size); }
+    [[nodiscard]] ReadResult ReceiveByte(int socket, unsigned char& byte) { return io_.ReceiveByte(socket, byte); }
+    [[nodiscard]] bool SendLine(int socket, const std::string& text) { return io_.SendLine(socket, text); }
+    [[nodiscard]] bool SendEchoed(int socket, const std::string& text) { return io_.SendEchoed(socket, text); }
+    [[nodiscard]] ReadResult ReadLine(int socket, std::string& line, int seconds) {
+        return io_.ReadLine(socket, line, seconds);
+    }
+    [[nodiscard]] ReadResult ReadHeaderLine(int socket, std::string& line, int seconds) {
+        return io_.ReadHeaderLine(socket, line, seconds);
+    }
+    void Drain(int socket) { io_.Drain(socket); }
 
-    int controlSocket() const { return control_; }
-    int dataSocket() const { return data_; }
-    int listeningSocket() const { return listen_; }
-    int lastReplyCode() const { return lastCode_; }
-    const std::string& lastReplyText() const { return lastText_; }
-    bool noSiteCommand() const { return noSite_; }
-    bool directoryCreated() const { return directoryCreated_; }
-    const FtpSetup& ftpSetup() const { return ftp_; }
+    [[nodiscard]] int controlSocket() const { return io_.control(); }
+    [[nodiscard]] int dataSocket() const { return io_.data(); }
+    [[nodiscard]] int listeningSocket() const { return transfers_.listeningSocket(); }
+    [[nodiscard]] int lastReplyCode() const { return reply_.code; }
+    [[nodiscard]] const std::string& lastReplyText() const { return reply_.text; }
+    [[nodiscard]] bool noSiteCommand() const { return ftp_.noSiteCommand(); }
+    [[nodiscard]] bool directoryCreated() const { return ftp_.directoryCreated(); }
+    [[nodiscard]] const FtpSetup& ftpSetup() const { return ftp_.setup(); }
 
-    // ---- transfer window and statistics
-    void OpenTransferWindow(const std::string& title = "Uploading project");
-    void CloseTransferWindow();
-    void SetTransferIcon(int kind);
-    void SetTransferStatus(const std::string& text);
-    void ShowTotals(long files, long bytes);
-    void ShowRemaining(long files, long bytes);
-    void ShowRate(long bytesPerSecond);
-    void ShowCurrentFile(const std::string& host, const std::string& file, long bytes);
-    void ShowFilePercent(long percent);
-    void DrawProjectBar(long total, long done);
-    void SetSessionStart(std::time_t start) { sessionStart_ = start; }
+    // ---- transfer window and statistics (see TransferProgress)
+    void OpenTransferWindow(const std::string& title = "Uploading project") { progress_.OpenWindow(title); }
+    void CloseTransferWindow() { progress_.CloseWindow(); }
+    void SetTransferIcon(int kind) { progress_.SetIcon(kind); }
+    void SetTransferStatus(const std::string& text) { progress_.SetStatus(text); }
+    void ShowTotals(long files, long bytes) { progress_.ShowTotals(files, bytes); }
+    void ShowRemaining(long files, long bytes) { progress_.ShowRemaining(files, bytes); }
+    void ShowRate(long bytesPerSecond) { progress_.ShowRate(bytesPerSecond); }
+    void ShowCurrentFile(const std::string& host, const std::string& file, long bytes) {
+        progress_.ShowCurrentFile(host, file, bytes);
+    }
+    void ShowFilePercent(long percent) { progress_.ShowFilePercent(percent); }
+    void DrawProjectBar(long total, long done) { progress_.DrawProjectBar(total, done); }
+    void SetSessionStart(std::time_t start) { progress_.SetSessionStart(start); }
 
-    long totalFiles() const { return totalFiles_; }
-    long filesRemaining() const { return filesRemaining_; }
-    long totalBytes() const { return totalBytes_; }
-    long bytesRemaining() const { return bytesRemaining_; }
-    long estimatedSeconds() const { return estimatedSeconds_; }
-    long rate() const { return rate_; }
-    std::time_t sessionStart() const { return sessionStart_; }
-    long overheadSeconds() const { return overhead_; }
+    [[nodiscard]] long totalFiles() const { return progress_.totalFiles(); }
+    [[nodiscard]] long filesRemaining() const { return progress_.filesRemaining(); }
+    [[nodiscard]] long totalBytes() const { return progress_.totalBytes(); }
+    [[nodiscard]] long bytesRemaining() const { return progress_.bytesRemaining(); }
+    [[nodiscard]] long estimatedSeconds() const { return progress_.estimatedSeconds(); }
+    [[nodiscard]] long rate() const { return progress_.rate(); }
+    [[nodiscard]] std::time_t sessionStart() const { return progress_.sessionStart(); }
+    [[nodiscard]] long overheadSeconds() const { return progress_.overheadSeconds(); }
 
-    // ---- FTP (active mode only)
-    bool ConnectFtp(const FtpSetup& setup, int port = kFtpPort);
-    int ReadReply();
-    bool OpenDataConnection(int port, const std::string& command, bool loud);
-    bool SendFile(const std::string& localPath, const std::string& remoteName, int mode);
-    bool ReceiveFile(const std::string& remotePath, const std::string& localPath, int mode);
-    bool ListDirectory(const std::string& path, std::vector<std::string>& lines);
-    bool ChangeDirectory(const std::string& path, const UploadSettings& settings);
-    bool MakeDirectory(const std::string& path);
-    bool Rename(const std::string& from, const std::string& to);
-    bool Delete(const std::string& path);
-    bool SetPermissions(const std::string& path, int mode, const UploadSettings& settings);
-    bool DisconnectFtp();
+    // ---- FTP, active mode only (see FtpSession, FtpTransfers)
+    [[nodiscard]] bool ConnectFtp(const FtpSetup& setup, int port = kFtpPort) { return ftp_.Connect(setup, port); }
+    [[nodiscard]] int ReadReply() { return ftp_.ReadReply(); }
+    [[nodiscard]] bool OpenDataConnection(int port, const std::string& command, bool loud) {
+        return transfers_.OpenDataConnection(port, command, loud);
+    }
+    [[nodiscard]] bool SendFile(const std::string& localPath, const std::string& remoteName, int mode) {
+        return transfers_.SendFile(localPath, remoteName, mode);
+    }
+    [[nodiscard]] bool ReceiveFile(const std::string& remotePath, const std::string& localPath, int mode) {
+        return transfers_.ReceiveFile(remotePath, localPath, mode);
+    }
+    [[nodiscard]] bool ListDirectory(const std::string& path, std::vector<std::string>& lines) {
+        return transfers_.ListDirectory(path, lines);
+    }
+    [[nodiscard]] bool ChangeDirectory(const std::string& path, const UploadSettings& settings) {
+        return ftp_.ChangeDirectory(path, settings);
+    }
+    [[nodiscard]] bool PrintDirectory(std::string& directory) { return ftp_.PrintDirectory(directory); }
+    [[nodiscard]] bool MakeDirectory(const std::string& path) { return ftp_.MakeDirectory(path); }
+    [[nodiscard]] bool Rename(const std::string& from, const std::string& to) { return ftp_.Rename(from, to); }
+    [[nodiscard]] bool Delete(const std::string& path) { return ftp_.Delete(path); }
+    [[nodiscard]] bool SetPermissions(const std::string& path, int mode, const UploadSettings& settings) {
+        return ftp_.SetPermissions(path, mode, settings);
+    }
+    void DisconnectFtp() { ftp_.Disconnect(); }
 
-    // ---- HTTP GET
-    bool ConnectHttp(const std::string& url, int port = kHttpPort);
-    bool Reconnect();
-    int ReadHttpStatus();
-    bool GetFile(const std::string& path, const std::string& localPath, CStatusWin* status);
+    // ---- HTTP GET (see HttpFetch)
+    [[nodiscard]] bool ConnectHttp(const std::string& url, int port = kHttpPort) { return http_.Connect(url, port); }
+    [[nodiscard]] bool Reconnect() { return http_.Reconnect(); }
+    [[nodiscard]] int ReadHttpStatus() { return http_.ReadStatus(); }
+    [[nodiscard]] bool GetFile(const std::string& path, const std::string& localPath, CStatusWin* status) {
+        return http_.GetFile(path, localPath, status);
+    }
 
-    // ---- Telnet
-    bool ConnectTelnet(const TelnetSetup& setup, bool runScript, int port = kTelnetPort);
-    bool WaitFor(const TelnetScriptStep& step, int seconds);
-    void LogOff();
-    const TelnetSetup& telnetSetup() const { return telnet_; }
+    // ---- Telnet (see TelnetSession)
+    [[nodiscard]] bool ConnectTelnet(const TelnetSetup& setup, bool runScript, int port = kTelnetPort) {
+        return telnet_.Connect(setup, runScript, port);
+    }
+    [[nodiscard]] bool WaitFor(const TelnetScriptStep& step, int seconds) { return telnet_.WaitFor(step, seconds); }
+    void LogOff() { telnet_.LogOff(); }
+    [[nodiscard]] const TelnetSetup& telnetSetup() const { return telnet_.setup(); }
 
 private:
-    // The address of a host name or dotted address; false after reporting
-    // "Unable to find host" (nothing is reported after a cancel).
-    bool findHost(const std::string& host, HostEntry& entry);
-    // The time-out report of the line readers; returns their status -2.
-    int reportTimeout();
-    // One wait slice on the socket: 1 readable, 0 nothing yet (messages
-    // were pumped), -1 after reporting a poll failure.
-    int awaitReadable(int socket);
-    void closeSocket(int& socket);
-    void lostConnection(int socket);
-    int commandReply(const std::string& text);
-    bool networkError();
-    bool sendType(bool ascii, bool loud);
-    void closeData();
-    bool openDataWithRetries(const std::string& command);
-    void busyStep(bool first);
-
-    UiServices& ui_;
-    std::unique_ptr<TransferWindow> transfer_;
-    int control_ = -1;
-    int data_ = -1;
-    int listen_ = -1;
-    int lastCode_ = 0;
-    std::string lastText_;
-    long totalFiles_ = 0;
-    long filesRemaining_ = 0;
-    long totalBytes_ = 0;
-    long bytesRemaining_ = 0;
-    long estimatedSeconds_ = 0;
-    long rate_ = 3600;
-    std::time_t sessionStart_ = 0;
-    long overhead_ = 0;
-    bool directoryCreated_ = false;
-    FtpSetup ftp_;
-    bool noSite_ = false;
-    bool haveHttpHost_ = false;
-    HostEntry httpHost_;
-    int httpPort_ = kHttpPort;
-    TelnetSetup telnet_;
+    SocketSession io_;
+    TransferProgress progress_;
+    StoredReply reply_;
+    FtpSession ftp_{io_, progress_, reply_};
+    FtpTransfers transfers_{io_, ftp_, progress_};
+    HttpFetch http_{io_, reply_};
+    TelnetSession telnet_{io_, progress_};
 };
 
 }  // namespace sl

@@ -18,6 +18,11 @@ class CConnectWin {
 public:
     // Creates and shows the window and clears both cancel flags.
     explicit CConnectWin(UiServices& ui);
+    // The same, showing a session kind's icon and a title.
+    CConnectWin(UiServices& ui, int kind, const std::string& title) : CConnectWin(ui) {
+        ShowKind(kind);
+        SetTitle(title);
+    }
     ~CConnectWin();
     CConnectWin(const CConnectWin&) = delete;
     CConnectWin& operator=(const CConnectWin&) = delete;
@@ -38,7 +43,7 @@ void ConnectWindowCancel(ConnectWindow& window);
 void TransferWindowCancel(TransferWindow& window);
 // The flag only the connect window sets and only the connect and transfer
 // windows clear.
-bool IsConnectCancelRequested();
+[[nodiscard]] bool IsConnectCancelRequested();
 void ClearConnectCancel();
 
 }  // namespace sl

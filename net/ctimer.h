@@ -13,8 +13,8 @@ public:
         deadline_ = std::time(nullptr) + seconds;
     }
     void Restart() { deadline_ = std::time(nullptr) + length_; }
-    bool Expired() const { return deadline_ < std::time(nullptr); }
-    long length() const { return length_; }
+    [[nodiscard]] bool Expired() const { return deadline_ < std::time(nullptr); }
+    [[nodiscard]] long length() const { return length_; }
 
 private:
     long length_ = 0;

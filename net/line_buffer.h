@@ -17,11 +17,11 @@ struct PendingBytes {
     char data[kLineBufferSize];
     int fill = 0;
     int position = 0;
-    bool empty() const { return position >= fill; }
+    [[nodiscard]] bool empty() const { return position >= fill; }
 };
 
 // The buffered bytes of a socket (created empty on first use).
-PendingBytes& LineBufferFor(int socket);
+[[nodiscard]] PendingBytes& LineBufferFor(int socket);
 // Empties a socket's bytes.
 void ForgetLineBuffer(int socket);
 

@@ -6,7 +6,7 @@ namespace sl {
 // The silence that ends a drain, in milliseconds (default one second). The
 // drain before most commands waits for the peer to stop sending; the
 // command line's --drain-ms sets it, tests use a short one.
-long DrainMilliseconds();
+[[nodiscard]] long DrainMilliseconds();
 void SetDrainMilliseconds(long milliseconds);
 
 // The slice of every wait loop: the longest time a wait goes without
@@ -17,10 +17,10 @@ constexpr int kWaitSliceMilliseconds = 20;
 // counter on; a new session resets it to the first port (1025) when it is 0
 // or above 2048. A first port of 0 lets the system choose a free port for
 // each data connection (the counter still advances).
-int FirstDataPort();
+[[nodiscard]] int FirstDataPort();
 void SetFirstDataPort(int port);
-int NextDataPort();       // the number the next data connection takes
-int TakeDataPort();       // takes it and increments the counter
+[[nodiscard]] int NextDataPort();       // the number the next data connection takes
+[[nodiscard]] int TakeDataPort();       // takes it and increments the counter
 void ResetDataPortForNewSession();
 void SetNextDataPort(int port);
 

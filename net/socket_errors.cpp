@@ -151,10 +151,7 @@ int SocketCodeFromResolver(int eai, int err) {
 int SocketLastError() { return g_lastError; }
 void SetSocketLastError(int code) { g_lastError = code; }
 
-int FailFromErrno() {
-    g_lastError = SocketCodeFromErrno(errno);
-    return -1;
-}
+void FailFromErrno() { g_lastError = SocketCodeFromErrno(errno); }
 
 bool IsLostConnectionError(int code) {
     switch (code) {

@@ -28,20 +28,20 @@ enum SocketErrorCode : int {
 };
 
 // The text for a code; unknown codes give "(Unknown error: %d)." with the code.
-std::string SocketErrorText(int code);
+[[nodiscard]] std::string SocketErrorText(int code);
 // The code for an errno value (0 stays 0).
-int SocketCodeFromErrno(int err);
+[[nodiscard]] int SocketCodeFromErrno(int err);
 // The code for a getaddrinfo result.
-int SocketCodeFromResolver(int eai, int err);
+[[nodiscard]] int SocketCodeFromResolver(int eai, int err);
 
 // The last error of a socket operation of this layer (one per process, as
 // the layer has one thread).
-int SocketLastError();
+[[nodiscard]] int SocketLastError();
 void SetSocketLastError(int code);
-// Sets the last error from errno and returns -1.
-int FailFromErrno();
+// Sets the last error from errno.
+void FailFromErrno();
 
 // True for the errors after which a connection is gone for good.
-bool IsLostConnectionError(int code);
+[[nodiscard]] bool IsLostConnectionError(int code);
 
 }  // namespace sl

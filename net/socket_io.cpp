@@ -23,9 +23,10 @@ namespace {
 
 bool g_started = false;
 
-int cancelled() {
+// Marks the operation in progress as cancelled; false for its result.
+bool cancelled() {
     SetSocketLastError(kSockInterrupted);
-    return -1;
+    return false;
 }
 
 // A resolver request that was given up while the resolver still worked on
@@ -98,12 +99,12 @@ std::string DottedText(const in_addr& address) {
     return buf;
 }
 
-int LookUpHost(const std::string& name, HostEntry& out, UiServices& ui) {
+bool LookUpHost(const std::string& name, HostEntry& out, UiServices& ui) {
     reapAbandoned();
     if (IsCancelRequested()) return cancelled();
     if (name.empty() || name.find('\0') != std::string::npos) {
         SetSocketLastError(kSockHostNotFound);
-        return -1;
+        return false;
     }
     auto pending = std::make_unique<PendingLookup>();
     pending->name = name;
@@ -116,7 +117,7 @@ int LookUpHost(const std::string& name, HostEntry& out, UiServices& ui) {
     int rc = getaddrinfo_a(GAI_NOWAIT, list, 1, nullptr);
     if (rc != 0) {
         SetSocketLastError(SocketCodeFromResolver(rc, errno));
-        return -1;
+        return false;
     }
     for (;;) {
         ui.PumpMessages();
@@ -138,28 +139,29 @@ int LookUpHost(const std::string& name, HostEntry& out, UiServices& ui) {
         if (state != 0 || !result) {
             if (result) freeaddrinfo(result);
             SetSocketLastError(state != 0 ? SocketCodeFromResolver(state, errno) : kSockNoData);
-            return -1;
+            return false;
         }
         out.address = reinterpret_cast<sockaddr_in*>(result->ai_addr)->sin_addr;
         out.officialName = result->ai_canonname ? result->ai_canonname : name;
         freeaddrinfo(result);
-        return 1;
+        return true;
     }
 }
 
 int CreateTcpSocket() {
     int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd < 0) return FailFromErrno();
+    if (fd < 0) FailFromErrno();
     return fd;
 }
 
-int BindAny(int fd, int port) {
+bool BindAny(int fd, int port) {
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_ANY);
     a.sin_port = htons(static_cast<uint16_t>(port));
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) return FailFromErrno();
-    return 0;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) return true;
+    FailFromErrno();
+    return false;
 }
 
 void CloseSocket(int& fd) {
@@ -167,65 +169,73 @@ void CloseSocket(int& fd) {
     fd = -1;
 }
 
-int PollFor(int fd, short events, int milliseconds) {
+PollResult PollFor(int fd, short events, int milliseconds) {
     if (fd < 0) {
         SetSocketLastError(kSockNotSocket);
-        return -1;
+        return PollResult::Failed;
     }
     pollfd p{fd, events, 0};
     int rc = ::poll(&p, 1, milliseconds);
     if (rc < 0) {
-        if (errno == EINTR) return 0;
-        return FailFromErrno();
+        if (errno == EINTR) return PollResult::NotYet;
+        FailFromErrno();
+        return PollResult::Failed;
     }
-    if (rc == 0) return 0;
+    if (rc == 0) return PollResult::NotYet;
     if (p.revents & POLLNVAL) {
         SetSocketLastError(kSockNotSocket);
-        return -1;
+        return PollResult::Failed;
     }
-    return 1;
+    return PollResult::Ready;
 }
 
 namespace {
-// Waits until fd is ready for events, pumping; 1 ready, -1 error or cancel.
-int waitReady(int fd, short events, UiServices& ui) {
+// Waits until fd is ready for events, pumping; false on error or cancel.
+bool waitReady(int fd, short events, UiServices& ui) {
     for (;;) {
         if (IsCancelRequested()) return cancelled();
-        int r = PollFor(fd, events, kWaitSliceMilliseconds);
-        if (r != 0) return r;
+        const PollResult r = PollFor(fd, events, kWaitSliceMilliseconds);
+        if (r != PollResult::NotYet) return r == PollResult::Ready;
         ui.PumpMessages();
     }
 }
+
+// Sets the last error from errno; false.
+bool failed() {
+    FailFromErrno();
+    return false;
+}
 }  // namespace
 
-int ConnectWait(int fd, const in_addr& address, int port, UiServices& ui) {
+bool ConnectWait(int fd, const in_addr& address, int port, UiServices& ui) {
     if (IsCancelRequested()) return cancelled();
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_addr = address;
     a.sin_port = htons(static_cast<uint16_t>(port));
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) return 0;
-    if (errno != EINPROGRESS && errno != EINTR) return FailFromErrno();
-    if (waitReady(fd, POLLOUT, ui) < 0) return -1;
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) return true;
+    if (errno != EINPROGRESS && errno != EINTR) return failed();
+    if (!waitReady(fd, POLLOUT, ui)) return false;
     int err = 0;
     socklen_t len = sizeof err;
-    if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) != 0) return FailFromErrno();
+    if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) != 0) return failed();
     if (err != 0) {
         SetSocketLastError(SocketCodeFromErrno(err));
-        return -1;
+        return false;
     }
-    return 0;
+    return true;
 }
 
 int AcceptFrom(int listenFd, const in_addr& peer, UiServices& ui) {
     for (;;) {
-        if (waitReady(listenFd, POLLIN, ui) < 0) return -1;
+        if (!waitReady(listenFd, POLLIN, ui)) return -1;
         sockaddr_in from{};
         socklen_t len = sizeof from;
         int fd = ::accept4(listenFd, reinterpret_cast<sockaddr*>(&from), &len, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0) {
             if (errno == EAGAIN || errno == EINTR || errno == ECONNABORTED) continue;
-            return FailFromErrno();
+            FailFromErrno();
+            return -1;
         }
         if (from.sin_family == AF_INET && from.sin_addr.s_addr == peer.s_addr) return fd;
         // Only the server we are logged on to may open the data connection;
@@ -235,7 +245,7 @@ int AcceptFrom(int listenFd, const in_addr& peer, UiServices& ui) {
     }
 }
 
-long SendAll(int fd, const void* data, std::size_t size, UiServices& ui) {
+bool SendAll(int fd, const void* data, std::size_t size, UiServices& ui) {
     const char* p = static_cast<const char*>(data);
     std::size_t sent = 0;
     while (sent < size) {
@@ -245,19 +255,25 @@ long SendAll(int fd, const void* data, std::size_t size, UiServices& ui) {
             sent += static_cast<std::size_t>(n);
             continue;
         }
-        if (n < 0 && errno != EAGAIN && errno != EINTR) return FailFromErrno();
-        if (waitReady(fd, POLLOUT, ui) < 0) return -1;
+        if (n < 0 && errno != EAGAIN && errno != EINTR) return failed();
+        if (!waitReady(fd, POLLOUT, ui)) return false;
     }
-    return static_cast<long>(sent);
+    return true;
 }
 
 long ReceiveWait(int fd, void* data, std::size_t size, UiServices& ui) {
     for (;;) {
-        if (IsCancelRequested()) return cancelled();
+        if (IsCancelRequested()) {
+            cancelled();
+            return -1;
+        }
         ssize_t n = ::recv(fd, data, size, 0);
         if (n >= 0) return n;
-        if (errno != EAGAIN && errno != EINTR) return FailFromErrno();
-        if (waitReady(fd, POLLIN, ui) < 0) return -1;
+        if (errno != EAGAIN && errno != EINTR) {
+            FailFromErrno();
+            return -1;
+        }
+        if (!waitReady(fd, POLLIN, ui)) return -1;
     }
 }
 

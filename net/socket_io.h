@@ -1,10 +1,12 @@
 // The socket primitives of the session layer. Sockets are non-blocking;
 // every operation that would block is a poll() loop with a short slice that
 // dispatches pending messages through UiServices and stops with error 10004
-// when a cancel is requested. Failures return -1 and leave the code in
-// SocketLastError().
+// when a cancel is requested. A failure leaves its code in SocketLastError().
+// Status results are bool or PollResult; a socket is returned as its
+// descriptor (-1 on failure) and a receive as its byte count.
 #pragma once
 
+#include <cstddef>
 #include <netinet/in.h>
 #include <string>
 
@@ -29,32 +31,33 @@ struct HostEntry {
 };
 
 // A text without any letter is a numeric dotted address.
-bool IsNumericHost(const std::string& host);
+[[nodiscard]] bool IsNumericHost(const std::string& host);
 // Converts a dotted address; false (error 11001) when it is not one.
-bool ParseDottedAddress(const std::string& host, in_addr& out);
+[[nodiscard]] bool ParseDottedAddress(const std::string& host, in_addr& out);
 // Looks a host name up, dispatching messages while the resolver works.
-int LookUpHost(const std::string& name, HostEntry& out, UiServices& ui);
+[[nodiscard]] bool LookUpHost(const std::string& name, HostEntry& out, UiServices& ui);
 // "a.b.c.d" of an address.
-std::string DottedText(const in_addr& address);
+[[nodiscard]] std::string DottedText(const in_addr& address);
 
 // A new non-blocking TCP socket, or -1.
-int CreateTcpSocket();
-int BindAny(int fd, int port);
+[[nodiscard]] int CreateTcpSocket();
+[[nodiscard]] bool BindAny(int fd, int port);
 void CloseSocket(int& fd);
 
-// Waits for readiness with the given milliseconds: 1 ready, 0 not yet, -1
-// error. Hang-up and error conditions count as ready (the next receive
-// reports them).
-int PollFor(int fd, short events, int milliseconds);
+// What one wait for readiness came to.
+enum class PollResult { Ready, NotYet, Failed };
+// Waits for readiness with the given milliseconds. Hang-up and error
+// conditions count as ready (the next receive reports them).
+[[nodiscard]] PollResult PollFor(int fd, short events, int milliseconds);
 
-int ConnectWait(int fd, const in_addr& address, int port, UiServices& ui);
+[[nodiscard]] bool ConnectWait(int fd, const in_addr& address, int port, UiServices& ui);
 // Accepts a connection from `peer` only (any other caller is closed and the
 // wait goes on); no time-out; returns the new socket or -1.
-int AcceptFrom(int listenFd, const in_addr& peer, UiServices& ui);
-// Sends every byte; returns the count or -1.
-long SendAll(int fd, const void* data, std::size_t size, UiServices& ui);
+[[nodiscard]] int AcceptFrom(int listenFd, const in_addr& peer, UiServices& ui);
+// Sends every byte; false when the send failed or was cancelled.
+[[nodiscard]] bool SendAll(int fd, const void* data, std::size_t size, UiServices& ui);
 // One receive of up to size bytes, waiting for data as long as needed:
 // the count, 0 at the end of the stream, -1 on error.
-long ReceiveWait(int fd, void* data, std::size_t size, UiServices& ui);
+[[nodiscard]] long ReceiveWait(int fd, void* data, std::size_t size, UiServices& ui);
 
 }  // namespace sl

@@ -37,17 +37,17 @@ public:
     // Called for byte 7.
     void SetBeepHandler(std::function<void()> beep) { beep_ = std::move(beep); }
 
-    const Cell& At(int row, int column) const { return cells_[static_cast<std::size_t>(row * kColumns + column)]; }
-    int cursorRow() const { return row_; }
-    int cursorColumn() const { return column_; }
-    std::uint8_t attribute() const { return attribute_; }
+    [[nodiscard]] const Cell& At(int row, int column) const { return cells_[static_cast<std::size_t>(row * kColumns + column)]; }
+    [[nodiscard]] int cursorRow() const { return row_; }
+    [[nodiscard]] int cursorColumn() const { return column_; }
+    [[nodiscard]] std::uint8_t attribute() const { return attribute_; }
     // 0 normal, 1 after ESC, 2 inside a control sequence, 3 after an intermediate space.
-    int parserState() const { return state_; }
+    [[nodiscard]] int parserState() const { return state_; }
 
     // A row's characters, an empty cell as a space (for tests and logs).
-    std::string RowText(int row) const;
+    [[nodiscard]] std::string RowText(int row) const;
     // The row text without trailing spaces.
-    std::string TrimmedRow(int row) const;
+    [[nodiscard]] std::string TrimmedRow(int row) const;
 
 private:
     Cell& cell(int row, int column) { return cells_[static_cast<std::size_t>(row * kColumns + column)]; }
@@ -89,9 +89,9 @@ private:
 enum class TermKey { Backspace, Tab, Enter, PageUp, PageDown, Left, Up, Right, Down, Delete };
 
 // The bytes a key sends.
-std::string TermKeyBytes(TermKey key);
+[[nodiscard]] std::string TermKeyBytes(TermKey key);
 // True when a typed character byte is sent: 32 to 127, and Ctrl+C (3),
 // Ctrl+Q (17) and Ctrl+S (19).
-bool TermSendsTypedByte(unsigned char byte);
+[[nodiscard]] bool TermSendsTypedByte(unsigned char byte);
 
 }  // namespace sl

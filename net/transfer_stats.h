@@ -6,13 +6,13 @@
 namespace sl {
 
 // "%ld:%02ld:%02ld" from an hour on, "%ld:%02ld" from a minute, ":%02ld" below.
-std::string TransferTimeText(long seconds);
+[[nodiscard]] std::string TransferTimeText(long seconds);
 // Bits per second of a byte rate: "28.8k", "9,600", "800".
-std::string BitRateText(long bytesPerSecond);
+[[nodiscard]] std::string BitRateText(long bytesPerSecond);
 // bytes / rate + files x overhead seconds (the overhead accumulated so far).
-long EstimateSeconds(long files, long bytes, long rate, long overheadSeconds);
+[[nodiscard]] long EstimateSeconds(long files, long bytes, long rate, long overheadSeconds);
 // The project's "% complete"; 100 when there is nothing to send.
-long PercentComplete(long totalBytes, long bytesRemaining);
+[[nodiscard]] long PercentComplete(long totalBytes, long bytesRemaining);
 
 // The project bar for a bar of `width` pixels.
 struct ProjectBarPicture {
@@ -20,6 +20,6 @@ struct ProjectBarPicture {
     bool filled = false;      // sunken frame and grey fill drawn
     long fillWidth = 0;
 };
-ProjectBarPicture ProjectBarFill(long total, long done, long width);
+[[nodiscard]] ProjectBarPicture ProjectBarFill(long total, long done, long width);
 
 }  // namespace sl

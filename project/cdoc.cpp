@@ -28,6 +28,7 @@ void CDoc::clearTables() {
     index_.Clear();
     runOrderValid_ = false;
     current_ = 0;
+    leftOut_ = 0;
 }
 
 void CDoc::Create() {
@@ -206,10 +207,7 @@ int CDoc::Insert(int pos, const CDocEntry& entry) {
                      entry.path().c_str(), entry.target);
         return -1;
     }
-    if (order_.size() >= kMaxTableRows) {
-        Log().Report(kLogError | kLogBox, "The project is full: it can list at most %zu entries.", kMaxTableRows);
-        return -1;
-    }
+    if (order_.size() >= kMaxTableRows) return refuseEntry(FullTable::Order);
     // The position is settled before any slot changes.
     if (pos < 0 || pos > OrderLength()) pos = pos < 0 ? endOfTargetRun(entry.target) : OrderLength();
     // A new run, or an entry placed away from its target's run, changes the runs.
@@ -227,10 +225,7 @@ int CDoc::Insert(int pos, const CDocEntry& entry) {
             slot = *freeSlots_.begin();
             detach(slot);
         } else {
-            if (entries_.size() >= kMaxTableRows) {
-                Log().Report(kLogError | kLogBox, "Memory allocation error");
-                return -1;
-            }
+            if (entries_.size() >= kMaxTableRows) return refuseEntry(FullTable::Slots);
             slot = static_cast<std::uint16_t>(entries_.size());
             entries_.emplace_back();
             refs_.push_back(0);
@@ -269,6 +264,19 @@ int CDoc::Insert(int pos, const CDocEntry& entry) {
         freeTargets_.erase(e.target);
     }
     return pos;
+}
+
+int CDoc::refuseEntry(FullTable table) {
+    // One report per run of refusals: an import that overflows the project
+    // would otherwise show a box for every entry it drops. The count tells
+    // the caller how many were dropped.
+    if (leftOut_++ == 0) {
+        if (table == FullTable::Slots)
+            Log().Report(kLogError | kLogBox, "Memory allocation error");
+        else
+            Log().Report(kLogError | kLogBox, "The project is full: it can list at most %zu entries.", kMaxTableRows);
+    }
+    return -1;
 }
 
 void CDoc::releasePosition(std::uint16_t slot) {

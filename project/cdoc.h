@@ -96,6 +96,9 @@ public:
     // Inserts at pos (-1: the end of the entry's target's run); returns the
     // position used, or -1 when the entry could not be stored.
     int Insert(int pos, const CDocEntry& entry);
+    // How many entries Insert refused because the project's tables were
+    // full, since the project was created, loaded or replaced.
+    long LeftOutEntries() const { return leftOut_; }
     void Remove(int pos);
     void RemoveWithChildren(int pos);
     int Contains(int target, int kind, const std::string& path) const;
@@ -138,6 +141,9 @@ private:
     // Takes one position's reference from its slot (the slot is freed when
     // no position lists it any more).
     void releasePosition(std::uint16_t slot);
+    // Counts an entry refused for want of room and reports the first one; -1.
+    enum class FullTable { Order, Slots };
+    int refuseEntry(FullTable table);
     void fixCurrentTarget();
     int endOfTargetRun(int target) const;
     void rebuildRunOrder() const;
@@ -164,6 +170,7 @@ private:
     mutable bool runsContiguous_ = false;
     std::string path_;
     int current_ = 0;
+    long leftOut_ = 0;
     Palette palette_{};
 };
 

@@ -13,7 +13,11 @@ class UiServices;
 // directory. `out` receives the path to use: with `wantFullPath` the full
 // path, otherwise the part after the project directory. A file anywhere
 // under the project directory already belongs to it: it is neither copied
-// nor asked about. With no project open nothing happens and false returns.
+// nor asked about. A copy never replaces a different file of the same name:
+// a file of the same bytes there counts as the copy, otherwise the user is
+// offered another name ("index-2.html") and without a Yes the copy is
+// refused with a report naming both files. With no project open nothing
+// happens and false returns.
 bool CopyIntoProject(CDoc& doc, UiServices& ui, const std::string& path, std::string& out, bool force,
                      bool wantFullPath);
 

@@ -1,7 +1,5 @@
 #include "project/entry_index.h"
 
-#include "base/paths.h"
-
 #include <functional>
 
 namespace sl {
@@ -21,7 +19,7 @@ std::size_t EntryIndex::matchKey(const CDocEntry& e) {
 }
 
 std::string EntryIndex::containsKey(int target, int kind, const std::string& path) {
-    return std::to_string(target) + ":" + std::to_string(kind) + ":" + AsciiLowerCopy(path);
+    return std::to_string(target) + ":" + std::to_string(kind) + ":" + path;
 }
 
 void EntryIndex::Attach(std::uint16_t slot, const CDocEntry& e, long references) {

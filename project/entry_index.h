@@ -32,7 +32,8 @@ public:
         }
         return -1;
     }
-    // True when some listed slot has this target, kind and path (ignoring case).
+    // True when some listed slot has this target, kind and path (the same
+    // bytes: "A.htm" and "a.htm" are two files).
     bool Contains(int target, int kind, const std::string& path) const;
     long PositionsOfTarget(int target) const;
 

@@ -3,6 +3,7 @@
 #include "base/settings.h"
 #include "base/clog.h"
 #include "base/paths.h"
+#include "base/reference_paths.h"
 #include "base/status_win.h"
 #include "base/ui_services.h"
 #include "html/chtmldoc.h"
@@ -53,13 +54,44 @@ void setTitle(CStatusWin* sink, const std::string& text) {
 
 std::string openDirectory(const CDoc& doc) { return doc.config().values().openDirectory.str(); }
 
+// An entry whose server or publication name does not fit is left out of
+// the project: without its names it would never be uploaded or published.
+// The setter has reported the name; this names the file.
+void reportNotAdded(const std::string& path) {
+    Log().Report(kLogError, "File: %s %s", path.c_str(),
+                 "was not added to the project: its server or publication name would be longer than 260 characters");
+}
+
 }  // namespace
 
 std::string RelativePartOf(const CDoc& doc, const std::string& path) {
     const std::string dir = doc.ProjectDirectory();
-    if (!dir.empty() && StartsWithNoCase(path, dir)) return path.substr(dir.size());
+    if (!dir.empty() && path.size() > dir.size() && path.compare(0, dir.size(), dir) == 0) return path.substr(dir.size());
     return FileNamePart(path);
 }
+
+namespace {
+
+// The file as the project keeps it: inside the project directory, copied
+// there when it lay elsewhere and the copy policy allows it. Empty, with
+// the reason logged, when it stays outside: its server and publication
+// names could not say where it goes.
+std::string pathInProject(CDoc& doc, const std::string& file, const std::string& where) {
+    std::string in;
+    CopyIntoProject(doc, doc.ui(), file, in, false, true);
+    const std::string dir = doc.ProjectDirectory();
+    if (IsInsideDirectory(in, dir) && FileExists(in)) return in;
+    Log().Report(where.empty() ? kLogWarning | kLogBox : kLogWarning,
+                 "%s\"%s\" lies outside the project directory \"%s\" and was not copied into it; not added to project",
+                 where.c_str(), file.c_str(), dir.c_str());
+    return {};
+}
+
+std::string placeOf(const std::string& documentPath, std::int32_t position) {
+    return "File: " + documentPath + " Pos: " + std::to_string(position) + " ";
+}
+
+}  // namespace
 
 int AddDocumentWithDependencies(CDoc& doc, int level, CHtmlDoc& html, const CRefList& refs, CStatusWin* sink,
                                 bool showProgress, int* documentPosition) {
@@ -67,8 +99,8 @@ int AddDocumentWithDependencies(CDoc& doc, int level, CHtmlDoc& html, const CRef
     const int current = doc.CurrentTargetIndex();
     const std::string given = NormalisePath(html.path());
     if (doc.Contains(current, kKindDocument, given)) return 1;
-    std::string p;
-    CopyIntoProject(doc, doc.ui(), given, p, false, true);
+    const std::string p = pathInProject(doc, given, "");
+    if (p.empty()) return 1;
     if (p != given && doc.Contains(current, kKindDocument, p)) return 1;
     const Target target = doc.GetTarget(current);
     const std::string projectDir = doc.ProjectDirectory();
@@ -81,9 +113,13 @@ int AddDocumentWithDependencies(CDoc& doc, int level, CHtmlDoc& html, const CRef
     d.publishMode = kPublishByDependencies;
     if (!d.SetPath(p)) return 1;
     d.SetName(html.Title());
+    // The page's place under the project directory is its place on the
+    // server and in the publication directory, so sub-folders are mirrored.
     const std::string relative = RelativePartOf(doc, p);
-    d.SetServerName(target.remoteDir.str() + relative);
-    d.SetPublishName(target.publishDir.str() + relative);
+    if (!d.SetServerName(target.remoteDir.str() + relative) || !d.SetPublishName(target.publishDir.str() + relative)) {
+        reportNotAdded(p);
+        return 1;
+    }
     d.permissions = target.upload.filePerm;
     d.fileTime = fileTimeOf(p);
     d.size = fileSizeOf(p);
@@ -92,7 +128,11 @@ int AddDocumentWithDependencies(CDoc& doc, int level, CHtmlDoc& html, const CRef
     if (documentPosition) *documentPosition = pos;
     unsigned long long total = d.size;
 
+    // A page in the project finds its files from its own directory. A page
+    // copied in from elsewhere takes them from where it was, and, as it
+    // now stands in the project directory, from there as well.
     const std::string docDir = DirectoryPart(given);
+    const bool copiedIn = p != given;
     std::unordered_set<std::string> seen;
     const std::int32_t count = refs.Count();
     for (std::int32_t i = 0; i < count; ++i) {
@@ -114,32 +154,42 @@ int AddDocumentWithDependencies(CDoc& doc, int level, CHtmlDoc& html, const CRef
             setTitle(sink, "Ref: " + docName);
             f = LastUrlSegment(f);
             if (IsExternalReference(f)) continue;
+        } else if (HasSchemeOrHost(f)) {
+            continue;  // "javascript:", "file:" or "//host/": no file of the site
+        } else {
+            f = std::string(SplitReference(f).path);
         }
         const int cls = FileClassOf(f);
         if (f.empty() || (cls == kClassHtml && !fromInclude)) continue;
         const int kind = kindOfClass(cls, fromInclude);
-        const std::string rel = LocalRelativePath(f);
-        std::string found = NormalisePath(JoinPath(docDir, rel));
+        // Where the file is looked for: beside the page, from the project
+        // directory for "/" (the site's root); beside the page or in the
+        // project directory for an address's last segment and for a page
+        // copied in.
+        const std::string lookedIn = !external && !f.empty() && f[0] == '/' ? projectDir : docDir;
+        std::string found = ResolveReference(f, lookedIn, projectDir);
+        const bool orProjectDir = (external || copiedIn) && lookedIn != projectDir;
         if (!FileExists(found)) {
-            found = NormalisePath(JoinPath(projectDir, rel));
+            found = orProjectDir ? ResolveReference(f, projectDir, projectDir) : std::string();
             if (!FileExists(found)) found.clear();
         }
         if (found.empty()) {
             if (external) continue;
-            if (!EqualsNoCase(docDir, projectDir))
+            if (orProjectDir)
                 Log().Report(kLogWarning,
                              "File: %s Pos: %ld Warning: Could not find local file \"%s\" in \"%s\" or \"%s\"; not "
                              "added to project",
-                             p.c_str(), static_cast<long>(ref.position), f.c_str(), docDir.c_str(), projectDir.c_str());
+                             p.c_str(), static_cast<long>(ref.position), f.c_str(), lookedIn.c_str(),
+                             projectDir.c_str());
             else
                 Log().Report(kLogWarning,
                              "File: %s Pos: %ld Warning: Could not find local file \"%s\" in \"%s\"; not added to "
                              "project",
-                             p.c_str(), static_cast<long>(ref.position), f.c_str(), projectDir.c_str());
+                             p.c_str(), static_cast<long>(ref.position), f.c_str(), lookedIn.c_str());
             continue;
         }
-        std::string q;
-        CopyIntoProject(doc, doc.ui(), found, q, false, true);
+        const std::string q = pathInProject(doc, found, placeOf(p, ref.position));
+        if (q.empty()) continue;
         CDocEntry e;
         e.target = static_cast<std::int16_t>(current);
         e.kind = static_cast<std::uint8_t>(kind);
@@ -155,13 +205,21 @@ int AddDocumentWithDependencies(CDoc& doc, int level, CHtmlDoc& html, const CRef
                              docName.c_str());
                 continue;
             }
-            e.SetServerName(target.cgiDir.str() + f);
+            // Scripts and maps go straight into the CGI-BIN directory,
+            // whatever folder the page reached them through.
+            if (!e.SetServerName(target.cgiDir.str() + FileNamePart(q))) {
+                reportNotAdded(q);
+                continue;
+            }
         } else {
             // The file's place under the project directory, which is where the
             // reference finds it when the site is copied as a whole.
             const std::string where = RelativePartOf(doc, q);
-            e.SetServerName(target.remoteDir.str() + where);
-            e.SetPublishName(target.publishDir.str() + where);
+            if (!e.SetServerName(target.remoteDir.str() + where) ||
+                !e.SetPublishName(target.publishDir.str() + where)) {
+                reportNotAdded(q);
+                continue;
+            }
         }
         if (!e.SetPath(q)) continue;
         e.SetName(ref.value);
@@ -339,12 +397,14 @@ void TargetPropertiesChanged(CDoc& doc, int targetSlot, const Target& old) {
         std::string from, to;
         bool server;       // server names (else publication names)
         bool folderPaths;  // folder entries take the directory as their path too
+        bool byFileName;   // the CGI-BIN directory holds files by name; the others mirror the project directory
     };
     std::vector<Move> moves;
-    if (now.remoteDir.str() != old.remoteDir.str()) moves.push_back({old.remoteDir.str(), now.remoteDir.str(), true, true});
+    if (now.remoteDir.str() != old.remoteDir.str())
+        moves.push_back({old.remoteDir.str(), now.remoteDir.str(), true, true, false});
     if (now.publishDir.str() != old.publishDir.str())
-        moves.push_back({old.publishDir.str(), now.publishDir.str(), false, false});
-    if (now.cgiDir.str() != old.cgiDir.str()) moves.push_back({old.cgiDir.str(), now.cgiDir.str(), true, true});
+        moves.push_back({old.publishDir.str(), now.publishDir.str(), false, false, false});
+    if (now.cgiDir.str() != old.cgiDir.str()) moves.push_back({old.cgiDir.str(), now.cgiDir.str(), true, true, true});
     if (moves.empty()) return;
     for (int i = 0; i < doc.SlotCount(); ++i) {
         const CDocEntry* e = doc.Slot(i);
@@ -358,9 +418,9 @@ void TargetPropertiesChanged(CDoc& doc, int targetSlot, const Target& old) {
                 if (current != m.from) continue;
                 next = m.to;
             } else {
-                const std::string file = FileNamePart(c.path());
-                if (current != m.from + file) continue;
-                next = m.to + file;
+                const std::string place = m.byFileName ? FileNamePart(c.path()) : RelativePartOf(doc, c.path());
+                if (current != m.from + place) continue;
+                next = m.to + place;
             }
             if (m.server) {
                 c.SetServerName(next);

@@ -15,13 +15,16 @@ class CHtmlDoc;
 class CRefList;
 class CStatusWin;
 
-// The path without the project directory when it begins with it (ignoring
-// case), otherwise its file name alone.
+// The path without the project directory when it lies under it (bytes
+// compared exactly: this file system keeps case), otherwise its file name.
 std::string RelativePartOf(const CDoc& doc, const std::string& path);
 
 // Adds the read document to the current target with an entry for every
 // file and address it uses (level + 1). Nothing happens when the target
-// already holds the document. `documentPosition`, when given, receives the
+// already holds the document. A file is found from the page's directory
+// ("/" from the project directory) and must lie in the project directory
+// or be copied there; its server and publication names keep its path under
+// the project directory. `documentPosition`, when given, receives the
 // document entry's order position, or -1 when none was added. Returns 1.
 int AddDocumentWithDependencies(CDoc& doc, int level, CHtmlDoc& html, const CRefList& refs, CStatusWin* sink,
                                 bool showProgress, int* documentPosition = nullptr);

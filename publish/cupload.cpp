@@ -87,7 +87,7 @@ bool CUpload::Run() {
     {
         WaitCursorScope wait(ui_);
         scan(nullptr);
-        if (!IsCancelRequested()) {
+        if (!IsCancelRequested() && clashes_ == 0) {
             if (filesToSend_ == 0) {
                 Log().Report(kLogStatus | kLogBox, "Project is up to date; no files to send.");
                 ok = true;

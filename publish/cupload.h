@@ -7,6 +7,7 @@
 #pragma once
 
 #include "net/chost.h"
+#include "publish/upload_destinations.h"
 #include "publish/upload_record.h"
 
 #include <ctime>
@@ -60,6 +61,9 @@ public:
     // The figures of the last scan.
     long filesToSend() const { return filesToSend_; }
     long bytesToSend() const { return bytesToSend_; }
+    // Pairs of different files that the last scan found going to one
+    // remote path; a run that finds any sends nothing.
+    long clashes() const { return clashes_; }
     const UploadRecordList& records() const { return records_; }
     std::string RecordPath() const;
 
@@ -81,6 +85,14 @@ private:
     const Target& targetOf(const CDocEntry& entry) const;
     bool isHomePage(const CDocEntry& entry, const Target& target) const;
     long sizeWithIncludes(const CDocEntry& entry) const;
+    std::string homePageCopyPath(const Target& target) const;
+    // Plans the local file for the remote path; false, reporting both
+    // names, when another file already goes there.
+    bool claim(const Target& target, const std::string& remotePath, const std::string& localPath);
+    // The absolute host directory of a remote path: a relative one is taken
+    // from the log-in directory. False (reported) when the host does not say
+    // where that is.
+    bool hostDirectoryOf(const std::string& remotePath, std::string& dir);
     void scan(std::vector<Planned>* plan);
     // False when the target failed; `sent` tells whether it sent anything.
     bool uploadTarget(int target, bool& sent);
@@ -98,6 +110,9 @@ private:
     long bytesToSend_ = 0;
     UploadRecordList records_;
     std::string currentHostDir_;
+    std::string loginDir_;  // of the current connection, with its "/"; "" until asked
+    UploadDestinations destinations_;
+    long clashes_ = 0;
     std::unique_ptr<CHost> session_;
     bool homePageCopy_ = false;
     bool allTargets_ = false;

@@ -41,26 +41,59 @@ long CUpload::sizeWithIncludes(const CDocEntry& entry) const {
     return static_cast<long>(size);
 }
 
+std::string CUpload::homePageCopyPath(const Target& target) const {
+    return target.remoteDir.str() + FileNamePart(target.homePageRemote.str());
+}
+
+bool CUpload::claim(const Target& target, const std::string& remotePath, const std::string& localPath) {
+    const std::string* holder = destinations_.Holder(target.ftp, remotePath);
+    if (!holder) {
+        destinations_.Plan(target.ftp, remotePath, localPath);
+        return true;
+    }
+    if (*holder == localPath) return true;
+    // Sending one file, only a clash of that file stops it.
+    if (oneFile_ && *holder != singleFile_ && localPath != singleFile_) return false;
+    // The first clash comes up in a box; the message window lists the rest.
+    Log().Report(clashes_ == 0 ? kLogError | kLogBox : kLogError,
+                 "\"%s\" and \"%s\" would both be uploaded to %s/%s; nothing was sent.", holder->c_str(),
+                 localPath.c_str(), target.ftp.host.c_str(), remotePath.c_str());
+    ++clashes_;
+    return false;
+}
+
 void CUpload::scan(std::vector<Planned>* plan) {
     filesToSend_ = 0;
     bytesToSend_ = 0;
     homePageCopy_ = false;
+    clashes_ = 0;
+    destinations_.Clear();
     decided_.assign(static_cast<std::size_t>(project_.SlotCount()), 0);
     for (int i = 0; i < project_.SlotCount(); ++i) {
         if (IsCancelRequested()) break;
         const CDocEntry* e = project_.Slot(i);
         if (!e || e->freeSlot) continue;
+        if (e->kind == kKindTarget || e->kind == kKindFolder || e->kind == kKindUrl) continue;
+        if (!allTargets_ && e->target != target_) continue;
+        const Target& t = targetOf(*e);
+        // A file that several pages use is listed under each of them; it is
+        // one file, and it goes once. Every file of the run claims its place,
+        // sent this time or not, so that no file replaces another on the server.
+        const std::string* holder = destinations_.Holder(t.ftp, e->serverName());
+        if (holder && *holder == e->path()) continue;
+        if (!claim(t, e->serverName(), e->path())) continue;
+        const bool homePage = isHomePage(*e, t);
+        const std::string copy = homePage ? homePageCopyPath(t) : std::string();
+        const bool copyClaimed = homePage && claim(t, copy, e->path());
         if (NeedsUpload(*e)) {
             decided_[static_cast<std::size_t>(i)] = 1;
-            const Target& t = targetOf(*e);
             const std::string host = t.ftp.host.str();
             filesToSend_ += 1;
             long size = sizeWithIncludes(*e);
             Log().Report(kLogDetail, "%s will be uploaded to %s/%s: %ld bytes", e->path().c_str(), host.c_str(),
                          e->serverName().c_str(), size);
             if (plan) plan->push_back({e->path(), host, e->serverName(), size});
-            if (isHomePage(*e, t)) {
-                const std::string copy = t.remoteDir.str() + t.homePageRemote.str();
+            if (copyClaimed) {
                 Log().Report(kLogDetail, "%s will be uploaded to %s/%s: %ld bytes", e->path().c_str(), host.c_str(),
                              copy.c_str(), size);
                 if (plan) plan->push_back({e->path(), host, copy, size});

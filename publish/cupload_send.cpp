@@ -18,6 +18,7 @@ bool CUpload::uploadTarget(int t, bool& sent) {
     const std::string hostName = target.ftp.host.str();
     sent = false;
     currentHostDir_.clear();
+    loginDir_.clear();
     bool ok = true;
     for (int i = 0; i < project_.SlotCount(); ++i) {
         if (IsCancelRequested()) {
@@ -57,7 +58,7 @@ bool CUpload::uploadTarget(int t, bool& sent) {
         records_.Remember(hostName, e->path(), e->serverName(), time < 0 ? 0 : time);
         if (homePageCopy_ && isHomePage(*e, target)) {
             // The second copy's result does not count and it is not recorded.
-            uploadFile(*e, target, target.remoteDir.str() + FileNamePart(target.homePageRemote.str()));
+            uploadFile(*e, target, homePageCopyPath(target));
         }
     }
     if (host.IsConnected()) host.DisconnectFtp();
@@ -70,13 +71,14 @@ CUpload::FileResult CUpload::uploadFile(const CDocEntry& entry, const Target& ta
     CHost& host = *session_;
     const UploadSettings& settings = target.upload;
     Log().Report(kLogDetail, "Processing file \"%s\"", entry.path().c_str());
-    const std::string dir = DirectoryPart(remotePath);
     const std::string name = FileNamePart(remotePath) + settings.nameSuffix.str();
-    if (!FitsCommandLine(dir) || !IsSendableFileName(name)) {
+    if (!FitsCommandLine(DirectoryPart(remotePath)) || !IsSendableFileName(name)) {
         Log().Report(kLogError, "The server name \"%s\" of \"%s\" is not a file name that can be sent; the file is skipped.",
                      remotePath.c_str(), entry.path().c_str());
         return FileResult::Refused;
     }
+    std::string dir;
+    if (!hostDirectoryOf(remotePath, dir)) return FileResult::Failed;
     if (dir != currentHostDir_) {
         std::string change = dir;
         if (change.size() > 1 && change.back() == '/') change.pop_back();
@@ -105,6 +107,26 @@ CUpload::FileResult CUpload::uploadFile(const CDocEntry& entry, const Target& ta
         return FileResult::Failed;
     host.ShowTotals(filesToSend_, bytesToSend_);
     return FileResult::Sent;
+}
+
+bool CUpload::hostDirectoryOf(const std::string& remotePath, std::string& dir) {
+    dir = DirectoryPart(remotePath);
+    if (!dir.empty() && dir.front() == '/') return true;
+    // A relative name starts from the log-in directory, asked for once per
+    // connection: taken from the directory last entered, "www/img/" would
+    // become "www/www/img/".
+    if (loginDir_.empty()) {
+        std::string start;
+        if (!session_->PrintDirectory(start)) return false;
+        if (start.front() != '/' || !FitsCommandLine(start)) {
+            Log().Report(kLogError | kLogBox, "The host names its log-in directory \"%s\", which is not a directory path.",
+                         start.c_str());
+            return false;
+        }
+        loginDir_ = DirectoryEnding(start);
+    }
+    dir = DirectoryEnding(NormalisePath(loginDir_ + dir));
+    return true;
 }
 
 bool CUpload::setPermissionsByTelnet(int t) {
@@ -139,8 +161,9 @@ bool CUpload::setPermissionsByTelnet(int t) {
         if (!FitsCommandLine(e->serverName())) continue;  // never sent, so never on the server
         char mode[16];
         std::snprintf(mode, sizeof mode, "%03d", e->permissions);
-        // The path goes to the server's shell: quoted, it stays one word.
-        host.SendEchoed(host.controlSocket(), std::string("chmod ") + mode + " " + ShellWord(e->serverName()));
+        // The path goes to the server's shell: quoted, it stays one word. A
+        // send that fails shows in the wait for the prompt that follows.
+        (void)host.SendEchoed(host.controlSocket(), std::string("chmod ") + mode + " " + ShellWord(e->serverName()));
         if (!host.WaitFor(prompt, telnet.timeout) && (target.upload.stopOnPermError || !host.IsConnected())) {
             ok = false;
             break;

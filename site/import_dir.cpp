@@ -12,7 +12,6 @@
 #include "project/thumb_batch.h"
 
 #include <algorithm>
-#include <dirent.h>
 #include <memory>
 
 namespace sl {
@@ -35,18 +34,9 @@ std::vector<std::string> sourceExtensions(const Settings& config) {
     return out;
 }
 
-std::vector<std::string> plainFileNames(const std::string& dir) {
-    std::vector<std::string> names;
-    std::unique_ptr<DIR, int (*)(DIR*)> d(::opendir(dir.c_str()), ::closedir);
-    if (!d) return names;
-    while (dirent* ent = ::readdir(d.get())) {
-        const std::string name = ent->d_name;
-        if (IsPlainFileName(name) && FileExists(dir + name)) names.push_back(name);
-    }
-    // The listing's own order depends on the file system; a sorted one
-    // gives the same project on every machine.
-    std::sort(names.begin(), names.end());
-    return names;
+bool matches(const std::string& relative, const std::string& extension) {
+    const std::string name = FileNamePart(relative);
+    return name.size() > extension.size() && EndsWithNoCase(name, extension);
 }
 
 }  // namespace
@@ -61,20 +51,34 @@ ProjectSettings PrefillImportSettings(const CDoc& doc, int mode) {
     return s;
 }
 
-int ImportDirectory(CDoc& doc, const ProjectSettings& settings, const std::string& given, CSndMgr* sounds) {
+bool ProjectFileFitsImport(const std::string& projectFile, const std::string& directory) {
+    if (projectFile.empty() || directory.empty()) return false;
+    return DirectoryPart(NormalisePath(projectFile)) == DirectoryEnding(NormalisePath(directory));
+}
+
+int ImportDirectory(CDoc& doc, const ProjectSettings& settings, const std::string& given, CSndMgr* sounds,
+                    ImportDepth depth) {
     UiServices& ui = doc.ui();
     Log().StartNew();
     Log().Report(kLogStatus, "Begin directory import");
     const std::string dir = DirectoryEnding(given);
     const std::vector<std::string> extensions = sourceExtensions(doc.config());
-    const std::vector<std::string> names = plainFileNames(dir);
+    const std::vector<std::string> files = ListSiteFiles(dir, depth);
     long count = 0;
     for (const std::string& ext : extensions)
-        for (const std::string& name : names)
-            if (name.size() > ext.size() && EndsWithNoCase(name, ext)) ++count;
+        for (const std::string& file : files)
+            if (matches(file, ext)) ++count;
     if (count == 0) {
         Log().Report(kLogStatus | kLogBox, "%s \"%s\".", "No source files (*.htm or *.sht) were found in the directory",
                      dir.c_str());
+        ui.ReloadMessages(true);
+        return 0;
+    }
+    if (!ProjectFileFitsImport(settings.path.str(), dir)) {
+        Log().Report(kLogError | kLogBox,
+                     "The project file \"%s\" does not lie in the imported directory \"%s\"; the pages would be "
+                     "outside the project's directory.",
+                     settings.path.c_str(), dir.c_str());
         ui.ReloadMessages(true);
         return 0;
     }
@@ -85,12 +89,13 @@ int ImportDirectory(CDoc& doc, const ProjectSettings& settings, const std::strin
         status.SetTitle("Adding documents");
         long number = 0;
         for (const std::string& ext : extensions) {
-            for (const std::string& name : names) {
-                if (name.size() <= ext.size() || !EndsWithNoCase(name, ext)) continue;
-                const std::string path = dir + name;
+            for (const std::string& file : files) {
+                if (!matches(file, ext)) continue;
+                const std::string path = dir + file;
                 status.SetProgress(++number, count);
-                Log().Report(kLogStatus, "%s %s", "Reading file", AsciiLowerCopy(path).c_str());
-                if (EqualsNoCase(name, "korbinet.htm")) continue;
+                // The path as it is on disk: a lower-cased one may name no file here.
+                Log().Report(kLogStatus, "%s %s", "Reading file", path.c_str());
+                if (EqualsNoCase(FileNamePart(file), "korbinet.htm")) continue;
                 status.SetLine1(path);
                 CHtmlDoc html(path);
                 if (!html.IsOk()) continue;
@@ -119,8 +124,7 @@ int ImportDirectory(CDoc& doc, const ProjectSettings& settings, const std::strin
         if (sounds) sounds->PlayEvent(kSoundRefreshComplete);
     }
     ui.ReloadMessages(true);
-    doc.Save();
-    return 1;
+    return doc.Save() ? 1 : 0;
 }
 
 }  // namespace sl

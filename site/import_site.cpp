@@ -5,10 +5,12 @@
 #include "base/clog.h"
 #include "base/csndmgr.h"
 #include "base/paths.h"
+#include "base/reference_paths.h"
 #include "base/status_win.h"
 #include "base/ui_services.h"
 #include "html/chtmldoc.h"
 #include "site/import_dir.h"
+#include "site/import_site_links.h"
 #include "project/cdoc.h"
 #include "base/file_kinds.h"
 #include "project/project_update.h"
@@ -21,19 +23,6 @@
 
 namespace sl {
 namespace {
-
-// True for "javascript:...", "data:...", "tel:..." and the like: a scheme
-// before any "/", "?" or "#". Such values name no file on the site.
-bool hasUrlScheme(const std::string& v) {
-    const std::size_t colon = v.find(':');
-    if (colon == std::string::npos || colon == 0 || colon > v.find_first_of("/?#")) return false;
-    for (std::size_t i = 0; i < colon; ++i) {
-        const char c = v[i];
-        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-        if (!letter && !(i > 0 && ((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.'))) return false;
-    }
-    return true;
-}
 
 // One run of the walk over a site's pages. The pages wait on an explicit
 // stack rather than in nested calls, so a long chain of links cannot
@@ -54,7 +43,7 @@ public:
         std::unique_ptr<CRefList> refs = importPage(firstServerPath, local);
         if (!refs) return;
         std::vector<Page> stack;
-        stack.push_back({std::move(refs), 0});
+        stack.push_back({std::move(refs), 0, firstServerPath});
         while (!stack.empty()) {
             Page& top = stack.back();
             if (top.next >= top.refs->Count()) {
@@ -62,9 +51,10 @@ public:
                 continue;
             }
             if (IsCancelRequested()) return;
-            // A copy: following the link may grow the stack and move `top`.
+            // Copies: following the link may grow the stack and move `top`.
             const std::string value = top.refs->Entry(top.next++).value;
-            if (!follow(value, stack)) return;
+            const std::string page = top.serverPath;
+            if (!follow(value, page, stack)) return;
         }
     }
 
@@ -72,13 +62,43 @@ private:
     struct Page {
         std::unique_ptr<CRefList> refs;
         std::int32_t next = 0;
+        std::string serverPath;  // where the page came from: its links start there
     };
 
-    static std::string visitKey(const std::string& serverPath) { return AsciiLowerCopy(NormalisePath(serverPath)); }
+    // Server names keep their case: "A.htm" and "a.htm" are two files.
+    static std::string visitKey(const std::string& serverPath) { return NormalisePath(serverPath); }
+
+    bool insideBase(const std::string& serverPath) const { return serverPath.compare(0, base_.size(), base_) == 0; }
 
     // The server path without the base the walk started from.
     std::string remainderOf(const std::string& serverPath) const {
-        return StartsWithNoCase(serverPath, base_) ? serverPath.substr(base_.size()) : serverPath;
+        return insideBase(serverPath) ? serverPath.substr(base_.size()) : serverPath;
+    }
+
+    // The server path a link of the page at `pageServerPath` leads to, or
+    // "" when it leads nowhere the walk goes: another site, a scheme such as
+    // "mailto:", the page itself, or a place outside the base.
+    std::string linkTarget(const std::string& value, const std::string& pageServerPath) const {
+        std::string serverPath;
+        if (HasSchemeOrHost(value)) {
+            // The site's own absolute addresses are followed like relative
+            // links, the site URL standing for the base; links to other
+            // sites are not.
+            std::string relative;
+            if (!SiteRelativePart(value, target_.siteUrl.str(), relative)) return {};
+            serverPath = ResolveServerLink(relative, base_);
+        } else {
+            serverPath = ResolveServerLink(value, pageServerPath);
+        }
+        if (serverPath.empty()) return {};
+        if (!insideBase(serverPath)) {
+            Log().Report(kLogDetail, "Passing over server file \"%s\": it lies outside \"%s\"", serverPath.c_str(),
+                         base_.c_str());
+            return {};
+        }
+        // A folder's link is its home page.
+        if (serverPath.back() == '/') serverPath += target_.homePageRemote.str();
+        return serverPath;
     }
 
     bool localPathFor(const std::string& serverPath, const std::string& relative, std::string& local) const {
@@ -102,12 +122,26 @@ private:
         return localPathFor(serverPath, home ? target_.homePageLocal.str() : remainder, local);
     }
 
+    // A page whose server or publication name would not fit its entry is
+    // neither fetched nor added: without its names it would never be
+    // uploaded or published.
+    bool namesFit(const std::string& serverPath, const std::string& local) const {
+        const std::string remainder = remainderOf(serverPath);
+        if (target_.remoteDir.str().size() + remainder.size() <= CDocEntry::kMaxText &&
+            target_.publishDir.str().size() + remainder.size() <= CDocEntry::kMaxText)
+            return true;
+        Log().Report(kLogError, "File: %s %s", local.c_str(),
+                     "was not added to the project: its server or publication name would be longer than 260 characters");
+        return false;
+    }
+
     // Downloads one page on the open connection, reads it and adds its
     // document entry; the page's references, or null when the page could
     // not be fetched or read (that ends this page only).
     std::unique_ptr<CRefList> importPage(const std::string& serverPath, const std::string& local) {
         status_.SetLine2(FileNamePart(serverPath));
-        if (!pagesStored_.insert(AsciiLowerCopy(local)).second) return nullptr;
+        if (!pagesStored_.insert(local).second) return nullptr;
+        if (!namesFit(serverPath, local)) return nullptr;
         MakeDirectories(DirectoryPart(local));
         const bool existed = FileExists(local);
         if (!host_.GetFile(serverPath, local, &status_)) {
@@ -137,25 +171,12 @@ private:
         return html.References();
     }
 
-    // Follows one reference of a page. False when the walk must end (a
-    // failed reconnection).
-    bool follow(const std::string& value, std::vector<Page>& stack) {
-        if (value.empty()) return true;
-        std::string v = value.substr(0, value.find('#'));
-        if (v.empty()) return true;
-        if (IsExternalReference(v)) {
-            // The site's own absolute addresses are followed like relative
-            // links; links to other sites are not.
-            const std::string site = target_.siteUrl.str();
-            if (site.empty() || !StartsWithNoCase(v, site)) return true;
-            v.erase(0, site.size());
-            if (v.empty()) return true;
-        }
-        // "//host/..." is another site too, and a scheme such as
-        // "javascript:" names no file to fetch.
-        if (v.compare(0, 2, "//") == 0 || hasUrlScheme(v)) return true;
-        if (v.front() == '/') v.erase(0, 1);
-        const std::string serverPath = base_ + v;
+    // Follows one reference of the page at `pageServerPath`. False when the
+    // walk must end (a failed reconnection).
+    bool follow(const std::string& value, const std::string& pageServerPath, std::vector<Page>& stack) {
+        const std::string serverPath = linkTarget(value, pageServerPath);
+        if (serverPath.empty()) return true;
+        const std::string v = remainderOf(serverPath);
         const bool page = FileClassOf(FileNamePart(LocalRelativePath(v))) == kClassHtml;
         std::string local;
         if (!(page ? pageLocalPath(serverPath, local) : localPathFor(serverPath, v, local))) return true;
@@ -167,15 +188,19 @@ private:
         // Each server path is fetched once per run: pages that link to each
         // other would otherwise be walked round and round.
         if (!visited_.insert(visitKey(serverPath)).second) return true;
-        if (page && pagesStored_.count(AsciiLowerCopy(local))) return true;
+        if (page && pagesStored_.count(local)) return true;
         if (!host_.Reconnect()) return false;
         if (page) {
-            if (std::unique_ptr<CRefList> refs = importPage(serverPath, local)) stack.push_back({std::move(refs), 0});
+            if (std::unique_ptr<CRefList> refs = importPage(serverPath, local))
+                stack.push_back({std::move(refs), 0, serverPath});
             return true;
         }
         status_.SetLine2(FileNamePart(serverPath));
         MakeDirectories(DirectoryPart(local));
-        if (!host_.GetFile(serverPath, local, &status_)) std::remove(local.c_str());
+        if (!host_.GetFile(serverPath, local, &status_)) {
+            std::remove(local.c_str());
+            return true;
+        }
         Log().Report(kLogStatus, "Adding server file \"%s\" to project as \"%s\"", serverPath.c_str(), local.c_str());
         return true;
     }
@@ -186,8 +211,8 @@ private:
     const std::string base_;
     const std::string projectDir_;
     const Target target_;
-    std::unordered_set<std::string> visited_;      // server paths fetched, normalised, lower-cased
-    std::unordered_set<std::string> pagesStored_;  // local paths of the pages, lower-cased
+    std::unordered_set<std::string> visited_;      // server paths fetched, normalised
+    std::unordered_set<std::string> pagesStored_;  // local paths of the pages
 };
 
 }  // namespace

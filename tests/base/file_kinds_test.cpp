@@ -6,16 +6,23 @@
 
 using namespace sl;
 
-TEST(FileKinds, ClassByExtensionSubstring) {
+TEST(FileKinds, ClassByWholeExtension) {
     struct Case {
         const char* name;
         int cls;
-    } cases[] = {{"", 7},          {"readme", 5},     {"page.html", 5},   {"x.jpg", 0},    {"a.HT", 2},
-                 {"b.htm", 2},     {"c.cfg", 10},     {"d.c", 10},        {"e.map", 6},    {"f.cla", 9},
-                 {"g.wav", 1},     {"h.avi", 8},      {"i.exe", 4},       {"dir/j.png", 0}, {"k.sht", 2},
-                 {"l.pl", 3},      {"m.zip", 5},      {"n.ia", 1},        {"o.", 0}};
-    // ".C" is found in ".TXT.INI.CFG" before the script list is tried; "o."
-    // has the extension ".", a substring of the first list.
+    } cases[] = {
+        {"", 7},           {"readme", 5},     {"x.jpg", 0},       {"b.htm", 2},      {"c.cfg", 10},
+        {"e.map", 6},      {"f.cla", 9},      {"g.wav", 1},       {"h.avi", 8},      {"i.exe", 4},
+        {"dir/j.png", 0},  {"k.sht", 2},      {"l.pl", 3},        {"m.zip", 5},      {"n.ia", 1},
+        // The long forms count as their three-letter kin, in any case.
+        {"page.html", 2},  {"Page.HTML", 2},  {"p.shtml", 2},     {"photo.jpeg", 0}, {"photo.JPE", 0},
+        {"Main.class", 9}, {"s.aiff", 1},
+        // Scripts are scripts: ".c" and ".sh" are no longer taken for text and HTML.
+        {"d.c", 3},        {"run.sh", 3},     {"x.CPP", 3},       {"y.tcl", 3},      {"z.cgi", 3},
+        // Parts of an extension are nothing in particular.
+        {"a.HT", 5},       {"a.ht", 5},       {"o.", 5},          {"q.jp", 5},       {"r.CG", 5},
+        {"t.htmlx", 5},    {"dir.htm/u", 5},
+    };
     for (const Case& c : cases) EXPECT_EQ(FileClassOf(c.name), c.cls) << c.name;
 }
 

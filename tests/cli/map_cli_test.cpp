@@ -100,3 +100,27 @@ TEST(MapCli, ProblemsStopAConversionUnlessLenient) {
     EXPECT_EQ(runMap(box, "show missing.map").status, 2);
     EXPECT_EQ(runMap(box, "convert bad.map x.htm --type client --name " + std::string(261, 'n')).status, 2);
 }
+
+// A page whose MAP was read with problems is not written over; written
+// leniently, it keeps the areas that were not read.
+TEST(MapCli, APageReadWithProblemsIsWrittenOnlyWhenLenient) {
+    Sandbox box;
+    const std::string original = ReadWholeFile(std::string(SITELOOM_FIXTURES) + "/maps/unread_areas.htm");
+    box.write("plan.htm", original);
+    Result refused = runMap(box, "convert plan.htm plan.htm --type client");
+    EXPECT_EQ(refused.status, 1) << refused.out;
+    EXPECT_TRUE(Has(refused.out, "Unrecognized shape")) << refused.out;
+    EXPECT_TRUE(Has(refused.out, "was read with problems; nothing written")) << refused.out;
+    EXPECT_EQ(ReadWholeFile(box.path("plan.htm")), original);
+
+    Result lenient = runMap(box, "convert plan.htm plan.htm --type client --lenient");
+    EXPECT_EQ(lenient.status, 1) << lenient.out;
+    const std::string page = ReadWholeFile(box.path("plan.htm"));
+    for (const char* kept : {"<AREA SHAPE=\"circle\" COORDS=\"50,50\" HREF=\"well.htm\">\r\n",
+                             "<area shape='triangle' coords=\"1,1,9,9,1,9\" href=\"roof.htm\">\r\n",
+                             "<AREA SHAPE=\"rect\" COORDS=\"60,60, 90,90\" NOHREF ALT=\"dead zone\">\r\n",
+                             "<AREA SHAPE=\"default\" NOHREF>\r\n"})
+        EXPECT_TRUE(Has(page, kept)) << kept << page;
+    EXPECT_FALSE(Has(page, "HREF=\"\"")) << page;
+    EXPECT_TRUE(Has(page, "</MAP>\r\n<P>After the map.</P>\r\n</BODY></HTML>\r\n")) << page;
+}

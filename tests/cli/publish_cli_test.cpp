@@ -6,9 +6,11 @@
 #include "base/paths.h"
 #include "net/net_support.cpp"  // the loopback servers of the network tests
 #include "project/cdoc.h"
+#include "support/site_tree.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <sys/wait.h>
@@ -126,3 +128,125 @@ TEST(PublishCli, UploadListPublishPreviewAndTheRecord) {
     EXPECT_TRUE(FileExists(box.path("site/preview/logo.png")));
     EXPECT_EQ(cli(box, "upload site/site.prj --target 3").status, 2);
 }
+
+namespace {
+
+// A site kept in folders, made a project by import-dir, and an FTP server
+// with an empty root that notes every file it receives.
+struct SiteUpload {
+    Sandbox box;
+    const std::string fixture = std::string(SITELOOM_FIXTURES) + "/sites/upload_tree";
+    const std::string stored = box.path("stored.txt");
+    const bool ready = CopyTree(fixture, box.path("site"), std::time(nullptr) - 3600) &&
+                       MakeDirectories(box.path("server/")) && !box.write("pw.txt", "s3cret\n").empty();
+    PeerProcess ftp{{"/usr/bin/python3", PeerPath("ftp_server.py"), box.path("server/"), "webmaster", "s3cret", stored}};
+    const std::string ports = " --port " + std::to_string(ftp.port()) + " --data-port 0";
+
+    CliRun import(const std::string& remoteDir) const {
+        return cli(box, "import-dir site --project site/site.prj --name Tree --remote-dir " + remoteDir +
+                            " --home-local index.html --home-remote index.html --ftp-host 127.0.0.1"
+                            " --ftp-user webmaster --ftp-password-file pw.txt --ftp-timeout 10"
+                            " --perm-method ftp --dir-perm 751 --file-perm 604");
+    }
+    // The files the server received, as it stored them, in order.
+    std::vector<std::string> received() const {
+        std::vector<std::string> lines;
+        std::string all = ReadWholeFile(stored);
+        for (std::size_t at = 0, end; (end = all.find('\n', at)) != std::string::npos; at = end + 1)
+            lines.push_back(all.substr(at, end - at));
+        return lines;
+    }
+};
+
+// Onto an empty server, under an absolute and under a relative remote
+// directory: the server's tree is the site's, byte for byte; every file
+// goes once, though the shared pictures are listed under several pages;
+// every directory level is made and given the directory permission.
+TEST(UploadSiteCli, AWholeSiteInFoldersArrivesOnceAndWhole) {
+    const struct {
+        const char* remoteDir;
+        const char* onServer;  // where the site lands under the server's root
+    } cases[] = {{"/site/", "site"}, {"www/", "www"}, {"www", "www"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.remoteDir);
+        SiteUpload u;
+        ASSERT_TRUE(u.ready);
+        ASSERT_TRUE(u.ftp.started());
+        const CliRun made = u.import(c.remoteDir);
+        ASSERT_EQ(made.status, 0) << made.out << made.err;
+
+        const CliRun up = cli(u.box, "--yes upload site/site.prj" + u.ports);
+        ASSERT_EQ(up.status, 0) << up.out << up.err;
+        const std::map<std::string, std::string> site = TreeFiles(u.fixture);
+        const std::string root = u.box.path("server/") + c.onServer;
+        EXPECT_EQ(TreeFiles(root), site);
+        EXPECT_EQ(TreeFiles(u.box.path("server/")).size(), site.size());  // nothing beside it, nothing nested
+        EXPECT_TRUE(has(up.out, std::to_string(site.size()) + " files, ")) << up.out;
+
+        std::vector<std::string> received = u.received();
+        std::sort(received.begin(), received.end());
+        std::vector<std::string> expected;
+        for (const auto& [name, bytes] : site) expected.push_back(std::string(c.onServer) + "/" + name);
+        EXPECT_EQ(received, expected);
+
+        for (const char* dir : {"", "/img", "/img/photos", "/news", "/sub", "/sub/deep", "/docs"}) {
+            struct stat st {};
+            ASSERT_EQ(::stat((root + dir).c_str(), &st), 0) << dir;
+            EXPECT_EQ(st.st_mode & 0777, 0751u) << dir;
+        }
+        struct stat page {};
+        ASSERT_EQ(::stat((root + "/sub/deep/photo.jpeg").c_str(), &page), 0);
+        EXPECT_EQ(page.st_mode & 0777, 0604u);
+
+        // Sent once: nothing goes again.
+        const CliRun again = cli(u.box, "upload site/site.prj" + u.ports);
+        EXPECT_EQ(again.status, 0) << again.err;
+        EXPECT_TRUE(has(again.err, "Project is up to date; no files to send.")) << again.err;
+        EXPECT_EQ(u.received().size(), site.size());
+    }
+}
+
+// A project whose entries were named flat, by file name alone: two
+// different index.html files would go to one place on the server, where
+// the second would replace the first. The upload refuses, naming both,
+// and sends nothing; the list says the same.
+TEST(UploadSiteCli, TwoFilesForOneRemotePathAreRefused) {
+    Sandbox box;
+    makeProject(box);
+    const std::string first = box.write("site/index.html", "<p>home</p>\n");
+    const std::string second = box.write("site/news/index.html", "<p>news</p>\n");
+    {
+        CConfig config(box.dir());
+        HeadlessUi ui(HeadlessAnswers::No);
+        CDoc doc(config, ui);
+        ASSERT_EQ(doc.Open(box.path("site/site.prj")), 1);
+        for (const std::string& path : {first, second}) {
+            CDocEntry e;
+            e.kind = kKindDocument;
+            e.level = 1;
+            e.permissions = 644;
+            e.SetPath(path);
+            e.SetServerName("/www/index.html");
+            doc.Insert(-1, e);
+        }
+        ASSERT_EQ(doc.Save(), 1);
+    }
+    MakeDirectories(box.path("server/"));
+    const std::string stored = box.path("stored.txt");
+    PeerProcess ftp({"/usr/bin/python3", PeerPath("ftp_server.py"), box.path("server/"), "webmaster", "s3cret", stored});
+    ASSERT_TRUE(ftp.started());
+    const std::string clash =
+        "\"" + first + "\" and \"" + second + "\" would both be uploaded to 127.0.0.1//www/index.html; nothing was sent.";
+    for (const char* command : {"--yes upload site/site.prj --list", "--yes upload site/site.prj"}) {
+        SCOPED_TRACE(command);
+        const CliRun r = cli(box, command + std::string(" --port ") + std::to_string(ftp.port()) + " --data-port 0");
+        EXPECT_EQ(r.status, 2);
+        EXPECT_TRUE(has(r.out + r.err, clash)) << r.out << r.err;
+        EXPECT_TRUE(has(r.err, "the upload was refused: 1 file goes to a remote path that another file goes to"))
+            << r.err;
+    }
+    EXPECT_FALSE(FileExists(stored));
+    EXPECT_TRUE(TreeFiles(box.path("server/")).empty());
+}
+
+}  // namespace

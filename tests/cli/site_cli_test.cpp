@@ -84,10 +84,10 @@ TEST(SiteCli, RefreshAddAndEmptyImport) {
     Sandbox box;
     copySite(box, "pages");
     box.write("pics/only.gif", "GIF89a");
-    Result none = cli(box, "import-dir pics --project p.prj --name P");
+    Result none = cli(box, "import-dir pics --project pics/p.prj --name P");
     EXPECT_EQ(none.status, 1);
     EXPECT_TRUE(has(none.out, "No source files (*.htm or *.sht) were found in the directory")) << none.out;
-    EXPECT_FALSE(sl::FileExists(box.path("p.prj")));
+    EXPECT_FALSE(sl::FileExists(box.path("pics/p.prj")));
 
     ASSERT_EQ(cli(box, "new site/site.prj --name S").status, 0);
     Result added = cli(box, "add site/site.prj site/a.htm site/b.htm");
@@ -101,6 +101,79 @@ TEST(SiteCli, RefreshAddAndEmptyImport) {
     Result changed = cli(box, "refresh site/site.prj --mode 2");
     EXPECT_TRUE(has(changed.out, "read again")) << changed.out;
     EXPECT_TRUE(has(cli(box, "info site/site.prj").out, "\"New A\""));
+}
+
+// Pages of one name from different folders, added to a project kept
+// elsewhere: each keeps its own file.
+TEST(SiteCli, CopiesOfOneNameKeepEachFile) {
+    Sandbox box;
+    const std::string top = "<HTML><TITLE>Top</TITLE><IMG SRC='logo.gif'></HTML>";
+    const std::string sub = "<HTML><TITLE>Sub</TITLE><IMG SRC=\"logo.gif\"></HTML>";
+    box.write("site/index.htm", top);
+    box.write("site/logo.gif", "GIF89a-top");
+    box.write("site/sub/index.htm", sub);
+    box.write("site/sub/logo.gif", "GIF89a-sub");
+    box.write("copy/index.htm", top);
+    ASSERT_TRUE(sl::MakeDirectories(box.path("proj")));
+    ASSERT_EQ(cli(box, "new proj/p.prj --name P").status, 0);
+
+    Result first = cli(box, "--yes add proj/p.prj site/index.htm");
+    ASSERT_EQ(first.status, 0) << first.out;
+    EXPECT_EQ(ReadWholeFile(box.path("proj/index.htm")), top);
+
+    Result added = cli(box, "--yes add proj/p.prj site/sub/index.htm");
+    EXPECT_EQ(added.status, 0) << added.out;
+    EXPECT_EQ(ReadWholeFile(box.path("proj/index.htm")), top);
+    EXPECT_EQ(ReadWholeFile(box.path("proj/logo.gif")), "GIF89a-top");
+    EXPECT_EQ(ReadWholeFile(box.path("proj/index-2.htm")), sub);
+    EXPECT_EQ(ReadWholeFile(box.path("proj/logo-2.gif")), "GIF89a-sub");
+
+    // The same bytes from a third folder are the copy already there.
+    Result again = cli(box, "--yes add proj/p.prj copy/index.htm");
+    EXPECT_EQ(again.status, 0) << again.out;
+    EXPECT_FALSE(sl::FileExists(box.path("proj/index-3.htm")));
+
+    Result info = cli(box, "info proj/p.prj");
+    EXPECT_TRUE(has(info.out, "document " + box.dir() + "proj/index.htm \"Top\"")) << info.out;
+    EXPECT_TRUE(has(info.out, "document " + box.dir() + "proj/index-2.htm \"Sub\"")) << info.out;
+}
+
+// An entry whose publication name would pass 260 characters is left out,
+// and the command says so: it would never be published.
+TEST(SiteCli, EntriesWhoseNamesDoNotFitAreLeftOut) {
+    // 255 characters with its slashes: "a.htm" just fits, longer names do not.
+    const std::string publishDir = "/" + std::string(253, 'p') + "/";
+    struct Case {
+        const char* command;  // "add" or "import-dir"
+        const char* page;
+        bool pageListed;
+    } cases[] = {
+        {"add", "a.htm", true},         // 260: the page fits, its picture does not
+        {"add", "long.htm", false},     // 263: the page is left out, and so its picture
+        {"import-dir", "a.htm", true},
+        {"import-dir", "long.htm", false},
+    };
+    for (const Case& c : cases) {
+        Sandbox box;
+        box.write(std::string("site/") + c.page, "<HTML><TITLE>T</TITLE><IMG SRC=\"logo.gif\"></HTML>");
+        box.write("site/logo.gif", "GIF89a");
+        Result made;
+        if (std::string(c.command) == "add") {
+            ASSERT_EQ(cli(box, "new site/site.prj --name S --publish-dir " + publishDir).status, 0);
+            made = cli(box, std::string("add site/site.prj site/") + c.page);
+        } else {
+            made = cli(box, "import-dir site --project site/site.prj --name S --publish-dir " + publishDir);
+        }
+        EXPECT_EQ(made.status, 1) << c.command << " " << c.page << made.out;
+        // A page left out takes its picture with it: that one is never looked at.
+        EXPECT_EQ(has(made.out, box.dir() + "site/logo.gif was not added to the project"), c.pageListed)
+            << made.out;
+        EXPECT_EQ(has(made.out, box.dir() + "site/" + c.page + " was not added to the project"), !c.pageListed)
+            << made.out;
+        const Result info = cli(box, "info site/site.prj");
+        EXPECT_EQ(has(info.out, "document " + box.dir() + "site/" + c.page), c.pageListed) << info.out;
+        EXPECT_FALSE(has(info.out, "site/logo.gif")) << info.out;
+    }
 }
 
 }  // namespace

@@ -173,6 +173,33 @@ TEST(HtmlReader, TokeniserRules) {
     EXPECT_EQ(d.text(5), "b\" border=0");
 }
 
+TEST(HtmlReader, SingleQuotedValues) {
+    // A single quote right after "=" opens a value that ends at the next
+    // single quote; white space and double quotes inside it stay.
+    Doc d("<HTML><A HREF='#top' NAME = 'two words'><IMG SRC='a b.gif' ALT='say \"hi\"' BORDER=0>"
+          "<IMG SRC=don't.gif ALT=\"it's\"><A HREF='open>rest");
+    EXPECT_EQ(d.kinds(), (std::vector<int>{81, 1, 85, 85, 1, 222}));
+    auto a = d.doc->LoadElement(1);
+    EXPECT_EQ(*a->ParamValue(0), "#top");
+    EXPECT_EQ(*a->ParamValue(1), "two words");
+    auto img = d.doc->LoadElement(2);
+    EXPECT_EQ(*img->ParamValue(0), "a b.gif");
+    EXPECT_EQ(*img->ParamValue(2), "say \"hi\"");
+    EXPECT_EQ(*img->ParamValue(5), "0");
+    EXPECT_EQ(img->ExtraCount(), 0);
+    // An apostrophe inside an unquoted value, or inside double quotes, is a character.
+    auto plain = d.doc->LoadElement(3);
+    EXPECT_EQ(*plain->ParamValue(0), "don't.gif");
+    EXPECT_EQ(*plain->ParamValue(2), "it's");
+    // ">" ends the tag inside single quotes as inside double ones.
+    EXPECT_EQ(*d.doc->LoadElement(4)->ParamValue(0), "open");
+    EXPECT_EQ(d.text(5), "rest");
+    auto refs = d.doc->References();
+    std::vector<std::string> values;
+    for (const CRef& r : *refs) values.push_back(r.value);
+    EXPECT_EQ(values, (std::vector<std::string>{"#top", "a b.gif", "don't.gif", "open"}));
+}
+
 TEST(HtmlReader, TextRunsDropLineBreaksAndStopAtAngleBrackets) {
     Doc d("<HTML><P>one\r\n\ttwo<P>a > b<P> x");
     EXPECT_EQ(d.kinds(), (std::vector<int>{81, 114, 222, 114, 222, 114, 222}));

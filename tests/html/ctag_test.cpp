@@ -37,9 +37,12 @@ std::string valueOr(const CTag& tag, int slot, const char* absent = "<absent>") 
 
 TEST(TagObjects, TokenValues) {
     const std::pair<const char*, const char*> cases[] = {
-        {"href=\"x.htm\"", "x.htm"}, {"src='a.gif'", "'a.gif'"}, {"alt=", ""},        {"alt=\"\"", ""},
+        {"href=\"x.htm\"", "x.htm"}, {"src='a.gif'", "a.gif"}, {"alt=", ""},        {"alt=\"\"", ""},
         {"name", ""},                {"a=\"open", "open"},       {"a= top", "top"},   {"a=\"x\"y", "x"},
         {"WRAP=soft", "soft"},       {"a==b", "=b"},
+        // Single quotes are quotes too; the other kind of quote is a character inside.
+        {"alt='it\"s'", "it\"s"},      {"alt=\"it's\"", "it's"}, {"a='open", "open"},  {"a=don't", "don't"},
+        {"a=''", ""},
     };
     for (const auto& [token, value] : cases) EXPECT_EQ(CTag::TokenValue(token), value) << token;
 }
@@ -61,7 +64,7 @@ TEST(TagObjects, ImageParametersFlagsAndReferences) {
     auto quoted = tagWith(kTagImg, {"src='a.gif'", "lowsrc=low.gif", "dynsrc="});
     auto qrefs = quoted->TagReferences();
     ASSERT_EQ(qrefs->Count(), 2);  // an empty DYNSRC is no reference
-    EXPECT_EQ(qrefs->Entry(0).value, "'a.gif'");
+    EXPECT_EQ(qrefs->Entry(0).value, "a.gif");
     EXPECT_EQ(qrefs->Entry(1).description, "LOWSRC");
 
     auto base = tagWith(kTagBase, {"HREF=http://x.org/"});

@@ -31,6 +31,13 @@ struct PageDoc {
     }
 };
 
+// A shape as read from an AREA with NOHREF (or only with ALT text).
+CMapShape NoHref(CMapShape s, std::string alt = {}, bool noHref = true) {
+    s.noHref = noHref;
+    s.alt = std::move(alt);
+    return s;
+}
+
 }  // namespace
 
 TEST(ClientSide, NewMapRoundTripsWithPolygonsAndTheDefault) {
@@ -83,7 +90,7 @@ TEST(ClientSide, TwoMapsAskAndTheChosenOneIsRewrittenInPlace) {
     PageDoc p("two_maps.htm");
     CapturedLog log;
     p.ui.mapChoices = {1};
-    ASSERT_EQ(p.doc.LoadMap(), 1);
+    ASSERT_EQ(p.doc.LoadMap(), 0);  // the bad area was reported
     // The page was read under a status window, closed afterwards.
     EXPECT_EQ(p.ui.status.windowsCreated, 1);
     EXPECT_EQ(p.ui.status.windowsOpen, 0);
@@ -93,7 +100,7 @@ TEST(ClientSide, TwoMapsAskAndTheChosenOneIsRewrittenInPlace) {
     EXPECT_EQ(r.mapName, "");
     ASSERT_EQ(p.doc.ShapeCount(), 2);
     EXPECT_EQ(p.doc.shapes()[0], Shape(SHAPE_CIRCLE, "Two.HTM", {{30, 30}, {50, 50}}));
-    EXPECT_EQ(p.doc.shapes()[1], Shape(SHAPE_POLY, "", {{1, 1}, {5, 1}, {5, 5}}));  // NOHREF: no URL
+    EXPECT_EQ(p.doc.shapes()[1], NoHref(Shape(SHAPE_POLY, "", {{1, 1}, {5, 1}, {5, 5}})));
     EXPECT_EQ(log.texts(1), std::vector<std::string>{"File: " + p.page + " Bad coordinate detected"});
     const std::size_t start = p.original.find("<map>");
     const std::size_t end = p.original.find("</map>");
@@ -102,14 +109,17 @@ TEST(ClientSide, TwoMapsAskAndTheChosenOneIsRewrittenInPlace) {
 
     p.doc.DeleteShape(1);
     ASSERT_TRUE(p.doc.SaveMap());
-    const std::string element = "<MAP>\r\n<AREA SHAPE=\"circle\" COORDS=\"40,40,10\" HREF=\"Two.HTM\">\r\n";
+    // The bad area, not read, goes back as it stood.
+    const std::string circle = "<MAP>\r\n<AREA SHAPE=\"circle\" COORDS=\"40,40,10\" HREF=\"Two.HTM\">\r\n";
+    const std::string bad = "<area href=\"bad.htm\" coords=\"1,2\">\r\n";
+    const std::string element = circle + bad;
     EXPECT_EQ(ReadWholeFile(p.page), p.original.substr(0, start) + element + p.original.substr(end));
     EXPECT_EQ(p.doc.record().mapEnd, static_cast<int>(start + element.size()));
     // A second save finds the map where the first one put it.
     p.doc.AddShape(Shape(SHAPE_RECT, "r.htm", {{0, 0}, {5, 5}}));
     ASSERT_TRUE(p.doc.SaveMap());
-    EXPECT_EQ(ReadWholeFile(p.page), p.original.substr(0, start) + element +
-                                         "<AREA SHAPE=\"rect\" COORDS=\"0,0, 5,5\" HREF=\"r.htm\">\r\n" +
+    EXPECT_EQ(ReadWholeFile(p.page), p.original.substr(0, start) + circle +
+                                         "<AREA SHAPE=\"rect\" COORDS=\"0,0, 5,5\" HREF=\"r.htm\">\r\n" + bad +
                                          p.original.substr(end));
 }
 
@@ -211,7 +221,11 @@ TEST(ClientSide, AreaForms) {
         {"<AREA SHAPE=RECT COORDS=\" 1 , 2 , 3 , 4 , 9\" HREF=x NAME=\"N\">", true,
          Shape(SHAPE_RECT, "x", {{1, 2}, {3, 4}}, "N"), ""},
         {"<AREA SHAPE=Polygon COORDS=\"1,2 3,4 5,6\" HREF=x>", true, Shape(SHAPE_POLY, "x", {{1, 2}, {3, 4}, {5, 6}}), ""},
-        {"<AREA SHAPE=circle COORDS=\"10,10,5\" NOHREF>", true, Shape(SHAPE_CIRCLE, "", {{5, 5}, {15, 15}}), ""},
+        {"<AREA SHAPE=circle COORDS=\"10,10,5\" NOHREF>", true, NoHref(Shape(SHAPE_CIRCLE, "", {{5, 5}, {15, 15}})), ""},
+        {"<AREA COORDS=\"1,2,3,4\" NOHREF ALT=\"dead zone\">", true,
+         NoHref(Shape(SHAPE_RECT, "", {{1, 2}, {3, 4}}), "dead zone"), ""},
+        {"<AREA COORDS=\"1,2,3,4\" HREF=x ALT=\"Hall\" NAME=\"N\">", true,
+         NoHref(Shape(SHAPE_RECT, "x", {{1, 2}, {3, 4}}, "N"), "Hall", false), ""},
         {"<AREA SHAPE=circle COORDS=\"10,10\" HREF=x>", false, {}, "Bad coordinate detected"},
         {"<AREA SHAPE=oval COORDS=\"1,2,3,4\" HREF=x>", false, {}, "Unrecognized shape"},
         {"<AREA COORDS=\"1,2,3,4\">", false, {}, "No URL found"},
@@ -251,4 +265,71 @@ TEST(ClientSide, FailedSaveLeavesPageAndDocument) {
     EXPECT_FALSE(p.doc.SaveMap());
     EXPECT_TRUE(p.doc.IsModified());
     EXPECT_EQ(ReadWholeFile(p.page), p.original);
+}
+
+// Areas the editor did not read keep their page text, in their place, and
+// an area without a link stays one: nothing of the MAP is lost on a save.
+TEST(ClientSide, AreasTheEditorDidNotReadAreKeptAsTheyWere) {
+    PageDoc p("unread_areas.htm");
+    CapturedLog log;
+    EXPECT_EQ(p.doc.LoadMap(), 0);  // the read reported problems
+    EXPECT_EQ(log.texts(1), (std::vector<std::string>{"File: " + p.page + " Bad coordinate detected",
+                                                      "File: " + p.page + " Unrecognized shape"}));
+    ASSERT_EQ(p.doc.ShapeCount(), 2);
+    EXPECT_EQ(p.doc.shapes()[1], NoHref(Shape(SHAPE_RECT, "", {{60, 60}, {90, 90}}), "dead zone"));
+    EXPECT_TRUE(p.doc.record().defaultUrl.empty());
+
+    p.doc.ReplaceShape(0, Shape(SHAPE_RECT, "lobby.htm", {{1, 2}, {30, 40}}));
+    ASSERT_TRUE(p.doc.SaveMap());
+    const std::size_t start = p.original.find("<MAP");
+    const std::size_t end = p.original.find("</MAP>");
+    EXPECT_EQ(ReadWholeFile(p.page), p.original.substr(0, start) +
+                                         "<MAP NAME=\"plan\">\r\n"
+                                         "<AREA SHAPE=\"rect\" COORDS=\"1,2, 30,40\" HREF=\"lobby.htm\">\r\n"
+                                         "<AREA SHAPE=\"circle\" COORDS=\"50,50\" HREF=\"well.htm\">\r\n"
+                                         "<area shape='triangle' coords=\"1,1,9,9,1,9\" href=\"roof.htm\">\r\n"
+                                         "<AREA SHAPE=\"rect\" COORDS=\"60,60, 90,90\" NOHREF ALT=\"dead zone\">\r\n"
+                                         "<AREA SHAPE=\"default\" NOHREF>\r\n" +
+                                         p.original.substr(end));
+
+    // Read again: the same map, and a second save changes nothing.
+    const std::string saved = ReadWholeFile(p.page);
+    EXPECT_EQ(p.doc.LoadMap(), 0);
+    ASSERT_EQ(p.doc.ShapeCount(), 2);
+    EXPECT_EQ(p.doc.shapes()[1], NoHref(Shape(SHAPE_RECT, "", {{60, 60}, {90, 90}}), "dead zone"));
+    ASSERT_TRUE(p.doc.SaveMap());
+    EXPECT_EQ(ReadWholeFile(p.page), saved);
+}
+
+// Deleting every shape keeps the unread areas; a map read from another
+// file starts without them.
+TEST(ClientSide, KeptAreasFollowTheMapTheyCameFrom) {
+    PageDoc p("unread_areas.htm");
+    (void)p.doc.LoadMap();
+    while (p.doc.ShapeCount() > 0) p.doc.DeleteShape(0);
+    ASSERT_TRUE(p.doc.SaveMap());
+    const std::string page = ReadWholeFile(p.page);
+    EXPECT_NE(page.find("<AREA SHAPE=\"circle\" COORDS=\"50,50\" HREF=\"well.htm\">\r\n"
+                        "<area shape='triangle' coords=\"1,1,9,9,1,9\" href=\"roof.htm\">\r\n"
+                        "<AREA SHAPE=\"default\" NOHREF>\r\n</MAP>"),
+              std::string::npos)
+        << page;
+    p.doc.record().mapPath = p.box.write("plain.htm", "<HTML><MAP NAME=x><AREA COORDS=\"1,2,3,4\" HREF=y></MAP></HTML>");
+    EXPECT_EQ(p.doc.LoadMap(), 1);
+    EXPECT_TRUE(p.doc.record().keptAreas.empty());
+}
+
+// A kept area ends where the page's next element begins: a quote left open
+// in it never carries the rest of the page into the map.
+TEST(ClientSide, AKeptAreaWithAnOpenQuoteStopsAtTheNextElement) {
+    Sandbox box;
+    test::FakeUi ui;
+    CMapFile doc(ui);
+    const std::string before = "<HTML><MAP NAME=m>";
+    const std::string after = "</MAP><P>rest \"quoted\" text</P></HTML>";
+    doc.record().mapPath = box.write("a.htm", before + "<AREA SHAPE=triangle COORDS=\"1,2,3\" ALT=\"oops>" + after);
+    EXPECT_EQ(doc.LoadMap(), 0);
+    ASSERT_TRUE(doc.SaveMap());
+    EXPECT_EQ(ReadWholeFile(doc.record().mapPath),
+              "<HTML><MAP NAME=\"m\">\r\n<AREA SHAPE=triangle COORDS=\"1,2,3\" ALT=\"oops>\r\n" + after);
 }

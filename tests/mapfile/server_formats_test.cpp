@@ -55,6 +55,12 @@ TEST(MapDetect, FirstShapeLineDecides) {
         {"a.map", "default x\r\n# nothing else\r\n", kMapTypeUnknown},
         {"lf.map", "default x\npoly u 1,2 3,4 5,6\n", kMapNcsa},
         {"page.htm", "<HTML>\r\n<AREA COORDS=\"1,2,3,4\" HREF=x>\r\n", kMapClientSide},  // no SHAPE
+        // The file's own name decides, not the folders it lies in.
+        {"site.html.d/nav.map", "rect u 1,2 3,4\r\n", kMapNcsa},
+        {"site.htm.d/nav.map", "rect (1,2) (3,4) u\r\n", kMapCern},
+        {"maps.map.d/notes.txt", "rect u 1,2 3,4\r\n", kMapTypeUnknown},
+        {"maps.map.d/page.html", "<AREA SHAPE=\"rect\"\r\n", kMapClientSide},
+        {"PAGE.SHTML", "<AREA SHAPE=\"poly\"\r\n", kMapClientSide},
     };
     for (const Case& c : cases) EXPECT_EQ(DetectMapTypeOfFile(box.write(c.name, c.text)), c.expected) << c.text;
     EXPECT_EQ(DetectMapTypeOfFile(box.path("missing.map")), kMapFileMissing);

@@ -103,6 +103,36 @@ TEST_F(NetTest, LogOnSequences) {
     }
 }
 
+// PWD's reply names the directory in double quotes, a quote inside doubled.
+TEST_F(NetTest, PrintDirectoryReadsTheQuotedName) {
+    const struct {
+        const char* reply;
+        bool ok;
+        const char* directory;
+    } cases[] = {
+        {"257 \"/home/web\" is the current directory\r\n", true, "/home/web"},
+        {"257 \"/home/say \"\"hi\"\"\" is current\r\n", true, "/home/say \"hi\""},
+        {"257-\"/multi\" first\r\n257 end\r\n", true, "/multi"},
+        {"257 /no/quotes\r\n", false, ""},
+        {"257 \"\" empty\r\n", false, ""},
+        {"550 Not allowed\r\n", false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reply);
+        ScriptedPeer peer;
+        peer.ExpectLine().Send(c.reply);
+        Attach(peer);
+        CHost host(ui);
+        ConnectTo(host, peer);
+        ui.messages.clear();
+        std::string directory = "before";
+        EXPECT_EQ(host.PrintDirectory(directory), c.ok);
+        EXPECT_EQ(directory, c.directory);
+        EXPECT_EQ(peer.lines, std::vector<std::string>{"PWD"});
+        EXPECT_EQ(ui.messages.size(), c.ok ? 0u : 1u);
+    }
+}
+
 TEST_F(NetTest, AutomaticModeChoosesTheTypeByFileKind) {
     ScriptedPeer peer;
     Attach(peer);
@@ -228,6 +258,51 @@ TEST_F(NetTest, ResetDuringReceiveKeepsWhatArrived) {
     EXPECT_TRUE(host.IsConnected());
 }
 
+// A listing counts only when the server completes it afterwards: a refusal
+// after the data (426, 451) or a hang-up instead of a reply means the lines
+// may be cut short.
+TEST_F(NetTest, ListingStandsOrFallsWithTheReplyAfterItsData) {
+    struct Case {
+        const char* reply;  // nullptr: the server hangs up instead
+        bool ok;
+        const char* message;
+    } cases[] = {
+        {"226 Done", true, nullptr},
+        {"250 Listed", true, nullptr},
+        {"426 Aborted", false, "LIST www failed: Connection closed; transfer aborted."},
+        {"451 Disk trouble", false, "LIST www failed: Requested action aborted: local error in processing."},
+        {nullptr, false, "Network error: "},
+    };
+    for (const Case& c : cases) {
+        ScriptedPeer peer;
+        peer.ExpectLine().Send("200 Type set\r\n").ExpectLine().Send("200 PORT ok\r\n").ExpectLine().Send("150 Go\r\n");
+        peer.ConnectData().DataSend("a.htm\r\nb.gif\r\n").DataClose();
+        if (c.reply)
+            peer.Send(std::string(c.reply) + "\r\n");
+        else
+            peer.Close();
+        Attach(peer);
+        CHost host(ui);
+        ConnectTo(host, peer);
+        ui.messages.clear();
+        std::vector<std::string> lines{"before"};
+        const char* label = c.reply ? c.reply : "hang-up";
+        EXPECT_EQ(host.ListDirectory("www", lines), c.ok) << label;
+        EXPECT_EQ(peer.lines.back(), "LIST www") << label;
+        if (c.ok) {
+            EXPECT_EQ(lines, (std::vector<std::string>{"before", "a.htm", "b.gif"})) << label;
+            EXPECT_TRUE(ui.messages.empty()) << label;
+        } else {
+            EXPECT_EQ(lines, std::vector<std::string>{"before"}) << label;  // nothing of a refused listing is kept
+            ASSERT_EQ(ui.messages.size(), 1u) << label;
+            EXPECT_EQ(ui.messages[0].text.rfind(c.message, 0), 0u) << ui.messages[0].text;
+        }
+        EXPECT_EQ(host.IsConnected(), c.reply != nullptr) << label;
+        EXPECT_EQ(host.dataSocket(), -1) << label;
+        EXPECT_EQ(host.listeningSocket(), -1) << label;
+    }
+}
+
 TEST_F(NetTest, SitePermissionValues) {
     struct Case {
         int mode;
@@ -341,10 +416,61 @@ TEST_F(RealFtp, UploadListPermissionsRenameFetchDelete) {
 
     ASSERT_TRUE(host.MakeDirectory("images"));
     EXPECT_TRUE(DirectoryExists(root + "site/images"));
-    EXPECT_TRUE(host.DisconnectFtp());
+    host.DisconnectFtp();
     EXPECT_FALSE(host.IsConnected());
     EXPECT_EQ(log.Matching("Total time was").size(), 1u);
     EXPECT_TRUE(log.Matching("s3cret").empty());
+}
+
+// On an empty server, every missing level of a deep directory is made in
+// turn, each with the directory permission, whether the name is absolute
+// or relative to the current directory; an existing level is kept.
+TEST_F(RealFtp, EveryMissingLevelOfADirectoryIsMade) {
+    const struct {
+        const char* path;
+        const char* enteredAs;  // what PWD says afterwards
+        std::vector<std::string> made;
+    } cases[] = {
+        {"/site/images/photos", "/site/images/photos", {"site", "site/images", "site/images/photos"}},
+        {"/site/images/logos", "/site/images/logos", {"site/images/logos"}},
+        {"www/img/small", "/www/img/small", {"www", "www/img", "www/img/small"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        CHost host(ui);
+        ASSERT_TRUE(host.ConnectFtp(setupFor("127.0.0.1"), server->port()));
+        std::string at;
+        ASSERT_TRUE(host.PrintDirectory(at));
+        EXPECT_EQ(at, "/");
+        UploadSettings settings;
+        settings.dirPerm = 751;
+        ui.questions.clear();
+        ui.answers.push_back(Answer::Yes);
+        ASSERT_TRUE(host.ChangeDirectory(c.path, settings));
+        EXPECT_EQ(ui.questions.size(), 1u);  // one question for the whole path
+        EXPECT_TRUE(host.directoryCreated());
+        for (const std::string& made : c.made) EXPECT_EQ(mode(root + made), 0751) << made;
+        ASSERT_TRUE(host.PrintDirectory(at));
+        EXPECT_EQ(at, c.enteredAs);
+        ASSERT_TRUE(host.SendFile(box.write("local/f.htm", "f\n"), "f.htm", kModeAutomatic));
+        EXPECT_TRUE(FileExists(root + (c.enteredAs + 1) + "/f.htm"));
+        host.DisconnectFtp();
+    }
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+// A level that cannot be made (a file stands in its way) fails the change
+// with the server's reason, after one question.
+TEST_F(RealFtp, ALevelThatCannotBeMadeFailsTheChange) {
+    WriteWholeFile(root + "site", "a file, not a folder");
+    CHost host(ui);
+    ASSERT_TRUE(host.ConnectFtp(setupFor("127.0.0.1"), server->port()));
+    ui.answers.push_back(Answer::Yes);
+    EXPECT_FALSE(host.ChangeDirectory("/site/images", UploadSettings{}));
+    EXPECT_EQ(ui.questions.size(), 1u);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text.rfind("Change directory command failed: ", 0), 0u) << ui.messages[0].text;
+    EXPECT_TRUE(host.IsConnected());
 }
 
 TEST_F(RealFtp, MissingDirectoryNotCreatedWhenTheUserSaysNo) {

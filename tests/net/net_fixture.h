@@ -37,8 +37,8 @@ struct NetTest : ::testing::Test {
     void ConnectTo(CHost& host, ScriptedPeer& peer) {
         int fd = CreateTcpSocket();
         in_addr lo{};
-        ParseDottedAddress("127.0.0.1", lo);
-        ASSERT_EQ(ConnectWait(fd, lo, peer.port(), ui), 0);
+        ASSERT_TRUE(ParseDottedAddress("127.0.0.1", lo));
+        ASSERT_TRUE(ConnectWait(fd, lo, peer.port(), ui));
         host.AttachControl(fd);
         peer.Pump();
     }

@@ -126,7 +126,7 @@ TEST_F(NetTest, ReadLineSplitsCutsAndSkips) {
     ConnectTo(host, peer);
     std::string line;
     std::vector<std::string> got;
-    while (got.size() < 6 && host.ReadLine(host.controlSocket(), line, 5) == 1) got.push_back(line);
+    while (got.size() < 6 && host.ReadLine(host.controlSocket(), line, 5) == ReadResult::Ok) got.push_back(line);
     ASSERT_EQ(got.size(), 6u);
     EXPECT_EQ(got[0], "first");
     EXPECT_EQ(got[1], "second");
@@ -146,9 +146,9 @@ TEST_F(NetTest, ReadHeaderLineReturnsEmptyLinesAndLeavesTheRest) {
     CHost host(ui);
     ConnectTo(host, peer);
     std::string line;
-    ASSERT_EQ(host.ReadHeaderLine(host.controlSocket(), line, 5), 1);
+    ASSERT_EQ(host.ReadHeaderLine(host.controlSocket(), line, 5), ReadResult::Ok);
     EXPECT_EQ(line, "HTTP/1.0 200 OK");
-    ASSERT_EQ(host.ReadHeaderLine(host.controlSocket(), line, 5), 1);
+    ASSERT_EQ(host.ReadHeaderLine(host.controlSocket(), line, 5), ReadResult::Ok);
     EXPECT_EQ(line, "");
     char rest[8] = {};
     EXPECT_EQ(host.Receive(host.controlSocket(), rest, 4), 4);  // nothing after the line was taken
@@ -163,7 +163,7 @@ TEST_F(NetTest, ReplySlowerThanTheTimeOutFailsWhileBytesKeepComing) {
     ConnectTo(host, peer);
     std::string line;
     auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(host.ReadLine(host.controlSocket(), line, 1), -2);
+    EXPECT_EQ(host.ReadLine(host.controlSocket(), line, 1), ReadResult::TimedOut);
     auto waited = std::chrono::steady_clock::now() - start;
     EXPECT_GE(waited, std::chrono::milliseconds(990));
     EXPECT_LE(waited, std::chrono::milliseconds(2200));
@@ -183,7 +183,7 @@ TEST_F(NetTest, CancelEndsAWaitQuietly) {
         if (++pumps == 3) RequestCancel();
     };
     std::string line;
-    EXPECT_EQ(host.ReadLine(host.controlSocket(), line, 30), 0);
+    EXPECT_EQ(host.ReadLine(host.controlSocket(), line, 30), ReadResult::Cancelled);
     char byte;
     EXPECT_EQ(host.Receive(host.controlSocket(), &byte, 1), -1);
     EXPECT_EQ(SocketLastError(), 10004);
@@ -198,8 +198,7 @@ TEST_F(NetTest, ResetClosesTheSocketAndTellsTheWindows) {
     CHost host(ui);
     ConnectTo(host, peer);
     std::string line;
-    int r = host.ReadLine(host.controlSocket(), line, 5);
-    EXPECT_LT(r, 0);
+    EXPECT_EQ(host.ReadLine(host.controlSocket(), line, 5), ReadResult::Failed);
     EXPECT_FALSE(host.IsConnected());
     EXPECT_EQ(ui.sessionStateChanges, 1);
     EXPECT_EQ(log.Matching("Socket read error: Connection reset by peer.").size(), 1u);
@@ -212,10 +211,10 @@ TEST_F(NetTest, DrainDiscardsUntilSilenceAndEmptiesTheLineBuffer) {
     CHost host(ui);
     ConnectTo(host, peer);
     std::string line;
-    ASSERT_EQ(host.ReadLine(host.controlSocket(), line, 5), 1);
+    ASSERT_EQ(host.ReadLine(host.controlSocket(), line, 5), ReadResult::Ok);
     EXPECT_EQ(line, "226 late");
     host.Drain(host.controlSocket());  // "leftover" arrives within the silence and is discarded
-    ASSERT_EQ(host.ReadLine(host.controlSocket(), line, 5), 1);
+    ASSERT_EQ(host.ReadLine(host.controlSocket(), line, 5), ReadResult::Ok);
     EXPECT_EQ(line, "200 fresh");
 }
 

@@ -56,7 +56,9 @@ TEST(ProjectFile, LoadsTheFixture) {
     EXPECT_EQ(e.path(), "/site/logo.gif");
     EXPECT_EQ(d.References(d.SlotAt(5)), 2);
     EXPECT_EQ(d.Get(7, e), -1);
-    EXPECT_EQ(d.Contains(0, kKindDocument, "/SITE/Index.HTM"), 1);
+    EXPECT_EQ(d.Contains(0, kKindDocument, "/site/index.htm"), 1);
+    // Paths are the same file only byte for byte: this file system keeps case.
+    EXPECT_EQ(d.Contains(0, kKindDocument, "/SITE/Index.HTM"), 0);
     EXPECT_EQ(d.Contains(1, kKindDocument, "/site/index.htm"), 0);
     EXPECT_EQ(d.header().stretchStart, static_cast<std::int32_t>(w.clock));
     EXPECT_EQ(d.CurrentTargetIndex(), 0);

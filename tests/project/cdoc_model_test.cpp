@@ -89,7 +89,8 @@ TEST(ProjectModel, SharedImageAndTheFreedSlotReused) {
 
     d.Remove(second);
     EXPECT_FALSE(d.Slot(slot)->freeSlot);
-    EXPECT_EQ(d.Contains(0, kKindImage, "/s/LOGO.gif"), 1);
+    EXPECT_EQ(d.Contains(0, kKindImage, "/s/logo.gif"), 1);
+    EXPECT_EQ(d.Contains(0, kKindImage, "/s/LOGO.gif"), 0);
     d.Remove(first);
     EXPECT_TRUE(d.Slot(slot)->freeSlot);
     EXPECT_EQ(d.Contains(0, kKindImage, "/s/logo.gif"), 0);
@@ -150,7 +151,8 @@ TEST(ProjectModel, IndexesFollowPutAndPutSlot) {
     e.SetPath("/s/renamed.htm");
     ASSERT_EQ(d.Put(2, e), 0);
     EXPECT_EQ(d.Contains(0, kKindDocument, "/s/a.htm"), 0);
-    EXPECT_EQ(d.Contains(0, kKindDocument, "/S/RENAMED.HTM"), 1);
+    EXPECT_EQ(d.Contains(0, kKindDocument, "/s/renamed.htm"), 1);
+    EXPECT_EQ(d.Contains(0, kKindDocument, "/S/RENAMED.HTM"), 0);
     // A new entry equal to the renamed one is the same entry.
     const int pos = d.Insert(-1, MakeEntry(0, kKindDocument, 1, "/s/renamed.htm", "A"));
     EXPECT_EQ(d.SlotAt(pos), d.SlotAt(2));
@@ -203,4 +205,31 @@ TEST(ProjectModel, RememberMapUrl) {
     auto again = w.NewDoc();
     ASSERT_EQ(again->Load(path), 1);  // each new URL was saved
     EXPECT_EQ(again->MapUrl(0), "http://x/12.map");
+}
+
+// A project at the 65535-row limit refuses further entries: one report for
+// the run of refusals, and a count of every entry left out, which a new
+// project starts again from zero.
+TEST(ProjectModel, AFullProjectCountsTheEntriesItLeavesOut) {
+    ProjectWorld w;
+    CDoc& d = *w.doc;
+    d.NewProject(ProjectRecord("Full", "", NamedTarget("Main")));
+    const int room = static_cast<int>(kMaxTableRows) - d.OrderLength();
+    for (int i = 0; i < room; ++i) ASSERT_GE(d.Insert(-1, MakeEntry(0, kKindImage, 1, "/s/p" + std::to_string(i))), 0);
+    EXPECT_EQ(d.OrderLength(), static_cast<int>(kMaxTableRows));
+    EXPECT_EQ(d.LeftOutEntries(), 0);
+    EXPECT_TRUE(w.ui.messages.empty());
+    // A new entry, and a second listing of an entry already held: both need a row.
+    EXPECT_EQ(d.Insert(-1, MakeEntry(0, kKindDocument, 1, "/s/new.htm")), -1);
+    EXPECT_EQ(d.Insert(-1, MakeEntry(0, kKindImage, 1, "/s/p0")), -1);
+    EXPECT_EQ(d.Insert(-1, MakeEntry(0, kKindDocument, 1, "/s/other.htm")), -1);
+    EXPECT_EQ(d.LeftOutEntries(), 3);
+    ASSERT_EQ(w.ui.messages.size(), 1u);
+    EXPECT_EQ(w.LastMessage(), "The project is full: it can list at most 65535 entries.");
+    // Room again after a removal: the next entry is stored.
+    d.Remove(d.OrderLength() - 1);
+    EXPECT_GE(d.Insert(-1, MakeEntry(0, kKindDocument, 1, "/s/new.htm")), 0);
+    EXPECT_EQ(d.LeftOutEntries(), 3);
+    d.NewProject(ProjectRecord("Next", "", NamedTarget("Main")));
+    EXPECT_EQ(d.LeftOutEntries(), 0);
 }

@@ -17,23 +17,31 @@ inline void SetFileTime(const std::string& path, std::time_t t) {
     ::utime(path.c_str(), &b);
 }
 
+// Copies the fixture's tree (both directories given with their "/"); every
+// file starts an hour old, so a later change is visible.
+inline void CopyFixtureTree(const std::string& from, const std::string& to) {
+    MakeDirectories(to);
+    DIR* d = ::opendir(from.c_str());
+    if (!d) return;
+    while (dirent* e = ::readdir(d)) {
+        const std::string n = e->d_name;
+        if (n == "." || n == "..") continue;
+        if (DirectoryExists(from + n)) {
+            CopyFixtureTree(from + n + "/", to + n + "/");
+            continue;
+        }
+        WriteWholeFile(to + n, ReadWholeFile(from + n));
+        SetFileTime(to + n, std::time(nullptr) - 3600);
+    }
+    ::closedir(d);
+}
+
 struct SiteWorld : ProjectWorld {
     std::string site;  // the project directory, with its "/"
 
     explicit SiteWorld(const std::string& fixture = "deps", const std::string& cgi = "") {
         site = box.path("site/");
-        MakeDirectories(site);
-        const std::string from = SiteFixture(fixture);
-        if (DIR* d = ::opendir(from.c_str())) {
-            while (dirent* e = ::readdir(d)) {
-                const std::string n = e->d_name;
-                if (n == "." || n == "..") continue;
-                WriteWholeFile(site + n, ReadWholeFile(from + n));
-                // Every file starts an hour old, so a later change is visible.
-                SetFileTime(site + n, std::time(nullptr) - 3600);
-            }
-            ::closedir(d);
-        }
+        CopyFixtureTree(SiteFixture(fixture), site);
         doc->NewProject(ProjectRecord("Site", site + "site.prj", NamedTarget("Main", cgi)));
         doc->SetCopyPolicy(kCopyNever);
         config->values().autoThumbnails = 0;

@@ -228,6 +228,59 @@ TEST(CopyIntoProject, FollowsThePolicyAndAsksOnlyForOutsideFiles) {
     EXPECT_EQ(out, "unchanged");
 }
 
+// A copy into the project never replaces a different file of the same name.
+TEST(CopyIntoProject, NeverReplacesADifferentFileOfTheSameName) {
+    struct Case {
+        const char* label;
+        const char* there;       // the project's "pic.gif", or nullptr
+        const char* thereOther;  // the project's "pic-2.gif", or nullptr
+        Answer answer;           // to the question of another name
+        bool copied;
+        const char* out;         // the path given back, under the project directory
+        bool asked;
+        const char* madeName;    // the file that holds the outside bytes afterwards
+    } cases[] = {
+        {"free name", nullptr, nullptr, Answer::No, true, "pic.gif", false, "pic.gif"},
+        {"same bytes there", "GIF89a-outside", nullptr, Answer::No, true, "pic.gif", false, "pic.gif"},
+        {"different, Yes", "GIF89a-project", nullptr, Answer::Yes, true, "pic-2.gif", true, "pic-2.gif"},
+        {"different, No", "GIF89a-project", nullptr, Answer::No, false, nullptr, true, nullptr},
+        {"other name holds the bytes", "GIF89a-project", "GIF89a-outside", Answer::No, true, "pic-2.gif", false,
+         "pic-2.gif"},
+        {"other name taken too", "GIF89a-project", "GIF89a-third", Answer::Yes, true, "pic-3.gif", true, "pic-3.gif"},
+    };
+    for (const Case& c : cases) {
+        SiteWorld w;
+        w.doc->SetCopyPolicy(kCopyAlways);
+        const std::string outside = w.box.write("elsewhere/pic.gif", "GIF89a-outside");
+        if (c.there) WriteWholeFile(w.site + "pic.gif", c.there);
+        if (c.thereOther) WriteWholeFile(w.site + "pic-2.gif", c.thereOther);
+        w.ui.answers.push_back(c.answer);
+        std::string out;
+        EXPECT_EQ(CopyIntoProject(*w.doc, w.ui, outside, out, false, true), c.copied) << c.label;
+        EXPECT_EQ(out, c.out ? w.site + c.out : outside) << c.label;
+        EXPECT_EQ(w.ui.questions.size(), c.asked ? 1u : 0u) << c.label;
+        // Whatever was there before is still there.
+        if (c.there) {
+            EXPECT_EQ(ReadWholeFile(w.site + "pic.gif"), c.there) << c.label;
+        }
+        if (c.thereOther) {
+            EXPECT_EQ(ReadWholeFile(w.site + "pic-2.gif"), c.thereOther) << c.label;
+        }
+        if (c.madeName) {
+            EXPECT_EQ(ReadWholeFile(w.site + c.madeName), "GIF89a-outside") << c.label;
+        }
+        if (c.copied) {
+            EXPECT_TRUE(w.ui.messages.empty()) << c.label;
+        } else {
+            // The refusal names both files.
+            ASSERT_EQ(w.ui.messages.size(), 1u) << c.label;
+            EXPECT_NE(w.ui.messages[0].text.find(outside), std::string::npos) << w.ui.messages[0].text;
+            EXPECT_NE(w.ui.messages[0].text.find(w.site + "pic.gif"), std::string::npos) << w.ui.messages[0].text;
+            EXPECT_FALSE(FileExists(w.site + "pic-2.gif")) << c.label;
+        }
+    }
+}
+
 TEST(FolderOperations, AddFolderAndCarryDirectoryChanges) {
     SiteWorld w;
     FolderFields f;

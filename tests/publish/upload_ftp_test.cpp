@@ -173,3 +173,49 @@ TEST_F(UploadTest, TargetWithoutHostStopsTheRun) {
               "You have not specified an FTP host\nname for target \"Nowhere\";\nthe target cannot be uploaded.");
     EXPECT_TRUE(FileExists(site + "korbinet.upl"));  // still written
 }
+
+// Which entries share a place on a server: one file listed twice goes once;
+// two files for one place (after "." and "//" are resolved) are a clash that
+// stops the run; names differing in case, and other hosts, are other places.
+TEST_F(UploadTest, EachPlaceOnAServerTakesOneFile) {
+    struct File {
+        int target;
+        const char* local;
+        const char* remote;
+    };
+    const struct {
+        const char* what;
+        std::vector<File> files;
+        long planned;
+        long clashes;
+    } cases[] = {
+        {"one file listed twice", {{0, "a.htm", "/www/a.htm"}, {0, "a.htm", "/www/a.htm"}}, 1, 0},
+        {"two files, one place", {{0, "a.htm", "/www/a.htm"}, {0, "sub/a.htm", "/www/a.htm"}}, 1, 1},
+        {"one place spelt two ways", {{0, "a.htm", "/www/./a.htm"}, {0, "sub/a.htm", "/www//a.htm"}}, 1, 1},
+        {"names differing in case", {{0, "A.htm", "/www/A.htm"}, {0, "a.htm", "/www/a.htm"}}, 2, 0},
+        {"two targets, one host", {{0, "a.htm", "/www/a.htm"}, {1, "b.htm", "/www/a.htm"}}, 1, 1},
+        {"two targets, two hosts", {{0, "a.htm", "/www/a.htm"}, {2, "b.htm", "/www/a.htm"}}, 2, 0},
+        {"the home page's copy", {{0, "index.htm", "/www/index.htm"}, {0, "index.html", "/www/index.html"}}, 2, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        doc->Create();
+        NewProject(MakeTarget("Live", "/www/"));
+        AddTarget(MakeTarget("Same host", "/www/"));
+        Target other = MakeTarget("Other host", "/www/");
+        other.ftp.host = "127.0.0.2";
+        AddTarget(other);
+        for (const File& f : c.files) AddFile(f.target, kKindDocument, f.local, f.local, f.remote);
+        const std::size_t reported = CountMatching("would both be uploaded to");
+        CUpload upload(*doc, ui, nullptr);
+        EXPECT_EQ(static_cast<long>(upload.Plan().size()), c.planned);
+        EXPECT_EQ(upload.clashes(), c.clashes);
+        EXPECT_EQ(CountMatching("would both be uploaded to") - reported, static_cast<std::size_t>(c.clashes));
+        // A run with a clash sends nothing: it does not even connect.
+        if (c.clashes > 0) {
+            const std::size_t connections = CountMatching("Connecting control port");
+            EXPECT_FALSE(RunAll());
+            EXPECT_EQ(CountMatching("Connecting control port"), connections);
+        }
+    }
+}

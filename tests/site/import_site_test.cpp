@@ -5,6 +5,7 @@
 #include "base/paths.h"
 #include "site/import_site.h"
 #include "net/net_settings.h"
+#include "support/site_tree.h"
 #include "support/web_server.h"
 
 #include <gtest/gtest.h>
@@ -124,10 +125,10 @@ TEST(SiteImportWalk, FollowsTheSitesOwnLinksOncePerRun) {
     const std::string gif = picture("bw1_60x40.gif");
     w.serve("dir/page.htm",
             "<HTML><TITLE>First</TITLE>\n"
-            "<IMG SRC=\"images/a.gif\"><A HREF=\"/top.htm\">top</A>\n"
+            "<IMG SRC=\"images/a.gif\"><A HREF=\"/dir/top.htm\">top</A><A HREF=\"/root.htm\">root</A>\n"
             "<A HREF=\"other.htm\">o</A><A HREF=\"other.htm#part\">o again</A>\n"
             "<A HREF=\"http://elsewhere.example/far.htm\">far</A><A HREF=\"http://127.0.0.1/dir/own.htm\">own</A>\n"
-            "<A HREF=\"../x.htm\">up</A><A HREF=\"/../../escape.gif\">esc</A><A HREF=\"sub/../../x.htm\">sly</A>\n"
+            "<A HREF=\"../x.htm\">up</A><A HREF=\"/../../escape.gif\">esc</A><A HREF=\"sub/../../x.htm\">sly</A><A HREF=\"%2e%2e/x.htm\">escaped</A>\n"
             "<A HREF=\"mailto:me@example.org\">m</A><A HREF=\"javascript:history.back()\">b</A><A HREF=\"#top\">t</A>\n"
             "<A HREF=\"missing.htm\">gone</A><IMG SRC=\"missing.gif\"><IMG SRC=\"images/old.gif\">\n"
             "<A HREF=\"deep/after.htm\">after</A></HTML>\n");
@@ -139,8 +140,9 @@ TEST(SiteImportWalk, FollowsTheSitesOwnLinksOncePerRun) {
             "<HTML><TITLE>Other</TITLE><A HREF=\"page.htm\">p</A><A HREF=\"OTHER.HTM\">o</A>"
             "<A HREF=\"./page.htm\">p</A><A HREF=\"other.htm\">o</A><IMG SRC=\"missing.gif\"></HTML>");
     w.serve("dir/own.htm", "<HTML><TITLE>Own</TITLE><A HREF=\"http://127.0.0.1/dir/page.htm\">home</A></HTML>");
-    w.serve("dir/deep/after.htm", "<HTML><TITLE>After</TITLE><IMG SRC=\"images/a.gif\"></HTML>");
+    w.serve("dir/deep/after.htm", "<HTML><TITLE>After</TITLE><IMG SRC=\"../images/a.gif\"></HTML>");
     w.serve("x.htm", "<HTML>outside</HTML>");
+    w.serve("root.htm", "<HTML>above the base</HTML>");
     w.serve("escape.gif", gif);
     w.box.write("proj/images/old.gif", "already here");
     w.target.siteUrl = "http://127.0.0.1/dir/";
@@ -180,6 +182,8 @@ TEST(SiteImportWalk, FollowsTheSitesOwnLinksOncePerRun) {
         EXPECT_EQ(line.find("x.htm\" as"), std::string::npos) << line;
     }
     EXPECT_FALSE(FileExists(w.box.path("x.htm")));
+    EXPECT_EQ(w.requests("/root.htm"), 0);
+    EXPECT_FALSE(FileExists(w.proj + "root.htm"));
     EXPECT_FALSE(FileExists(w.box.path("escape.gif")));
     EXPECT_EQ(w.logged("4 First file to be imported will be \"/dir/page.htm\""), 1);
 
@@ -196,6 +200,78 @@ TEST(SiteImportWalk, FollowsTheSitesOwnLinksOncePerRun) {
     EXPECT_NE(w.listed(w.proj + "images/a.gif", kKindImage), nullptr);
     EXPECT_EQ(w.doc->FilePath(), w.proj + "site.prj");
     EXPECT_TRUE(FileExists(w.proj + "site.prj"));
+    EXPECT_TRUE(w.ui.messages.empty());
+}
+
+// A page whose publication name would pass 260 characters is neither
+// fetched nor listed; the pages whose names fit are.
+TEST(SiteImportWalk, PagesWhoseNamesDoNotFitAreLeftOut) {
+    SiteImport w;
+    w.serve("a.htm", "<HTML><TITLE>A</TITLE><A HREF=\"longer.htm\">on</A></HTML>");
+    w.serve("longer.htm", "<HTML><TITLE>Longer</TITLE></HTML>");
+    // 255 characters: "a.htm" just fits, "longer.htm" does not.
+    w.target.publishDir = "/" + std::string(253, 'p') + "/";
+    WebServer server = WebServer::Python(w.www);
+    ASSERT_TRUE(server.started());
+    ASSERT_EQ(w.import("http://127.0.0.1/a.htm", server.port()), 1);
+    EXPECT_NE(w.listed(w.proj + "a.htm", kKindDocument), nullptr);
+    EXPECT_EQ(w.listed(w.proj + "longer.htm", kKindDocument), nullptr);
+    EXPECT_EQ(w.requests("/longer.htm"), 0);
+    EXPECT_FALSE(FileExists(w.proj + "longer.htm"));
+    EXPECT_EQ(w.logged("1 File: " + w.proj +
+                       "longer.htm was not added to the project: its server or publication name would be longer "
+                       "than 260 characters"),
+              1);
+}
+
+// A real site in folders, served from its root: every page, in every
+// sub-folder, and every picture the pages share arrives byte for byte and
+// is asked for once; links are read from the folder of the page that holds
+// them. The home page is kept under its local name.
+TEST(SiteImportWalk, ASiteInFoldersArrivesWhole) {
+    SiteImport w;
+    const std::string fixture = std::string(SITELOOM_FIXTURES) + "/sites/upload_tree";
+    ASSERT_TRUE(CopyTree(fixture, w.www, std::time(nullptr) - 3600));
+    WebServer server = WebServer::Python(w.www);
+    ASSERT_TRUE(server.started());
+    ASSERT_EQ(w.import("http://127.0.0.1/index.html", server.port()), 1);
+
+    std::map<std::string, std::string> expected = TreeFiles(fixture);
+    expected["index.htm"] = expected["index.html"];
+    expected.erase("index.html");
+    // Beside the site only the program's own files: the project, its
+    // backup and the thumbnail caches.
+    std::map<std::string, std::string> imported;
+    for (auto& [name, bytes] : TreeFiles(w.proj))
+        if (name != "site.prj" && name != "site.bak" && FileNamePart(name) != "korbinet.thm")
+            imported.emplace(name, std::move(bytes));
+    std::vector<std::string> names, expectedNames;
+    for (const auto& [name, bytes] : imported) names.push_back(name);
+    for (const auto& [name, bytes] : expected) expectedNames.push_back(name);
+    ASSERT_EQ(names, expectedNames);
+    for (const auto& [name, bytes] : expected) EXPECT_TRUE(imported[name] == bytes) << name;
+    for (const auto& [name, bytes] : TreeFiles(fixture)) EXPECT_EQ(w.requests("/" + name), 1) << name;
+    for (const std::string& line : w.logLines()) {
+        EXPECT_EQ(line.find("failed"), std::string::npos) << line;
+        EXPECT_EQ(line.find("Passing over"), std::string::npos) << line;
+    }
+    const struct {
+        const char* local;
+        int kind;
+        const char* server;
+    } listed[] = {
+        {"index.htm", kKindDocument, "/www/index.htm"},
+        {"sub/deep/index.html", kKindDocument, "/www/sub/deep/index.html"},
+        {"docs/Case.htm", kKindDocument, "/www/docs/Case.htm"},
+        {"docs/case.htm", kKindDocument, "/www/docs/case.htm"},
+        {"img/photos/team.png", kKindImage, "/www/img/photos/team.png"},
+        {"sub/deep/photo.jpeg", kKindImage, "/www/sub/deep/photo.jpeg"},
+    };
+    for (const auto& l : listed) {
+        const CDocEntry* e = w.listed(w.proj + l.local, l.kind);
+        ASSERT_NE(e, nullptr) << l.local;
+        EXPECT_EQ(e->serverName(), l.server) << l.local;
+    }
     EXPECT_TRUE(w.ui.messages.empty());
 }
 

@@ -156,7 +156,7 @@ void CTermView::stopWatching() {
 
 void CTermView::dataArrived() {
     if (busy_ || !host_->IsConnected()) return;
-    if (!PollFor(host_->controlSocket(), POLLIN, 0)) return;  // nothing after all
+    if (PollFor(host_->controlSocket(), POLLIN, 0) == PollResult::NotYet) return;  // nothing after all
     char buffer[256];
     busy_ = true;
     int n = host_->Receive(host_->controlSocket(), buffer, static_cast<int>(sizeof buffer));
@@ -178,8 +178,7 @@ void CTermView::Show(const char* data, std::size_t size) {
 
 bool CTermView::Send(const std::string& bytes) {
     if (!host_->IsConnected() || bytes.empty()) return false;
-    if (SendAll(host_->controlSocket(), bytes.data(), bytes.size(), sessionUi_) == static_cast<long>(bytes.size()))
-        return true;
+    if (SendAll(host_->controlSocket(), bytes.data(), bytes.size(), sessionUi_)) return true;
     // A failed send ends the session.
     busy_ = true;
     stopWatching();

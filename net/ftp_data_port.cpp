@@ -1,0 +1,76 @@
+#include "net/ftp_data_port.h"
+
+#include "base/cancel.h"
+#include "base/clog.h"
+#include "net/net_settings.h"
+#include "net/socket_errors.h"
+
+#include <arpa/inet.h>
+#include <cstdio>
+#include <sys/socket.h>
+
+namespace sl {
+namespace {
+
+// Reports a failed step with the socket error text unless cancelled; false.
+bool failed(const char* what) {
+    if (!IsCancelRequested())
+        Log().Report(kLogError | kLogBox, "%s: %s", what, SocketErrorText(SocketLastError()).c_str());
+    return false;
+}
+
+// The control connection's local IPv4 address; false after reporting.
+bool localAddress(int control, sockaddr_in& local) {
+    socklen_t len = sizeof local;
+    if (::getsockname(control, reinterpret_cast<sockaddr*>(&local), &len) == 0 && local.sin_family == AF_INET)
+        return true;
+    if (local.sin_family != AF_INET && control >= 0) SetSocketLastError(kSockNotSocket); else FailFromErrno();
+    Log().Report(kLogError | kLogBox, "%s: %s", "Unable to get local socket name", SocketErrorText(SocketLastError()).c_str());
+    return false;
+}
+
+std::string portCommandFor(const sockaddr_in& local, unsigned port) {
+    const auto* a = reinterpret_cast<const unsigned char*>(&local.sin_addr.s_addr);
+    char text[64];
+    std::snprintf(text, sizeof text, "PORT %u,%u,%u,%u,%u,%u", a[0], a[1], a[2], a[3], port >> 8, port & 0xff);
+    return text;
+}
+
+}  // namespace
+
+bool ListenForData(int control, int port, int& listenFd, std::string& portCommand) {
+    listenFd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (listenFd < 0) {
+        FailFromErrno();
+        return failed("Unable to create FTP data socket");
+    }
+    int on = 1;
+    // Only speeds up reuse of a recent port; listening works without it.
+    (void)::setsockopt(listenFd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    sockaddr_in local{};
+    if (!localAddress(control, local)) return false;
+    sockaddr_in bindTo = local;
+    bindTo.sin_port = htons(static_cast<uint16_t>(FirstDataPort() == 0 ? 0 : port));
+    if (::bind(listenFd, reinterpret_cast<sockaddr*>(&bindTo), sizeof bindTo) != 0) {
+        FailFromErrno();
+        if (!IsCancelRequested())
+            Log().Report(kLogError | kLogBox, "%s %d: %s", "Unable to bind FTP data socket", port,
+                         SocketErrorText(SocketLastError()).c_str());
+        return false;
+    }
+    if (::listen(listenFd, 1) != 0) {
+        FailFromErrno();
+        return failed("Failed while listening for FTP server");
+    }
+    sockaddr_in bound{};
+    socklen_t len = sizeof bound;
+    // The port the system chose; without it the PORT command would name none.
+    if (::getsockname(listenFd, reinterpret_cast<sockaddr*>(&bound), &len) != 0) {
+        FailFromErrno();
+        return failed("Unable to get local socket name");
+    }
+    portCommand = portCommandFor(local, ntohs(bound.sin_port));
+    return true;
+}
+
+}  // namespace sl

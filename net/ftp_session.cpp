@@ -1,0 +1,288 @@
+#include "net/ftp_session.h"
+
+#include "base/cancel.h"
+#include "base/clog.h"
+#include "base/ui_services.h"
+#include "net/connect_window.h"
+#include "net/host_contact.h"
+#include "net/socket_errors.h"
+#include "net/socket_session.h"
+#include "net/transfer_progress.h"
+
+#include <cctype>
+#include <cstdio>
+#include <vector>
+
+namespace sl {
+namespace {
+
+bool threeDigits(const std::string& line) {
+    return line.size() >= 3 && std::isdigit(static_cast<unsigned char>(line[0])) &&
+           std::isdigit(static_cast<unsigned char>(line[1])) && std::isdigit(static_cast<unsigned char>(line[2]));
+}
+
+}  // namespace
+
+// ---- log-on
+
+bool FtpSession::Connect(const FtpSetup& setup, int port) {
+    Log().Report(kLogDetail, "Connecting control port");
+    setup_ = setup;
+    bool ok = false;
+    {
+        CConnectWin window(io_.ui(), kConnectFtp, "FTP connection");
+        ok = contact(window, port) && logOn(window);
+    }
+    if (!ok) io_.HangUp();
+    return ok;
+}
+
+bool FtpSession::contact(CConnectWin& window, int port) {
+    if (!EnsureSocketsStarted() || !OpenControlSocket(io_, "control socket")) return false;
+    const std::string host = setup_.host.str();
+    HostEntry entry;
+    // A dotted address is neither looked up nor shown as a look-up.
+    const bool found = IsNumericHost(host) ? FindHost(host, entry, io_.ui())
+                                           : LookUpShown(window, "FTP", host, entry, io_.ui());
+    return found && ContactShown(io_, window, "Contacting host", host, entry.address, port);
+}
+
+bool FtpSession::logOn(CConnectWin& window) {
+    window.SetLine1("Logging on to FTP server");
+    window.SetLine2("");
+    int code = ReadReply();
+    if (code <= 0) return NetworkError();
+    if (code != 220) return loginFailed(nullptr);
+    code = logOnCommand(window, "Sending user name", "USER " + setup_.user.str());
+    if (code <= 0) return false;
+    if (code == 331) {
+        code = logOnCommand(window, "Sending password", "PASS " + setup_.password.str());
+        if (code <= 0) return false;
+        if (code != 230 && code != 332) return loginFailed(&window);
+    } else if (code != 230 && code != 332) {
+        return loginFailed(nullptr);
+    }
+    if (code != 332) return true;
+    code = logOnCommand(window, "Sending account", "ACCT " + setup_.account.str());
+    if (code <= 0) return false;
+    return code == 230 || loginFailed(&window);
+}
+
+int FtpSession::logOnCommand(CConnectWin& window, const char* step, const std::string& command) {
+    window.SetLine2(step);
+    const int code = CommandReply(command);
+    if (code <= 0) NetworkError();
+    return code;
+}
+
+bool FtpSession::loginFailed(CConnectWin* shown) {
+    if (shown) shown->SetLine2(reply_.text);
+    return commandFailed("Login failed");
+}
+
+// ---- replies
+
+int FtpSession::ReadReply() {
+    bool multiLine = false;
+    int remembered = 0;
+    std::string line;
+    for (;;) {
+        const ReadResult r = io_.ReadLine(io_.control(), line, setup_.timeout);
+        if (r != ReadResult::Ok) {
+            // The server hung up: the session is no longer connected.
+            if (r == ReadResult::Closed && !IsCancelRequested()) io_.LostConnection(io_.control());
+            return 0;
+        }
+        if (!threeDigits(line)) {
+            if (multiLine) continue;
+            return 0;
+        }
+        int code = (line[0] - '0') * 100 + (line[1] - '0') * 10 + (line[2] - '0');
+        const char* text = FtpReplyText(code);
+        if (!text) return 0;
+        reply_.Set(code, text);
+        if (!multiLine) lastLine_ = line;
+        if (line.size() > 3 && line[3] == '-') {
+            multiLine = true;
+            remembered = code;
+            continue;
+        }
+        if (!multiLine) {
+            if (code == 500) continue;
+            return code;
+        }
+        if (code == remembered) return code;
+    }
+}
+
+int FtpSession::CommandReply(const std::string& text) {
+    if (!io_.SendLine(io_.control(), text)) return 0;
+    return ReadReply();
+}
+
+bool FtpSession::NetworkError() {
+    if (!IsCancelRequested())
+        Log().Report(kLogError | kLogBox, "%s: %s", "Network error", SocketErrorText(SocketLastError()).c_str());
+    return false;
+}
+
+bool FtpSession::SendType(bool ascii, bool loud) {
+    if (loud) Log().Report(kLogDetail, ascii ? "Switching host to ASCII mode" : "Switching host to binary mode");
+    int code = CommandReply(ascii ? "TYPE A" : "TYPE I");
+    if (code <= 0) return NetworkError();
+    if (code == 200) return true;
+    if (!IsCancelRequested()) commandFailed("TYPE command failed");
+    return false;
+}
+
+bool FtpSession::command(const std::string& text, int wanted, const char* failure) {
+    const int code = CommandReply(text);
+    if (code <= 0) return NetworkError();
+    return code == wanted || commandFailed(failure);
+}
+
+bool FtpSession::commandFailed(const char* what) {
+    Log().Report(kLogError | kLogBox, "%s: %s", what, reply_.text.c_str());
+    return false;
+}
+
+// ---- host directories and permissions
+
+void FtpSession::beginCommand() {
+    io_.ui().BusyCursorStep(true);
+    io_.Drain(io_.control());
+}
+
+bool FtpSession::ChangeDirectory(const std::string& path, const UploadSettings& settings) {
+    beginCommand();
+    directoryCreated_ = false;
+    Log().Report(kLogDetail, "Changing host directory to \"%s\"", path.c_str());
+    const char* failure = "Change directory command failed";
+    int code = CommandReply("CWD " + path);
+    if (code <= 0) return NetworkError();
+    if (code == 550) {
+        std::string question = "Host directory \"" + path + "\"\r\ndoes not exist. Create it now?";
+        if (io_.ui().AskYesNo("Upload project", question) != Answer::Yes) return false;
+        if (!makeMissingLevels(path, settings)) return false;
+        // Only one try: a server that made the directory and then still
+        // refuses it must not be asked round and round.
+        code = CommandReply("CWD " + path);
+        if (code <= 0) return NetworkError();
+    }
+    return code == 250 || commandFailed(failure);
+}
+
+bool FtpSession::makeMissingLevels(const std::string& path, const UploadSettings& settings) {
+    const char* failure = "Change directory command failed";
+    std::string whole = path;
+    while (whole.size() > 1 && whole.back() == '/') whole.pop_back();
+    // The levels of the path, "/a", "/a/b", "/a/b/c" (or "a", "a/b" for a
+    // name relative to the current directory, which stays the same: no
+    // level is entered on the way, so every name keeps its meaning).
+    std::vector<std::string> levels;
+    for (std::size_t at = whole.find('/', 1); at != std::string::npos; at = whole.find('/', at + 1))
+        if (whole[at - 1] != '/') levels.push_back(whole.substr(0, at));
+    levels.push_back(whole);
+    const auto make = [&](const std::string& level) {
+        Log().Report(kLogDetail, "Creating host directory \"%s\"", level.c_str());
+        return CommandReply("MKD " + level);
+    };
+    // Upwards from the deepest level until one can be made: the first try
+    // succeeds when only the last level is missing.
+    std::size_t made = levels.size();
+    for (;;) {
+        if (made == 0) return commandFailed(failure);
+        const int code = make(levels[made - 1]);
+        if (code <= 0) return NetworkError();
+        if (code == 257) break;
+        --made;
+    }
+    // Then down again, each level inside the one made before it.
+    for (std::size_t level = made - 1; level < levels.size(); ++level) {
+        if (level >= made) {
+            const int code = make(levels[level]);
+            if (code <= 0) return NetworkError();
+            if (code != 257) return commandFailed(failure);
+        }
+        directoryCreated_ = true;
+        if (settings.permMethod == 0 && !SetPermissions(levels[level], settings.dirPerm, settings) &&
+            (settings.stopOnPermError || !io_.IsConnected()))
+            return false;
+    }
+    return true;
+}
+
+bool FtpSession::PrintDirectory(std::string& directory) {
+    beginCommand();
+    directory.clear();
+    const int code = CommandReply("PWD");
+    if (code <= 0) return NetworkError();
+    // 257 "name": the name in double quotes, a quote inside it doubled.
+    const std::size_t open = lastLine_.find('"');
+    if (code == 257 && open != std::string::npos) {
+        for (std::size_t i = open + 1; i < lastLine_.size(); ++i) {
+            if (lastLine_[i] != '"') {
+                directory.push_back(lastLine_[i]);
+            } else if (i + 1 < lastLine_.size() && lastLine_[i + 1] == '"') {
+                directory.push_back('"');
+                ++i;
+            } else {
+                if (!directory.empty()) return true;
+                break;
+            }
+        }
+    }
+    directory.clear();
+    return commandFailed("Print directory command failed");
+}
+
+bool FtpSession::MakeDirectory(const std::string& path) {
+    beginCommand();
+    Log().Report(kLogDetail, "Creating host directory \"%s\"", path.c_str());
+    return command("MKD " + path, 257, "Create directory command failed");
+}
+
+bool FtpSession::Rename(const std::string& from, const std::string& to) {
+    beginCommand();
+    Log().Report(kLogDetail, "Renaming file from \"%s\" to \"%s\"", from.c_str(), to.c_str());
+    return command("RNFR " + from, 350, "'Rename from' command failed") &&
+           command("RNTO " + to, 250, "'Rename to' command failed");
+}
+
+bool FtpSession::Delete(const std::string& path) {
+    beginCommand();
+    Log().Report(kLogDetail, "Deleting file \"%s\"", path.c_str());
+    return command("DELE " + path, 250, "Delete command failed");
+}
+
+bool FtpSession::SetPermissions(const std::string& path, int mode, const UploadSettings& settings) {
+    io_.Drain(io_.control());
+    std::time_t t0 = std::time(nullptr);
+    Log().Report(kLogDetail, "Changing access permissions for \"%s\"", path.c_str());
+    char chmod[64];
+    std::snprintf(chmod, sizeof chmod, "SITE chmod %03d ", mode);
+    int code = CommandReply(chmod + path);
+    if (code <= 0) return NetworkError();
+    if (code != 200) {
+        Log().Report(kLogError, "%s: %s", "SITE chmod command failed", reply_.text.c_str());
+        noSite_ = true;
+        if (settings.stopOnPermError || !io_.IsConnected()) return false;
+    }
+    progress_.AddOverhead(SecondsSince(t0));
+    return true;
+}
+
+// ---- log-off
+
+void FtpSession::Disconnect() {
+    Log().Report(kLogStatus, "Disconnecting from FTP host");
+    // The reply to QUIT changes nothing: the connection is closed either way.
+    if (io_.IsConnected() && io_.SendLine(io_.control(), "QUIT")) (void)ReadReply();
+    io_.HangUp();
+    long elapsed = progress_.sessionStart() == 0 ? 1 : SecondsSince(progress_.sessionStart());
+    if (elapsed < 1) elapsed = 1;
+    Log().Report(kLogDetail, "Total time was %ld seconds, FTP overhead was %ld%%", elapsed,
+                 progress_.overheadSeconds() * 100 / elapsed);
+}
+
+}  // namespace sl

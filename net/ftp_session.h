@@ -1,0 +1,87 @@
+// FtpSession: an FTP control connection: log-on, replies, the commands on
+// host directories and permissions, log-off. The file transfers, which need
+// data connections as well, are FtpTransfers'.
+#pragma once
+
+#include "base/records.h"
+#include "net/reply_tables.h"
+
+#include <string>
+
+namespace sl {
+
+class CConnectWin;
+class SocketSession;
+class TransferProgress;
+
+constexpr int kFtpPort = 21;
+
+class FtpSession {
+public:
+    FtpSession(SocketSession& io, TransferProgress& progress, StoredReply& reply)
+        : io_(io), progress_(progress), reply_(reply) {}
+
+    // Connects and logs on with the setup's user, password and account;
+    // false after reporting (the connection is then closed).
+    [[nodiscard]] bool Connect(const FtpSetup& setup, int port = kFtpPort);
+    // The code of the next reply (the last line of a multi-line reply;
+    // a lone 500 is skipped), or 0 when no reply in the table came: a line
+    // without a code, a code the table lacks, a time-out, a failure, the
+    // server hanging up (the connection is then closed) or a cancel.
+    [[nodiscard]] int ReadReply();
+    // Sends a command and reads its reply: the code, or 0 (a failed send reads no reply).
+    [[nodiscard]] int CommandReply(const std::string& text);
+    // TYPE A or TYPE I; false after reporting.
+    [[nodiscard]] bool SendType(bool ascii, bool loud);
+    // Reports "Network error" with the socket error text unless cancelled; false.
+    bool NetworkError();
+
+    // "CWD"; a missing directory is offered for creation (one question),
+    // and then every missing level of it is made in turn, each with the
+    // settings' directory permissions when permissions go by FTP.
+    [[nodiscard]] bool ChangeDirectory(const std::string& path, const UploadSettings& settings);
+    // "PWD": the server's current directory (after the log-on, the log-in
+    // directory that relative names start from); false after reporting.
+    [[nodiscard]] bool PrintDirectory(std::string& directory);
+    [[nodiscard]] bool MakeDirectory(const std::string& path);
+    [[nodiscard]] bool Rename(const std::string& from, const std::string& to);
+    [[nodiscard]] bool Delete(const std::string& path);
+    // SITE chmod; a refusal marks the server as one without SITE and fails
+    // only when the settings stop on permission errors (or the connection is gone).
+    [[nodiscard]] bool SetPermissions(const std::string& path, int mode, const UploadSettings& settings);
+    // QUIT, the connection closed and the session's times in the log.
+    void Disconnect();
+
+    [[nodiscard]] const FtpSetup& setup() const { return setup_; }
+    [[nodiscard]] bool noSiteCommand() const { return noSite_; }
+    [[nodiscard]] bool directoryCreated() const { return directoryCreated_; }
+    [[nodiscard]] const std::string& lastReplyText() const { return reply_.text; }
+
+private:
+    // The connect steps: socket, host address, contact; then the log-on.
+    [[nodiscard]] bool contact(CConnectWin& window, int port);
+    [[nodiscard]] bool logOn(CConnectWin& window);
+    // One log-on command with its step shown: the reply code, or 0 after reporting.
+    [[nodiscard]] int logOnCommand(CConnectWin& window, const char* step, const std::string& command);
+    // Reports "Login failed" (also on the window's second line when shown); false.
+    bool loginFailed(CConnectWin* shown);
+    // A command that wants one reply code; false after reporting `failure`.
+    [[nodiscard]] bool command(const std::string& text, int wanted, const char* failure);
+    // Reports `what` with the last reply's text; false.
+    bool commandFailed(const char* what);
+    // Makes the missing levels of `path`, the deepest existing one found
+    // from the bottom up; false after reporting.
+    [[nodiscard]] bool makeMissingLevels(const std::string& path, const UploadSettings& settings);
+    // What precedes a directory command: the busy cursor, a drain.
+    void beginCommand();
+
+    SocketSession& io_;
+    TransferProgress& progress_;
+    StoredReply& reply_;
+    FtpSetup setup_;
+    bool noSite_ = false;
+    bool directoryCreated_ = false;
+    std::string lastLine_;  // the first line of the last reply, as the server sent it
+};
+
+}  // namespace sl

@@ -1,0 +1,233 @@
+#include "net/ftp_transfers.h"
+
+#include "base/bfile.h"
+#include "base/cancel.h"
+#include "base/clog.h"
+#include "base/file_kinds.h"
+#include "base/paths.h"
+#include "base/ui_services.h"
+#include "net/download_file.h"
+#include "net/ftp_data_port.h"
+#include "net/ftp_session.h"
+#include "net/net_settings.h"
+#include "net/socket_errors.h"
+#include "net/socket_session.h"
+#include "net/transfer_progress.h"
+
+#include <fcntl.h>
+#include <sys/socket.h>
+
+namespace sl {
+namespace {
+
+bool asciiFor(int mode, const std::string& localPath) {
+    return mode == kModeAscii || (mode == kModeAutomatic && SendsAsAscii(localPath));
+}
+
+}  // namespace
+
+bool SendsAsAscii(const std::string& localName) {
+    int c = FileClassOf(FileNamePart(localName));
+    return c == kClassHtml || c == kClassScript || c == kClassImageMap;
+}
+
+FtpTransfers::~FtpTransfers() { CloseSessionSocket(listen_); }
+
+void FtpTransfers::CloseData() {
+    io_.CloseData();
+    CloseSessionSocket(listen_);
+}
+
+// ---- the data connection
+
+bool FtpTransfers::OpenDataConnection(int port, const std::string& command, bool loud) {
+    Log().Report(kLogDetail, "Connecting data port");
+    CloseData();
+    std::string portCommand;
+    const bool ok = ListenForData(io_.control(), port, listen_, portCommand) && sendPort(portCommand) &&
+                    startTransfer(command, loud) && acceptData();
+    if (!ok) CloseData();
+    return ok;
+}
+
+bool FtpTransfers::sendPort(const std::string& portCommand) {
+    Log().Report(kLogDetail, "FTP Command: %s", portCommand.c_str());
+    if (ftp_.CommandReply(portCommand) == 200) return true;
+    if (!IsCancelRequested()) Log().Report(kLogError | kLogBox, "%s", "FTP PORT command failed");
+    return false;
+}
+
+bool FtpTransfers::startTransfer(const std::string& command, bool loud) {
+    const int code = ftp_.CommandReply(command);
+    if (code <= 0) return false;
+    if (code < 400) return true;
+    if (!IsCancelRequested())
+        Log().Report(loud ? kLogError | kLogBox : kLogError, "%s failed: %s", command.c_str(), ftp_.lastReplyText().c_str());
+    return false;
+}
+
+bool FtpTransfers::acceptData() {
+    Log().Report(kLogDetail, "Waiting for connection");
+    sockaddr_in peer{};
+    socklen_t len = sizeof peer;
+    if (::getpeername(io_.control(), reinterpret_cast<sockaddr*>(&peer), &len) != 0) {
+        FailFromErrno();
+        return false;
+    }
+    io_.AttachData(AcceptFrom(listen_, peer.sin_addr, io_.ui()));
+    if (io_.data() < 0) return false;
+    Log().Report(kLogDetail, "Got connection");
+    return true;
+}
+
+bool FtpTransfers::openDataWithRetries(const std::string& command) {
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        if (IsCancelRequested() || !io_.IsConnected()) return false;
+        if (OpenDataConnection(TakeDataPort(), command, attempt == 3)) return true;
+    }
+    return false;
+}
+
+bool FtpTransfers::transferComplete(const std::string& command) {
+    Log().Report(kLogDetail, "Waiting for Transfer Complete");
+    const int code = ftp_.ReadReply();
+    if (code > 0 && code != 226 && !IsCancelRequested())
+        Log().Report(kLogError | kLogBox, "%s failed: %s", command.c_str(), ftp_.lastReplyText().c_str());
+    return code == 226;
+}
+
+// ---- sending
+
+bool FtpTransfers::SendFile(const std::string& localPath, const std::string& remoteName, int mode) {
+    Log().Report(kLogDetail, "Preparing to send file \"%s\" as \"%s\"", AsciiLowerCopy(localPath).c_str(), remoteName.c_str());
+    long long size = FileSize(localPath);
+    if (size < 0) size = 0;
+    progress_.ShowFilePercent(0);
+    progress_.StartSingleFileUnlessStarted(static_cast<long>(size));
+    const bool dataDone = sendData(localPath, remoteName, mode, size);
+    CloseData();
+    bool ok = false;
+    if (dataDone) {
+        std::time_t t1 = std::time(nullptr);
+        ok = transferComplete("STOR " + remoteName);
+        progress_.AddOverhead(SecondsSince(t1));
+    }
+    progress_.FileDone();
+    return ok;
+}
+
+bool FtpTransfers::sendData(const std::string& localPath, const std::string& remoteName, int mode, long long size) {
+    io_.Drain(io_.control());
+    std::time_t t0 = std::time(nullptr);
+    if (!ftp_.SendType(asciiFor(mode, localPath), true)) return false;
+    // The local file is opened before the server is told to store, so a
+    // file that cannot be read never empties the copy on the server.
+    Log().Report(kLogDetail, "Opening local file");
+    BFile file(localPath, O_RDONLY);
+    if (!file.isOpen()) {
+        Log().Report(kLogError | kLogBox, "%s\r\n\"%s\"", "Unable to open file", localPath.c_str());
+        return false;
+    }
+    Log().Report(kLogDetail, "Connecting FTP data port %d", NextDataPort());
+    if (!openDataWithRetries("STOR " + remoteName)) return false;
+    progress_.AddOverhead(SecondsSince(t0));
+    Log().Report(kLogDetail, "Sending file");
+    if (!sendPieces(file, localPath, size)) return false;
+    progress_.ShowFilePercent(100);
+    return true;
+}
+
+bool FtpTransfers::sendPieces(BFile& file, const std::string& localPath, long long size) {
+    // The file goes to the socket in large pieces (one system call and a
+    // few segments each, instead of one per 256 bytes), while the transfer
+    // window still moves on in 256-byte steps as each piece is handed over.
+    constexpr long kStep = 256;
+    constexpr long kPiece = 64 * kStep;
+    long long left = size;
+    char piece[kPiece];
+    while (left > 0) {
+        long n = left < kPiece ? static_cast<long>(left) : kPiece;
+        if (file.read(piece, static_cast<std::size_t>(n)) != n) {
+            Log().Report(kLogError | kLogBox, "%s\r\n\"%s\"", "Unable to read file", localPath.c_str());
+            return false;
+        }
+        if (!SendAll(io_.data(), piece, static_cast<std::size_t>(n), io_.ui())) {
+            if (!IsCancelRequested())
+                Log().Report(kLogError | kLogBox, "%s: %s", "Error sending file to FTP server",
+                             SocketErrorText(SocketLastError()).c_str());
+            return false;
+        }
+        for (long done = 0; done < n; done += kStep) {
+            long step = n - done < kStep ? n - done : kStep;
+            left -= step;
+            progress_.StepSent(step, static_cast<long>((size - left) * 100 / size));
+        }
+    }
+    return true;
+}
+
+// ---- receiving
+
+bool FtpTransfers::ReceiveFile(const std::string& remotePath, const std::string& localPath, int mode) {
+    Log().Report(kLogDetail, "Preparing to receive file \"%s\"", remotePath.c_str());
+    const bool ended = receiveData(remotePath, localPath, mode);
+    CloseData();
+    return ended && transferComplete("RETR " + remotePath);
+}
+
+bool FtpTransfers::receiveData(const std::string& remotePath, const std::string& localPath, int mode) {
+    io_.Drain(io_.control());
+    if (!ftp_.SendType(asciiFor(mode, localPath), false)) return false;
+    Log().Report(kLogDetail, "Opening local file");
+    BFile file;
+    if (!CreateDownloadFile(file, localPath)) return false;
+    if (!OpenDataConnection(TakeDataPort(), "RETR " + remotePath, true)) return false;
+    Log().Report(kLogDetail, "Receiving file");
+    return ReceiveToFile(io_, io_.data(), file, localPath);
+}
+
+// ---- listings
+
+bool FtpTransfers::ListDirectory(const std::string& path, std::vector<std::string>& lines) {
+    std::string command = "LIST";
+    if (!path.empty()) command += " " + path;
+    std::vector<std::string> got;
+    const bool ok = readListing(command, got);
+    CloseData();
+    io_.ui().BusyCursorStep(true);
+    if (ok) lines.insert(lines.end(), got.begin(), got.end());
+    return ok;
+}
+
+bool FtpTransfers::readListing(const std::string& command, std::vector<std::string>& lines) {
+    io_.Drain(io_.control());
+    if (!ftp_.SendType(true, false)) return false;
+    if (!OpenDataConnection(TakeDataPort(), command, true)) return false;
+    Log().Report(kLogDetail, "Waiting for directory listing");
+    ReadResult r = ReadResult::Cancelled;
+    std::string line;
+    while (!IsCancelRequested()) {
+        io_.ui().BusyCursorStep(false);
+        r = io_.ReadLine(io_.data(), line, ftp_.setup().timeout);
+        if (r != ReadResult::Ok) break;
+        lines.push_back(line);
+    }
+    // Only the server closing the data connection ends a whole listing; a
+    // failed read, a time-out or a cancel leaves it cut short.
+    if (r != ReadResult::Closed || IsCancelRequested()) return false;
+    CloseData();
+    // The server's verdict on the listing: only a completion (226, 250)
+    // counts; a refusal (425, 426, 451) or no reply at all means the lines
+    // may be cut short.
+    const int code = ftp_.ReadReply();
+    if (code >= 200 && code < 300) return true;
+    if (IsCancelRequested()) return false;
+    // A server that hangs up instead of answering is said so; a time-out
+    // was reported by the reader.
+    if (code == 0 && !io_.IsConnected()) return ftp_.NetworkError();
+    if (code > 0)
+        Log().Report(kLogError | kLogBox, "%s failed: %s", command.c_str(), ftp_.lastReplyText().c_str());
+    return false;
+}
+
+}  // namespace sl

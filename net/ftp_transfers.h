@@ -1,0 +1,65 @@
+// FtpTransfers: the file transfers of an FTP session, each over an
+// active-mode data connection that the server opens to us: files sent and
+// received, directory listings.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace sl {
+
+class BFile;
+class FtpSession;
+class SocketSession;
+class TransferProgress;
+
+// Transfer modes of the FTP file operations.
+enum TransferMode : int { kModeBinary = 0, kModeAscii = 1, kModeAutomatic = 2 };
+// True when a file of this name goes as ASCII under the automatic mode.
+[[nodiscard]] bool SendsAsAscii(const std::string& localName);
+
+class FtpTransfers {
+public:
+    FtpTransfers(SocketSession& io, FtpSession& ftp, TransferProgress& progress)
+        : io_(io), ftp_(ftp), progress_(progress) {}
+    ~FtpTransfers();
+    FtpTransfers(const FtpTransfers&) = delete;
+    FtpTransfers& operator=(const FtpTransfers&) = delete;
+
+    // PORT, then the command, then the server's connection from the
+    // control connection's peer; false after reporting (a refused command
+    // goes to the message box only when loud).
+    [[nodiscard]] bool OpenDataConnection(int port, const std::string& command, bool loud);
+    // STOR with the transfer window's figures moving on in 256-byte steps.
+    [[nodiscard]] bool SendFile(const std::string& localPath, const std::string& remoteName, int mode);
+    [[nodiscard]] bool ReceiveFile(const std::string& remotePath, const std::string& localPath, int mode);
+    // LIST; the lines are added to `lines` only when the listing succeeded.
+    [[nodiscard]] bool ListDirectory(const std::string& path, std::vector<std::string>& lines);
+
+    [[nodiscard]] int listeningSocket() const { return listen_; }
+    // Closes the data connection and the listening socket.
+    void CloseData();
+
+private:
+    // The steps of a data connection after the listening socket: PORT, the
+    // transfer command (a refusal is loud or only logged), the server's connection.
+    [[nodiscard]] bool sendPort(const std::string& portCommand);
+    [[nodiscard]] bool startTransfer(const std::string& command, bool loud);
+    [[nodiscard]] bool acceptData();
+    // Three tries at a data connection, the last one loud.
+    [[nodiscard]] bool openDataWithRetries(const std::string& command);
+    // The steps of the transfers, up to the end of the data.
+    [[nodiscard]] bool sendData(const std::string& localPath, const std::string& remoteName, int mode, long long size);
+    [[nodiscard]] bool sendPieces(BFile& file, const std::string& localPath, long long size);
+    [[nodiscard]] bool receiveData(const std::string& remotePath, const std::string& localPath, int mode);
+    [[nodiscard]] bool readListing(const std::string& command, std::vector<std::string>& lines);
+    // The reply after the data: true on 226, false after reporting a refusal.
+    [[nodiscard]] bool transferComplete(const std::string& command);
+
+    SocketSession& io_;
+    FtpSession& ftp_;
+    TransferProgress& progress_;
+    int listen_ = -1;
+};
+
+}  // namespace sl

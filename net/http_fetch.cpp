@@ -1,0 +1,156 @@
+#include "net/http_fetch.h"
+
+#include "base/bfile.h"
+#include "base/cancel.h"
+#include "base/clog.h"
+#include "base/paths.h"
+#include "base/status_win.h"
+#include "net/connect_window.h"
+#include "net/download_file.h"
+#include "net/host_contact.h"
+#include "net/socket_errors.h"
+#include "net/socket_session.h"
+
+#include <cstdlib>
+#include <sstream>
+
+namespace sl {
+namespace {
+
+// The host of a site URL: after "http://", up to the first "/". A port
+// written after a colon stays part of the name (and fails the look-up).
+std::string urlHost(const std::string& url) {
+    std::string rest = StartsWithNoCase(url, "http://") ? url.substr(7) : url;
+    std::size_t slash = rest.find('/');
+    return slash == std::string::npos ? rest : rest.substr(0, slash);
+}
+
+// Reports that no response came to the request, unless cancelled.
+void reportNoResponse() {
+    if (!IsCancelRequested())
+        Log().Report(kLogError, "%s: %s", "Error while waiting for response to GET command:\r\n",
+                     SocketErrorText(SocketLastError()).c_str());
+}
+
+}  // namespace
+
+std::string RequestPath(const std::string& path) {
+    // Spaces and control bytes would end the request line or start a
+    // header of their own; they travel percent-encoded.
+    static const char hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (char ch : path) {
+        auto c = static_cast<unsigned char>(ch);
+        if (c <= 0x20 || c == 0x7f) {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += ch;
+        }
+    }
+    return out;
+}
+
+bool HttpFetch::Connect(const std::string& url, int port) {
+    bool ok = false;
+    {
+        CConnectWin window(io_.ui(), kConnectHttp, "HTTP connection");
+        ok = contact(window, url, port);
+    }
+    if (!ok) io_.CloseControl();
+    return ok;
+}
+
+bool HttpFetch::contact(CConnectWin& window, const std::string& url, int port) {
+    if (!EnsureSocketsStarted() || !OpenControlSocket(io_, "socket")) return false;
+    HostEntry entry;
+    if (!LookUpShown(window, "HTTP", urlHost(url), entry, io_.ui())) return false;
+    host_ = entry;
+    haveHost_ = true;
+    port_ = port;
+    return ContactShown(io_, window, "Contacting host:", url, entry.address, port);
+}
+
+bool HttpFetch::Reconnect() {
+    io_.CloseControl();
+    if (!haveHost_) {
+        SetSocketLastError(kSockNotConnected);
+        Log().Report(kLogError | kLogBox, "%s: %s", "Unable to contact host", SocketErrorText(SocketLastError()).c_str());
+        return false;
+    }
+    bool ok = OpenControlSocket(io_, "socket");
+    if (ok) {
+        Log().Report(kLogStatus, "Contacting host");
+        ok = ContactHost(io_, host_.address, port_);
+    }
+    if (!ok) io_.CloseControl();
+    return ok;
+}
+
+int HttpFetch::ReadStatus() {
+    bool statusSeen = false;
+    int code = 0;
+    std::string line;
+    for (;;) {
+        if (io_.ReadHeaderLine(io_.control(), line, 60) != ReadResult::Ok) return 0;
+        if (line.empty()) {
+            if (statusSeen) return code;
+            Log().Report(kLogError, "Got final CR/LF without response code");
+            return 0;
+        }
+        if (statusSeen) continue;
+        std::istringstream words(line);
+        std::string protocol, word;
+        words >> protocol >> word;
+        if (protocol.rfind("HTTP/1.", 0) != 0 || word.empty()) {
+            Log().Report(kLogError, "Expecting \"%s\", got \"%s\"", "HTTP/1.", line.c_str());
+            return 0;
+        }
+        bool digits = word.size() == 3;
+        for (char c : word) digits = digits && c >= '0' && c <= '9';
+        code = digits ? std::atoi(word.c_str()) : 0;
+        const char* text = HttpStatusText(code);
+        if (!text) {
+            Log().Report(kLogError, "Unrecognized response: \"%s\"", word.c_str());
+            return code;
+        }
+        reply_.Set(code, text);
+        statusSeen = true;
+    }
+}
+
+bool HttpFetch::GetFile(const std::string& path, const std::string& localPath, CStatusWin* status) {
+    Log().Report(kLogStatus, "Preparing to receive file \"%s\" as \"%s\"", path.c_str(), localPath.c_str());
+    if (status) status->SetLine1("Receiving file");
+    const bool ok = fetch(path, localPath);
+    io_.CloseControl();
+    return ok;
+}
+
+bool HttpFetch::fetch(const std::string& path, const std::string& localPath) {
+    io_.Drain(io_.control());
+    Log().Report(kLogStatus, "Opening local file \"%s\"", localPath.c_str());
+    BFile file;
+    if (!CreateDownloadFile(file, localPath)) return false;
+    std::string request = "GET " + RequestPath(path) + " HTTP/1.0\r\nUser-Agent: " + kProductName + " " + kVersionBanner + "\r\n";
+    if (!io_.SendLine(io_.control(), request)) {
+        reportNoResponse();
+        return false;
+    }
+    const int code = ReadStatus();
+    if (code == 200) {
+        Log().Report(kLogStatus, "Receiving file");
+        // A reset or a cancel cut the body short: the file is incomplete.
+        if (!ReceiveToFile(io_, io_.control(), file, localPath) || IsCancelRequested()) return false;
+        Log().Report(kLogStatus, "File \"%s\" received", path.c_str());
+        return true;
+    }
+    if (code > 0)
+        Log().Report(kLogError, "GET on \"%s\" failed: Error %d", path.c_str(), code);
+    else
+        reportNoResponse();
+    return false;
+}
+
+}  // namespace sl

@@ -1,0 +1,49 @@
+// HttpFetch: HTTP/1.0 GET, one request per connection; the host found by
+// Connect is kept, so Reconnect opens the next connection for the next file.
+#pragma once
+
+#include "net/reply_tables.h"
+#include "net/socket_io.h"
+
+#include <string>
+
+namespace sl {
+
+class CConnectWin;
+class CStatusWin;
+class SocketSession;
+
+constexpr int kHttpPort = 80;
+
+// The path of a GET request line: spaces and control bytes percent-encoded.
+[[nodiscard]] std::string RequestPath(const std::string& path);
+
+class HttpFetch {
+public:
+    HttpFetch(SocketSession& io, StoredReply& reply) : io_(io), reply_(reply) {}
+
+    // Connects to the host of a site URL (after "http://", up to the first
+    // "/"); false after reporting (the connection is then closed).
+    [[nodiscard]] bool Connect(const std::string& url, int port = kHttpPort);
+    // A new connection to the host Connect found; false after reporting.
+    [[nodiscard]] bool Reconnect();
+    // The status code once the header has ended, or 0 after reporting a
+    // response that is not HTTP/1.x (or none came); a code the table lacks
+    // is reported and returned at once.
+    [[nodiscard]] int ReadStatus();
+    // GET path into localPath; the connection is closed afterwards.
+    [[nodiscard]] bool GetFile(const std::string& path, const std::string& localPath, CStatusWin* status);
+
+private:
+    [[nodiscard]] bool contact(CConnectWin& window, const std::string& url, int port);
+    // Sends the request and writes the body of a 200 response to localPath.
+    [[nodiscard]] bool fetch(const std::string& path, const std::string& localPath);
+
+    SocketSession& io_;
+    StoredReply& reply_;
+    bool haveHost_ = false;
+    HostEntry host_;
+    int port_ = kHttpPort;
+};
+
+}  // namespace sl

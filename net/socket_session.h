@@ -1,0 +1,92 @@
+// SocketSession: the connections of one network session (the control
+// connection and the data connection of a transfer) and the waits on them:
+// receives, the line readers, sends, the drain. Every wait dispatches
+// pending messages through UiServices and stops when a cancel is requested;
+// a failure is reported once, where it happens, and nothing is reported
+// after a cancel. A connection the peer ended for good is closed and the
+// windows are told.
+#pragma once
+
+#include "net/socket_io.h"
+
+#include <string>
+
+namespace sl {
+
+class UiServices;
+
+// What a read on a connection came to.
+enum class ReadResult {
+    Ok,         // a line (or the byte) arrived
+    Closed,     // the peer ended the stream
+    Failed,     // a wait or receive failed (or was cancelled inside the receive)
+    TimedOut,   // no complete line within the time-out (reported)
+    Cancelled,  // the cancel flag ended the wait
+};
+
+// Closes a socket of a session and forgets its buffered bytes.
+void CloseSessionSocket(int& socket);
+
+class SocketSession {
+public:
+    explicit SocketSession(UiServices& ui) : ui_(ui) {}
+    ~SocketSession();
+    SocketSession(const SocketSession&) = delete;
+    SocketSession& operator=(const SocketSession&) = delete;
+
+    [[nodiscard]] UiServices& ui() const { return ui_; }
+
+    // ---- the connections
+    [[nodiscard]] bool IsConnected() const { return control_ >= 0; }
+    [[nodiscard]] int control() const { return control_; }
+    [[nodiscard]] int data() const { return data_; }
+    // Takes over a socket as the control (data) connection, closing the old one.
+    void AttachControl(int socket);
+    void AttachData(int socket);
+    void CloseControl() { CloseSessionSocket(control_); }
+    void CloseData() { CloseSessionSocket(data_); }
+    // Closes the control connection, when open, and tells the windows.
+    void HangUp();
+    // After a failure that ended the connection for good: closes it when it
+    // is one of this session's and tells the windows.
+    void LostConnection(int socket);
+
+    // ---- receiving
+    // One receive: the count, 0 at the end of the stream, -1 after a
+    // failure (reported unless cancelled; a lost connection is closed).
+    [[nodiscard]] int Receive(int socket, char* buffer, int size);
+    [[nodiscard]] ReadResult ReceiveByte(int socket, unsigned char& byte);
+    // One wait slice for data: NotYet after pumping messages, Failed after
+    // reporting (unless cancelled).
+    [[nodiscard]] PollResult AwaitReadable(int socket);
+    // A line without its CR and LF, cut to 255 characters. ReadLine keeps
+    // the bytes after the line for the next read and skips empty lines;
+    // ReadHeaderLine takes the socket's bytes one at a time and returns
+    // empty lines (an HTTP header ends with one).
+    [[nodiscard]] ReadResult ReadLine(int socket, std::string& line, int seconds);
+    [[nodiscard]] ReadResult ReadHeaderLine(int socket, std::string& line, int seconds);
+    // Waits for the peer to fall silent, discarding what it sends, and
+    // forgets the socket's buffered bytes.
+    void Drain(int socket);
+
+    // ---- sending
+    // Sends text and CR LF (a password shows as "PASS ****" in the log).
+    [[nodiscard]] bool SendLine(int socket, const std::string& text);
+    // Drains, then sends text and CR LF one byte at a time, reading the
+    // peer's echo of each byte.
+    [[nodiscard]] bool SendEchoed(int socket, const std::string& text);
+
+private:
+    enum class LineKind { Buffered, Header };
+    enum class Next { Byte, Later, End };
+    [[nodiscard]] ReadResult readLine(int socket, std::string& line, int seconds, LineKind kind);
+    [[nodiscard]] Next nextByte(int socket, LineKind kind, char& byte, ReadResult& end);
+    [[nodiscard]] Next receiveInto(int socket, char* buffer, int size, int& got, ReadResult& end);
+    [[nodiscard]] ReadResult reportTimeout();
+
+    UiServices& ui_;
+    int control_ = -1;
+    int data_ = -1;
+};
+
+}  // namespace sl

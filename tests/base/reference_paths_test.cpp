@@ -1,0 +1,74 @@
+#include "base/reference_paths.h"
+
+#include <gtest/gtest.h>
+
+using namespace sl;
+
+TEST(ReferencePaths, SplitsPathQueryAndFragment) {
+    struct Case {
+        const char *value, *path, *query, *fragment;
+        bool hasFragment;
+    } cases[] = {
+        {"a.htm", "a.htm", "", "", false},
+        {"a.htm#top", "a.htm", "", "top", true},
+        {"#top", "", "", "top", true},
+        {"a.htm#", "a.htm", "", "", true},
+        {"x.pl?q=1#r", "x.pl", "?q=1", "r", true},
+        {"x.pl?q=#1", "x.pl", "?q=", "1", true},
+        {"?only", "", "?only", "", false},
+    };
+    for (const Case& c : cases) {
+        const ReferenceParts p = SplitReference(c.value);
+        EXPECT_EQ(p.path, c.path) << c.value;
+        EXPECT_EQ(p.query, c.query) << c.value;
+        EXPECT_EQ(p.fragment, c.fragment) << c.value;
+        EXPECT_EQ(p.hasFragment, c.hasFragment) << c.value;
+    }
+}
+
+TEST(ReferencePaths, SchemesAndHosts) {
+    for (const char* v : {"http://h/x", "mailto:me", "javascript:go()", "file:///x", "//host/x", "HTTPS://h", "a+b:c"})
+        EXPECT_TRUE(HasSchemeOrHost(v)) << v;
+    for (const char* v : {"a.htm", "sub/a.htm", "/a.htm", "../a.htm", ":x", "1a:b", "a b:c", "#x:y", "sub/a:b"})
+        EXPECT_FALSE(HasSchemeOrHost(v)) << v;
+}
+
+TEST(ReferencePaths, ResolvedFromThePageOrTheRoot) {
+    const std::string root = "/site/";
+    const std::string page = "/site/sub/";
+    struct Case {
+        const char *value, *resolved;
+    } cases[] = {
+        {"pic.gif", "/site/sub/pic.gif"},
+        {"../pics/a.gif", "/site/pics/a.gif"},
+        {"deep/../c.htm#x", "/site/sub/c.htm"},
+        {"/pics/a.gif", "/site/pics/a.gif"},
+        {"/sub/../index.html", "/site/index.html"},
+        {"img\\a.gif", "/site/sub/img/a.gif"},
+        {"x.pl?q=1", "/site/sub/x.pl"},
+        {"./", "/site/sub/"},
+        {"#top", ""},
+        {"", ""},
+        {"http://h/a.gif", ""},
+        {"javascript:go()", ""},
+        {"//host/a.gif", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ResolveReference(c.value, page, root), c.resolved) << c.value;
+}
+
+TEST(ReferencePaths, RelativeLinks) {
+    struct Case {
+        const char *from, *to, *link;
+    } cases[] = {
+        {"/site/", "/site/a.htm", "a.htm"},
+        {"/site/", "/site/sub/c.htm", "sub/c.htm"},
+        {"/site/sub/", "/site/index.htm", "../index.htm"},
+        {"/site/sub/deep/", "/site/docs/g.html", "../../docs/g.html"},
+        {"/site/sub", "/site/sub/c.htm", "c.htm"},
+        // Names that only begin alike are different directories.
+        {"/site/subway/", "/site/sub/c.htm", "../sub/c.htm"},
+        {"/site/sub/", "/site/sub/", ""},
+        {"/other/", "/site/a.htm", "../site/a.htm"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(RelativeLink(c.from, c.to), c.link) << c.from << " -> " << c.to;
+}
