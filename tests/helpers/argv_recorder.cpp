@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -98,13 +97,6 @@ bool runWindow(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // It prints nothing: the test's output pipes are let go at once, so that
-    // a copy the test did not end cannot hold up whoever reads them.
-    const int null = ::open("/dev/null", O_RDWR | O_CLOEXEC);
-    if (null >= 0) {
-        for (int fd = 0; fd <= 2; ++fd) ::dup2(null, fd);
-        if (null > 2) ::close(null);
-    }
 #ifdef SITELOOM_HAVE_XCB
     const char* wantWindow = std::getenv("SITELOOM_RECORD_WINDOW");
     if (wantWindow && std::strcmp(wantWindow, "1") == 0 && std::getenv("DISPLAY") && runWindow(argc, argv)) return 0;

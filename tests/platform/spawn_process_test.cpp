@@ -30,7 +30,7 @@ TEST(Spawn, EveryWordArrivesAsOneArgumentAndNothingIsInterpreted) {
     EXPECT_EQ(started[pid], argv);
 }
 
-TEST(Spawn, AToolCopyIsMarkedAsATestProcessAndHoldsNoneOfTheTestsPipes) {
+TEST(Spawn, AToolCopyIsMarkedAsATestProcessAndEndsWithItsRecords) {
     Sandbox box;
     pid_t pid = 0;
     {
@@ -41,12 +41,6 @@ TEST(Spawn, AToolCopyIsMarkedAsATestProcessAndHoldsNoneOfTheTestsPipes) {
         // The suite's last check would find it, had the test died here.
         const std::vector<pid_t> marked = sl::test::MarkedProcesses(sl::test::BuildTreeMarker());
         EXPECT_NE(std::find(marked.begin(), marked.end(), pid), marked.end());
-        for (int fd = 0; fd <= 2; ++fd) {
-            char target[256] = {};
-            const std::string link = "/proc/" + std::to_string(pid) + "/fd/" + std::to_string(fd);
-            ASSERT_GT(::readlink(link.c_str(), target, sizeof target - 1), 0) << link;
-            EXPECT_STREQ(target, "/dev/null") << fd;
-        }
     }
     EXPECT_FALSE(ProcessIsRunning(pid)) << "the records ended their copy";
     // The marker was this object's alone.

@@ -300,6 +300,24 @@ std::vector<pid_t> MarkedProcesses(const std::string& marker, pid_t group) {
     return found;
 }
 
+std::vector<pid_t> ProcessesWithEnvironmentEntry(const std::string& entry) {
+    std::vector<pid_t> found;
+    for (pid_t pid : AllProcesses()) {
+        if (pid == ::getpid() || !ProcessIsRunning(pid)) continue;
+        const std::string environment = ReadProcFile(pid, "environ");
+        for (std::size_t start = 0; start < environment.size();) {
+            std::size_t end = environment.find('\0', start);
+            if (end == std::string::npos) end = environment.size();
+            if (std::string_view(environment.data() + start, end - start) == entry) {
+                found.push_back(pid);
+                break;
+            }
+            start = end + 1;
+        }
+    }
+    return found;
+}
+
 std::vector<pid_t> GroupMembers(pid_t group) {
     std::vector<pid_t> members;
     for (pid_t pid : AllProcesses()) {

@@ -79,6 +79,10 @@ private:
 // in PID order.
 std::vector<pid_t> MarkedProcesses(const std::string& marker, pid_t group = 0);
 
+// The processes, other than this one and zombies aside, whose environment
+// holds `entry` ("NAME=value") exactly; in PID order.
+std::vector<pid_t> ProcessesWithEnvironmentEntry(const std::string& entry);
+
 // The members of a process group that are still running, in PID order.
 std::vector<pid_t> GroupMembers(pid_t group);
 

@@ -84,17 +84,28 @@ std::string RecorderRecords::Notices(pid_t pid) const {
     return ReadWholeFile(dir_ + "/" + std::to_string(pid) + ".notices");
 }
 
+namespace {
+
+bool RunsTheRecorder(pid_t pid) {
+    const std::string exe = ExecutableOfProcess(pid);
+    return !exe.empty() && (exe.find("argv_recorder") != std::string::npos || exe.find("/zerkel") != std::string::npos);
+}
+
+}  // namespace
+
 void RecorderRecords::EndAll() {
     for (const auto& [pid, args] : Started()) {
         // Only a process that still runs the helper (a PID can be reused).
-        std::string exe = ExecutableOfProcess(pid);
-        if (exe.empty() || (exe.find("argv_recorder") == std::string::npos && exe.find("/zerkel") == std::string::npos)) {
+        if (!RunsTheRecorder(pid)) {
             int status;
             ::waitpid(pid, &status, WNOHANG);
             continue;
         }
         (void)EndProcess(pid);
     }
+    // Copies that were started but have not recorded yet.
+    for (pid_t pid : ProcessesWithEnvironmentEntry("SITELOOM_RECORD_DIR=" + dir_))
+        if (RunsTheRecorder(pid)) (void)EndProcess(pid);
 }
 
 }  // namespace sl::test
