@@ -10,18 +10,9 @@
 #include "base/ui_services.h"
 #include "base/file_kinds.h"
 
-#include <climits>
-#include <unistd.h>
 
 namespace sl {
 namespace {
-
-std::string absolutePath(const std::string& path) {
-    if (!path.empty() && path[0] == '/') return path;
-    char cwd[PATH_MAX];
-    if (!::getcwd(cwd, sizeof cwd)) return path;
-    return JoinPath(cwd, path);
-}
 
 // The macro expansion of "View in browser": include names are taken from
 // the open project's directory, or from the page's own directory when no
@@ -37,7 +28,7 @@ int expandPage(const std::string& source, const std::string& destination) {
 
 std::string BrowserUrl(const std::string& pathOrUrl) {
     if (IsExternalReference(pathOrUrl) || StartsWithNoCase(pathOrUrl, "file://")) return pathOrUrl;
-    return FileUrl(absolutePath(pathOrUrl));
+    return FileUrl(AbsolutePath(pathOrUrl));
 }
 
 int ToolLauncher::ViewInBrowser(const std::string& pathOrUrl, bool expand) {
@@ -60,7 +51,7 @@ int ToolLauncher::ViewInBrowser(const std::string& pathOrUrl, bool expand) {
     if (expand && local && FileClassOf(FileNamePart(pathOrUrl)) == kClassHtml) {
         const MacroExpander expander = expander_ ? expander_ : MacroExpander(expandPage);
         {
-            std::string target = DirectoryPart(absolutePath(pathOrUrl)) + "korbinet.htm";
+            std::string target = DirectoryPart(AbsolutePath(pathOrUrl)) + "korbinet.htm";
             WaitCursorScope wait(ui_);
             // The expander reports why it failed; a stale copy is not shown.
             if (!expander(pathOrUrl, target)) return 0;
@@ -84,7 +75,7 @@ int ToolLauncher::ShowHelpPage(const std::string& name) {
         anchor = name.substr(hash);
     }
     std::string path = config_.programDirectory() + "help/" + page;
-    return ViewInBrowser(anchor.empty() ? path : FileUrl(absolutePath(path)) + anchor, false);
+    return ViewInBrowser(anchor.empty() ? path : FileUrl(AbsolutePath(path)) + anchor, false);
 }
 
 }  // namespace sl

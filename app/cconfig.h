@@ -19,18 +19,23 @@ public:
     // Writes the configuration back.
     ~CConfig() override;
 
-    // Writes every key in the save order, atomically, mode 0600. Returns 1 on success.
-    int Save();
+    // Writes every key in the save order, atomically, mode 0600. False, with
+    // the failure reported, when the file was not replaced.
+    [[nodiscard]] bool Save();
+    // Whether destroying the configuration writes it (the default).
+    void SetWriteOnDestroy(bool write) { writeOnDestroy_ = write; }
+    // Every key falls back to its default when the file does not hold it
+    // with its exact width.
     void Load();
 
-    std::string configPath() const { return programDir_ + kConfigFileName; }
-    bool firstRun() const { return firstRun_; }
-    const char* productName() const { return "Quillmore Siteloom"; }
+    [[nodiscard]] std::string configPath() const { return programDir_ + kConfigFileName; }
+    [[nodiscard]] bool firstRun() const { return firstRun_; }
+    [[nodiscard]] const char* productName() const { return "Quillmore Siteloom"; }
 
 private:
     void init();
     bool firstRun_ = false;
-    bool saveOnDestroy_ = true;
+    bool writeOnDestroy_ = true;
 };
 
 }  // namespace sl

@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <dirent.h>
+#include <filesystem>
 #include <vector>
 #include <unistd.h>
 
@@ -91,7 +92,18 @@ void Application::Startup(const std::string& commandTail) {
     }
     r.config = config_.get();
     const std::string& dir = config_->programDirectory();
-    log_ = std::make_unique<CLog>(kProductName, dir + "korbinet.log");
+    if (hooks_.readOnly) {
+        config_->SetWriteOnDestroy(false);
+        std::error_code error;
+        std::string name = std::filesystem::temp_directory_path(error).native();
+        name = JoinPath(error ? "/tmp" : name, "siteloom-log-XXXXXX");
+        const int fd = ::mkstemp(name.data());
+        if (fd >= 0) {
+            ::close(fd);
+            privateLog_ = name;
+        }
+    }
+    log_ = std::make_unique<CLog>(kProductName, privateLog_.empty() ? dir + "korbinet.log" : privateLog_);
     log_->SetUi(&ui_);
     log_->SetSoundOutput(&soundOutput_);
     InstallLog(log_.get());
@@ -109,7 +121,8 @@ void Application::Startup(const std::string& commandTail) {
     if (hooks_.createWindows) hooks_.createWindows();
     if (hooks_.openProject) hooks_.openProject(commandTail);
     if (config_->firstRun() && hooks_.firstRunBrowserDialog) hooks_.firstRunBrowserDialog();
-    RemoveTemporaryFiles(hooks_.projectDirectory ? hooks_.projectDirectory() : std::string(), dir);
+    if (!hooks_.readOnly)
+        RemoveTemporaryFiles(hooks_.projectDirectory ? hooks_.projectDirectory() : std::string(), dir);
     if (hooks_.startupChangeCheck) hooks_.startupChangeCheck();
     started_ = true;
 }
@@ -126,8 +139,9 @@ void Application::Shutdown() {
     Registry& r = App();
     const ConfigValues& v = config_->values();
     if (!v.soundsOff && sound_) sound_->Play(v.sounds[kSoundExit].file.str());
-    RemoveTemporaryFiles(hooks_.projectDirectory ? hooks_.projectDirectory() : std::string(),
-                         config_->programDirectory());
+    if (!hooks_.readOnly)
+        RemoveTemporaryFiles(hooks_.projectDirectory ? hooks_.projectDirectory() : std::string(),
+                             config_->programDirectory());
     if (hooks_.destroyWindows) hooks_.destroyWindows();
     if (hooks_.destroyProject) hooks_.destroyProject();
     sound_.reset();
@@ -145,6 +159,7 @@ void Application::Shutdown() {
     InstallLog(nullptr);
     log_.reset();
     r.log = nullptr;
+    if (!privateLog_.empty()) ::unlink(privateLog_.c_str());
     r.ui = nullptr;
 }
 

@@ -53,6 +53,10 @@ struct LifecycleHooks {
     std::function<void()> destroyProject;           // saves and closes the project
     std::function<void()> releaseSockets;           // only when the socket layer was started
     std::function<void()> destroyTagTable;
+    // A run that only reads: its messages go to a private log that is
+    // removed at shutdown, so "korbinet.log" keeps the previous run's; the
+    // configuration is not written and no temporary file is cleared away.
+    bool readOnly = false;
 };
 
 // Owns the objects that the application core creates (configuration, log,
@@ -81,6 +85,7 @@ private:
     std::unique_ptr<CConfig> config_;
     std::unique_ptr<CLog> log_;
     std::unique_ptr<CSndMgr> sound_;
+    std::string privateLog_;  // the log of a read-only run
     bool started_ = false;
     bool shutDown_ = false;
 };

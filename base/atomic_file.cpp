@@ -3,7 +3,9 @@
 #include "base/bfile.h"
 #include "base/paths.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <sys/stat.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -29,8 +31,23 @@ void SyncDirectoryOf(const std::string& path) {
     }
 }
 
+namespace {
+
+bool isRegularOrMissing(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return errno == ENOENT;
+    if (S_ISREG(st.st_mode)) return true;
+    errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    return false;
+}
+
+}  // namespace
+
 AtomicFile::AtomicFile(std::string target, int mode, Durability durability)
     : target_(std::move(target)), durability_(durability) {
+    // A rename would put a plain file in place of a directory entry that is
+    // no file at all: a device, a pipe, a socket.
+    if (!isRegularOrMissing(target_)) return;
     temp_ = SiblingTempPath(target_);
     handle_ = BOpen(temp_, O_WRONLY | O_CREAT | O_EXCL | O_TRUNC, mode);
 }
@@ -53,9 +70,10 @@ bool AtomicFile::Commit() {
     if (handle_ < 0) return false;
     const bool flushed = durability_ == Durability::Flushed;
     bool ok = !failed_ && (!flushed || BSync(handle_));
-    BClose(handle_);
+    // Some write errors (a full disk, a lost network file system) are only told at close.
+    if (!BClose(handle_)) ok = false;
     handle_ = -1;
-    if (ok && std::rename(temp_.c_str(), target_.c_str()) == 0) {
+    if (ok && isRegularOrMissing(target_) && std::rename(temp_.c_str(), target_.c_str()) == 0) {
         if (flushed) SyncDirectoryOf(target_);
         return true;
     }

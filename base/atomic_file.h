@@ -18,7 +18,9 @@ enum class Durability { Flushed, Scratch };
 
 // Collects a whole file and replaces the target in one rename. Nothing
 // touches the target until Commit; a destroyed uncommitted writer removes
-// its new file, so a failed save leaves the previous file intact.
+// its new file, so a failed save leaves the previous file intact. A target
+// that exists and is no regular file (a directory, a device, a pipe) is
+// never replaced: the writer does not open.
 class AtomicFile {
 public:
     explicit AtomicFile(std::string target, int mode = 0644, Durability durability = Durability::Flushed);

@@ -53,14 +53,15 @@ int BOpen(const std::string& path, int flags, int mode) {
     return -1;
 }
 
-void BClose(int handle) {
+bool BClose(int handle) {
     Slot* s = slotOf(handle);
-    if (!s) return;
-    ::close(s->fd);
+    if (!s) return false;
+    const bool closed = ::close(s->fd) == 0;
     s->fd = -1;
     s->path.clear();
     s->buffer.reset();
     s->inBuffer = s->readPos = 0;
+    return closed;
 }
 
 long BTell(int handle) {

@@ -19,7 +19,8 @@ constexpr int kBBinary = 0;
 // Returns the handle or -1 (all slots in use, or the system refused).
 // `mode` is the permission of a created file.
 int BOpen(const std::string& path, int flags, int mode = 0644);
-void BClose(int handle);
+// False when the system reports a write error at close.
+bool BClose(int handle);
 long BTell(int handle);
 // whence 0 = start, 1 = logical position, 2 = end; other values return -1.
 long BSeek(int handle, long offset, int whence);

@@ -1,5 +1,6 @@
 #include "base/file_kinds.h"
 
+#include "base/atomic_file.h"
 #include "base/bfile.h"
 #include "base/paths.h"
 
@@ -64,28 +65,51 @@ std::string DownloadTimeText(long long bytes) {
     return std::string(buf) + " @ 28.8k";
 }
 
-bool CopyFile(const std::string& source, const std::string& destination, CopyMode mode) {
-    BFile in(source, O_RDONLY);
-    if (!in.isOpen()) return false;
-    const int flags = mode == CopyMode::NewOnly ? O_WRONLY | O_CREAT | O_EXCL : O_WRONLY | O_CREAT | O_TRUNC;
-    BFile out(destination, flags);
+namespace {
+
+// A new file beside the destination that replaces it in one rename, as
+// before without a flush of its own: a publish or export copies many files
+// and the disk keeps its own pace.
+bool copyReplacing(BFile& in, const std::string& destination) {
+    AtomicFile out(destination, 0644, Durability::Scratch);
+    if (!out.isOpen()) return false;
+    char buf[8192];
+    for (;;) {
+        const long n = in.read(buf, sizeof buf);
+        if (n < 0) return false;
+        if (n == 0) return out.Commit();
+        if (!out.write(buf, static_cast<std::size_t>(n))) return false;
+    }
+}
+
+bool copyNew(BFile& in, const std::string& destination) {
+    BFile out(destination, O_WRONLY | O_CREAT | O_EXCL);
     if (!out.isOpen()) return false;
     char buf[8192];
     bool ok = false;
     for (;;) {
-        long n = in.read(buf, sizeof buf);
+        const long n = in.read(buf, sizeof buf);
         if (n <= 0) {
             ok = n == 0;
             break;
         }
         if (out.write(buf, static_cast<std::size_t>(n)) != n) break;
     }
-    if (!ok && mode == CopyMode::NewOnly) {
+    if (!ok) {
         // The half-written file was made by this copy: nothing of it stays.
         out.close();
         ::unlink(destination.c_str());
     }
     return ok;
+}
+
+}  // namespace
+
+bool CopyFile(const std::string& source, const std::string& destination, CopyMode mode) {
+    if (IsSameFile(source, destination)) return false;
+    BFile in(source, O_RDONLY);
+    if (!in.isOpen()) return false;
+    return mode == CopyMode::NewOnly ? copyNew(in, destination) : copyReplacing(in, destination);
 }
 
 bool SameFileBytes(const std::string& first, const std::string& second) {

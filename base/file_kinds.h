@@ -29,8 +29,10 @@ std::string SizeText(long long bytes);
 std::string DownloadTimeText(long long bytes);
 // How CopyFile treats a destination that exists already.
 enum class CopyMode { Replace, NewOnly };
-// Copies in 8192-byte pieces. Replace creates or empties the destination;
-// NewOnly fails when it exists, and removes what it wrote when the copy fails.
+// Copies in 8192-byte pieces. Replace writes a new file that takes the
+// destination's place only when the whole copy was written; NewOnly fails
+// when the destination exists, and removes what it wrote when the copy
+// fails. False, with the destination untouched, when both name one file.
 bool CopyFile(const std::string& source, const std::string& destination, CopyMode mode = CopyMode::Replace);
 // True when both files can be read to the end and hold the same bytes.
 bool SameFileBytes(const std::string& first, const std::string& second);

@@ -1,6 +1,7 @@
 #include "base/paths.h"
 
 #include <cerrno>
+#include <filesystem>
 #include <sys/stat.h>
 #include <vector>
 
@@ -126,6 +127,14 @@ std::string NormalisePath(std::string_view path) {
     return r;
 }
 
+std::string AbsolutePath(std::string_view path) {
+    if (!path.empty() && path.front() == '/') return NormalisePath(path);
+    std::error_code error;
+    const std::filesystem::path current = std::filesystem::current_path(error);
+    if (error) return NormalisePath(path);
+    return NormalisePath(JoinPath(current.native(), path));
+}
+
 bool IsInsideDirectory(std::string_view path, std::string_view dir) {
     std::string p = NormalisePath(path);
     std::string d = DirectoryEnding(NormalisePath(dir));
@@ -190,6 +199,18 @@ bool MakeDirectories(const std::string& path) {
         i = j;
     }
     return DirectoryExists(path);
+}
+
+std::string RealPath(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path real = std::filesystem::weakly_canonical(AbsolutePath(path), error);
+    return error ? AbsolutePath(path) : real.native();
+}
+
+bool IsSameFile(const std::string& a, const std::string& b) {
+    if (RealPath(a) == RealPath(b)) return true;
+    std::error_code error;
+    return std::filesystem::equivalent(a, b, error) && !error;
 }
 
 }  // namespace sl

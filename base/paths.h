@@ -39,6 +39,10 @@ bool IsExternalReference(std::string_view text);
 std::string JoinPath(std::string_view dir, std::string_view rest);
 // Resolves "." and ".." and repeated "/" in a path; keeps a leading "/".
 std::string NormalisePath(std::string_view path);
+// The path made absolute against the current directory, then normalised;
+// its case is kept. An absolute path is only normalised. When the current
+// directory cannot be found (it was removed), the path stays relative.
+std::string AbsolutePath(std::string_view path);
 // True when `path` (normalised) lies inside `dir` (normalised, with "/").
 bool IsInsideDirectory(std::string_view path, std::string_view dir);
 // A plain file name: not empty, no "/", no NUL, not "." or "..".
@@ -53,5 +57,11 @@ long long FileSize(const std::string& path);
 long long FileTime(const std::string& path);
 // Creates the directory and its parents; true when it exists afterwards.
 bool MakeDirectories(const std::string& path);
+// The path with symbolic links, "." and ".." resolved as far as it exists;
+// the rest is kept as written. Case is kept.
+std::string RealPath(const std::string& path);
+// True when both paths name one file: the same real path, or the same file
+// reached through a hard link.
+bool IsSameFile(const std::string& a, const std::string& b);
 
 }  // namespace sl

@@ -44,6 +44,29 @@ std::string ResolveReference(std::string_view value, std::string_view documentDi
     return NormalisePath(JoinPath(documentDir, path));
 }
 
+namespace {
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+}  // namespace
+
+std::string PercentDecoded(std::string_view value) {
+    std::string out;
+    out.reserve(value.size());
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        if (value[i] == '%' && i + 2 < value.size() && hexValue(value[i + 1]) >= 0 && hexValue(value[i + 2]) >= 0) {
+            out.push_back(static_cast<char>(hexValue(value[i + 1]) * 16 + hexValue(value[i + 2])));
+            i += 2;
+        } else {
+            out.push_back(value[i]);
+        }
+    }
+    return out;
+}
+
 std::string RelativeLink(std::string_view fromDir, std::string_view toPath) {
     const std::string from = DirectoryEnding(fromDir);
     // The directories both paths share, whole names only.
@@ -54,6 +77,26 @@ std::string RelativeLink(std::string_view fromDir, std::string_view toPath) {
     for (std::size_t i = common; i < from.size(); ++i)
         if (from[i] == '/') link += "../";
     link += toPath.substr(common);
+    return link;
+}
+
+std::string RebaseReference(std::string_view value, std::string_view documentPath, std::string_view pageDir,
+                            std::string_view siteRoot) {
+    if (HasSchemeOrHost(value) || IsExternalReference(value)) return std::string(value);
+    const ReferenceParts parts = SplitReference(value);
+    const std::string from = DirectoryEnding(pageDir);
+    const bool besidePage = DirectoryPart(documentPath) == from;
+    std::string link;
+    if (parts.path.empty()) {
+        link = RelativeLink(from, documentPath);
+    } else if (besidePage && parts.path.front() != '/' && parts.path.front() != '\\') {
+        return std::string(value);
+    } else {
+        link = RelativeLink(from, ResolveReference(parts.path, DirectoryPart(documentPath), siteRoot));
+        if (link.empty()) link = "./";
+    }
+    link += parts.query;
+    if (parts.hasFragment) link += "#" + std::string(parts.fragment);
     return link;
 }
 

@@ -28,8 +28,20 @@ bool HasSchemeOrHost(std::string_view value);
 // whose path part is empty (the page itself).
 std::string ResolveReference(std::string_view value, std::string_view documentDir, std::string_view siteRoot);
 
+// The value with each "%XX" (two hexadecimal digits) replaced by its byte;
+// any other "%" stays as it is.
+std::string PercentDecoded(std::string_view value);
+
 // The relative link from a page in `fromDir` to the file `toPath` (both
 // absolute and normalised): "b.htm", "sub/c.htm", "../index.htm".
 std::string RelativeLink(std::string_view fromDir, std::string_view toPath);
+
+// A link of the page `documentPath` as it must be written in a page of
+// `pageDir` to lead to the same place: an address stays as it is; a link
+// of a page in `pageDir` stays as written unless it begins with "/"; any
+// other is made relative to `pageDir` (a "#name" alone names the document
+// itself), its "?query" and "#fragment" kept.
+std::string RebaseReference(std::string_view value, std::string_view documentPath, std::string_view pageDir,
+                            std::string_view siteRoot);
 
 }  // namespace sl

@@ -71,6 +71,10 @@ struct ConfigValues {
     std::vector<FtpSetup> ftpSetups;   // "036"/"037"
     std::vector<TelnetSetup> telnetSetups;  // "038"/"039"
     std::vector<ToolRecord> tools;     // "040"/"041"
+    // 1: the check of the project verifies every reference of the site
+    // (folders, "/" paths, "#" anchors, image map areas); 0: plain names
+    // only. A file written before the key existed reads as 0.
+    std::int16_t deepCheck = 0;        // "042"
 };
 
 class Settings {

@@ -28,7 +28,7 @@ def main():
     site = benchlib.generate_site(os.path.join(benchlib.BUILD, "bench", "site-%d" % PAGES), PAGES, 200)
     pages = []
     for folder, _, names in os.walk(site):
-        pages += [os.path.join(folder, n) for n in names if n.endswith(".htm")]
+        pages += [os.path.join(folder, n) for n in names if n.endswith((".htm", ".html"))]
     pages.sort()
     listing = os.path.join(benchlib.BUILD, "bench", "html-pages-%d.txt" % PAGES)
     with open(listing, "w") as f:

@@ -51,12 +51,12 @@ def write_project():
     for base, dirs, names in os.walk(SITE):
         dirs.sort()
         for n in sorted(names):
-            if n.endswith((".htm", ".png")):
+            if n.endswith((".htm", ".html", ".png")):
                 files.append(os.path.join(base, n))
     entries = [layout.entry(0, 0, 0, name="Bench")]
     for path in files:
         rel = os.path.relpath(path, SITE)
-        kind = 2 if path.endswith(".htm") else 3
+        kind = 2 if path.endswith((".htm", ".html")) else 3
         entries.append(layout.entry(0, kind, 1, path=path, name=os.path.basename(path), server="/ours/" + rel,
                                     size=os.path.getsize(path), perm=644))
     order = list(range(len(entries)))

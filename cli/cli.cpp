@@ -1,5 +1,6 @@
 #include "cli/cli.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace sl::cli {
@@ -13,47 +14,56 @@ std::vector<Command>& table() {
 void RegisterCommand(Command command) { table().push_back(std::move(command)); }
 const std::vector<Command>& Commands() { return table(); }
 
-void Fail(const std::string& text) { std::fprintf(stderr, "siteloom-cli: %s\n", text.c_str()); }
+bool AlwaysReadsOnly(const std::vector<std::string>&) { return true; }
 
-bool Options::flag(const std::string& name) {
-    for (std::size_t i = 0; i < args_.size(); ++i) {
-        if (!taken_[i] && args_[i] == name) {
-            taken_[i] = true;
-            return true;
+std::function<bool(const std::vector<std::string>&)> ReadsOnlyWith(std::string flag) {
+    return [flag = std::move(flag)](const std::vector<std::string>& args) {
+        for (const std::string& a : args)
+            if (a == flag) return true;
+        return false;
+    };
+}
+
+namespace {
+bool g_failed = false;
+std::string g_commandName;
+
+// Letters to change, add or remove, a swap of two neighbours counting one.
+std::size_t distance(const std::string& a, const std::string& b) {
+    std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
+    for (std::size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+    for (std::size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i)
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] != b[j - 1])});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+        }
+    return d[a.size()][b.size()];
+}
+}  // namespace
+
+void Fail(const std::string& text) {
+    if (g_failed) return;
+    g_failed = true;
+    std::fprintf(stderr, "siteloom-cli: %s\n", text.c_str());
+}
+
+bool Failed() { return g_failed; }
+
+void SetCommandName(std::string name) { g_commandName = std::move(name); }
+const std::string& CommandName() { return g_commandName; }
+
+std::string NearestCommand(const std::string& name) {
+    std::string best;
+    std::size_t bestDistance = 3;
+    for (const Command& c : Commands()) {
+        const std::size_t d = distance(name, c.name);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = c.name;
         }
     }
-    return false;
-}
-
-bool Options::value(const std::string& name, std::string& out) {
-    for (std::size_t i = 0; i < args_.size(); ++i) {
-        if (taken_[i]) continue;
-        if (args_[i] == name && i + 1 < args_.size()) {
-            taken_[i] = taken_[i + 1] = true;
-            out = args_[i + 1];
-            return true;
-        }
-        if (args_[i].rfind(name + "=", 0) == 0) {
-            taken_[i] = true;
-            out = args_[i].substr(name.size() + 1);
-            return true;
-        }
-    }
-    return false;
-}
-
-std::vector<std::string> Options::positional() const {
-    std::vector<std::string> r;
-    for (std::size_t i = 0; i < args_.size(); ++i)
-        if (!taken_[i] && (args_[i].empty() || args_[i][0] != '-' || args_[i] == "-")) r.push_back(args_[i]);
-    return r;
-}
-
-std::vector<std::string> Options::unknown() const {
-    std::vector<std::string> r;
-    for (std::size_t i = 0; i < args_.size(); ++i)
-        if (!taken_[i] && args_[i].size() > 1 && args_[i][0] == '-') r.push_back(args_[i]);
-    return r;
+    return best;
 }
 
 }  // namespace sl::cli

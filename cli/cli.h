@@ -4,7 +4,9 @@
 #pragma once
 
 #include "base/headless_ui.h"
+#include "cli/options.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,12 +15,17 @@ namespace sl::cli {
 
 enum ExitCode : int { kExitOk = 0, kExitProblems = 1, kExitFailure = 2 };
 
+// The longest reply wait that a timeout option takes, in seconds.
+inline constexpr std::int32_t kMostTimeoutSeconds = 3600;
+
 struct Context {
     HeadlessUi& ui;
     int verbosity = 0;  // -1 quiet, 0 normal, 1 verbose
     // Log lines the previous command left, read before start-up emptied the log.
     std::vector<std::string> previousLog;
     long drainMilliseconds = 1000;
+    // Set when the project could not be saved as the command ended.
+    bool projectSaveFailed = false;
 };
 
 struct Command {
@@ -29,33 +36,35 @@ struct Command {
     // False for a client of a running program: it must neither empty that
     // program's log nor write its configuration, so start-up is skipped.
     bool needsStartup = true;
+    // True when the command, with these words, only reads: it starts no new
+    // log and writes no file (the configuration, the project) of its own.
+    std::function<bool(const std::vector<std::string>&)> readsOnly = nullptr;
 };
+
+// For Command::readsOnly: always, or only when a word of the command is `flag`.
+[[nodiscard]] bool AlwaysReadsOnly(const std::vector<std::string>& args);
+[[nodiscard]] std::function<bool(const std::vector<std::string>&)> ReadsOnlyWith(std::string flag);
 
 // Adds a command; called from static registrars in each command file.
 void RegisterCommand(Command command);
-const std::vector<Command>& Commands();
+[[nodiscard]] const std::vector<Command>& Commands();
 
 struct Registrar {
     explicit Registrar(Command c) { RegisterCommand(std::move(c)); }
 };
 
-// Reports a failure to stderr: "siteloom-cli: <text>".
+// Reports a failure to stderr: "siteloom-cli: <text>". Only the first
+// failure of a run is printed: it is the cause, what follows comes of it.
 void Fail(const std::string& text);
+// True once Fail was called.
+[[nodiscard]] bool Failed();
 
-// Tiny option parser: "--name value", "--name=value" and flags.
-class Options {
-public:
-    Options(const std::vector<std::string>& args) : args_(args) {}
-    bool flag(const std::string& name);
-    bool value(const std::string& name, std::string& out);
-    // Everything that is not an option, after options were taken.
-    std::vector<std::string> positional() const;
-    // Options left untaken; a command fails on them.
-    std::vector<std::string> unknown() const;
+// The command being run, for the messages that point to its help.
+void SetCommandName(std::string name);
+[[nodiscard]] const std::string& CommandName();
 
-private:
-    std::vector<std::string> args_;
-    std::vector<bool> taken_ = std::vector<bool>(args_.size(), false);
-};
+// The command whose name is nearest to `name` (one or two letters off, or
+// two swapped); "" when none is that near.
+[[nodiscard]] std::string NearestCommand(const std::string& name);
 
 }  // namespace sl::cli

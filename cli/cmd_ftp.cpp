@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 
 namespace sl::cli {
 namespace {
@@ -30,7 +31,8 @@ const char* kFtpUsage =
     "--setup names one of the FTP setups of the configuration. Files go as ASCII or\n"
     "binary by their kind unless --ascii or --binary is given. The server connects\n"
     "back to local data ports from --data-port on (default 1025; 0 lets the system\n"
-    "choose a free port for each transfer).";
+    "choose a free port for each transfer). --timeout is the wait for each reply,\n"
+    "1 to 3600 seconds (default: the setup's, else 30).";
 
 const char* kTelnetUsage =
     "Usage: siteloom-cli telnet --setup NAME [--port N]\n\n"
@@ -38,7 +40,7 @@ const char* kTelnetUsage =
     "reports whether it succeeded; then logs off.";
 
 // First line of a file, without its line end; false when unreadable.
-bool readSecret(const std::string& path, std::string& out) {
+[[nodiscard]] bool readSecret(const std::string& path, std::string& out) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     std::getline(in, out);
@@ -47,28 +49,14 @@ bool readSecret(const std::string& path, std::string& out) {
 }
 
 template <std::size_t N>
-bool put(FixedText<N>& field, const std::string& value, const char* name) {
+[[nodiscard]] bool put(FixedText<N>& field, const std::string& value, const char* name) {
     if (field.assign(value)) return true;
     Fail(std::string(name) + " is longer than " + std::to_string(N - 1) + " characters");
     return false;
 }
 
-bool portOption(Options& o, int& port, int fallback) {
-    std::string text;
-    port = fallback;
-    if (!o.value("--port", text)) return true;
-    char* end = nullptr;
-    long v = std::strtol(text.c_str(), &end, 10);
-    if (!end || *end || v < 1 || v > 65535) {
-        Fail("--port needs a port number from 1 to 65535");
-        return false;
-    }
-    port = static_cast<int>(v);
-    return true;
-}
-
-bool ftpSetupFrom(Options& o, FtpSetup& setup) {
-    std::string name, host, user, passwordFile, accountFile, timeout;
+[[nodiscard]] bool ftpSetupFrom(Options& o, FtpSetup& setup) {
+    std::string name, host, user, passwordFile, accountFile;
     if (o.value("--setup", name)) {
         for (const FtpSetup& s : App().config->values().ftpSetups) {
             if (s.name.str() == name) {
@@ -102,41 +90,25 @@ bool ftpSetupFrom(Options& o, FtpSetup& setup) {
         }
         if (!put(setup.account, account, "the account")) return false;
     }
-    if (o.value("--timeout", timeout)) {
-        int t = std::atoi(timeout.c_str());
-        if (t < 1) {
-            Fail("--timeout needs a number of seconds");
-            return false;
-        }
-        setup.timeout = t;
-    }
-    return true;
+    return o.number<std::int32_t>("--timeout", 1, kMostTimeoutSeconds, setup.timeout);
 }
 
 int runFtp(Context& ctx, const std::vector<std::string>& args) {
     Options o(args);
     FtpSetup setup;
     int port = kFtpPort;
-    if (!ftpSetupFrom(o, setup) || !portOption(o, port, kFtpPort)) return kExitFailure;
-    std::string dataPort;
-    if (o.value("--data-port", dataPort)) {
-        char* end = nullptr;
-        long v = std::strtol(dataPort.c_str(), &end, 10);
-        if (!end || *end || v < 0 || v > 65535) {
-            Fail("--data-port needs a port number from 0 to 65535");
-            return kExitFailure;
-        }
-        SetFirstDataPort(static_cast<int>(v));
-        SetNextDataPort(static_cast<int>(v));
-    }
-    int mode = kModeAutomatic;
-    if (o.flag("--ascii")) mode = kModeAscii;
-    if (o.flag("--binary")) mode = kModeBinary;
-    std::vector<std::string> words = o.positional();
-    if (!o.unknown().empty()) {
-        Fail("unknown option " + o.unknown()[0] + " (see siteloom-cli ftp --help)");
+    std::optional<int> dataPort;
+    if (!ftpSetupFrom(o, setup) || !o.port("--port", port) || !o.port("--data-port", dataPort, AnyPort::Allowed))
         return kExitFailure;
+    if (dataPort) {
+        SetFirstDataPort(*dataPort);
+        SetNextDataPort(*dataPort);
     }
+    std::string modeFlag;
+    if (!o.oneOf({"--ascii", "--binary"}, modeFlag)) return kExitFailure;
+    const int mode = modeFlag == "--ascii" ? kModeAscii : modeFlag == "--binary" ? kModeBinary : kModeAutomatic;
+    std::vector<std::string> words = o.positional();
+    if (!o.complete()) return kExitFailure;
     if (words.empty()) {
         Fail("ftp needs an action (see siteloom-cli ftp --help)");
         return kExitFailure;
@@ -158,6 +130,13 @@ int runFtp(Context& ctx, const std::vector<std::string>& args) {
     if (n < arity->least || n > arity->most) {
         Fail("wrong number of arguments for ftp " + action + " (see siteloom-cli ftp --help)");
         return kExitFailure;
+    }
+    // A line break in a name would end the FTP command and start another.
+    for (std::size_t i = 1; i < words.size(); ++i) {
+        if (HasLineBreak(words[i])) {
+            Fail("ftp " + action + ": a name holds a line break or NUL character; nothing was sent");
+            return kExitFailure;
+        }
     }
     std::string local;
     int permissions = 0;
@@ -219,8 +198,8 @@ int runTelnet(Context& ctx, const std::vector<std::string>& args) {
         Fail("telnet needs --setup NAME");
         return kExitFailure;
     }
-    if (!portOption(o, port, kTelnetPort)) return kExitFailure;
-    if (!o.unknown().empty() || !o.positional().empty()) {
+    if (!o.port("--port", port)) return kExitFailure;
+    if (!o.complete() || !o.positional().empty()) {
         Fail("telnet takes only --setup and --port (see siteloom-cli telnet --help)");
         return kExitFailure;
     }

@@ -2,6 +2,8 @@
 // (search in a file).
 #include "base/paths.h"
 #include "cli/cli.h"
+#include "cli/file_checks.h"
+#include "cli/site_support.h"
 #include "html/chtmldoc.h"
 #include "html/macros.h"
 #include "html/search_file.h"
@@ -15,13 +17,19 @@ namespace {
 int runHtml(Context&, const std::vector<std::string>& args) {
     Options o(args);
     std::vector<std::string> files = o.positional();
-    if (!o.unknown().empty() || files.size() != 1) {
+    if (!o.complete() || files.size() != 1) {
         Fail("html takes one FILE");
+        return kExitFailure;
+    }
+    if (!RegularOrMissing(files[0])) return kExitFailure;
+    if (!FileExists(files[0])) {
+        Fail("no such file: " + files[0]);
         return kExitFailure;
     }
     CHtmlDoc doc(files[0]);
     if (!doc.IsOk()) {
-        Fail("\"" + files[0] + "\" was not read (see \"siteloom-cli log\" for the reason)");
+        PrintLoggedProblems(stderr);
+        Fail("\"" + files[0] + "\" was not read");
         return kExitProblems;
     }
     const CHtmlTagList& tags = CurrentTagList();
@@ -41,20 +49,22 @@ int runExpand(Context&, const std::vector<std::string>& args) {
     std::string project;
     bool haveProject = o.value("--project", project);
     std::vector<std::string> files = o.positional();
-    if (!o.unknown().empty() || files.size() != 2) {
+    if (!o.complete() || files.size() != 2) {
         Fail("expand takes SOURCE and DEST (and --project DIR)");
         return kExitFailure;
     }
+    if (!RegularOrMissing(files[0]) || !DistinctFiles(files[0], files[1])) return kExitFailure;
     if (!haveProject) project = DirectoryPart(files[0]);
     if (project.empty()) project = "./";
-    return ExpandMacros(files[0], files[1], DirectoryEnding(project)) ? kExitOk : kExitProblems;
+    // The expander has reported why it failed; no half copy is left.
+    return ExpandMacros(files[0], files[1], DirectoryEnding(project)) ? kExitOk : kExitFailure;
 }
 
 int runGrep(Context&, const std::vector<std::string>& args) {
     Options o(args);
     bool caseSensitive = o.flag("--case");
     std::vector<std::string> rest = o.positional();
-    if (!o.unknown().empty() || rest.size() != 2) {
+    if (!o.complete() || rest.size() != 2) {
         Fail("grep takes FILE and TEXT (and --case)");
         return kExitFailure;
     }
@@ -63,6 +73,7 @@ int runGrep(Context&, const std::vector<std::string>& args) {
         Fail("TEXT must hold 1 to 64 characters (the find field's limit)");
         return kExitFailure;
     }
+    if (!RegularOrMissing(rest[0])) return kExitFailure;
     int n = SearchInFile(text, caseSensitive, rest[0], [&](const Occurrence& hit) {
         std::string line = hit.line;
         while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
@@ -78,9 +89,9 @@ int runGrep(Context&, const std::vector<std::string>& args) {
 Registrar html({"html", "read an HTML document: title, elements, references",
                 "Usage: siteloom-cli html FILE\n\nReads FILE as the program reads every document and prints its "
                 "title, its elements (number, kind, tag name, byte position) and its references (description, "
-                "value, byte position of the tag).\nExit status 1 when the file was not read or held "
-                "unrecognised tags.",
-                runHtml});
+                "value, byte position of the tag).\nExit status 1 when the file is no HTML document or held "
+                "unrecognised tags, 2 when it cannot be read.",
+                runHtml, true, AlwaysReadsOnly});
 Registrar expand({"expand", "expand the macro tags of a document into a copy",
                   "Usage: siteloom-cli expand SOURCE DEST [--project DIR]\n\nCopies SOURCE to DEST with every "
                   "<#INCLUDE> replaced by its file and the date and time macros filled in.\nRelative include "
@@ -90,7 +101,7 @@ Registrar grep({"grep", "search a file for a text",
                 "Usage: siteloom-cli grep FILE TEXT [--case]\n\nLists every occurrence of TEXT in FILE with its "
                 "position (bytes other than tab, LF and CR) and its line. Letters match in either case unless "
                 "--case is given.\nExit status 0 when found, 1 when not, 2 on failure.",
-                runGrep});
+                runGrep, true, AlwaysReadsOnly});
 
 }  // namespace
 }  // namespace sl::cli

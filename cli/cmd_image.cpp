@@ -1,12 +1,13 @@
 // The picture commands: image, thumb.
 #include "app/cconfig.h"
 #include "app/registry.h"
+#include "base/paths.h"
 #include "cli/cli.h"
+#include "cli/file_checks.h"
 #include "project/cgfx.h"
 #include "project/cthumb.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 namespace sl::cli {
 namespace {
@@ -14,10 +15,11 @@ namespace {
 int runImage(Context&, const std::vector<std::string>& args) {
     Options o(args);
     const auto pos = o.positional();
-    if (!o.unknown().empty() || pos.size() != 1) {
+    if (!o.complete() || pos.size() != 1) {
         Fail("image takes one FILE");
         return kExitFailure;
     }
+    if (!RegularOrMissing(pos[0])) return kExitFailure;
     CGfx g(pos[0], false);
     if (!g.IsValid()) {
         Fail(pos[0] + " is not a picture this program reads (GIF, JPEG, PNG or BMP)");
@@ -32,22 +34,15 @@ int runImage(Context&, const std::vector<std::string>& args) {
 int runThumb(Context&, const std::vector<std::string>& args) {
     Options o(args);
     int box = App().config->values().thumbHeight - 8;
-    std::string boxText;
-    if (o.value("--box", boxText)) {
-        char* end = nullptr;
-        long b = std::strtol(boxText.c_str(), &end, 10);
-        if (boxText.empty() || *end || b < 1 || b > 1024) {
-            Fail("--box needs a number from 1 to 1024");
-            return kExitFailure;
-        }
-        box = static_cast<int>(b);
-    }
+    if (!o.number("--box", 1, 1024, box)) return kExitFailure;
     const auto pos = o.positional();
-    if (!o.unknown().empty() || pos.size() != 1) {
+    if (!o.complete() || pos.size() != 1) {
         Fail("thumb takes one FILE and --box");
         return kExitFailure;
     }
-    CThumb t(pos[0]);
+    if (!RegularOrMissing(pos[0])) return kExitFailure;
+    // The cache keeps the picture's path: a whole one, whatever was typed.
+    CThumb t(AbsolutePath(pos[0]));
     const char* how = "found in the cache";
     if (!t.Find(box, box) || t.IsStale()) {
         if (!t.Make(box, box)) {
@@ -68,7 +63,7 @@ int runThumb(Context&, const std::vector<std::string>& args) {
 Registrar imageCommand({"image", "describe a picture file",
                         "Usage: siteloom-cli image FILE\n\nPrints the picture's format, size, bits per pixel, "
                         "colours and whether it is stored interlaced.",
-                        runImage});
+                        runImage, true, AlwaysReadsOnly});
 Registrar thumbCommand({"thumb", "make or find a picture's thumbnail",
                         "Usage: siteloom-cli thumb FILE [--box N]\n\nFinds the thumbnail in the directory's "
                         "\"korbinet.thm\", or makes and adds it when it is missing or older than the picture.\n"

@@ -3,6 +3,8 @@
 #include "base/paths.h"
 #include "app/registry.h"
 #include "cli/cli.h"
+#include "cli/file_checks.h"
+#include "cli/kept_project.h"
 #include "cli/project_options.h"
 #include "cli/site_support.h"
 #include "site/import_site.h"
@@ -10,7 +12,6 @@
 
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
 
 namespace sl::cli {
 namespace {
@@ -45,26 +46,14 @@ private:
     struct sigaction previous_ {};
 };
 
-bool portOption(Options& o, int& port) {
-    std::string text;
-    if (!o.value("--port", text)) return true;
-    char* end = nullptr;
-    const long v = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end || v < 1 || v > 65535) {
-        Fail("--port needs a port number from 1 to 65535");
-        return false;
-    }
-    port = static_cast<int>(v);
-    return true;
-}
-
 int runImportSite(Context& ctx, const std::vector<std::string>& args) {
     Options o(args);
     std::string project, name;
     const bool haveProject = o.value("--project", project);
     const bool haveName = o.value("--name", name);
+    const bool force = o.flag("--force");
     int port = kHttpPort;
-    if (!portOption(o, port)) return kExitFailure;
+    if (!o.port("--port", port)) return kExitFailure;
     if (!haveProject || !haveName || name.empty()) {
         Fail("import-site needs --project FILE and --name NAME");
         return kExitFailure;
@@ -78,14 +67,10 @@ int runImportSite(Context& ctx, const std::vector<std::string>& args) {
         Fail("--name is longer than 260 characters");
         return kExitFailure;
     }
-    std::string error;
-    if (!TakeProjectOptions(o, settings, error)) {
-        Fail(error);
-        return kExitFailure;
-    }
+    if (!TakeProjectOptions(o, settings)) return kExitFailure;
     const std::vector<std::string> pos = o.positional();
-    if (!o.unknown().empty() || pos.size() != 1) {
-        Fail(o.unknown().empty() ? "import-site takes one URL" : "unknown option " + o.unknown().front());
+    if (!o.complete() || pos.size() != 1) {
+        Fail("import-site takes one URL");
         return kExitFailure;
     }
     std::string url = pos[0];
@@ -108,16 +93,19 @@ int runImportSite(Context& ctx, const std::vector<std::string>& args) {
         Fail("the URL is longer than " + std::to_string(settings.importSource.capacity()) + " characters");
         return kExitFailure;
     }
-    std::string path = AbsolutePath(project);
-    if (ExtensionPart(FileNamePart(path)).empty()) path += ".prj";
-    if (!settings.path.assign(path)) {
-        Fail("the project file path is longer than 260 characters");
+    if (!TakeProjectPath(project, settings)) return kExitFailure;
+    const std::string path = settings.path.str();
+    if (!RegularOrMissing(path)) return kExitFailure;
+    if (FileExists(path) && !force) {
+        Fail(path + " already exists (--force replaces it)");
         return kExitFailure;
     }
     if (!MakeDirectories(DirectoryPart(path))) {
         Fail("cannot create the directory of " + path);
         return kExitFailure;
     }
+    KeptProject previous(path);
+    if (!previous.ready()) return kExitFailure;
     int ran = 0;
     {
         InterruptAsCancel interrupt(ctx.ui);
@@ -125,7 +113,13 @@ int runImportSite(Context& ctx, const std::vector<std::string>& args) {
     }
     const bool cancelled = IsCancelRequested();
     const int problems = PrintLoggedProblems();
-    if (!ran) return kExitFailure;
+    if (!ran) {
+        CloseCliProjectUnsaved();
+        return kExitFailure;
+    }
+    // Saved by the import; a second save would overwrite the ".bak" of the project it replaced.
+    CloseCliProjectUnsaved();
+    if (!previous.Keep()) return kExitFailure;
     std::printf("%s %s: %d entries listed\n", cancelled ? "Cancelled; saved" : "Created", path.c_str(),
                 doc.OrderLength());
     return problems || cancelled ? kExitProblems : kExitOk;
@@ -141,7 +135,8 @@ Registrar importSite({"import-site", "make a new project by fetching a web site"
                                   "Ctrl-C stops the walk and keeps what was fetched.\n"
                                   "Exit status 1 when files failed or the walk was stopped, 2 when the site could "
                                   "not be contacted.\n\n"
-                                  "  --port N                the server's port (default 80)\n") +
+                                  "  --port N                the server's port (default 80)\n"
+                                  "  --force                 replace an existing project FILE (kept as .bak)\n") +
                           kProjectOptionsHelp,
                       runImportSite});
 

@@ -6,11 +6,9 @@
 #include "cli/cli.h"
 #include "platform/link_socket.h"
 
-#include <cerrno>
-#include <climits>
+#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <tuple>
+#include <optional>
 
 namespace sl::cli {
 namespace {
@@ -30,30 +28,20 @@ const RequestName kRequests[] = {
     {"edit", kLinkEditFile},
 };
 
-bool parseNumber(const std::string& text, long low, long high, long& out) {
-    if (text.empty()) return false;
-    errno = 0;
-    char* end = nullptr;
-    long v = std::strtol(text.c_str(), &end, 10);
-    if (errno || !end || *end || v < low || v > high) return false;
-    out = v;
-    return true;
-}
-
-bool parseRequest(const std::string& text, int& message) {
+[[nodiscard]] bool parseRequest(const std::string& text, int& message) {
     for (const RequestName& r : kRequests)
         if (text == r.name) {
             message = r.message;
             return true;
         }
-    long v = 0;
-    if (!parseNumber(text, kLinkFirstMessage, kLinkLastMessage, v)) return false;
+    long long v = 0;
+    if (!ParseWholeNumber(text, kLinkFirstMessage, kLinkLastMessage, v)) return false;
     message = static_cast<int>(v);
     return true;
 }
 
 template <class Field>
-bool setField(Field& field, const std::string& value, const char* option) {
+[[nodiscard]] bool setField(Field& field, const std::string& value, const char* option) {
     if (field.assign(value)) return true;
     Fail(std::string(option) + " takes at most " + std::to_string(Field::capacity()) + " characters");
     return false;
@@ -61,19 +49,22 @@ bool setField(Field& field, const std::string& value, const char* option) {
 
 int runLink(Context&, const std::vector<std::string>& args) {
     Options o(args);
-    std::string path, secondPath, position, first, second, find, replaceWith, owner;
+    std::string path, secondPath, find, replaceWith;
+    std::optional<std::int32_t> position, first, second;
+    std::optional<std::uint32_t> owner;
     bool havePath = o.value("--path", path);
     bool haveSecond = o.value("--second-path", secondPath);
-    bool havePosition = o.value("--position", position);
-    bool haveFirst = o.value("--wparam", first);
-    bool haveSecondParam = o.value("--lparam", second);
+    if (!o.number<std::int32_t>("--position", 0, INT32_MAX, position) ||
+        !o.number<std::int32_t>("--wparam", INT32_MIN, INT32_MAX, first) ||
+        !o.number<std::int32_t>("--lparam", INT32_MIN, INT32_MAX, second) ||
+        !o.number<std::uint32_t>("--owner", 0, UINT32_MAX, owner))
+        return kExitFailure;
     bool haveFind = o.value("--find", find);
     bool haveReplace = o.value("--replace-with", replaceWith);
-    bool haveOwner = o.value("--owner", owner);
     bool caseSensitive = o.flag("--case");
     bool replaceWanted = o.flag("--replace");
     std::vector<std::string> rest = o.positional();
-    if (!o.unknown().empty() || rest.size() != 1) {
+    if (!o.complete() || rest.size() != 1) {
         Fail("usage: siteloom-cli link REQUEST [options] (see siteloom-cli link --help)");
         return kExitFailure;
     }
@@ -88,40 +79,20 @@ int runLink(Context&, const std::vector<std::string>& args) {
     const std::string exchange = ProgramDirectory() + kExchangeFileName;
     ExchangeRecord record;
     ReadExchangeFile(exchange, record);
-    long number = 0;
     if (havePath && !setField(record.path, path, "--path")) return kExitFailure;
     if (haveSecond && !setField(record.secondPath, secondPath, "--second-path")) return kExitFailure;
     if (haveFind && !setField(record.search.find, find, "--find")) return kExitFailure;
     if (haveReplace && !setField(record.search.replace, replaceWith, "--replace-with")) return kExitFailure;
-    if (havePosition) {
-        if (!parseNumber(position, 0, INT32_MAX, number)) {
-            Fail("--position needs a byte offset");
-            return kExitFailure;
-        }
-        record.position = static_cast<std::int32_t>(number);
-    }
-    if (haveOwner) {
-        if (!parseNumber(owner, 0, UINT32_MAX, number)) {
-            Fail("--owner needs a window number");
-            return kExitFailure;
-        }
-        record.ownerWindow = static_cast<std::uint32_t>(number);
-    }
+    if (position) record.position = *position;
+    if (owner) record.ownerWindow = *owner;
     if (haveFind || haveReplace || caseSensitive || replaceWanted) {
         record.search.caseSensitive = caseSensitive ? 1 : 0;
         record.search.replaceWanted = replaceWanted ? 1 : 0;
     }
     LinkRequest request;
     request.message = static_cast<std::uint32_t>(message);
-    for (auto [given, text, target, name] : {std::tuple{haveFirst, &first, &request.first, "--wparam"},
-                                             std::tuple{haveSecondParam, &second, &request.second, "--lparam"}}) {
-        if (!given) continue;
-        if (!parseNumber(*text, INT32_MIN, INT32_MAX, number)) {
-            Fail(std::string(name) + " needs a number");
-            return kExitFailure;
-        }
-        *target = static_cast<std::int32_t>(number);
-    }
+    if (first) request.first = *first;
+    if (second) request.second = *second;
     if (!WriteExchangeFile(exchange, record)) {
         Fail("cannot write " + exchange);
         return kExitFailure;

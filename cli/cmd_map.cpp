@@ -4,6 +4,7 @@
 #include "app/registry.h"
 #include "base/paths.h"
 #include "cli/cli.h"
+#include "cli/file_checks.h"
 #include "mapfile/cmapfile.h"
 #include "mapfile/companions.h"
 #include "mapfile/detect_map_type.h"
@@ -45,7 +46,7 @@ void PrintProblems() {
 }
 
 // Reads FILE (a map, a page or a picture) into the document.
-LoadedMap Load(CMapFile& doc, const std::string& file, const std::string& image, const std::string& mapName,
+[[nodiscard]] LoadedMap Load(CMapFile& doc, const std::string& file, const std::string& image, const std::string& mapName,
                bool haveMapName) {
     LoadedMap result;
     MapRecord& r = doc.record();
@@ -61,6 +62,7 @@ LoadedMap Load(CMapFile& doc, const std::string& file, const std::string& image,
         r.mapPath = file;
         r.imagePath = image.empty() ? FindCompanion(file, {".gif", ".jpg", ".bmp", ".png"}) : image;
     }
+    if (!RegularOrMissing(r.mapPath) || (!r.imagePath.empty() && !RegularOrMissing(r.imagePath))) return result;
     int type = DetectMapTypeOfFile(r.mapPath);
     if (type == kMapFileMissing) {
         Fail("unable to open \"" + r.mapPath + "\"");
@@ -133,7 +135,7 @@ int runShow(Context& context, Options& o) {
     o.value("--image", image);
     bool haveMapName = o.value("--map", mapName);
     const auto pos = o.positional();
-    if (!o.unknown().empty() || pos.size() != 2) {
+    if (!o.complete() || pos.size() != 2) {
         Fail("map show takes one FILE (and --image IMG, --map NAME)");
         return kExitFailure;
     }
@@ -153,7 +155,7 @@ int runConvert(Context& context, Options& o) {
     bool haveMapName = o.value("--map", mapName);
     bool lenient = o.flag("--lenient");
     const auto pos = o.positional();
-    if (!o.unknown().empty() || pos.size() != 3 || !haveType) {
+    if (!o.complete() || pos.size() != 3 || !haveType) {
         Fail("map convert takes IN, OUT and --type ncsa|cern|client (and --image, --name, --map, --lenient)");
         return kExitFailure;
     }
@@ -182,8 +184,12 @@ int runConvert(Context& context, Options& o) {
         }
     }
     MapRecord& r = doc.record();
-    const bool samePage = r.mapType == kMapClientSide && type == kMapClientSide &&
-                          NormalisePath(r.mapPath) == NormalisePath(out);
+    // A client-side map written back into its own page is the one kind of
+    // write over what was read: the page is saved whole around its MAP in one
+    // rename. Every other OUT must be a file of its own.
+    const bool samePage = r.mapType == kMapClientSide && type == kMapClientSide && IsSameFile(r.mapPath, out);
+    if ((!samePage && !DistinctFiles(r.mapPath, out)) || (!r.imagePath.empty() && !DistinctFiles(r.imagePath, out)))
+        return kExitFailure;
     r.mapType = static_cast<std::int16_t>(type);
     if (haveName) r.mapName = name;
     if (type == kMapClientSide && r.mapName.empty()) r.mapName = FileNamePart(StemOf(pos[1]));
@@ -218,7 +224,10 @@ int runMap(Context& context, const std::vector<std::string>& args) {
     return pos[0] == "show" ? runShow(context, o) : runConvert(context, o);
 }
 
-Registrar mapCommand({"map", "show an image map or convert it to another map type", kUsage, runMap});
+// "map show" only reads; "map convert" writes its OUT.
+bool readsOnly(const std::vector<std::string>& words) { return !words.empty() && words[0] == "show"; }
+
+Registrar mapCommand({"map", "show an image map or convert it to another map type", kUsage, runMap, true, readsOnly});
 
 }  // namespace
 }  // namespace sl::cli

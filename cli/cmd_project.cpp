@@ -3,22 +3,16 @@
 #include "base/paths.h"
 #include "app/registry.h"
 #include "cli/cli.h"
+#include "cli/file_checks.h"
 #include "cli/project_options.h"
+#include "cli/site_support.h"
 #include "project/cdoc.h"
 
 #include <cstdio>
 #include <ctime>
-#include <unistd.h>
 
 namespace sl::cli {
 namespace {
-
-std::string absolute(const std::string& path) {
-    if (!path.empty() && path[0] == '/') return NormalisePath(path);
-    char buf[4096];
-    if (!::getcwd(buf, sizeof buf)) return path;
-    return NormalisePath(JoinPath(buf, path));
-}
 
 int runNew(Context&, const std::vector<std::string>& args) {
     Options o(args);
@@ -33,22 +27,15 @@ int runNew(Context&, const std::vector<std::string>& args) {
         Fail("--name is longer than 260 characters");
         return kExitFailure;
     }
-    std::string error;
-    if (!TakeProjectOptions(o, settings, error)) {
-        Fail(error);
-        return kExitFailure;
-    }
+    if (!TakeProjectOptions(o, settings)) return kExitFailure;
     const auto pos = o.positional();
-    if (!o.unknown().empty() || pos.size() != 1) {
-        Fail(o.unknown().empty() ? "new takes one PROJECT file" : "unknown option " + o.unknown().front());
+    if (!o.complete() || pos.size() != 1) {
+        Fail("new takes one PROJECT file");
         return kExitFailure;
     }
-    std::string path = absolute(pos[0]);
-    if (ExtensionPart(FileNamePart(path)).empty()) path += ".prj";
-    if (!settings.path.assign(path)) {
-        Fail("the project file path is longer than 260 characters");
-        return kExitFailure;
-    }
+    if (!TakeProjectPath(pos[0], settings)) return kExitFailure;
+    const std::string path = settings.path.str();
+    if (!RegularOrMissing(path)) return kExitFailure;
     if (FileExists(path) && !force) {
         Fail(path + " already exists (--force replaces it)");
         return kExitFailure;
@@ -56,6 +43,8 @@ int runNew(Context&, const std::vector<std::string>& args) {
     CDoc& doc = *App().project;
     doc.NewProject(settings);
     if (!doc.Save()) return kExitFailure;
+    // Saved once: a second save at the end would make the replaced project's ".bak" a copy of the new one.
+    CloseCliProjectUnsaved();
     std::printf("Created %s\n", path.c_str());
     return kExitOk;
 }
@@ -77,19 +66,21 @@ const char* kindName(int kind) {
 int runInfo(Context&, const std::vector<std::string>& args) {
     Options o(args);
     const auto pos = o.positional();
-    if (!o.unknown().empty() || pos.size() != 1) {
+    if (!o.complete() || pos.size() != 1) {
         Fail("info takes one PROJECT file");
         return kExitFailure;
     }
     // A private model: looking at a project does not save it.
     CDoc doc(*App().config, *App().ui);
     doc.Create();
-    if (!doc.Load(pos[0])) return kExitFailure;
+    // Loading remembers the path among the recent projects: it is kept whole.
+    const std::string path = AbsolutePath(pos[0]);
+    if (!RegularOrMissing(pos[0]) || !doc.Load(path)) return kExitFailure;
     const ProjectHeader& h = doc.header();
     static const char* const policies[] = {"ask each time", "always copy", "never copy"};
     std::printf("Project: %s\nFile: %s\nCreated: %s\nLast accessed on: %s\nLast upload: %s\n"
                 "Total time in use: %ld:%02ld\nCopy policy: %s\n",
-                h.name.c_str(), pos[0].c_str(), when(h.creationTime).c_str(),
+                h.name.c_str(), path.c_str(), when(h.creationTime).c_str(),
                 when(static_cast<std::uint32_t>(h.lastSaveTime)).c_str(), when(h.lastUploadTime).c_str(),
                 static_cast<long>(h.totalTimeInUse) / 3600, (static_cast<long>(h.totalTimeInUse) % 3600) / 60,
                 h.copyPolicy >= 0 && h.copyPolicy <= 2 ? policies[h.copyPolicy] : "?");
@@ -139,7 +130,7 @@ Registrar newCommand({"new", "create a project",
 Registrar infoCommand({"info", "describe a project file",
                        "Usage: siteloom-cli info PROJECT\n\nPrints the project's header, its targets and its tree "
                        "with kinds, levels, sizes and flags.",
-                       runInfo});
+                       runInfo, true, AlwaysReadsOnly});
 
 }  // namespace
 }  // namespace sl::cli

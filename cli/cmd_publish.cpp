@@ -4,9 +4,10 @@
 #include "app/cconfig.h"
 #include "base/paths.h"
 #include "app/registry.h"
-#include "app/tool_windows.h"
 #include "app/tools.h"
 #include "cli/cli.h"
+#include "cli/cli_tool_windows.h"
+#include "cli/site_support.h"
 #include "net/net_settings.h"
 #include "net/transfer_stats.h"
 #include "project/cdoc.h"
@@ -14,11 +15,10 @@
 #include "publish/cpublish.h"
 #include "publish/cupload.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <unistd.h>
+#include <optional>
 
 namespace sl::cli {
 namespace {
@@ -86,69 +86,21 @@ private:
     bool print_;
 };
 
-class CliToolWindows final : public ToolWindows {
-public:
-    bool AskWebBrowser() override {
-        Fail("no web browser is set: give the \"Web browser\" tool a program in the preferences");
-        return false;
-    }
-    void OpenPreferences() override {}
-    void LoadIntoMapEditor(const std::string&, bool) override {}
-    bool HasWindow(int) override { return false; }
-    void ShowWindow(int) override {}
-    void MinimiseWindow(int) override {}
-    void RedrawProjectWindow() override {}
-};
-
-std::string absolute(const std::string& path) {
-    if (!path.empty() && path[0] == '/') return NormalisePath(path);
-    char buf[4096];
-    if (!::getcwd(buf, sizeof buf)) return path;
-    return NormalisePath(JoinPath(buf, path));
-}
-
-bool numberOption(Options& o, const char* name, long low, long high, long& out) {
-    std::string text;
-    if (!o.value(name, text)) return true;
-    char* end = nullptr;
-    errno = 0;
-    long v = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end || errno || v < low || v > high) {
-        Fail(std::string(name) + " needs a number from " + std::to_string(low) + " to " + std::to_string(high));
-        return false;
-    }
-    out = v;
-    return true;
-}
-
 // Loads the one PROJECT the command names into the program's project.
-CDoc* loadProject(Options& o, const char* command) {
+[[nodiscard]] CDoc* loadProject(Options& o, const char* command) {
     const auto pos = o.positional();
-    if (!o.unknown().empty()) {
-        Fail("unknown option " + o.unknown().front() + " (see siteloom-cli " + command + " --help)");
-        return nullptr;
-    }
+    if (!o.complete()) return nullptr;
     if (pos.size() != 1) {
         Fail(std::string(command) + " takes one PROJECT file");
         return nullptr;
     }
-    CDoc& doc = *App().project;
-    if (!doc.Open(absolute(pos[0]))) {
-        Fail("cannot open the project " + pos[0]);
-        return nullptr;
-    }
-    return &doc;
+    return OpenCliProject(pos[0]);
 }
 
-bool targetOption(Options& o, int& target, bool& given) {
-    long t = -1;
-    if (!numberOption(o, "--target", 0, 32767, t)) return false;
-    given = t >= 0;
-    target = given ? static_cast<int>(t) : 0;
-    return true;
-}
+// "--target N": the target's number, when given.
+[[nodiscard]] bool targetOption(Options& o, std::optional<int>& target) { return o.number("--target", 0, 32767, target); }
 
-bool checkTarget(const CDoc& doc, int target) {
+[[nodiscard]] bool checkTarget(const CDoc& doc, int target) {
     if (target < doc.TargetCount() && !doc.GetTarget(target).freeFlag) return true;
     Fail("the project has no target " + std::to_string(target));
     return false;
@@ -161,31 +113,30 @@ std::string clashMessage(long clashes) {
 
 int runUpload(Context& ctx, const std::vector<std::string>& args) {
     Options o(args);
-    int target = 0;
-    bool targetGiven = false;
-    long ftpPort = kFtpPort, telnetPort = kTelnetPort, dataPort = -1;
+    std::optional<int> target, dataPort;
+    int ftpPort = kFtpPort, telnetPort = kTelnetPort;
     std::string file;
     const bool list = o.flag("--list");
     const bool haveFile = o.value("--file", file);
-    if (!targetOption(o, target, targetGiven) || !numberOption(o, "--port", 1, 65535, ftpPort) ||
-        !numberOption(o, "--telnet-port", 1, 65535, telnetPort) || !numberOption(o, "--data-port", 0, 65535, dataPort))
+    if (!targetOption(o, target) || !o.port("--port", ftpPort) || !o.port("--telnet-port", telnetPort) ||
+        !o.port("--data-port", dataPort, AnyPort::Allowed))
         return kExitFailure;
     CDoc* doc = loadProject(o, "upload");
     if (!doc) return kExitFailure;
-    if (targetGiven && !checkTarget(*doc, target)) return kExitFailure;
-    if (dataPort >= 0) {
-        SetFirstDataPort(static_cast<int>(dataPort));
-        SetNextDataPort(static_cast<int>(dataPort));
+    if (target && !checkTarget(*doc, *target)) return kExitFailure;
+    if (dataPort) {
+        SetFirstDataPort(*dataPort);
+        SetNextDataPort(*dataPort);
     }
     UploadUi ui(ctx.ui, ctx.verbosity >= 0);
     std::unique_ptr<CUpload> upload;
     if (haveFile) {
-        const std::string path = absolute(file);
+        const std::string path = AbsolutePath(file);
         const CDocEntry* found = nullptr;
         for (int i = 0; i < doc->SlotCount() && !found; ++i) {
             const CDocEntry* e = doc->Slot(i);
             if (e && !e->freeSlot && e->kind != kKindTarget && e->kind != kKindFolder && e->kind != kKindUrl &&
-                e->path() == path && (!targetGiven || e->target == target))
+                e->path() == path && (!target || e->target == *target))
                 found = e;
         }
         if (!found) {
@@ -193,13 +144,13 @@ int runUpload(Context& ctx, const std::vector<std::string>& args) {
             return kExitFailure;
         }
         upload = std::make_unique<CUpload>(*doc, found->target, found->path(), found->kind, ui, App().sound);
-    } else if (targetGiven) {
-        upload = std::make_unique<CUpload>(*doc, target, ui, App().sound);
+    } else if (target) {
+        upload = std::make_unique<CUpload>(*doc, *target, ui, App().sound);
     } else {
         upload = std::make_unique<CUpload>(*doc, ui, App().sound);
     }
     if (!upload->IsValid()) return kExitFailure;
-    upload->SetPorts(static_cast<int>(ftpPort), static_cast<int>(telnetPort));
+    upload->SetPorts(ftpPort, telnetPort);
     if (list) {
         for (const CUpload::Planned& p : upload->Plan())
             std::printf("%s -> %s/%s: %ld bytes\n", p.localPath.c_str(), p.host.c_str(), p.remotePath.c_str(),
@@ -219,6 +170,17 @@ int runUpload(Context& ctx, const std::vector<std::string>& args) {
             std::printf("%ld files, %ld bytes sent\n", upload->filesToSend(), upload->bytesToSend());
         return kExitOk;
     }
+    if (upload->failedFiles() > 0) {
+        const std::string failed = std::to_string(upload->failedFiles()) + " of " +
+                                   std::to_string(upload->filesToSend()) + " files could not be sent";
+        // Every other file went: a problem; a stop at the failed file: a failure.
+        if (upload->wentThrough()) {
+            Fail(failed + " (siteloom-cli log shows why); they go again with the next upload");
+            return kExitProblems;
+        }
+        Fail(failed + "; the upload stopped (siteloom-cli log shows why)");
+        return kExitFailure;
+    }
     if (upload->clashes() > 0)
         Fail(clashMessage(upload->clashes()));
     else
@@ -228,12 +190,11 @@ int runUpload(Context& ctx, const std::vector<std::string>& args) {
 
 int runPublish(Context& ctx, const std::vector<std::string>& args) {
     Options o(args);
-    int target = 0;
-    bool targetGiven = false;
-    if (!targetOption(o, target, targetGiven)) return kExitFailure;
+    std::optional<int> target;
+    if (!targetOption(o, target)) return kExitFailure;
     CDoc* doc = loadProject(o, "publish");
-    if (!doc || (targetGiven && !checkTarget(*doc, target))) return kExitFailure;
-    CPublish publish = targetGiven ? CPublish(*doc, target, ctx.ui) : CPublish(*doc, ctx.ui);
+    if (!doc || (target && !checkTarget(*doc, *target))) return kExitFailure;
+    CPublish publish = target ? CPublish(*doc, *target, ctx.ui) : CPublish(*doc, ctx.ui);
     if (publish.Run()) return kExitOk;
     Fail("publishing did not finish (siteloom-cli log shows why)");
     return kExitFailure;
@@ -241,15 +202,14 @@ int runPublish(Context& ctx, const std::vector<std::string>& args) {
 
 int runPreview(Context& ctx, const std::vector<std::string>& args) {
     Options o(args);
-    int target = 0;
-    bool targetGiven = false;
+    std::optional<int> target;
     const bool noBrowser = o.flag("--no-browser");
-    if (!targetOption(o, target, targetGiven)) return kExitFailure;
+    if (!targetOption(o, target)) return kExitFailure;
     CDoc* doc = loadProject(o, "preview");
     if (!doc) return kExitFailure;
-    if (!targetGiven) target = doc->CurrentTargetIndex();
-    if (!checkTarget(*doc, target)) return kExitFailure;
-    CPreview preview(*doc, target, ctx.ui);
+    if (!target) target = doc->CurrentTargetIndex();
+    if (!checkTarget(*doc, *target)) return kExitFailure;
+    CPreview preview(*doc, *target, ctx.ui);
     const bool ok = preview.Run();
     // The browser shows what the preview holds even after a failure.
     std::printf("%s\n", preview.HomePage().c_str());
@@ -299,7 +259,7 @@ Registrar uploadCommand(
      "  --telnet-port N the Telnet servers' port (default 23)\n"
      "  --data-port N   the first local data port (default 1025; 0: any free port)\n"
      "A missing host directory is created when the question is answered yes (--yes).",
-     runUpload});
+     runUpload, true, ReadsOnlyWith("--list")});
 Registrar publishCommand({"publish", "copy the changed files of a project to its publication directories",
                           "Usage: siteloom-cli publish PROJECT [--target N]\n\n"
                           "Copies every file that is newer than its copy in the publication directory of\n"

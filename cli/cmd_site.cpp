@@ -2,9 +2,10 @@
 #include "app/cconfig.h"
 #include "base/paths.h"
 #include "app/registry.h"
-#include "app/tool_windows.h"
 #include "app/tools.h"
 #include "cli/cli.h"
+#include "cli/cli_tool_windows.h"
+#include "cli/file_checks.h"
 #include "cli/site_support.h"
 #include "site/check_project.h"
 #include "site/search_project.h"
@@ -13,42 +14,28 @@
 
 #include <cctype>
 #include <cstdio>
-#include <cstdlib>
+#include <optional>
 
 namespace sl::cli {
 namespace {
 
 int runCheck(Context&, const std::vector<std::string>& args) {
     Options o(args);
+    const bool deep = o.flag("--deep");
     std::vector<std::string> pos = o.positional();
-    if (!o.unknown().empty() || pos.size() != 1) {
-        Fail("usage: siteloom-cli check PROJECT");
+    if (!o.complete() || pos.size() != 1) {
+        Fail("usage: siteloom-cli check PROJECT [--deep]");
         return kExitFailure;
     }
     CDoc* doc = OpenCliProject(pos[0]);
     if (!doc) return kExitFailure;
-    const int ok = CheckProject(*doc);
+    // Without --deep the check goes as deep as the preferences say.
+    const int ok = CheckProject(*doc, deep ? CheckDepth::Deep : ConfiguredCheckDepth(App().config->values()));
     PrintLoggedProblems();
     return ok ? kExitOk : kExitProblems;
 }
 
-// The command line has none of the program's windows; a page goes to the
-// browser tool or nowhere.
-class SiteToolWindows : public ToolWindows {
-public:
-    bool AskWebBrowser() override {
-        Fail("no web browser is set: give the \"Web browser\" tool a program in the preferences");
-        return false;
-    }
-    void OpenPreferences() override {}
-    void LoadIntoMapEditor(const std::string&, bool) override {}
-    bool HasWindow(int) override { return false; }
-    void ShowWindow(int) override {}
-    void MinimiseWindow(int) override {}
-    void RedrawProjectWindow() override {}
-};
-
-bool validColour(const std::string& c) {
+[[nodiscard]] bool validColour(const std::string& c) {
     if (c.size() != 7 || c[0] != '#') return false;
     for (std::size_t i = 1; i < 7; ++i)
         if (!std::isxdigit(static_cast<unsigned char>(c[i]))) return false;
@@ -58,40 +45,35 @@ bool validColour(const std::string& c) {
 int runSitePage(Context& ctx, const std::vector<std::string>& args, const char* name,
                 int (*create)(CDoc&, const PageViewer&)) {
     Options o(args);
-    std::string out, face, size, colour;
+    std::string out, face, colour;
+    std::optional<int> size;
     const bool haveOut = o.value("--out", out);
     const bool haveFace = o.value("--face", face);
-    const bool haveSize = o.value("--size", size);
+    if (!o.number("--size", -7, 7, size)) return kExitFailure;
     const bool haveColour = o.value("--color", colour);
     const bool noBrowser = o.flag("--no-browser");
+    const bool force = o.flag("--force");
     std::vector<std::string> pos = o.positional();
-    if (!o.unknown().empty() || pos.size() != 1) {
+    if (!o.complete() || pos.size() != 1) {
         Fail(std::string("usage: siteloom-cli ") + name +
-             " PROJECT [--out FILE] [--face F] [--size N] [--color #RRGGBB] [--no-browser]");
+             " PROJECT [--out FILE] [--force] [--face F] [--size N] [--color #RRGGBB] [--no-browser]");
         return kExitFailure;
-    }
-    if (haveSize) {
-        char* end = nullptr;
-        long n = std::strtol(size.c_str(), &end, 10);
-        if (size.empty() || *end || n < -7 || n > 7) {
-            Fail("--size needs a number from -7 to 7");
-            return kExitFailure;
-        }
     }
     if (haveColour && !colour.empty() && !validColour(colour)) {
         Fail("--color needs # and six hexadecimal digits");
         return kExitFailure;
     }
     CDoc* doc = OpenCliProject(pos[0]);
-    if (!doc) return kExitFailure;
+    if (!doc || (haveOut && (!NotAProjectFile(*doc, AbsolutePath(out)) || !MayWriteSitePage(out, force))))
+        return kExitFailure;
     ctx.ui.SetSiteFileAnswer([&](SitePageFields& f) {
         if (haveOut) f.file = AbsolutePath(out);
         if (haveFace) f.face = face;
-        if (haveSize) f.size = size;
+        if (size) f.size = std::to_string(*size);
         if (haveColour) f.colour = colour;
         return true;
     });
-    SiteToolWindows windows;
+    CliToolWindows windows;
     ToolLauncher tools(*App().config, ctx.ui, windows);
     PageViewer show;
     if (!noBrowser) show = [&tools](const std::string& path) { tools.ViewInBrowser(path, false); };
@@ -111,7 +93,7 @@ int runSearch(Context&, const std::vector<std::string>& args) {
     const bool replace = o.value("--replace", replacement);
     const bool caseSensitive = o.flag("--case");
     std::vector<std::string> pos = o.positional();
-    if (!o.unknown().empty() || pos.size() != 2) {
+    if (!o.complete() || pos.size() != 2) {
         Fail("usage: siteloom-cli search PROJECT TEXT [--replace NEW] [--case]");
         return kExitFailure;
     }
@@ -134,16 +116,20 @@ int runSearch(Context&, const std::vector<std::string>& args) {
 }
 
 const char* const kSitePageOptions =
-    "  --out FILE        the page to write (default: in the project directory)\n"
+    "  --out FILE        the page to write (default: in the project directory); an\n"
+    "                    existing FILE only when this program generated it\n"
+    "  --force           write over any existing regular FILE\n"
     "  --face F          font faces, \",\" between them\n"
     "  --size N          font size, -7 to 7 (default 3)\n"
     "  --color #RRGGBB   font colour\n"
     "  --no-browser      do not show the page\n";
 
 Registrar check({"check", "check the project's documents for missing and unreadable files",
-                 "Usage: siteloom-cli check PROJECT\n\nReads every HTML document and verifies each plain file name it "
-                 "refers to; prints the warnings.\nExit status 0 when no problem was found, 1 when some were, 2 "
-                 "when the command failed.",
+                 "Usage: siteloom-cli check PROJECT [--deep]\n\nReads every HTML document and verifies each plain file "
+                 "name it refers to, from the document's own directory; prints the warnings.\n--deep verifies every "
+                 "reference of the site: names with folders, \"/\" from the project directory, \"#anchor\" against "
+                 "the NAME and ID anchors of the page, image map areas (also the default when the preferences ask "
+                 "for it).\nExit status 0 when no problem was found, 1 when some were, 2 when the command failed.",
                  runCheck});
 Registrar index({"index", "write the site index page",
                  std::string("Usage: siteloom-cli index PROJECT [options]\n\nWrites an alphabetical index of every "

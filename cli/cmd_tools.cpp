@@ -2,60 +2,44 @@
 // web browser, as the desktop program does.
 #include "app/cconfig.h"
 #include "app/registry.h"
-#include "app/tool_windows.h"
 #include "app/tools.h"
+#include "base/paths.h"
 #include "cli/cli.h"
+#include "cli/cli_tool_windows.h"
 
 #include <cstdio>
 
 namespace sl::cli {
 namespace {
 
-// The command line has none of the program's own windows.
-class CliToolWindows : public ToolWindows {
-public:
-    bool AskWebBrowser() override {
-        Fail("no web browser is set: give the \"Web browser\" tool a program in the preferences");
-        failed = true;
-        return false;
-    }
-    void OpenPreferences() override { failed = true; }
-    void LoadIntoMapEditor(const std::string& path, bool) override {
-        Fail("\"" + path + "\" belongs to the image map editor, which is part of the desktop program");
-        failed = true;
-    }
-    bool HasWindow(int) override { return false; }
-    void ShowWindow(int) override {}
-    void MinimiseWindow(int) override {}
-    void RedrawProjectWindow() override {}
-    bool failed = false;
-};
-
-int finish(int ok, const CliToolWindows& windows) { return ok && !windows.failed ? kExitOk : kExitProblems; }
+int finish(int ok, const CliToolWindows& windows) { return ok && !windows.failed() ? kExitOk : kExitProblems; }
 
 int runEdit(Context& ctx, const std::vector<std::string>& args) {
     Options o(args);
     std::vector<std::string> files = o.positional();
-    if (!o.unknown().empty() || files.size() != 1) {
+    if (!o.complete() || files.size() != 1) {
         Fail("usage: siteloom-cli edit FILE");
         return kExitFailure;
     }
     CliToolWindows windows;
     ToolLauncher tools(*App().config, ctx.ui, windows);
-    return finish(tools.EditFile(files[0]), windows);
+    // The editor may be running elsewhere already: it gets the whole path.
+    return finish(tools.EditFile(AbsolutePath(files[0])), windows);
 }
 
 int runView(Context& ctx, const std::vector<std::string>& args) {
     Options o(args);
     bool expand = o.flag("--expand");
     std::vector<std::string> items = o.positional();
-    if (!o.unknown().empty() || items.size() != 1) {
+    if (!o.complete() || items.size() != 1) {
         Fail("usage: siteloom-cli view FILE|URL [--expand]");
         return kExitFailure;
     }
     CliToolWindows windows;
     ToolLauncher tools(*App().config, ctx.ui, windows);
-    return finish(tools.ViewInBrowser(items[0], expand), windows);
+    const std::string& item = items[0];
+    const bool local = !IsExternalReference(item) && !StartsWithNoCase(item, "file://");
+    return finish(tools.ViewInBrowser(local ? AbsolutePath(item) : item, expand), windows);
 }
 
 Registrar edit({"edit", "open a file in the tool for its extension",

@@ -3,6 +3,7 @@
 #include "app/cconfig.h"
 #include "html/tag_table.h"
 #include "project/cdoc.h"
+#include "cli/cli.h"
 
 #include <memory>
 
@@ -19,7 +20,7 @@ std::unique_ptr<CDoc>& cliProject() {
 }
 }  // namespace
 
-LifecycleHooks CliLifecycleHooks(Context&) {
+LifecycleHooks CliLifecycleHooks(Context& ctx) {
     LifecycleHooks hooks;
     hooks.loadTagTable = [] {
         g_tagTable = std::make_unique<CHtmlTagList>(App().config->programDirectory());
@@ -34,7 +35,15 @@ LifecycleHooks CliLifecycleHooks(Context&) {
         cliProject()->Create();
         App().project = cliProject().get();
     };
-    hooks.destroyProject = [] {
+    hooks.destroyProject = [&ctx] {
+        // Saved here rather than by the destructor, so that a failed save fails the command.
+        if (CDoc* doc = cliProject().get(); doc && !doc->FilePath().empty()) {
+            if (!doc->Save()) {
+                Fail("cannot save the project " + doc->FilePath());
+                ctx.projectSaveFailed = true;
+            }
+            doc->Create();
+        }
         App().project = nullptr;
         cliProject().reset();
     };

@@ -7,6 +7,6 @@ namespace sl::cli {
 
 // The start-up and shutdown steps of the command line: no windows, no
 // splash; a command opens the project it names.
-LifecycleHooks CliLifecycleHooks(Context& ctx);
+[[nodiscard]] LifecycleHooks CliLifecycleHooks(Context& ctx);
 
 }  // namespace sl::cli

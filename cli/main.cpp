@@ -1,4 +1,5 @@
 // siteloom-cli [global options] COMMAND [options]
+#include "app/cconfig.h"
 #include "base/bfile.h"
 #include "base/clog.h"
 #include "base/program_dir.h"
@@ -6,11 +7,12 @@
 #include "platform/sound_output.h"
 #include "cli/cli.h"
 #include "cli/lifecycle.h"
+#include "cli/site_support.h"
 #include "net/net_settings.h"
 #include "project/cdoc.h"
 
+#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -20,8 +22,11 @@ using namespace sl::cli;
 
 namespace {
 
-void printUsage() {
-    std::printf(
+// A longer silence would be no drain; far longer ones overflow the clock's deadline.
+constexpr long kMostDrainMilliseconds = 3'600'000;
+
+void printUsage(std::FILE* to) {
+    std::fprintf(to,
         "Usage: siteloom-cli [global options] COMMAND [options]\n\n"
         "Global options:\n"
         "  --home DIR       the program directory (default: beside the executable)\n"
@@ -30,10 +35,11 @@ void printUsage() {
         "  --yes            answer every question Yes\n"
         "  --no             answer every question No\n"
         "  --interactive    ask questions on the terminal\n"
-        "  --drain-ms N     the silence that ends a protocol drain (default 1000)\n\n"
+        "  --drain-ms N     the silence that ends a protocol drain, 0 to 3600000 ms\n"
+        "                   (default 1000)\n\n"
         "Commands:\n");
-    for (const Command& c : Commands()) std::printf("  %-14s %s\n", c.name.c_str(), c.summary.c_str());
-    std::printf("\n\"siteloom-cli COMMAND --help\" describes a command.\n");
+    for (const Command& c : Commands()) std::fprintf(to, "  %-14s %s\n", c.name.c_str(), c.summary.c_str());
+    std::fprintf(to, "\n\"siteloom-cli COMMAND --help\" describes a command.\n");
 }
 
 std::vector<std::string> readPreviousLog(const std::string& path) {
@@ -58,49 +64,55 @@ std::vector<std::string> readPreviousLog(const std::string& path) {
     return lines;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    HeadlessAnswers answers = HeadlessAnswers::Default;
-    int verbosity = 0;
-    long drainMs = 1000;
-    std::size_t i = 0;
-    for (; i < args.size(); ++i) {
+// The global options stand before the command's name: the first word that
+// is neither an option nor the value of one names the command.
+std::size_t commandPosition(const std::vector<std::string>& args) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (a == "--home" && i + 1 < args.size()) {
-            SetProgramDirectoryOverride(args[++i]);
-        } else if (a.rfind("--home=", 0) == 0) {
-            SetProgramDirectoryOverride(a.substr(7));
-        } else if (a == "-v" || a == "--verbose") {
-            verbosity = 1;
-        } else if (a == "-q" || a == "--quiet") {
-            verbosity = -1;
-        } else if (a == "--yes") {
-            answers = HeadlessAnswers::Yes;
-        } else if (a == "--no") {
-            answers = HeadlessAnswers::No;
-        } else if (a == "--interactive") {
-            answers = HeadlessAnswers::Interactive;
-        } else if (a == "--drain-ms" && i + 1 < args.size()) {
-            char* end = nullptr;
-            drainMs = std::strtol(args[++i].c_str(), &end, 10);
-            if (!end || *end || drainMs < 0) {
-                Fail("--drain-ms needs a number of milliseconds");
-                return kExitFailure;
-            }
-        } else if (a == "-h" || a == "--help" || a == "help") {
-            printUsage();
-            return kExitOk;
-        } else if (!a.empty() && a[0] == '-') {
-            Fail("unknown global option " + a + " (see siteloom-cli --help)");
-            return kExitFailure;
-        } else {
-            break;
-        }
+        if (a == "--home" || a == "--drain-ms") ++i;
+        else if (a.empty() || a[0] != '-') return i;
+    }
+    return args.size();
+}
+
+// Output that did not reach standard output (a full disk, say) fails the command.
+int finished(int code) {
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        Fail(std::string("cannot write to standard output: ") + std::strerror(errno));
+        return kExitFailure;
+    }
+    return code;
+}
+
+int run(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    const std::size_t i = commandPosition(args);
+    Options global(std::vector<std::string>(args.begin(), args.begin() + static_cast<long>(i)));
+    if (global.flag("-h") || global.flag("--help") || (i < args.size() && args[i] == "help")) {
+        printUsage(stdout);
+        return kExitOk;
+    }
+    std::string home;
+    if (global.value("--home", home)) SetProgramDirectoryOverride(home);
+    std::string verbosityFlag, answerFlag;
+    if (!global.oneOf({"-v", "--verbose", "-q", "--quiet"}, verbosityFlag) ||
+        !global.oneOf({"--yes", "--no", "--interactive"}, answerFlag))
+        return kExitFailure;
+    const int verbosity = verbosityFlag.empty()                                    ? 0
+                          : verbosityFlag == "-q" || verbosityFlag == "--quiet" ? -1
+                                                                                : 1;
+    const HeadlessAnswers answers = answerFlag == "--yes"   ? HeadlessAnswers::Yes
+                                    : answerFlag == "--no"  ? HeadlessAnswers::No
+                                    : answerFlag.empty()    ? HeadlessAnswers::Default
+                                                            : HeadlessAnswers::Interactive;
+    long drainMs = 1000;
+    if (!global.number("--drain-ms", 0L, kMostDrainMilliseconds, drainMs) || Failed()) return kExitFailure;
+    if (!global.unknown().empty()) {
+        Fail("unknown global option " + global.unknown().front() + " (see siteloom-cli --help)");
+        return kExitFailure;
     }
     if (i >= args.size()) {
-        printUsage();
+        printUsage(stderr);
         return kExitFailure;
     }
     const std::string name = args[i];
@@ -109,10 +121,14 @@ int main(int argc, char** argv) {
     for (const Command& c : Commands())
         if (c.name == name) command = &c;
     if (!command) {
-        Fail("unknown command \"" + name + "\" (see siteloom-cli --help)");
+        const std::string nearest = NearestCommand(name);
+        Fail("unknown command \"" + name + "\"" +
+             (nearest.empty() ? std::string(" (see siteloom-cli --help)") : " (did you mean \"" + nearest + "\"?)"));
         return kExitFailure;
     }
+    SetCommandName(name);
     for (const std::string& a : rest) {
+        if (a == "--") break;
         if (a == "--help" || a == "-h") {
             std::printf("%s\n", command->usage.c_str());
             return kExitOk;
@@ -128,7 +144,10 @@ int main(int argc, char** argv) {
 
     if (!command->needsStartup) return command->run(ctx, rest);
 
-    Application app(ui, SystemSoundOutput(), CliLifecycleHooks(ctx));
+    const bool readOnly = command->readsOnly && command->readsOnly(rest);
+    LifecycleHooks hooks = CliLifecycleHooks(ctx);
+    hooks.readOnly = readOnly;
+    Application app(ui, SystemSoundOutput(), std::move(hooks));
     app.Startup("");
     int code = command->run(ctx, rest);
     // Whatever the command, entries dropped for want of room in the project
@@ -138,6 +157,22 @@ int main(int argc, char** argv) {
              " entries were left out (a project lists at most " + std::to_string(kMaxTableRows) + " entries)");
         code = kExitFailure;
     }
+    // A command that only read a project leaves it as it found it.
+    if (readOnly) {
+        CloseCliProjectUnsaved();
+    } else {
+        // Written here, not at shutdown, so that a failed write fails the command.
+        CConfig& config = *App().config;
+        if (!config.Save()) {
+            Fail("cannot write the configuration " + config.configPath());
+            code = kExitFailure;
+        }
+        config.SetWriteOnDestroy(false);
+    }
     app.Shutdown();
-    return code;
+    return ctx.projectSaveFailed ? kExitFailure : code;
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return finished(run(argc, argv)); }

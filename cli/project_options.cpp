@@ -4,7 +4,6 @@
 #include "base/paths.h"
 #include "app/registry.h"
 
-#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 
@@ -29,45 +28,29 @@ const char* const kProjectOptionsHelp =
 namespace {
 
 template <std::size_t N>
-bool text(Options& o, const char* name, FixedText<N>& field, std::string& error, bool directory = false) {
+[[nodiscard]] bool text(Options& o, const char* name, FixedText<N>& field, bool directory = false) {
     std::string v;
     if (!o.value(name, v)) return true;
     if (directory && !v.empty() && v.back() != '/') v += '/';
     if (!field.assign(v)) {
-        error = std::string(name) + " is longer than " + std::to_string(N - 1) + " characters";
+        Fail(std::string(name) + " is longer than " + std::to_string(N - 1) + " characters");
         return false;
     }
     return true;
 }
 
-bool number(Options& o, const char* name, long low, long high, long& out, bool& given, std::string& error) {
-    std::string v;
-    given = o.value(name, v);
-    if (!given) return true;
-    char* end = nullptr;
-    errno = 0;
-    long n = std::strtol(v.c_str(), &end, 10);
-    if (v.empty() || *end || errno || n < low || n > high) {
-        error = std::string(name) + " needs a number from " + std::to_string(low) + " to " + std::to_string(high);
-        return false;
-    }
-    out = n;
-    return true;
-}
-
-bool permission(Options& o, const char* name, std::int16_t& field, std::string& error) {
+[[nodiscard]] bool permission(Options& o, const char* name, std::int16_t& field) {
     std::string v;
     if (!o.value(name, v)) return true;
     if (v.empty() || v.size() > 3 || v.find_first_not_of("01234567") != std::string::npos) {
-        error = std::string(name) + " needs octal digits such as 755";
+        Fail(std::string(name) + " needs octal digits such as 755");
         return false;
     }
     field = static_cast<std::int16_t>(std::atoi(v.c_str()));
     return true;
 }
 
-bool choice(Options& o, const char* name, std::initializer_list<const char*> names, std::int16_t& field,
-            std::string& error) {
+[[nodiscard]] bool choice(Options& o, const char* name, std::initializer_list<const char*> names, std::int16_t& field) {
     std::string v;
     if (!o.value(name, v)) return true;
     std::int16_t i = 0;
@@ -78,14 +61,15 @@ bool choice(Options& o, const char* name, std::initializer_list<const char*> nam
         }
         ++i;
     }
-    error = std::string(name) + " must be one of";
+    std::string error = std::string(name) + " must be one of";
     for (const char* n : names) error += std::string(" ") + n;
+    Fail(error);
     return false;
 }
 
 }  // namespace
 
-bool TakeProjectOptions(Options& o, ProjectSettings& s, std::string& error) {
+bool TakeProjectOptions(Options& o, ProjectSettings& s) {
     Target& t = s.target;
     const CConfig& c = *App().config;
     const ConfigValues& v = c.values();
@@ -94,27 +78,24 @@ bool TakeProjectOptions(Options& o, ProjectSettings& s, std::string& error) {
         t.telnet = v.telnetSetups[static_cast<std::size_t>(v.currentTelnet)];
     t.upload = v.uploadDefaults;
     t.name = s.name;
-    if (!text(o, "--target", t.name, error) || !text(o, "--site-url", t.siteUrl, error) ||
-        !text(o, "--remote-dir", t.remoteDir, error, true) || !text(o, "--publish-dir", t.publishDir, error, true) ||
-        !text(o, "--home-local", t.homePageLocal, error) || !text(o, "--home-remote", t.homePageRemote, error) ||
-        !text(o, "--cgi-dir", t.cgiDir, error, true) || !text(o, "--ftp-host", t.ftp.host, error) ||
-        !text(o, "--ftp-user", t.ftp.user, error) || !text(o, "--ftp-account", t.ftp.account, error) ||
-        !text(o, "--telnet-host", t.telnet.host, error))
+    if (!text(o, "--target", t.name) || !text(o, "--site-url", t.siteUrl) ||
+        !text(o, "--remote-dir", t.remoteDir, true) || !text(o, "--publish-dir", t.publishDir, true) ||
+        !text(o, "--home-local", t.homePageLocal) || !text(o, "--home-remote", t.homePageRemote) ||
+        !text(o, "--cgi-dir", t.cgiDir, true) || !text(o, "--ftp-host", t.ftp.host) ||
+        !text(o, "--ftp-user", t.ftp.user) || !text(o, "--ftp-account", t.ftp.account) ||
+        !text(o, "--telnet-host", t.telnet.host))
         return false;
-    if (!choice(o, "--map-type", {"ncsa", "cern", "client"}, t.mapType, error) ||
-        !choice(o, "--perm-method", {"ftp", "telnet", "none"}, t.upload.permMethod, error) ||
-        !permission(o, "--dir-perm", t.upload.dirPerm, error) ||
-        !permission(o, "--file-perm", t.upload.filePerm, error) ||
-        !permission(o, "--cgi-perm", t.upload.cgiPerm, error))
+    if (!choice(o, "--map-type", {"ncsa", "cern", "client"}, t.mapType) ||
+        !choice(o, "--perm-method", {"ftp", "telnet", "none"}, t.upload.permMethod) ||
+        !permission(o, "--dir-perm", t.upload.dirPerm) ||
+        !permission(o, "--file-perm", t.upload.filePerm) ||
+        !permission(o, "--cgi-perm", t.upload.cgiPerm))
         return false;
-    long timeout = 0;
-    bool given = false;
-    if (!number(o, "--ftp-timeout", 1, 3600, timeout, given, error)) return false;
-    if (given) t.ftp.timeout = static_cast<std::int32_t>(timeout);
+    if (!o.number<std::int32_t>("--ftp-timeout", 1, kMostTimeoutSeconds, t.ftp.timeout)) return false;
     std::string prompt;
     if (o.value("--prompt", prompt)) {
         if (prompt.size() != 1) {
-            error = "--prompt needs one character";
+            Fail("--prompt needs one character");
             return false;
         }
         t.telnet.promptChar = prompt[0];
@@ -125,16 +106,24 @@ bool TakeProjectOptions(Options& o, ProjectSettings& s, std::string& error) {
         std::ifstream in(passwordFile);
         std::string password;
         if (!in || !std::getline(in, password)) {
-            error = "cannot read the password from " + passwordFile;
+            Fail("cannot read the password from " + passwordFile);
             return false;
         }
         if (!password.empty() && password.back() == '\r') password.pop_back();
         if (!t.ftp.password.assign(password)) {
-            error = "the FTP password is longer than " + std::to_string(t.ftp.password.capacity()) + " characters";
+            Fail("the FTP password is longer than " + std::to_string(t.ftp.password.capacity()) + " characters");
             return false;
         }
     }
     return true;
+}
+
+bool TakeProjectPath(const std::string& given, ProjectSettings& settings) {
+    std::string path = AbsolutePath(given);
+    if (ExtensionPart(FileNamePart(path)).empty()) path += ".prj";
+    if (settings.path.assign(path)) return true;
+    Fail("the project file path is longer than " + std::to_string(settings.path.capacity()) + " characters");
+    return false;
 }
 
 }  // namespace sl::cli

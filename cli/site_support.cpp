@@ -4,20 +4,14 @@
 #include "base/log_reader.h"
 #include "base/paths.h"
 #include "app/registry.h"
+#include "cli/cli.h"
+#include "cli/file_checks.h"
 #include "project/cdoc.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <unistd.h>
 
 namespace sl::cli {
-
-std::string AbsolutePath(const std::string& path) {
-    if (!path.empty() && path[0] == '/') return NormalisePath(path);
-    char buf[4096];
-    if (!::getcwd(buf, sizeof buf)) return path;
-    return NormalisePath(JoinPath(buf, path));
-}
 
 CDoc* OpenCliProject(const std::string& path) {
     CDoc* doc = App().project;
@@ -25,11 +19,28 @@ CDoc* OpenCliProject(const std::string& path) {
         Fail("no project model");
         return nullptr;
     }
+    if (!RegularOrMissing(path)) return nullptr;
     if (!doc->Open(AbsolutePath(path))) {
         Fail("cannot open the project \"" + path + "\"");
         return nullptr;
     }
     return doc;
+}
+
+void CloseCliProjectUnsaved() {
+    if (App().project) App().project->Create();
+}
+
+bool NotAProjectFile(const CDoc& doc, const std::string& out) {
+    if (!DistinctFiles(doc.FilePath(), out)) return false;
+    for (int i = 0; i < doc.SlotCount(); ++i) {
+        const CDocEntry* e = doc.Slot(i);
+        if (!e || e->freeSlot || e->kind == kKindTarget || e->kind == kKindFolder || e->kind == kKindUrl) continue;
+        // A page the program generated is its output, not a source: it may be made again.
+        if (e->kind == kKindDocument && e->visited) continue;
+        if (!DistinctFiles(e->path(), out)) return false;
+    }
+    return true;
 }
 
 int LoggedErrorCount() {
@@ -38,13 +49,13 @@ int LoggedErrorCount() {
     return static_cast<int>(std::count_if(entries.begin(), entries.end(), [](const LogEntry& e) { return e.kind == 1; }));
 }
 
-int PrintLoggedProblems() {
+int PrintLoggedProblems(std::FILE* to) {
     std::vector<LogEntry> entries;
     if (!App().log || !ReadLogFile(App().log->path(), 0, entries)) return 0;
     int n = 0;
     for (const LogEntry& e : entries) {
         if (e.kind != 1 && e.kind != 2) continue;
-        std::printf("%s\n", e.text.c_str());
+        std::fprintf(to, "%s\n", e.text.c_str());
         ++n;
     }
     return n;

@@ -4,6 +4,7 @@
 
 #include "cli/cli.h"
 
+#include <cstdio>
 #include <string>
 
 namespace sl {
@@ -14,11 +15,17 @@ namespace sl::cli {
 
 // Opens the file as the command line's project (saved when the command
 // ends); null, with the reason on stderr, when it cannot be read.
-CDoc* OpenCliProject(const std::string& path);
-// Prints the errors and warnings of the log on stdout; returns how many.
-int PrintLoggedProblems();
+[[nodiscard]] CDoc* OpenCliProject(const std::string& path);
+// False, with both named on stderr, when `out` is the project file or one
+// of the files it lists other than the pages it generated: an output never
+// replaces what it is made from.
+[[nodiscard]] bool NotAProjectFile(const CDoc& doc, const std::string& out);
+// Leaves the command line's project without saving it when the command
+// ends: for commands that only read it, and after an import that saved it.
+void CloseCliProjectUnsaved();
+// Prints the errors and warnings of the log on `to`; returns how many.
+int PrintLoggedProblems(std::FILE* to = stdout);
 // How many errors (not warnings) the log holds.
 int LoggedErrorCount();
-std::string AbsolutePath(const std::string& path);
 
 }  // namespace sl::cli

@@ -23,5 +23,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const sl::CRef& r : *refs)
         if (r.value.empty() || r.value.size() > sl::HtmlTokenizer::kMaxToken) std::abort();
     doc.Title();
+    // Reading again with the anchors noted gives the same elements.
+    sl::CHtmlDoc gathered(path, nullptr, nullptr, sl::AnchorScan::Gather);
+    if (gathered.ElementCount() != count) std::abort();
+    for (const std::string& anchor : gathered.Anchors())
+        if (anchor.empty() || anchor.size() > sl::HtmlTokenizer::kMaxToken) std::abort();
     return 0;
 }

@@ -1,10 +1,12 @@
 #include "html/chtmldoc.h"
 
 #include "base/clog.h"
+#include "base/file_kinds.h"
 #include "base/paths.h"
 #include "base/program_dir.h"
 #include "base/status_win.h"
 #include "html/byte_stream.h"
+#include "html/tag_params.h"
 #include "html/tag_table.h"
 #include "html/tokenizer.h"
 #include "base/work_file.h"
@@ -38,8 +40,8 @@ std::unique_ptr<CTag>& cachedTag(std::int16_t kind) {
 
 }  // namespace
 
-CHtmlDoc::CHtmlDoc(const std::string& path, CProgressBar* progress, const CHtmlTagList* tags)
-    : tags_(tags ? *tags : CurrentTagList()), path_(path) {
+CHtmlDoc::CHtmlDoc(const std::string& path, CProgressBar* progress, const CHtmlTagList* tags, AnchorScan anchors)
+    : tags_(tags ? *tags : CurrentTagList()), path_(path), anchorScan_(anchors) {
     read(progress);
 }
 
@@ -78,9 +80,10 @@ void CHtmlDoc::read(CProgressBar* progress) {
         std::int16_t kind = tags_.FindTag(token);
         if (firstTag) {
             if (textBeforeFirstTag_ || (kind != kTagHtml && kind != kTagComment)) {
-                std::string lower = AsciiLowerCopy(path_);
-                Log().Report(lower.find(".htm") != std::string::npos ? kLogError : kLogDetail, "File: %s Pos: %ld %s",
-                             lower.c_str(), static_cast<long>(tagPosition_), kNotHtml);
+                // An error for a file named as a page, a detail for any other;
+                // the path as it is on disk, so the message window can open it.
+                Log().Report(FileClassOf(path_) == kClassHtml ? kLogError : kLogDetail, "File: %s Pos: %ld %s",
+                             path_.c_str(), static_cast<long>(tagPosition_), kNotHtml);
                 break;
             }
             firstTag = false;
@@ -179,6 +182,7 @@ bool CHtmlDoc::storeElement(std::int16_t kind, bool more, HtmlTokenizer& tokens)
     ByteStream& in = tokens.stream();
     std::int32_t dataOffset = static_cast<std::int32_t>(dataEnd_);
     std::size_t before = dataOut_.size();
+    bool fileEnded = false;
     if (kind == kTagComment) {
         readRun(in, true);
         CTag::AppendPackedText(dataOut_, kTagComment, text_);
@@ -186,13 +190,20 @@ bool CHtmlDoc::storeElement(std::int16_t kind, bool more, HtmlTokenizer& tokens)
         CTag* tag = reusableTag(kind);
         tag->ReadParameters(tokens, more);
         tag->AppendPackedImage(dataOut_);
+        if (anchorScan_ == AnchorScan::Gather) gatherAnchors(*tag);
     } else {
         dataOffset = -1;
+        if (anchorScan_ == AnchorScan::Gather && more) {
+            // Reads the rest of the tag as SkipToTagEnd would, noting its ID.
+            fileEnded = !gatherId(tokens);
+            more = false;
+        }
     }
     std::size_t stored = dataOut_.size() - before;
     if (stored && !reserveData(stored)) return false;
     dataEnd_ += static_cast<long>(stored);
     appendRecord(kind, dataOffset, tagPosition_);
+    if (fileEnded) return false;  // the tag is kept as the plain reading keeps it
     if (dataOffset < 0 && more) tokens.SkipToTagEnd();
 
     if (!tokens.SkipWhite()) return false;  // the end of the file: read() flushes
@@ -214,6 +225,29 @@ bool CHtmlDoc::storeElement(std::int16_t kind, bool more, HtmlTokenizer& tokens)
         return spill();
     }
     return !writeFailed_;
+}
+
+void CHtmlDoc::gatherAnchors(const CTag& tag) {
+    std::string scratch;
+    if (tag.Kind() == kTagA || tag.Kind() == kTagMap) {
+        const std::string* name = ParamNamed(tag, "NAME", scratch);
+        if (name && !name->empty()) anchors_.push_back(*name);
+    }
+    const std::string* id = ParamNamed(tag, "ID", scratch);
+    if (id && !id->empty()) anchors_.push_back(*id);
+}
+
+bool CHtmlDoc::gatherId(HtmlTokenizer& tokens) {
+    std::string token;
+    for (bool more = true; more;) {
+        const bool ok = tokens.Next(token, more);
+        if (token.size() > 2 && EqualsNoCase(std::string_view(token).substr(0, 2), "ID") && token[2] == '=') {
+            const std::string_view id = CTag::TokenValue(token);
+            if (!id.empty()) anchors_.emplace_back(id);
+        }
+        if (!ok) return false;
+    }
+    return true;
 }
 
 bool CHtmlDoc::spill() {

@@ -24,6 +24,12 @@ class CHtmlTagList;
 class ByteStream;
 class HtmlTokenizer;
 
+// Whether the reader also notes the anchors a link's "#name" can reach.
+enum class AnchorScan {
+    Skip,    // the usual reading
+    Gather,  // the NAME of every A and MAP tag and every tag's ID, for Anchors()
+};
+
 class CHtmlDoc {
 public:
     static constexpr std::size_t kIndexRecordSize = 10;
@@ -40,7 +46,7 @@ public:
     // and the read position every 50 tags. The tag list defaults to the
     // program's shared one.
     explicit CHtmlDoc(const std::string& path, CProgressBar* progress = nullptr,
-                      const CHtmlTagList* tags = nullptr);
+                      const CHtmlTagList* tags = nullptr, AnchorScan anchors = AnchorScan::Skip);
     // Closes and deletes the work files, when there are any.
     ~CHtmlDoc();
     CHtmlDoc(const CHtmlDoc&) = delete;
@@ -62,6 +68,9 @@ public:
     std::string Title();
     // Every reference of the document in element order.
     std::unique_ptr<CRefList> References();
+    // The anchor names found while reading with AnchorScan::Gather, in
+    // document order (empty otherwise). Unrecognised tags carry none.
+    const std::vector<std::string>& Anchors() const { return anchors_; }
 
     const std::string& path() const { return path_; }
     // The work files' names; empty while the document is held in memory.
@@ -78,6 +87,11 @@ private:
     void read(CProgressBar* progress);
     bool findTagStart(ByteStream& in, bool firstTag);
     bool storeElement(std::int16_t kind, bool more, HtmlTokenizer& tokens);
+    // Notes the anchors a stored tag names.
+    void gatherAnchors(const CTag& tag);
+    // Reads the rest of a tag that has no tag class, noting its ID; false
+    // when the file ended.
+    bool gatherId(HtmlTokenizer& tokens);
     // Reads a text run (or a comment, keeping tab, CR and LF) up to the next
     // "<" or ">" into text_.
     void readRun(ByteStream& in, bool keepControls);
@@ -114,6 +128,8 @@ private:
     std::string indexName_;
     std::string dataName_;
     std::string title_;
+    AnchorScan anchorScan_;
+    std::vector<std::string> anchors_;
 
     // Written in large pieces: records and images wait here until flushed.
     using RawRecord = std::array<std::uint8_t, kIndexRecordSize>;

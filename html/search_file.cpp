@@ -10,19 +10,29 @@ namespace {
 
 constexpr std::size_t kMaxLine = 1024;
 
-// The line that begins `from` bytes after the read position, read as the
-// buffered read-line reads it (LF skipped, a CR kept and ending the line, at
-// most 1024 characters), without consuming anything.
-std::string lineAt(ByteStream& in, std::size_t from) {
+// The line that begins `from` bytes after the read position, without
+// consuming anything: at most 1024 characters, up to a CR (kept, as the
+// buffered read-line keeps it) or an LF (not kept), so files with either
+// line end show the line of the hit. After a CR the LF of a CR LF pair is
+// passed over first.
+std::string lineAt(ByteStream& in, std::size_t from, bool afterCr) {
     std::string line;
     std::size_t look = from;
+    bool start = afterCr;
     for (;;) {
         std::size_t avail = in.Ensure(look + 1);
         if (avail <= look) return line;
         const char* d = in.data();
         for (; look < avail; ++look) {
             char c = d[look];
-            if (c == '\n') continue;
+            if (c == '\n') {
+                if (start) {
+                    start = false;
+                    continue;
+                }
+                return line;
+            }
+            start = false;
             line.push_back(c);
             if (c == '\r' || line.size() >= kMaxLine) return line;
         }
@@ -42,16 +52,20 @@ int SearchInFile(std::string_view text, bool caseSensitive, const std::string& p
     }
     ByteStream in(file.handle());
     Occurrence found;
-    found.line = lineAt(in, 0);
+    found.line = lineAt(in, 0, false);
     long counted = 0;
     std::size_t readUpTo = 0;  // bytes after the read position already read into the window
+    char last = 0;             // the byte read before the window's next one
     // Takes the bytes up to `end` (relative to the read position) into the
-    // count; a CR makes the line after it the current line.
+    // count; a CR, or an LF that is not a CR's pair, makes the line after
+    // it the current line.
     auto readInto = [&](std::size_t end) {
         for (std::size_t i = readUpTo; i < end; ++i) {
             char c = in.data()[i];
             if (c != '\t' && c != '\n' && c != '\r') ++counted;
-            if (c == '\r') found.line = lineAt(in, i + 1);
+            if (c == '\r') found.line = lineAt(in, i + 1, true);
+            else if (c == '\n' && last != '\r') found.line = lineAt(in, i + 1, false);
+            last = c;
         }
         readUpTo = end;
     };

@@ -10,7 +10,7 @@ namespace sl {
 
 struct Occurrence {
     long position = 0;  // bytes other than tab, LF and CR up to and including the last matched byte
-    std::string line;   // the current line, as read (a trailing CR included)
+    std::string line;   // the line of the occurrence (a trailing CR included, an LF not)
 };
 
 // Reports kind 4 "File: %s Pos: %ld %s" for each occurrence and returns how

@@ -84,7 +84,7 @@ bool CMapFile::checkBeforeSave() const {
         const int number = static_cast<int>(i) + 1;
         if (!FieldFits(path, "URL", s.url) || !FieldFits(path, "Description", s.description)) {
             ok = false;
-        } else if (s.points.size() < 2) {
+        } else if (s.points.size() < (s.kind == SHAPE_POLY ? 3u : 2u)) {
             Log().Report(kLogError, "File: %s Shape %d: %s", path.c_str(), number, "Bad coordinate detected");
             ok = false;
         } else if (server && (s.url.empty() || HasBlank(s.url))) {

@@ -4,7 +4,9 @@
 #include "base/clog.h"
 #include "base/ui_services.h"
 #include "net/connect_window.h"
+#include "net/ctimer.h"
 #include "net/host_contact.h"
+#include "net/net_settings.h"
 #include "net/socket_errors.h"
 #include "net/socket_session.h"
 #include "net/transfer_progress.h"
@@ -22,6 +24,18 @@ bool threeDigits(const std::string& line) {
 }
 
 }  // namespace
+
+bool HasLineBreak(const std::string& text) { return text.find_first_of(std::string("\r\n\0", 3)) != std::string::npos; }
+
+bool RefuseLineBreaks(const char* command, const std::string& argument) {
+    if (!HasLineBreak(argument)) return true;
+    std::string shown = argument;
+    for (char& c : shown)
+        if (c == '\r' || c == '\n' || c == '\0') c = '?';
+    Log().Report(kLogError | kLogBox, "The name \"%s\" holds a line break; the %s command was not sent.", shown.c_str(),
+                 command);
+    return false;
+}
 
 // ---- log-on
 
@@ -48,6 +62,9 @@ bool FtpSession::contact(CConnectWin& window, int port) {
 }
 
 bool FtpSession::logOn(CConnectWin& window) {
+    if (!RefuseLineBreaks("USER", setup_.user.str()) || !RefuseLineBreaks("PASS", setup_.password.str()) ||
+        !RefuseLineBreaks("ACCT", setup_.account.str()))
+        return false;
     window.SetLine1("Logging on to FTP server");
     window.SetLine2("");
     int code = ReadReply();
@@ -86,11 +103,28 @@ int FtpSession::ReadReply() {
     bool multiLine = false;
     int remembered = 0;
     std::string line;
+    // The whole reply, not only each of its lines, must come within the
+    // time-out and the size limits: a server that trickles an endless
+    // reply would otherwise hold the session for ever.
+    CTimer whole;
+    whole.Start(setup_.timeout);
+    std::size_t bytes = 0;
+    int lines = 0;
     for (;;) {
         const ReadResult r = io_.ReadLine(io_.control(), line, setup_.timeout);
         if (r != ReadResult::Ok) {
             // The server hung up: the session is no longer connected.
             if (r == ReadResult::Closed && !IsCancelRequested()) io_.LostConnection(io_.control());
+            return 0;
+        }
+        bytes += line.size() + 2;
+        if (++lines > kMaxReplyLines || bytes > kMaxReplyBytes) {
+            Log().Report(kLogError | kLogBox, "%s", "The FTP server's reply is too long; the connection is closed");
+            io_.LostConnection(io_.control());
+            return 0;
+        }
+        if (whole.Expired()) {
+            (void)io_.ReportTimeout();
             return 0;
         }
         if (!threeDigits(line)) {
@@ -116,6 +150,12 @@ int FtpSession::ReadReply() {
 }
 
 int FtpSession::CommandReply(const std::string& text) {
+    // The last guard: a line break would end the command early and start
+    // another one of the sender's choosing.
+    if (HasLineBreak(text)) {
+        SetSocketLastError(kSockInvalidArgument);
+        return 0;
+    }
     if (!io_.SendLine(io_.control(), text)) return 0;
     return ReadReply();
 }
@@ -156,6 +196,7 @@ void FtpSession::beginCommand() {
 bool FtpSession::ChangeDirectory(const std::string& path, const UploadSettings& settings) {
     beginCommand();
     directoryCreated_ = false;
+    if (!RefuseLineBreaks("CWD", path)) return false;
     Log().Report(kLogDetail, "Changing host directory to \"%s\"", path.c_str());
     const char* failure = "Change directory command failed";
     int code = CommandReply("CWD " + path);
@@ -238,12 +279,14 @@ bool FtpSession::PrintDirectory(std::string& directory) {
 
 bool FtpSession::MakeDirectory(const std::string& path) {
     beginCommand();
+    if (!RefuseLineBreaks("MKD", path)) return false;
     Log().Report(kLogDetail, "Creating host directory \"%s\"", path.c_str());
     return command("MKD " + path, 257, "Create directory command failed");
 }
 
 bool FtpSession::Rename(const std::string& from, const std::string& to) {
     beginCommand();
+    if (!RefuseLineBreaks("RNFR", from) || !RefuseLineBreaks("RNTO", to)) return false;
     Log().Report(kLogDetail, "Renaming file from \"%s\" to \"%s\"", from.c_str(), to.c_str());
     return command("RNFR " + from, 350, "'Rename from' command failed") &&
            command("RNTO " + to, 250, "'Rename to' command failed");
@@ -251,11 +294,13 @@ bool FtpSession::Rename(const std::string& from, const std::string& to) {
 
 bool FtpSession::Delete(const std::string& path) {
     beginCommand();
+    if (!RefuseLineBreaks("DELE", path)) return false;
     Log().Report(kLogDetail, "Deleting file \"%s\"", path.c_str());
     return command("DELE " + path, 250, "Delete command failed");
 }
 
 bool FtpSession::SetPermissions(const std::string& path, int mode, const UploadSettings& settings) {
+    if (!RefuseLineBreaks("SITE chmod", path)) return false;
     io_.Drain(io_.control());
     std::time_t t0 = std::time(nullptr);
     Log().Report(kLogDetail, "Changing access permissions for \"%s\"", path.c_str());

@@ -16,6 +16,13 @@ class TransferProgress;
 
 constexpr int kFtpPort = 21;
 
+// True when the text holds a carriage return, a line feed or a NUL: as part
+// of a command it would end the line and start another.
+[[nodiscard]] bool HasLineBreak(const std::string& text);
+// Refuses such an argument of the named command before anything is sent:
+// false after reporting it (its control bytes shown as "?"); true otherwise.
+[[nodiscard]] bool RefuseLineBreaks(const char* command, const std::string& argument);
+
 class FtpSession {
 public:
     FtpSession(SocketSession& io, TransferProgress& progress, StoredReply& reply)

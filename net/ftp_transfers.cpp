@@ -74,15 +74,29 @@ bool FtpTransfers::acceptData() {
         FailFromErrno();
         return false;
     }
-    io_.AttachData(AcceptFrom(listen_, peer.sin_addr, io_.ui()));
-    if (io_.data() < 0) return false;
-    Log().Report(kLogDetail, "Got connection");
-    return true;
+    io_.AttachData(AcceptFrom(listen_, peer.sin_addr, io_.ui(), ftp_.setup().timeout, io_.control()));
+    if (io_.data() >= 0) {
+        Log().Report(kLogDetail, "Got connection");
+        return true;
+    }
+    acceptFailed_ = true;
+    if (IsCancelRequested()) return false;
+    const int code = SocketLastError();
+    if (code == kSockTimedOut) {
+        Log().Report(kLogError | kLogBox, "%s", "Timed out waiting for the FTP server's data connection");
+    } else {
+        Log().Report(kLogError | kLogBox, "%s: %s", "Network error", SocketErrorText(code).c_str());
+        io_.LostConnection(io_.control());
+    }
+    return false;
 }
 
 bool FtpTransfers::openDataWithRetries(const std::string& command) {
+    acceptFailed_ = false;
     for (int attempt = 1; attempt <= 3; ++attempt) {
-        if (IsCancelRequested() || !io_.IsConnected()) return false;
+        // A server that announced the transfer and never connected is not
+        // asked again: each try would wait out the time-out once more.
+        if (IsCancelRequested() || !io_.IsConnected() || acceptFailed_) return false;
         if (OpenDataConnection(TakeDataPort(), command, attempt == 3)) return true;
     }
     return false;
@@ -99,7 +113,8 @@ bool FtpTransfers::transferComplete(const std::string& command) {
 // ---- sending
 
 bool FtpTransfers::SendFile(const std::string& localPath, const std::string& remoteName, int mode) {
-    Log().Report(kLogDetail, "Preparing to send file \"%s\" as \"%s\"", AsciiLowerCopy(localPath).c_str(), remoteName.c_str());
+    if (!RefuseLineBreaks("STOR", remoteName)) return false;
+    Log().Report(kLogDetail, "Preparing to send file \"%s\" as \"%s\"", localPath.c_str(), remoteName.c_str());
     long long size = FileSize(localPath);
     if (size < 0) size = 0;
     progress_.ShowFilePercent(0);
@@ -170,25 +185,31 @@ bool FtpTransfers::sendPieces(BFile& file, const std::string& localPath, long lo
 
 bool FtpTransfers::ReceiveFile(const std::string& remotePath, const std::string& localPath, int mode) {
     Log().Report(kLogDetail, "Preparing to receive file \"%s\"", remotePath.c_str());
-    const bool ended = receiveData(remotePath, localPath, mode);
+    // The file arrives beside the local one and takes its place only once
+    // the server has confirmed the whole transfer.
+    DownloadFile download(localPath);
+    const bool ended = receiveData(remotePath, download, mode);
     CloseData();
-    return ended && transferComplete("RETR " + remotePath);
+    return ended && transferComplete("RETR " + remotePath) && download.Commit();
 }
 
-bool FtpTransfers::receiveData(const std::string& remotePath, const std::string& localPath, int mode) {
+bool FtpTransfers::receiveData(const std::string& remotePath, DownloadFile& download, int mode) {
+    if (!RefuseLineBreaks("RETR", remotePath)) return false;
     io_.Drain(io_.control());
-    if (!ftp_.SendType(asciiFor(mode, localPath), false)) return false;
+    if (!ftp_.SendType(asciiFor(mode, download.target()), false)) return false;
     Log().Report(kLogDetail, "Opening local file");
-    BFile file;
-    if (!CreateDownloadFile(file, localPath)) return false;
+    if (!download.Create()) return false;
     if (!OpenDataConnection(TakeDataPort(), "RETR " + remotePath, true)) return false;
     Log().Report(kLogDetail, "Receiving file");
-    return ReceiveToFile(io_, io_.data(), file, localPath);
+    ReceiveLimits limits;
+    limits.stallSeconds = ftp_.setup().timeout;
+    return ReceiveToFile(io_, io_.data(), download.file(), download.target(), limits);
 }
 
 // ---- listings
 
 bool FtpTransfers::ListDirectory(const std::string& path, std::vector<std::string>& lines) {
+    if (!RefuseLineBreaks("LIST", path)) return false;
     std::string command = "LIST";
     if (!path.empty()) command += " " + path;
     std::vector<std::string> got;
@@ -206,10 +227,16 @@ bool FtpTransfers::readListing(const std::string& command, std::vector<std::stri
     Log().Report(kLogDetail, "Waiting for directory listing");
     ReadResult r = ReadResult::Cancelled;
     std::string line;
+    std::size_t bytes = 0;
     while (!IsCancelRequested()) {
         io_.ui().BusyCursorStep(false);
         r = io_.ReadLine(io_.data(), line, ftp_.setup().timeout);
         if (r != ReadResult::Ok) break;
+        bytes += line.size() + 2;
+        if (bytes > kMaxListingBytes) {
+            Log().Report(kLogError | kLogBox, "%s failed: the listing is too long", command.c_str());
+            return false;
+        }
         lines.push_back(line);
     }
     // Only the server closing the data connection ends a whole listing; a

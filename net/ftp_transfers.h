@@ -9,6 +9,7 @@
 namespace sl {
 
 class BFile;
+class DownloadFile;
 class FtpSession;
 class SocketSession;
 class TransferProgress;
@@ -51,7 +52,7 @@ private:
     // The steps of the transfers, up to the end of the data.
     [[nodiscard]] bool sendData(const std::string& localPath, const std::string& remoteName, int mode, long long size);
     [[nodiscard]] bool sendPieces(BFile& file, const std::string& localPath, long long size);
-    [[nodiscard]] bool receiveData(const std::string& remotePath, const std::string& localPath, int mode);
+    [[nodiscard]] bool receiveData(const std::string& remotePath, DownloadFile& download, int mode);
     [[nodiscard]] bool readListing(const std::string& command, std::vector<std::string>& lines);
     // The reply after the data: true on 226, false after reporting a refusal.
     [[nodiscard]] bool transferComplete(const std::string& command);
@@ -60,6 +61,7 @@ private:
     FtpSession& ftp_;
     TransferProgress& progress_;
     int listen_ = -1;
+    bool acceptFailed_ = false;  // the last data connection was announced but never came
 };
 
 }  // namespace sl

@@ -8,6 +8,7 @@
 #include "net/connect_window.h"
 #include "net/download_file.h"
 #include "net/host_contact.h"
+#include "net/net_settings.h"
 #include "net/socket_errors.h"
 #include "net/socket_session.h"
 
@@ -89,17 +90,21 @@ bool HttpFetch::Reconnect() {
 }
 
 int HttpFetch::ReadStatus() {
+    contentLength_ = -1;
     bool statusSeen = false;
     int code = 0;
     std::string line;
     for (;;) {
-        if (io_.ReadHeaderLine(io_.control(), line, 60) != ReadResult::Ok) return 0;
+        if (io_.ReadHeaderLine(io_.control(), line, HttpTimeoutSeconds()) != ReadResult::Ok) return 0;
         if (line.empty()) {
             if (statusSeen) return code;
             Log().Report(kLogError, "Got final CR/LF without response code");
             return 0;
         }
-        if (statusSeen) continue;
+        if (statusSeen) {
+            readContentLength(line);
+            continue;
+        }
         std::istringstream words(line);
         std::string protocol, word;
         words >> protocol >> word;
@@ -120,6 +125,21 @@ int HttpFetch::ReadStatus() {
     }
 }
 
+void HttpFetch::readContentLength(const std::string& line) {
+    static const std::string name = "content-length:";
+    if (!StartsWithNoCase(line, name)) return;
+    std::size_t at = name.size();
+    while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
+    long long value = 0;
+    std::size_t digits = 0;
+    for (; at < line.size() && line[at] >= '0' && line[at] <= '9' && digits < 18; ++at, ++digits)
+        value = value * 10 + (line[at] - '0');
+    while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
+    // A length that is not a plain number says nothing; the end of the
+    // stream then ends the body.
+    if (digits > 0 && at == line.size()) contentLength_ = value;
+}
+
 bool HttpFetch::GetFile(const std::string& path, const std::string& localPath, CStatusWin* status) {
     Log().Report(kLogStatus, "Preparing to receive file \"%s\" as \"%s\"", path.c_str(), localPath.c_str());
     if (status) status->SetLine1("Receiving file");
@@ -131,8 +151,9 @@ bool HttpFetch::GetFile(const std::string& path, const std::string& localPath, C
 bool HttpFetch::fetch(const std::string& path, const std::string& localPath) {
     io_.Drain(io_.control());
     Log().Report(kLogStatus, "Opening local file \"%s\"", localPath.c_str());
-    BFile file;
-    if (!CreateDownloadFile(file, localPath)) return false;
+    // The body arrives beside the local file and replaces it only when whole.
+    DownloadFile download(localPath);
+    if (!download.Create()) return false;
     std::string request = "GET " + RequestPath(path) + " HTTP/1.0\r\nUser-Agent: " + kProductName + " " + kVersionBanner + "\r\n";
     if (!io_.SendLine(io_.control(), request)) {
         reportNoResponse();
@@ -141,8 +162,19 @@ bool HttpFetch::fetch(const std::string& path, const std::string& localPath) {
     const int code = ReadStatus();
     if (code == 200) {
         Log().Report(kLogStatus, "Receiving file");
-        // A reset or a cancel cut the body short: the file is incomplete.
-        if (!ReceiveToFile(io_, io_.control(), file, localPath) || IsCancelRequested()) return false;
+        if (contentLength_ > HttpBodyLimit()) {
+            Log().Report(kLogError, "The file \"%s\" is larger than the download size limit; it was not fetched",
+                         path.c_str());
+            return false;
+        }
+        ReceiveLimits limits;
+        limits.stallSeconds = HttpTimeoutSeconds();
+        limits.maxBytes = HttpBodyLimit();
+        limits.expectedBytes = contentLength_;
+        // A reset, a stall, a short body or a cancel: the file is incomplete.
+        if (!ReceiveToFile(io_, io_.control(), download.file(), localPath, limits) || IsCancelRequested() ||
+            !download.Commit())
+            return false;
         Log().Report(kLogStatus, "File \"%s\" received", path.c_str());
         return true;
     }

@@ -35,6 +35,8 @@ public:
     [[nodiscard]] bool GetFile(const std::string& path, const std::string& localPath, CStatusWin* status);
 
 private:
+    // Takes the body's length from a Content-Length header line.
+    void readContentLength(const std::string& line);
     [[nodiscard]] bool contact(CConnectWin& window, const std::string& url, int port);
     // Sends the request and writes the body of a 200 response to localPath.
     [[nodiscard]] bool fetch(const std::string& path, const std::string& localPath);
@@ -44,6 +46,7 @@ private:
     bool haveHost_ = false;
     HostEntry host_;
     int port_ = kHttpPort;
+    long long contentLength_ = -1;  // of the last response; -1 when it named none
 };
 
 }  // namespace sl

@@ -1,6 +1,8 @@
 // Process-wide settings and counters of the network session layer.
 #pragma once
 
+#include <cstddef>
+
 namespace sl {
 
 // The silence that ends a drain, in milliseconds (default one second). The
@@ -8,6 +10,26 @@ namespace sl {
 // command line's --drain-ms sets it, tests use a short one.
 [[nodiscard]] long DrainMilliseconds();
 void SetDrainMilliseconds(long milliseconds);
+
+// The largest HTTP body a download takes, in bytes (default 1 GiB): a
+// larger or endless one fails instead of filling the disk.
+constexpr long long kDefaultHttpBodyLimit = 1024LL * 1024 * 1024;
+[[nodiscard]] long long HttpBodyLimit();
+void SetHttpBodyLimit(long long bytes);
+
+// The seconds an HTTP response may stay silent, in its header or its body
+// (default 60).
+constexpr int kDefaultHttpTimeoutSeconds = 60;
+[[nodiscard]] int HttpTimeoutSeconds();
+void SetHttpTimeoutSeconds(int seconds);
+
+// What a single FTP reply may hold: a server that sends more, or never
+// ends a multi-line reply, is not answering.
+constexpr std::size_t kMaxReplyBytes = 64 * 1024;
+constexpr int kMaxReplyLines = 1000;
+// The most a directory listing may hold: one that goes on past it is not
+// a directory's listing.
+constexpr std::size_t kMaxListingBytes = 16 * 1024 * 1024;
 
 // The slice of every wait loop: the longest time a wait goes without
 // dispatching pending messages and looking at the cancel flag.

@@ -11,6 +11,7 @@ namespace sl {
 enum SocketErrorCode : int {
     kSockInterrupted = 10004,
     kSockBadFile = 10009,
+    kSockInvalidArgument = 10022,
     kSockWouldBlock = 10035,
     kSockNotSocket = 10038,
     kSockNetDown = 10050,

@@ -8,6 +8,7 @@
 
 #include <arpa/inet.h>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
@@ -226,9 +227,38 @@ bool ConnectWait(int fd, const in_addr& address, int port, UiServices& ui) {
     return true;
 }
 
-int AcceptFrom(int listenFd, const in_addr& peer, UiServices& ui) {
+int AcceptFrom(int listenFd, const in_addr& peer, UiServices& ui, int seconds, int watchFd) {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::seconds(seconds > 0 ? seconds : 1);
     for (;;) {
-        if (!waitReady(listenFd, POLLIN, ui)) return -1;
+        if (IsCancelRequested()) {
+            cancelled();
+            return -1;
+        }
+        if (Clock::now() >= deadline) {
+            SetSocketLastError(kSockTimedOut);
+            return -1;
+        }
+        if (watchFd >= 0) {
+            // A control connection the server closed (or that failed) will
+            // never see the data connection it announced.
+            char probe = 0;
+            const ssize_t n = ::recv(watchFd, &probe, 1, MSG_PEEK | MSG_DONTWAIT);
+            if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
+                if (n == 0) {
+                    SetSocketLastError(kSockNotConnected);
+                } else {
+                    FailFromErrno();
+                }
+                return -1;
+            }
+        }
+        const PollResult ready = PollFor(listenFd, POLLIN, kWaitSliceMilliseconds);
+        if (ready == PollResult::Failed) return -1;
+        if (ready == PollResult::NotYet) {
+            ui.PumpMessages();
+            continue;
+        }
         sockaddr_in from{};
         socklen_t len = sizeof from;
         int fd = ::accept4(listenFd, reinterpret_cast<sockaddr*>(&from), &len, SOCK_NONBLOCK | SOCK_CLOEXEC);

@@ -52,8 +52,11 @@ enum class PollResult { Ready, NotYet, Failed };
 
 [[nodiscard]] bool ConnectWait(int fd, const in_addr& address, int port, UiServices& ui);
 // Accepts a connection from `peer` only (any other caller is closed and the
-// wait goes on); no time-out; returns the new socket or -1.
-[[nodiscard]] int AcceptFrom(int listenFd, const in_addr& peer, UiServices& ui);
+// wait goes on) within `seconds`; the wait ends at once when `watchFd` (the
+// control connection; -1 for none) is closed by its peer. Returns the new
+// socket, or -1 with error 10060 after the time-out, 10057 when the watched
+// connection ended, 10004 after a cancel.
+[[nodiscard]] int AcceptFrom(int listenFd, const in_addr& peer, UiServices& ui, int seconds, int watchFd);
 // Sends every byte; false when the send failed or was cancelled.
 [[nodiscard]] bool SendAll(int fd, const void* data, std::size_t size, UiServices& ui);
 // One receive of up to size bytes, waiting for data as long as needed:

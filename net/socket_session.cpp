@@ -16,9 +16,11 @@
 namespace sl {
 namespace {
 
-// The log shows a password command without the password.
+// The log shows the log-on secrets (password, account) as stars.
 std::string loggedText(const std::string& text) {
-    if (StartsWithNoCase(text, "PASS ") || EqualsNoCase(text, "PASS")) return "PASS ****";
+    for (const char* secret : {"PASS", "ACCT"})
+        if (StartsWithNoCase(text, std::string(secret) + " ") || EqualsNoCase(text, secret))
+            return std::string(secret) + " ****";
     return text;
 }
 
@@ -92,7 +94,7 @@ PollResult SocketSession::AwaitReadable(int socket) {
     return ready;
 }
 
-ReadResult SocketSession::reportTimeout() {
+ReadResult SocketSession::ReportTimeout() {
     Log().Report(kLogError | kLogBox,
                  "Timed out waiting for response from host.\nTry logging off and increasing the "
                  "timeout value\n to 30 seconds or more.");
@@ -146,7 +148,7 @@ ReadResult SocketSession::readLine(int socket, std::string& line, int seconds, L
     bool complete = false;
     while (!complete && !IsCancelRequested()) {
         if (timer.Expired()) {
-            status = reportTimeout();
+            status = ReportTimeout();
             break;
         }
         char c = 0;
@@ -182,9 +184,12 @@ void SocketSession::Drain(int socket) {
     using Clock = std::chrono::steady_clock;
     const auto silence = std::chrono::milliseconds(DrainMilliseconds());
     auto deadline = Clock::now() + silence;
-    while (!IsCancelRequested()) {
+    // A peer that never falls silent is left to the next read.
+    const auto giveUp = Clock::now() + std::max(silence * 10, std::chrono::milliseconds(5000));
+    std::size_t discarded = 0;
+    while (!IsCancelRequested() && discarded < kMaxReplyBytes) {
         auto now = Clock::now();
-        if (now >= deadline) break;
+        if (now >= deadline || now >= giveUp) break;
         long left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count();
         int slice = static_cast<int>(left < kWaitSliceMilliseconds ? left : kWaitSliceMilliseconds);
         const PollResult ready = PollFor(socket, POLLIN, slice);
@@ -192,6 +197,7 @@ void SocketSession::Drain(int socket) {
         if (ready == PollResult::Ready) {
             char c = 0;
             if (Receive(socket, &c, 1) != 1) break;
+            ++discarded;
             deadline = Clock::now() + silence;
         }
         ui_.PumpMessages();
@@ -213,6 +219,21 @@ bool SocketSession::SendLine(int socket, const std::string& text) {
     return sent;
 }
 
+bool SocketSession::awaitEcho(int socket) {
+    CTimer timer;
+    timer.Start(kEchoSeconds);
+    while (!IsCancelRequested()) {
+        if (timer.Expired()) {
+            (void)ReportTimeout();
+            return false;
+        }
+        const PollResult ready = AwaitReadable(socket);
+        if (ready == PollResult::Ready) return true;
+        if (ready == PollResult::Failed) return false;
+    }
+    return false;
+}
+
 bool SocketSession::SendEchoed(int socket, const std::string& text) {
     Drain(socket);
     Log().Report(kLogDetail, "SEND \"%s\"", text.c_str());
@@ -221,7 +242,7 @@ bool SocketSession::SendEchoed(int socket, const std::string& text) {
     bool ok = true;
     for (char c : line) {
         unsigned char b = 0;
-        if (!SendAll(socket, &c, 1, ui_) || ReceiveByte(socket, b) != ReadResult::Ok) {
+        if (!SendAll(socket, &c, 1, ui_) || !awaitEcho(socket) || ReceiveByte(socket, b) != ReadResult::Ok) {
             ok = false;
             break;
         }

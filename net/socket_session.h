@@ -65,24 +65,31 @@ public:
     // empty lines (an HTTP header ends with one).
     [[nodiscard]] ReadResult ReadLine(int socket, std::string& line, int seconds);
     [[nodiscard]] ReadResult ReadHeaderLine(int socket, std::string& line, int seconds);
-    // Waits for the peer to fall silent, discarding what it sends, and
+    // Reports the time-out of a wait for the host (error 10060); TimedOut.
+    ReadResult ReportTimeout();
+    // Waits for the peer to fall silent, discarding what it sends (at most
+    // kMaxReplyBytes; a peer that talks on is left to the next read), and
     // forgets the socket's buffered bytes.
     void Drain(int socket);
 
     // ---- sending
-    // Sends text and CR LF (a password shows as "PASS ****" in the log).
+    // Sends text and CR LF (a password or an account shows as "PASS ****"
+    // or "ACCT ****" in the log).
     [[nodiscard]] bool SendLine(int socket, const std::string& text);
     // Drains, then sends text and CR LF one byte at a time, reading the
-    // peer's echo of each byte.
+    // peer's echo of each byte (each within kEchoSeconds).
     [[nodiscard]] bool SendEchoed(int socket, const std::string& text);
 
 private:
+    static constexpr int kEchoSeconds = 30;
+    // Waits for the echo of a byte sent; false after a time-out (reported),
+    // a failure or a cancel.
+    [[nodiscard]] bool awaitEcho(int socket);
     enum class LineKind { Buffered, Header };
     enum class Next { Byte, Later, End };
     [[nodiscard]] ReadResult readLine(int socket, std::string& line, int seconds, LineKind kind);
     [[nodiscard]] Next nextByte(int socket, LineKind kind, char& byte, ReadResult& end);
     [[nodiscard]] Next receiveInto(int socket, char* buffer, int size, int& got, ReadResult& end);
-    [[nodiscard]] ReadResult reportTimeout();
 
     UiServices& ui_;
     int control_ = -1;

@@ -2,6 +2,7 @@
 
 #include "base/cancel.h"
 #include "base/clog.h"
+#include "base/paths.h"
 #include "base/ui_services.h"
 #include "net/connect_window.h"
 #include "net/ctimer.h"
@@ -50,13 +51,17 @@ bool TelnetSession::negotiate(CConnectWin& window) {
 
 bool TelnetSession::runScript(CConnectWin& window) {
     window.SetLine1("Executing script:");
+    // What is sent after a wait for a password prompt is the password.
+    bool secretNext = false;
     for (const TelnetScriptStep& step : setup_.steps) {
         if (IsCancelRequested()) return false;
         const std::string text = step.text.str();
         if (text.empty() && !step.sendCr) continue;
         if (step.action == 1) {
-            if (!sendStep(text, step.sendCr)) return false;
+            if (!sendStep(text, step.sendCr, secretNext)) return false;
+            secretNext = false;
         } else {
+            secretNext = AsciiLowerCopy(text).find("pass") != std::string::npos;
             std::string waiting = "Waiting for \"" + text + "\"";
             Log().Report(kLogStatus, "%s", waiting.c_str());
             window.SetLine2(waiting);
@@ -67,8 +72,8 @@ bool TelnetSession::runScript(CConnectWin& window) {
     return true;
 }
 
-bool TelnetSession::sendStep(const std::string& text, bool cr) {
-    Log().Report(kLogDetail, "SEND \"%s\"", text.c_str());
+bool TelnetSession::sendStep(const std::string& text, bool cr, bool secret) {
+    Log().Report(kLogDetail, "SEND \"%s\"", secret ? "****" : text.c_str());
     std::string line = cr ? text + "\r\n" : text;
     if (SendAll(io_.control(), line.data(), line.size(), io_.ui())) return true;
     if (!IsCancelRequested())

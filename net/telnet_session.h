@@ -36,7 +36,8 @@ private:
     [[nodiscard]] bool contact(CConnectWin& window, int port);
     [[nodiscard]] bool negotiate(CConnectWin& window);
     [[nodiscard]] bool runScript(CConnectWin& window);
-    [[nodiscard]] bool sendStep(const std::string& text, bool cr);
+    // A secret step (the password) shows as "****" in the log.
+    [[nodiscard]] bool sendStep(const std::string& text, bool cr, bool secret);
     // After IAC: reads the command and its option and refuses what is
     // offered or asked, but the server echoing; false when the reads failed.
     [[nodiscard]] bool answerOption();

@@ -10,30 +10,55 @@
 #include <algorithm>
 #include <dirent.h>
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_set>
 
 namespace sl {
 
+namespace {
+
+// The program's own files ("korbinet.upl", "korbinet.thm", the expanded
+// page copy and the rest) and its configuration belong to no project.
+bool isProgramFile(const std::string& name) {
+    return StartsWithNoCase(name, "korbinet.") || EqualsNoCase(name, "siteloom.cfg");
+}
+
+// Compared by real path (links and ".." resolved), ASCII case ignored, so a
+// project opened through a linked folder still knows its own files.
+// A file is known by the exact bytes of its real path: A.htm and a.htm are two files.
+std::string usedKey(const std::string& path) { return RealPath(path); }
+
+bool isRegularFile(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+}  // namespace
+
 std::vector<std::string> CleanCandidates(const CDoc& doc) {
     std::vector<std::string> out;
     const std::string dir = doc.ProjectDirectory();
     if (dir.empty()) return out;
+    const std::string realDir = DirectoryEnding(RealPath(dir));
     std::unordered_set<std::string> used;
     for (int i = 0; i < doc.SlotCount(); ++i) {
         const CDocEntry* e = doc.Slot(i);
-        if (!e->freeSlot && !e->path().empty()) used.insert(AsciiLowerCopy(NormalisePath(e->path())));
+        if (!e->freeSlot && !e->path().empty()) used.insert(usedKey(e->path()));
     }
-    used.insert(AsciiLowerCopy(NormalisePath(doc.FilePath())));
+    used.insert(usedKey(doc.FilePath()));
     // The project's ".bak" copy is its safety net, not an unused file.
-    if (!doc.FilePath().empty()) used.insert(AsciiLowerCopy(NormalisePath(BackupPathOf(doc.FilePath()))));
+    if (!doc.FilePath().empty()) used.insert(usedKey(BackupPathOf(doc.FilePath())));
     std::unique_ptr<DIR, int (*)(DIR*)> d(::opendir(dir.c_str()), ::closedir);
     if (!d) return out;
     while (dirent* ent = ::readdir(d.get())) {
         const std::string name = ent->d_name;
-        if (!IsPlainFileName(name) || !FileExists(dir + name)) continue;
-        if (EqualsNoCase(name, "korbinet.upl") || EqualsNoCase(name, "korbinet.thm")) continue;
-        if (used.count(AsciiLowerCopy(dir + name))) continue;
+        // Hidden files are the user's or another program's business.
+        if (!IsPlainFileName(name) || name[0] == '.' || isProgramFile(name)) continue;
+        const std::string real = RealPath(dir + name);
+        // A link that leads out of the project directory is not its file.
+        if (!isRegularFile(dir + name) || !IsInsideDirectory(real, realDir)) continue;
+        if (used.count(real)) continue;
         out.push_back(name);
     }
     std::sort(out.begin(), out.end());

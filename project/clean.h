@@ -9,9 +9,10 @@ namespace sl {
 
 class CDoc;
 
-// The names of the ordinary files of the project directory that no live
-// entry names, leaving out the project file and its ".bak" copy, "korbinet.upl" and
-// "korbinet.thm"; sorted, case as found on disk.
+// The names of the regular files of the project directory that no live
+// entry names, by real path: never the project file or its ".bak" copy,
+// the program's own "korbinet." files, hidden files, or a link to a file
+// outside the directory. Sorted, case as found on disk.
 std::vector<std::string> CleanCandidates(const CDoc& doc);
 // Deletes the named files of the project directory (names that are not
 // candidates are passed over); with `backup` each is first copied into

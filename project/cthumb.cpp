@@ -21,7 +21,7 @@ int CThumb::Find(int boxWidth, int boxHeight) {
     std::vector<ThumbRecord> records;
     if (ReadThumbIndex(file, header, records) != ThumbCacheState::Valid) return 0;
     for (const ThumbRecord& r : records) {
-        if (r.tail == 0 && r.boxWidth == boxWidth && r.boxHeight == boxHeight && EqualsNoCase(r.path.str(), path_)) {
+        if (r.tail == 0 && r.boxWidth == boxWidth && r.boxHeight == boxHeight && r.path.str() == path_) {
             record_ = r;
             found_ = true;
             break;

@@ -62,9 +62,16 @@ int ProjectUpdate(CDoc& doc, int mode, bool startNewLog) {
     // Progress and the second line are drawn a few hundred times at most.
     const long step = std::max<long>(1, total / 200);
     for (long p = 0; p < oldLength;) {
-        const CDocEntry e = *doc.Slot(old[static_cast<std::size_t>(p)]);
+        // The pump may run a command that changes the project: the slot is
+        // looked up after it, and one that is gone is passed over.
+        if (p % step == 0) ui.PumpMessages();
+        const CDocEntry* slot = doc.Slot(old[static_cast<std::size_t>(p)]);
+        if (!slot) {
+            ++p;
+            continue;
+        }
+        const CDocEntry e = *slot;
         if (p % step == 0) {
-            ui.PumpMessages();
             status.SetProgress(p + 1, total);
             status.SetLine2(e.path().empty() ? e.name() : FileNamePart(e.path()));
         }
@@ -85,7 +92,11 @@ int ProjectUpdate(CDoc& doc, int mode, bool startNewLog) {
             }
             ++p;
             // Its old dependencies go; the new reading made them again.
-            while (p < oldLength && !doc.Slot(old[static_cast<std::size_t>(p)])->IsContainer()) ++p;
+            while (p < oldLength) {
+                const CDocEntry* next = doc.Slot(old[static_cast<std::size_t>(p)]);
+                if (next && next->IsContainer()) break;
+                ++p;
+            }
             continue;
         }
         const bool carry = e.kind == kKindFolder ||
@@ -94,9 +105,9 @@ int ProjectUpdate(CDoc& doc, int mode, bool startNewLog) {
         if (!carry) continue;
         doc.Insert(doc.OrderLength(), e);
         while (p < oldLength) {
-            const CDocEntry& child = *doc.Slot(old[static_cast<std::size_t>(p)]);
-            if (child.IsContainer()) break;
-            doc.Insert(doc.OrderLength(), CDocEntry(child));
+            const CDocEntry* child = doc.Slot(old[static_cast<std::size_t>(p)]);
+            if (child && child->IsContainer()) break;
+            if (child) doc.Insert(doc.OrderLength(), CDocEntry(*child));
             ++p;
         }
     }

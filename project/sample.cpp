@@ -88,7 +88,7 @@ int BuildSampleProject(CDoc& doc, const std::string& programDirectory) {
     for (const std::string& name : pages) {
         status.SetProgress(++done, static_cast<long>(pages.size()));
         const std::string path = sample + name;
-        Log().Report(kLogStatus, "%s %s", "Reading file", AsciiLowerCopy(path).c_str());
+        Log().Report(kLogStatus, "%s %s", "Reading file", path.c_str());
         CHtmlDoc html(path);
         if (!html.IsOk()) continue;
         std::unique_ptr<CRefList> refs = html.References();

@@ -21,7 +21,7 @@ const ThumbBatch::DirectoryCache& ThumbBatch::cacheOf(const std::string& imagePa
         // Newest first: the first match of a path is the one a look-up finds.
         for (const ThumbRecord& r : records) {
             if (r.tail != 0 || r.boxWidth != box_ || r.boxHeight != box_) continue;
-            cache.newest.emplace(AsciiLowerCopy(r.path.str()), static_cast<std::uint32_t>(r.fileTime));
+            cache.newest.emplace(r.path.str(), static_cast<std::uint32_t>(r.fileTime));
         }
     }
     return cache;
@@ -29,7 +29,7 @@ const ThumbBatch::DirectoryCache& ThumbBatch::cacheOf(const std::string& imagePa
 
 bool ThumbBatch::HasCurrent(const std::string& imagePath) {
     const DirectoryCache& cache = cacheOf(imagePath);
-    auto it = cache.newest.find(AsciiLowerCopy(imagePath));
+    auto it = cache.newest.find(imagePath);
     if (it == cache.newest.end()) return false;
     const long long t = FileTime(imagePath);
     return t >= 0 && t <= it->second;

@@ -29,7 +29,7 @@ public:
 
 private:
     struct DirectoryCache {
-        // Folded path -> file time of the newest matching thumbnail.
+        // Path -> file time of the newest matching thumbnail.
         std::unordered_map<std::string, long long> newest;
     };
     const DirectoryCache& cacheOf(const std::string& imagePath);

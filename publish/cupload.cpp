@@ -84,6 +84,8 @@ bool CUpload::Run() {
     host.SetTransferIcon(31);
     host.SetTransferStatus("Checking dependancies");
     bool ok = false;
+    failedFiles_ = 0;
+    wentThrough_ = false;
     {
         WaitCursorScope wait(ui_);
         scan(nullptr);
@@ -107,6 +109,12 @@ bool CUpload::Run() {
                         ok = false;
                         break;
                     }
+                }
+                wentThrough_ = ok;
+                if (failedFiles_ > 0) {
+                    Log().Report(kLogError, "%ld of %ld files could not be sent; the next upload sends them again.",
+                                 failedFiles_, filesToSend_);
+                    ok = false;
                 }
                 if (ok) host.DrawProjectBar(bytesToSend_, bytesToSend_);
             }

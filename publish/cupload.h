@@ -64,6 +64,11 @@ public:
     // Pairs of different files that the last scan found going to one
     // remote path; a run that finds any sends nothing.
     long clashes() const { return clashes_; }
+    // The files of the last run whose transfer failed (none of them is
+    // recorded), and whether the run went through every file all the same
+    // (the targets were told to go on after a transfer error).
+    long failedFiles() const { return failedFiles_; }
+    bool wentThrough() const { return wentThrough_; }
     const UploadRecordList& records() const { return records_; }
     std::string RecordPath() const;
 
@@ -96,7 +101,9 @@ private:
     void scan(std::vector<Planned>* plan);
     // False when the target failed; `sent` tells whether it sent anything.
     bool uploadTarget(int target, bool& sent);
-    enum class FileResult { Sent, Failed, Refused };
+    // Sent; Failed stops the target; Refused (a name that cannot be sent)
+    // and NotSent (a failed transfer the target goes on after) skip the file.
+    enum class FileResult { Sent, Failed, Refused, NotSent };
     FileResult uploadFile(const CDocEntry& entry, const Target& target, const std::string& remotePath);
     bool setPermissionsByTelnet(int target);
     bool writeRecord();
@@ -113,6 +120,8 @@ private:
     std::string loginDir_;  // of the current connection, with its "/"; "" until asked
     UploadDestinations destinations_;
     long clashes_ = 0;
+    long failedFiles_ = 0;
+    bool wentThrough_ = false;
     std::unique_ptr<CHost> session_;
     bool homePageCopy_ = false;
     bool allTargets_ = false;

@@ -53,7 +53,7 @@ bool CUpload::uploadTarget(int t, bool& sent) {
             ok = false;
             break;
         }
-        if (r == FileResult::Refused) continue;
+        if (r == FileResult::Refused || r == FileResult::NotSent) continue;
         long long time = FileTime(e->path());
         records_.Remember(hostName, e->path(), e->serverName(), time < 0 ? 0 : time);
         if (homePageCopy_ && isHomePage(*e, target)) {
@@ -97,11 +97,15 @@ CUpload::FileResult CUpload::uploadFile(const CDocEntry& entry, const Target& ta
         }
         source = expanded->path();
     }
-    bool sent = host.SendFile(source, name, mode);
-    // A failed transfer still counts as sent when the target is told to go on.
-    if (!sent) sent = !settings.stopOnTransferError && host.IsConnected() && !IsCancelRequested();
+    const bool sent = host.SendFile(source, name, mode);
     expanded.reset();
-    if (!sent) return FileResult::Failed;
+    if (!sent) {
+        ++failedFiles_;
+        // A target told to go on sends its next file; this one is not
+        // recorded, so the next upload sends it again.
+        if (!settings.stopOnTransferError && host.IsConnected() && !IsCancelRequested()) return FileResult::NotSent;
+        return FileResult::Failed;
+    }
     if (settings.permMethod == 0 && !host.SetPermissions(name, entry.permissions, settings) &&
         (settings.stopOnPermError || !host.IsConnected()))
         return FileResult::Failed;

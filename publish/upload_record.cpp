@@ -64,6 +64,12 @@ long long leadingNumber(std::string_view s) {
     return negative ? -v : v;
 }
 
+// A field holds an escaped name when it holds either escape; only names
+// that need it are written escaped, so a plain name reads as itself.
+bool holdsEscape(std::string_view text) {
+    return text.find("%2C") != std::string_view::npos || text.find("%25") != std::string_view::npos;
+}
+
 void parseLine(std::string_view line, UploadRecordList& list) {
     std::string_view fields[4];
     int n = 0;
@@ -77,7 +83,8 @@ void parseLine(std::string_view line, UploadRecordList& list) {
         i = end;
     }
     if (n < 4) return;
-    list.Add({std::string(fields[0]), std::string(fields[1]), std::string(fields[2]), leadingNumber(fields[3]), false});
+    list.Add({UnescapeRecordField(fields[0]), UnescapeRecordField(fields[1]), UnescapeRecordField(fields[2]),
+              leadingNumber(fields[3]), false});
 }
 
 }  // namespace
@@ -139,13 +146,41 @@ std::string RecordTimeText(long long seconds) {
 bool FitsRecordField(std::string_view text) {
     if (text.empty()) return false;
     for (char c : text)
-        if (c == ',' || c == '\r' || c == '\n' || c == '\0') return false;
+        if (c == '\r' || c == '\n' || c == '\0') return false;
     return true;
 }
 
+std::string EscapeRecordField(std::string_view text) {
+    if (text.find(',') == std::string_view::npos && !holdsEscape(text)) return std::string(text);
+    std::string out;
+    for (char c : text) {
+        if (c == ',') out += "%2C";
+        else if (c == '%') out += "%25";
+        else out.push_back(c);
+    }
+    return out;
+}
+
+std::string UnescapeRecordField(std::string_view text) {
+    if (!holdsEscape(text)) return std::string(text);
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text.compare(i, 3, "%2C") == 0) {
+            out.push_back(',');
+            i += 2;
+        } else if (text.compare(i, 3, "%25") == 0) {
+            out.push_back('%');
+            i += 2;
+        } else {
+            out.push_back(text[i]);
+        }
+    }
+    return out;
+}
+
 std::string RecordLine(const UploadRecord& r) {
-    return r.host + "," + r.localPath + "," + r.remotePath + "," + std::to_string(r.time) + "," +
-           RecordTimeText(r.time) + "\n\r";
+    return EscapeRecordField(r.host) + "," + EscapeRecordField(r.localPath) + "," + EscapeRecordField(r.remotePath) +
+           "," + std::to_string(r.time) + "," + RecordTimeText(r.time) + "\n\r";
 }
 
 bool WriteUploadRecordFile(const std::string& path, const std::vector<UploadRecord>& records) {

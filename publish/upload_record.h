@@ -58,10 +58,17 @@ bool ReadUploadRecordFile(const std::string& path, UploadRecordList& list);
 
 // "Sun Sep  9 03:46:40 2001": English names, local time, 24 characters.
 std::string RecordTimeText(long long seconds);
-// True when the text can be a field of a record line: no comma (the field
-// separator), no line end and no NUL, and not empty.
+// True when the text can be a field of a record line: no line end and no
+// NUL, and not empty.
 bool FitsRecordField(std::string_view text);
-// One line "%s,%s,%s,%ld,%s\n\r" of the record.
+// A name as a record field: one with a comma (the field separator), or with
+// "%2C" or "%25" in it, is written with every comma as "%2C" and every
+// percent sign as "%25"; any other name is written as it is, so the lines
+// of plain names read the same as ever. Unescape undoes it for a field
+// that holds "%2C" or "%25" and returns any other field as it is.
+std::string EscapeRecordField(std::string_view text);
+std::string UnescapeRecordField(std::string_view text);
+// One line "%s,%s,%s,%ld,%s\n\r" of the record, its names escaped.
 std::string RecordLine(const UploadRecord& record);
 
 // Writes the records, in list order, as a new file renamed over the old

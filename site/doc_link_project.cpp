@@ -15,7 +15,7 @@ std::string CDocLinkProject::Directory() const { return doc_.ProjectDirectory();
 bool CDocLinkProject::HasLiveEntry(const std::string& path) const {
     for (int pos = 0; pos < doc_.OrderLength(); ++pos) {
         const CDocEntry* e = doc_.EntryAt(pos);
-        if (e && !e->freeSlot && EqualsNoCase(e->path(), path)) return true;
+        if (e && !e->freeSlot && e->path() == path) return true;
     }
     return false;
 }

@@ -278,7 +278,8 @@ int ImportWebSite(CDoc& doc, const ProjectSettings& settings, CSndMgr* sounds, i
     }
     ui.ReloadMessages(true);
     if (sounds) sounds->PlayEvent(kSoundRefreshComplete);
-    doc.Save();
+    // A site that could not be contacted leaves no project file behind.
+    if (result && !doc.Save()) result = 0;
     return result;
 }
 

@@ -38,8 +38,8 @@ bool LocalPathInProject(const std::string& projectDir, const std::string& relati
 // link to on the same site, and then runs the project update over the new
 // project. Each server path is fetched at most once per run. 1 when the
 // import ran (also after a Cancel during the walk, which leaves out the
-// project update), 0 when contacting the site failed. The project is saved
-// either way.
+// project update) and the project was saved; 0, with no file written, when
+// contacting the site or the save failed.
 // `sounds` (may be null) plays "Refresh complete" at the end.
 [[nodiscard]] int ImportWebSite(CDoc& doc, const ProjectSettings& settings, CSndMgr* sounds, int port = kHttpPort);
 

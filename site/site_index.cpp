@@ -42,7 +42,7 @@ bool indexBody(SitePageContext& c) {
         const CDocEntry e = *doc.Slot(i);
         if (!isSourceDocument(e)) continue;
         const std::string fileName = FileNamePart(e.path());
-        if (!e.name().empty()) items.push_back({e.name(), fileName});
+        if (!e.name().empty()) items.push_back({e.name(), c.LinkTo(e.path())});
         c.status().SetLine1("Reading file");
         c.status().SetLine2(fileName);
         Log().Report(kLogStatus, "%s %s", "Reading file", e.path().c_str());
@@ -64,7 +64,8 @@ bool indexBody(SitePageContext& c) {
             }
             if (t.empty()) continue;
             const std::string label = LinkLabel(html, j, *tag, t[0] == '#' ? t.substr(1) : t);
-            const std::string target = t[0] == '#' ? fileName + t : t;
+            // Written from where the index stands: "#x" names the document.
+            const std::string target = c.Rebased(t, e.path());
             Log().Report(kLogStatus, "File: %s Pos: %ld Adding %s - %s", e.path().c_str(),
                          static_cast<long>(html.ElementPos(j)), label.c_str(), target.c_str());
             items.push_back({label, target});
@@ -110,10 +111,11 @@ bool tocBody(SitePageContext& c) {
         const CDocEntry e = *doc.Slot(i);
         if (!isSourceDocument(e)) continue;
         const std::string fileName = FileNamePart(e.path());
+        const std::string link = c.LinkTo(e.path());
         std::string text = Format("\r\n<!-- %s - %s -->\r\n", fileName.c_str(), e.name().c_str());
         text += Format("<P><TR VALIGN=top><TD ALIGN=right>%s%d.</FONT></TD><TD>%s<A HREF=\"%s\">%s</A></FONT></TD>"
                        "</TR>\r\n",
-                       large.c_str(), number++, small.c_str(), fileName.c_str(), e.name().c_str());
+                       large.c_str(), number++, small.c_str(), link.c_str(), e.name().c_str());
         if (!c.Write(text)) return false;
         CHtmlDoc html(e.path());
         if (!html.IsOk()) continue;
@@ -135,7 +137,7 @@ bool tocBody(SitePageContext& c) {
                          static_cast<long>(html.ElementPos(j)), label.c_str(), t.c_str());
             c.status().SetLine2(t);
             if (!c.Write(Format("<TR VALIGN=top><TD></TD><TD><LI>%s<A HREF=\"%s#%s\">%s</A></FONT></TD></TR>\r\n",
-                                small.c_str(), fileName.c_str(), t.c_str(), label.c_str())))
+                                small.c_str(), link.c_str(), t.c_str(), label.c_str())))
                 return false;
         }
     }

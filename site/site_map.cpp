@@ -3,6 +3,7 @@
 #include "base/settings.h"
 #include "base/clog.h"
 #include "base/paths.h"
+#include "base/reference_paths.h"
 #include "html/chtmldoc.h"
 #include "site/site_page_frame.h"
 #include "html/tag_kinds.h"
@@ -20,7 +21,9 @@ namespace {
 
 struct MapItem {
     std::string label;
-    std::string target;
+    std::string target;  // as the site map writes it: relative to the map's directory
+    std::string path;    // the local file it leads to; empty for an address
+    bool page = false;   // an HTML page of the site, without "#": it can be mapped
     std::uint8_t level = 0;
     bool lastChild = false;
     std::vector<std::size_t> children;  // in document order
@@ -28,19 +31,20 @@ struct MapItem {
 
 class SiteMapper {
 public:
-    SiteMapper(SitePageContext& c, std::string pageName)
-        : c_(c), projectDir_(c.doc().ProjectDirectory()), pageName_(std::move(pageName)) {
-        // The first slot of each file name decides whether it is a generated page.
+    explicit SiteMapper(SitePageContext& c) : c_(c), projectDir_(c.projectDirectory()) {
+        // The first slot of each path decides whether it is a generated page.
         CDoc& doc = c.doc();
         for (int i = 0; i < doc.SlotCount(); ++i) {
             const CDocEntry* e = doc.Slot(i);
-            if (!e->freeSlot) generated_.emplace(AsciiLowerCopy(FileNamePart(e->path())), e->visited);
+            if (!e->freeSlot) generated_.emplace(e->path(), e->visited);
         }
+        treePictures_ = c.LinkTo(projectDir_);
     }
 
     void Run() {
         const std::string home = c_.doc().CurrentTarget().homePageLocal.str();
-        mapPage(home, 0, SIZE_MAX);
+        const std::string homePath = NormalisePath(JoinPath(projectDir_, LocalRelativePath(home)));
+        mapPage(homePath, c_.LinkTo(homePath), 0, SIZE_MAX);
         std::deque<std::size_t> queue;
         if (!items_.empty()) queue.push_back(0);
         // Level order: every page of level L is mapped before any of L + 1.
@@ -48,7 +52,12 @@ public:
             const std::size_t at = queue.front();
             queue.pop_front();
             for (std::size_t child : items_[at].children) {
-                if (expandable(items_[child])) mapPage(items_[child].target, items_[child].level, child);
+                if (expandable(items_[child])) {
+                    // Copies: mapping the page adds items and so moves them.
+                    const std::string path = items_[child].path;
+                    const std::string name = items_[child].target;
+                    mapPage(path, name, items_[child].level, child);
+                }
                 queue.push_back(child);
             }
         }
@@ -66,12 +75,9 @@ public:
             ancestors.resize(item.level + 1u);
             ancestors[item.level] = at;
             for (int k = 1; k < item.level; ++k)
-                text += items_[ancestors[static_cast<std::size_t>(k)]].lastChild ? "<IMG SRC=\"tree_0.gif\" ALIGN=top>"
-                                                                               : "<IMG SRC=\"tree_1.gif\" ALIGN=top>";
-            if (item.level != 0)
-                text += item.lastChild ? "<IMG SRC=\"tree_3.gif\" ALIGN=top>" : "<IMG SRC=\"tree_2.gif\" ALIGN=top>";
-            text += IsExternalReference(item.target) ? "<IMG SRC=\"tree_4.gif\" ALIGN=top>"
-                                                     : "<IMG SRC=\"tree_5.gif\" ALIGN=top>";
+                text += tree(items_[ancestors[static_cast<std::size_t>(k)]].lastChild ? 0 : 1);
+            if (item.level != 0) text += tree(item.lastChild ? 3 : 2);
+            text += tree(IsExternalReference(item.target) ? 4 : 5);
             text += Format("<A HREF=\"%s\">%s</A><BR>\r\n", item.target.c_str(), item.label.c_str());
             for (auto it = item.children.rbegin(); it != item.children.rend(); ++it) stack.push_back(*it);
             if (text.size() > 65536) {
@@ -83,31 +89,31 @@ public:
     }
 
 private:
-    static bool isPage(const std::string& t) {
-        return !IsExternalReference(t) && FileClassOf(t) == kClassHtml && t.find('#') == std::string::npos;
+    // The tree pictures lie in the project directory.
+    std::string tree(int n) const {
+        return Format("<IMG SRC=\"%stree_%d.gif\" ALIGN=top>", treePictures_.c_str(), n);
     }
 
     bool expandable(const MapItem& item) const {
-        if (!isPage(item.target)) return false;
-        const std::string file = FileNamePart(item.target);
-        auto g = generated_.find(AsciiLowerCopy(file));
-        if (g != generated_.end() && g->second) return false;
-        return !EqualsNoCase(file, pageName_);
+        if (!item.page || item.path == c_.pagePath()) return false;
+        auto g = generated_.find(item.path);
+        return g == generated_.end() || !g->second;
     }
 
-    // The title of a linked page, read once per file.
-    std::string titleOf(const std::string& t) {
-        const std::string file = FileNamePart(t);
-        auto it = titles_.find(file);
+    // The title of a linked page, read once per file. The page being
+    // written is not read: what is on disk is its old copy, if any.
+    std::string titleOf(const std::string& path) {
+        if (path == c_.pagePath()) return {};
+        auto it = titles_.find(path);
         if (it != titles_.end()) return it->second;
-        CHtmlDoc html(projectDir_ + file);
+        CHtmlDoc html(path);
         std::string title = html.IsOk() ? html.Title() : std::string();
-        titles_.emplace(file, title);
+        titles_.emplace(path, title);
         return title;
     }
 
-    void mapPage(const std::string& page, int level, std::size_t parent) {
-        const std::string path = projectDir_ + page;
+    // Maps the page at `path`, which the site map writes as `name`.
+    void mapPage(const std::string& path, const std::string& name, int level, std::size_t parent) {
         CHtmlDoc html(path);
         if (!html.IsOk()) {
             if (items_.empty())
@@ -117,12 +123,15 @@ private:
         if (items_.empty()) {
             MapItem home;
             home.label = html.Title();
-            home.target = page;
+            home.target = name;
+            home.path = path;
+            home.page = true;
             home.level = static_cast<std::uint8_t>(level);
             items_.push_back(std::move(home));
-            targets_.insert(page);
+            targets_.insert(path);
             parent = 0;
         }
+        const std::string dir = DirectoryPart(path);
         std::string scratch;
         const std::int32_t count = html.ElementCount();
         std::size_t inserted = 0;
@@ -136,15 +145,19 @@ private:
             const std::string t = *href;
             c_.status().SetLine1("Reading references");
             c_.status().SetLine2(t);
-            if (!targets_.insert(t).second) continue;
-            const std::string label = LinkLabel(html, j, *tag, t, [&]() {
-                return isPage(t) ? titleOf(t) : std::string();
-            });
-            Log().Report(kLogStatus, "File: %s Pos: %ld Adding %s - %s", page.c_str(),
-                         static_cast<long>(html.ElementPos(j)), label.c_str(), t.c_str());
             MapItem item;
-            item.label = label;
-            item.target = t;
+            const bool address = IsExternalReference(t) || HasSchemeOrHost(t);
+            if (!address) item.path = ResolveReference(t, dir, projectDir_);
+            const ReferenceParts parts = SplitReference(t);
+            // Each place occurs once in the whole map, however the pages spell it.
+            std::string key = item.path.empty() ? t : item.path + std::string(parts.query);
+            if (!item.path.empty() && parts.hasFragment) key += "#" + std::string(parts.fragment);
+            if (!targets_.insert(key).second) continue;
+            item.page = !item.path.empty() && !parts.hasFragment && FileClassOf(item.path) == kClassHtml;
+            item.label = LinkLabel(html, j, *tag, t, [&]() { return item.page ? titleOf(item.path) : std::string(); });
+            Log().Report(kLogStatus, "File: %s Pos: %ld Adding %s - %s", name.c_str(),
+                         static_cast<long>(html.ElementPos(j)), item.label.c_str(), t.c_str());
+            item.target = c_.Rebased(t, path);
             item.level = static_cast<std::uint8_t>(std::min(level + 1, 255));
             items_.push_back(std::move(item));
             items_[parent].children.push_back(items_.size() - 1);
@@ -155,7 +168,7 @@ private:
 
     SitePageContext& c_;
     std::string projectDir_;
-    std::string pageName_;
+    std::string treePictures_;  // from the map's directory to the project directory
     std::vector<MapItem> items_;
     std::unordered_set<std::string> targets_;
     std::unordered_map<std::string, bool> generated_;
@@ -171,7 +184,7 @@ bool siteMapBody(SitePageContext& c) {
         if (!CopyFile(programDir + name, projectDir + name))
             Log().Report(kLogWarning, "File: %s %s", (programDir + name).c_str(), "Unable to copy file");
     }
-    SiteMapper mapper(c, FileNamePart(doc.header().sitePageFile.str()));
+    SiteMapper mapper(c);
     mapper.Run();
     return mapper.Write();
 }

@@ -2,6 +2,7 @@
 
 #include "base/clog.h"
 #include "base/paths.h"
+#include "base/reference_paths.h"
 #include "base/ui_services.h"
 #include "html/chtmldoc.h"
 #include "html/tag_kinds.h"
@@ -96,6 +97,21 @@ void ColourFromText(const std::string& text, std::uint8_t& red, std::uint8_t& gr
     blue = static_cast<std::uint8_t>(v[4] * 16 + v[5]);
 }
 
+SitePageContext::SitePageContext(CDoc& doc, CStatusWin& status, AtomicFile& out, FontTags fonts, std::string pagePath)
+    : doc_(doc),
+      status_(status),
+      out_(out),
+      fonts_(std::move(fonts)),
+      pagePath_(NormalisePath(AbsolutePath(pagePath))),
+      pageDir_(DirectoryPart(pagePath_)),
+      projectDir_(doc.ProjectDirectory()) {}
+
+std::string SitePageContext::LinkTo(const std::string& path) const { return RelativeLink(pageDir_, path); }
+
+std::string SitePageContext::Rebased(const std::string& value, const std::string& documentPath) const {
+    return RebaseReference(value, documentPath, pageDir_, projectDir_);
+}
+
 bool SitePageContext::Write(const std::string& text) {
     if (failed_) return false;
     if (out_.write(text)) return true;
@@ -158,7 +174,7 @@ int RunSitePage(CDoc& doc, const PageViewer& show, const SitePageKind& kind,
             CStatusWin status(ui);
             status.SetTitle(kind.statusTitle);
             status.ShowProgress(!kind.siteMap);
-            SitePageContext context(doc, status, out, fonts);
+            SitePageContext context(doc, status, out, fonts, path);
             const CDocEntry* first = doc.Slot(0);
             const std::string projectName = first ? first->name() : std::string();
             context.Write(Format("<HTML>\r\n\r\n<!-- This document was generated automatically by %s -->\r\n\r\n",

@@ -28,9 +28,17 @@ struct SitePageKind {
 
 class SitePageContext {
 public:
-    SitePageContext(CDoc& doc, CStatusWin& status, AtomicFile& out, FontTags fonts)
-        : doc_(doc), status_(status), out_(out), fonts_(std::move(fonts)) {}
+    SitePageContext(CDoc& doc, CStatusWin& status, AtomicFile& out, FontTags fonts, std::string pagePath);
     CDoc& doc() { return doc_; }
+    // The page being written, and its directory (with its "/"): every link
+    // of the page is written relative to that directory.
+    const std::string& pagePath() const { return pagePath_; }
+    const std::string& pageDirectory() const { return pageDir_; }
+    const std::string& projectDirectory() const { return projectDir_; }
+    // How the page links to the project's file `path`.
+    std::string LinkTo(const std::string& path) const;
+    // How the page writes the link `value` found in the document `documentPath`.
+    std::string Rebased(const std::string& value, const std::string& documentPath) const;
     CStatusWin& status() { return status_; }
     const FontTags& fonts() const { return fonts_; }
     // False (reported once as "Unable to write to file") when a write failed.
@@ -42,6 +50,9 @@ private:
     CStatusWin& status_;
     AtomicFile& out_;
     FontTags fonts_;
+    std::string pagePath_;
+    std::string pageDir_;
+    std::string projectDir_;
     bool failed_ = false;
 };
 

@@ -8,6 +8,7 @@
 
 #include "app/cconfig.h"
 #include "base/clog.h"
+#include "base/paths.h"
 #include "app/coordinator.h"
 #include "base/csndmgr.h"
 #include "app/editor_link.h"
@@ -109,7 +110,8 @@ void DesktopShell::OpenProject(const std::string& tail) {
     if (!config || !project) return;
     if (!tail.empty()) {
         // Failures are reported by the project; the window shows what is there.
-        project->Open(tail);
+        // The recent-projects list keeps the path whole, whatever was typed.
+        project->Open(AbsolutePath(tail));
         if (showProject) showProject();
         return;
     }
@@ -140,10 +142,25 @@ void DesktopShell::CreateCoordinator() {
     if (server_->Start(config->programDirectory())) {
         linkNotifier_ = std::make_unique<QSocketNotifier>(server_->descriptor(), QSocketNotifier::Read);
         QObject::connect(linkNotifier_.get(), &QSocketNotifier::activated, linkNotifier_.get(),
-                         [this] { server_->ServePending(); });
+                         [this] { serveLinkRequests(); });
     }
     loopFilter_ = std::make_unique<MessageLoopFilter>(
         [this](QWidget* active, QEvent* event) { return PreTranslate(active, event); });
+}
+
+void DesktopShell::serveLinkRequests() {
+    // A request that arrives while a long operation pumps the loop waits in
+    // the socket until the operation has ended.
+    if (!ui_.operations().running()) {
+        server_->ServePending();
+        return;
+    }
+    linkNotifier_->setEnabled(false);
+    ui_.operations().WhenIdle([this] {
+        if (!linkNotifier_ || !server_) return;
+        linkNotifier_->setEnabled(true);
+        server_->ServePending();
+    });
 }
 
 void DesktopShell::destroyCoordinator() {
@@ -157,6 +174,12 @@ void DesktopShell::destroyCoordinator() {
     tools_.reset();
 }
 
+std::string DesktopShell::OpenProjectDirectory() const {
+    if (projectDirectory) return projectDirectory();
+    CDoc* project = App().project;
+    return project && project->IsOpen() ? project->ProjectDirectory() : std::string();
+}
+
 void DesktopShell::SetLinkProject(LinkProject* project) {
     linkProject_ = project;
     if (link_) link_->SetProject(project);
@@ -168,6 +191,12 @@ void DesktopShell::CreateWindows() {
         if (make) windows_[static_cast<std::size_t>(tool)] = make();
     }
     ui_.SetOwner(MainWindow());
+    ui_.operations().SetFrames([this] {
+        std::vector<QWidget*> frames;
+        for (const auto& window : windows_)
+            if (window) frames.push_back(window.get());
+        return frames;
+    });
     if (CLogWin* log = Messages()) log->SetClosesProgram(!Window(kToolProjectManager));
     ui_.SetSessionWindows([this] { return std::vector<QWidget*>{Window(kToolFtpSession), Window(kToolTelnetSession)}; });
     ui_.SetMessagesHandler([this](bool forward) {
@@ -195,6 +224,7 @@ int DesktopShell::RunMessageLoop() {
 }
 
 void DesktopShell::DestroyWindows() {
+    ui_.operations().SetFrames({});
     for (int tool : kDestroyOrder) windows_[static_cast<std::size_t>(tool)].reset();
     destroyCoordinator();
     ui_.SetMessagesHandler({});
@@ -207,6 +237,8 @@ bool DesktopShell::PreTranslate(QWidget* active, QEvent* event) {
     if (!active) return false;
     for (int tool = 0; tool < kWindows; ++tool) {
         if (Window(tool) != active) continue;
+        // A disabled frame takes no keys: a long operation is running.
+        if (!active->isEnabled()) return true;
         auto* frame = dynamic_cast<PreTranslating*>(active);
         return frame ? frame->PreTranslate(event) : false;
     }
@@ -259,10 +291,7 @@ LifecycleHooks DesktopLifecycleHooks(DesktopShell& shell) {
     hooks.createWindows = [&shell] { shell.CreateWindows(); };
     hooks.firstRunBrowserDialog = [&shell] { shell.FirstRunBrowserDialog(); };
     hooks.startupChangeCheck = [&shell] { shell.StartupChangeCheck(); };
-    hooks.projectDirectory = [&shell] {
-        if (shell.projectDirectory) return shell.projectDirectory();
-        return App().project ? App().project->ProjectDirectory() : std::string();
-    };
+    hooks.projectDirectory = [&shell] { return shell.OpenProjectDirectory(); };
     hooks.runMessageLoop = [&shell] { return shell.RunMessageLoop(); };
     hooks.destroyWindows = [&shell] { shell.DestroyWindows(); };
     return hooks;
@@ -282,8 +311,7 @@ void InstallDesktopServices(DesktopShell& shell) {
     ShellActions& actions = Shell();
     actions.showAbout = [] {
         // The About event's sound, then the splash until it is clicked.
-        if (App().config && App().sound && !App().config->values().soundsOff)
-            App().sound->Play(App().config->values().sounds[kSoundAbout].file.str());
+        if (App().sound) App().sound->PlayEvent(kSoundAbout);
         ShowAbout();
     };
     actions.windowsCommand = [](int command) {

@@ -106,12 +106,17 @@ public:
     // The splash's clock (tests drive it).
     std::function<std::time_t()> splashClock;
 
+    // The open project's directory: projectDirectory when set, else the
+    // registry's project while one is open; "" without a project.
+    std::string OpenProjectDirectory() const;
+
     ToolLauncher* tools() const { return tools_.get(); }
     CEditorLink* link() const { return link_.get(); }
     EditorLinkServer* linkServer() const { return server_.get(); }
 
 private:
     void destroyCoordinator();
+    void serveLinkRequests();
 
     QtUiServices& ui_;
     std::array<Factory, kWindows> factories_;

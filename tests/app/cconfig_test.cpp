@@ -8,6 +8,7 @@
 
 using namespace sl;
 using sl::test::ReadWholeFile;
+using sl::test::WriteWholeFile;
 using sl::test::Sandbox;
 
 namespace {
@@ -162,4 +163,64 @@ TEST(CConfig, LayoutUsedOnlyWithPositiveSize) {
     EXPECT_TRUE(c.GetLayout(1, l));
     EXPECT_EQ(l.width, 480);
     EXPECT_FALSE(c.GetLayout(9, l));
+}
+
+TEST(CConfig, TheDeepCheckSettingIsAKeyOfItsOwnWrittenOnlyWhenOn) {
+    Sandbox box;
+    { CConfig first(box.dir()); }
+    const std::string plainBytes = ReadWholeFile(box.path("siteloom.cfg"));
+    for (const Rec& r : parseStore(plainBytes)) EXPECT_NE(r.key, "042");
+    {
+        CConfig c(box.dir());
+        EXPECT_EQ(c.values().deepCheck, 0);
+        c.values().deepCheck = 1;
+    }
+    // The same keys with the same bytes, then "042" holding 1.
+    const std::string deepBytes = ReadWholeFile(box.path("siteloom.cfg"));
+    ASSERT_EQ(deepBytes.substr(0, plainBytes.size()), plainBytes);
+    const std::vector<Rec> deep = parseStore(deepBytes);
+    ASSERT_FALSE(deep.empty());
+    EXPECT_EQ(deep.back().key, "042");
+    ASSERT_EQ(deep.back().value.size(), 2u);
+    EXPECT_EQ(u16(deep.back().value, 0), 1);
+    {
+        CConfig again(box.dir());
+        EXPECT_EQ(again.values().deepCheck, 1);
+        again.values().deepCheck = 0;
+    }
+    // Off again: the file is as a file from before the key.
+    EXPECT_EQ(ReadWholeFile(box.path("siteloom.cfg")), plainBytes);
+    EXPECT_EQ(CConfig(box.dir()).values().deepCheck, 0);
+}
+
+// A configuration with a value other than the default in nearly every key,
+// as the program has always written it.
+TEST(CConfig, AFileOfOwnSettingsIsReadWholeAndWrittenBackByteForByte) {
+    Sandbox box;
+    const std::string fixture = ReadWholeFile(std::string(SITELOOM_FIXTURES) + "/config/siteloom.cfg");
+    ASSERT_FALSE(fixture.empty());
+    box.write("siteloom.cfg", fixture);
+    {
+        CConfig c(box.dir());
+        const ConfigValues& v = c.values();
+        EXPECT_FALSE(c.firstRun());
+        EXPECT_EQ(v.keptDirectory.str(), "/home/ann/sites/");
+        EXPECT_EQ(v.saveAsDirectory.str(), "/home/ann/saved/");
+        EXPECT_EQ(v.textColour, 0x00102030u);
+        EXPECT_EQ(v.highlightColour, 0x00FF00FFu);
+        EXPECT_EQ(v.messageLevel, 3);
+        EXPECT_EQ(v.resSplitter, -5);
+        EXPECT_EQ(v.fileDialogOptions, 0x1234);
+        EXPECT_EQ(v.listFont.face.str(), "DejaVu Sans");
+        EXPECT_EQ(v.listFont.weight, 700);
+        EXPECT_EQ(v.reserved[135], 135);
+        EXPECT_EQ(v.uploadDefaults.filePerm, 600);
+        EXPECT_EQ(v.soundsOff, 1);
+        EXPECT_EQ(v.sounds[kSoundError].file.str(), "/home/ann/sounds/s6.wav");
+        EXPECT_EQ(c.recent(1), "/home/ann/projects/Club Site.prj");
+        EXPECT_EQ(v.currentFtp, 1);
+        ASSERT_EQ(v.ftpSetups.size(), 2u);
+        EXPECT_EQ(v.ftpSetups[1].name.str(), "Ann's host");
+    }
+    EXPECT_EQ(ReadWholeFile(box.path("siteloom.cfg")), fixture);
 }

@@ -34,6 +34,7 @@ TEST(BrowserUrl, LocalPathsBecomeFileUrlsAndUrlsPassUnchanged) {
     } cases[] = {
         {"/home/a/site/index.htm", "file:///home/a/site/index.htm"},
         {"/home/a/my site/#1.htm", "file:///home/a/my%20site/%231.htm"},
+        {"/home/a/Site/./Pics/../Index.HTM", "file:///home/a/Site/Index.HTM"},  // normalised, case kept
         {"mailto:someone@example.com", "mailto:someone@example.com"},
         {"news:comp.lang", "news:comp.lang"},
         {"http://127.0.0.1/x?y=1", "http://127.0.0.1/x?y=1"},

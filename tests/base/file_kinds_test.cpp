@@ -3,6 +3,9 @@
 #include "support/sandbox.h"
 
 #include <gtest/gtest.h>
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace sl;
 
@@ -91,4 +94,34 @@ TEST(FileKinds, CopyFileCopiesBytesAndFailsOnMissingSource) {
     EXPECT_EQ(test::ReadWholeFile(box.path("b.bin")), data);
     EXPECT_FALSE(CopyFile(box.path("missing"), box.path("c.bin")));
     EXPECT_FALSE(CopyFile(src, box.path("no/such/dir/c.bin")));
+}
+
+TEST(FileKinds, CopyFileNeverDestroysWhatIsInTheWay) {
+    sl::test::Sandbox box;
+    const std::string page = box.write("site/page.htm", std::string(20000, 'p'));
+    ASSERT_EQ(::symlink("site", box.path("linked").c_str()), 0);
+    ASSERT_EQ(::mkfifo(box.path("pipe").c_str(), 0600), 0);
+    ASSERT_EQ(::mkdir(box.path("folder").c_str(), 0700), 0);
+    // Onto itself, by any name: refused, the file keeps every byte.
+    for (const std::string& same : std::vector<std::string>{page, box.path("linked/page.htm"), box.path("site/../site/page.htm")}) {
+        EXPECT_FALSE(CopyFile(page, same)) << same;
+        EXPECT_EQ(sl::test::ReadWholeFile(page), std::string(20000, 'p')) << same;
+    }
+    // Onto what is no regular file: refused, left as it is.
+    EXPECT_FALSE(CopyFile(page, box.path("pipe")));
+    EXPECT_FALSE(CopyFile(page, box.path("folder")));
+    struct stat st {};
+    ASSERT_EQ(::stat(box.path("pipe").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    // Over an older copy: replaced whole, no work file left beside it.
+    box.write("copy.htm", std::string(30000, 'o'));
+    EXPECT_TRUE(CopyFile(page, box.path("copy.htm")));
+    EXPECT_EQ(sl::test::ReadWholeFile(box.path("copy.htm")), std::string(20000, 'p'));
+    int entries = 0;
+    if (DIR* d = ::opendir(box.dir().c_str())) {
+        while (dirent* e = ::readdir(d))
+            if (std::string(e->d_name).rfind("copy.htm", 0) == 0) ++entries;
+        ::closedir(d);
+    }
+    EXPECT_EQ(entries, 1);
 }

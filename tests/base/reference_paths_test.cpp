@@ -72,3 +72,44 @@ TEST(ReferencePaths, RelativeLinks) {
     };
     for (const Case& c : cases) EXPECT_EQ(RelativeLink(c.from, c.to), c.link) << c.from << " -> " << c.to;
 }
+
+TEST(ReferencePaths, LinksRebasedForAnotherPage) {
+    struct Case {
+        const char *value, *document, *pageDir, *link;
+    } cases[] = {
+        // Beside the page: as written, also names that the page would spell otherwise.
+        {"a.htm", "/site/index.htm", "/site/", "a.htm"},
+        {"./a.htm#x", "/site/index.htm", "/site/", "./a.htm#x"},
+        {"#top", "/site/index.htm", "/site/", "index.htm#top"},
+        {"/pics/a.gif", "/site/index.htm", "/site/", "pics/a.gif"},
+        // From a sub-folder.
+        {"c.htm", "/site/sub/index.html", "/site/", "sub/c.htm"},
+        {"../../index.html#top", "/site/sub/deep/d.htm", "/site/", "index.html#top"},
+        {"../c.htm", "/site/sub/deep/d.htm", "/site/", "sub/c.htm"},
+        {"#c-top", "/site/sub/c.htm", "/site/", "sub/c.htm#c-top"},
+        {"?q=1", "/site/sub/c.htm", "/site/", "sub/c.htm?q=1"},
+        {"deep/", "/site/sub/c.htm", "/site/", "sub/deep/"},
+        {"../", "/site/sub/c.htm", "/site/", "./"},
+        {"/sub/../a.htm", "/site/docs/g.html", "/site/", "a.htm"},
+        // To a page in a sub-folder.
+        {"a.htm", "/site/index.htm", "/site/maps/", "../a.htm"},
+        // Addresses stay as they are.
+        {"http://example.com/x", "/site/sub/c.htm", "/site/", "http://example.com/x"},
+        {"mailto:me@example.com", "/site/sub/c.htm", "/site/", "mailto:me@example.com"},
+        {"//cdn.example.com/a.js", "/site/sub/c.htm", "/site/", "//cdn.example.com/a.js"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RebaseReference(c.value, c.document, c.pageDir, "/site/"), c.link) << c.value << " in " << c.document;
+}
+
+TEST(ReferencePaths, PercentDecoding) {
+    struct Case {
+        const char *value, *decoded;
+    } cases[] = {
+        {"read%20me.html", "read me.html"}, {"%C3%A9t%c3%a9.htm", "\xC3\xA9t\xC3\xA9.htm"},
+        {"100%.htm", "100%.htm"},           {"a%2", "a%2"},
+        {"%zz%41", "%zzA"},                 {"%", "%"},
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(PercentDecoded(c.value), c.decoded) << c.value;
+}

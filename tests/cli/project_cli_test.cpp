@@ -93,4 +93,22 @@ TEST(ProjectCli, ImageAndThumb) {
     r = cli(box, "thumb pic.jpg --box 62");
     EXPECT_TRUE(has(r.out, "thumbnail made, 62 x 31 for box 62")) << r.out;
     EXPECT_TRUE(sl::FileExists(box.path("korbinet.thm")));
+    // The cache record names the picture by its whole path, though it was typed relative.
+    EXPECT_TRUE(has(sl::test::ReadWholeFile(box.path("korbinet.thm")), box.path("pic.jpg")));
+}
+
+TEST(ProjectCli, RelativeProjectPathsAreRememberedWhole) {
+    Sandbox box;
+    ASSERT_EQ(cli(box, "new site --name Site").status, 0);
+    ASSERT_EQ(cli(box, "info site.prj").status, 0);
+    const Result config = cli(box, "config");
+    std::vector<std::string> recent;
+    std::size_t at = 0;
+    while ((at = config.out.find("recent project", at)) != std::string::npos) {
+        const std::size_t end = config.out.find('\n', at);
+        recent.push_back(config.out.substr(at, end - at));
+        at = end;
+    }
+    ASSERT_EQ(recent.size(), 1u) << config.out;
+    EXPECT_TRUE(has(recent[0], box.path("site.prj"))) << recent[0];
 }

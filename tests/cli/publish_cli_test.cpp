@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <sys/wait.h>
 
 using namespace sl;
@@ -44,7 +45,7 @@ CliRun cli(const Sandbox& box, const std::string& args) {
 bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 // A project "site/site.prj" with a page, a picture and a home page.
-void makeProject(const Sandbox& box) {
+void makeProject(const Sandbox& box, bool stopOnTransferError = true) {
     CConfig config(box.dir());
     CLog log(kProductName, box.path("setup.log"));
     InstallLog(&log);
@@ -65,6 +66,7 @@ void makeProject(const Sandbox& box) {
         t.ftp.user = "webmaster";
         t.ftp.password = "s3cret";
         t.ftp.timeout = 10;
+        t.upload.stopOnTransferError = stopOnTransferError ? 1 : 0;
         doc.NewProject(s);
         for (const char* name : {"index.htm", "logo.png"}) {
             CDocEntry e;
@@ -127,6 +129,30 @@ TEST(PublishCli, UploadListPublishPreviewAndTheRecord) {
     EXPECT_TRUE(has(preview.out, box.path("site/preview/index.htm")));
     EXPECT_TRUE(FileExists(box.path("site/preview/logo.png")));
     EXPECT_EQ(cli(box, "upload site/site.prj --target 3").status, 2);
+}
+
+// A file the server refuses fails the upload: exit 1 when the target goes on
+// after transfer errors (the other file is sent), exit 2 when it stops; the
+// failed file is not recorded, so the next run sends it.
+TEST(PublishCli, AFailedFileFailsTheUpload) {
+    for (bool stop : {false, true}) {
+        SCOPED_TRACE(stop);
+        Sandbox box;
+        makeProject(box, stop);
+        MakeDirectories(box.path("server/www/index.htm/"));  // STOR of that name fails
+        PeerProcess ftp({"/usr/bin/python3", PeerPath("ftp_server.py"), box.path("server/"), "webmaster", "s3cret"});
+        ASSERT_TRUE(ftp.started());
+        const std::string ports = " --port " + std::to_string(ftp.port()) + " --data-port 0";
+        CliRun up = cli(box, "--yes upload site/site.prj" + ports);
+        EXPECT_EQ(up.status, stop ? 2 : 1) << up.err;
+        EXPECT_TRUE(has(up.err, "1 of 2 files could not be sent")) << up.err;
+        EXPECT_EQ(FileExists(box.path("server/www/logo.png")), !stop);
+        EXPECT_FALSE(has(ReadWholeFile(box.path("site/korbinet.upl")), "index.htm"));
+        std::filesystem::remove(box.path("server/www/index.htm"));
+        CliRun again = cli(box, "--yes upload site/site.prj" + ports);
+        EXPECT_EQ(again.status, 0) << again.err;
+        EXPECT_TRUE(FileExists(box.path("server/www/index.htm")));
+    }
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <sys/wait.h>
 #include <utime.h>
 
@@ -71,7 +72,7 @@ TEST(SiteCli, ImportCheckPagesSearchExportClean) {
     EXPECT_EQ(listed.status, 0);
     EXPECT_TRUE(has(listed.out, "notes.txt"));
     EXPECT_TRUE(sl::FileExists(box.path("site/notes.txt")));
-    Result cleaned = cli(box, "clean site/site.prj --backup");
+    Result cleaned = cli(box, "--yes clean site/site.prj --backup");
     EXPECT_EQ(cleaned.status, 0) << cleaned.out;
     EXPECT_FALSE(sl::FileExists(box.path("site/notes.txt")));
     EXPECT_TRUE(sl::FileExists(box.path("site/cleaned/notes.txt")));
@@ -177,3 +178,22 @@ TEST(SiteCli, EntriesWhoseNamesDoNotFitAreLeftOut) {
 }
 
 }  // namespace
+
+TEST(SiteCli, DeepCheckOfASiteInFolders) {
+    Sandbox box;
+    std::filesystem::copy(std::string(SITELOOM_FIXTURES) + "/sites/tree", box.path("site"),
+                          std::filesystem::copy_options::recursive);
+    Result made = cli(box, "import-dir site --project site/site.prj --name Tree --remote-dir /www");
+    ASSERT_EQ(made.status, 0) << made.out;
+    // The pages of the folders, whether or not the import reached them.
+    EXPECT_NE(cli(box, "add site/site.prj site/sub/c.htm site/sub/deep/d.htm site/docs/guide.html").status, 2);
+    Result plain = cli(box, "check site/site.prj");
+    EXPECT_EQ(plain.status, 1) << plain.out;
+    EXPECT_FALSE(has(plain.out, "Missing anchor")) << plain.out;
+    Result deep = cli(box, "check site/site.prj --deep");
+    EXPECT_EQ(deep.status, 1) << deep.out;
+    EXPECT_TRUE(has(deep.out, "Missing anchor \"" + box.dir() + "site/sub/c.htm#lost\" in HREF parameter in <A> tag in d.htm"))
+        << deep.out;
+    EXPECT_TRUE(has(deep.out, "Missing file \"" + box.dir() + "site/pics/none.gif\"")) << deep.out;
+    EXPECT_EQ(cli(box, "check site/site.prj --deeper").status, 2);
+}

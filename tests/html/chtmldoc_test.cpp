@@ -119,7 +119,10 @@ TEST(HtmlReader, FirstTagRule) {
         {"CR LF before the HTML tag", "\r\n<HTML></HTML>", "page.htm", true, 0, 0},
         {"text first", "Hello <HTML>", "page.htm", false, 1, 0},
         {"another tag first", "<P>text", "Page.HTM", false, 1, 0},
-        {"not a .htm name", "<BODY>", "page.sht", false, 8, 0},
+        {"an .html page", "<BODY>", "Index.html", false, 1, 0},
+        {"an .sht page", "<BODY>", "page.sht", false, 1, 0},
+        {"not a page name", "<BODY>", "page.txt", false, 8, 0},
+        {"a page name in the folder only", "<BODY>", "old.htm/notes.txt", false, 8, 0},
         {"plain text file", "\n\nplain notes\n", "notes.txt", false, 8, 2},
         {"comment first", "<!-- x --><p>", "page.htm", true, 0, 0},
         {"lower-case html", "<html>", "page.htm", true, 0, 0},
@@ -130,7 +133,8 @@ TEST(HtmlReader, FirstTagRule) {
         std::vector<std::string> reports = d.log.texts(c.reportKind ? c.reportKind : 1);
         if (c.reportKind) {
             ASSERT_EQ(reports.size(), 1u) << c.what;
-            EXPECT_EQ(reports[0], "File: " + AsciiLowerCopy(d.path) + " Pos: " + std::to_string(c.position) +
+            // The path as it is on disk, case kept.
+            EXPECT_EQ(reports[0], "File: " + d.path + " Pos: " + std::to_string(c.position) +
                                       " Not an HTML file (doesn't start with <HTML> tag)")
                 << c.what;
             EXPECT_EQ(d.doc->ElementCount(), 0) << c.what;
@@ -198,6 +202,40 @@ TEST(HtmlReader, SingleQuotedValues) {
     std::vector<std::string> values;
     for (const CRef& r : *refs) values.push_back(r.value);
     EXPECT_EQ(values, (std::vector<std::string>{"#top", "a b.gif", "don't.gif", "open"}));
+}
+
+TEST(HtmlReader, AnchorsAreGatheredOnlyWhenAsked) {
+    Sandbox box;
+    const std::string path =
+        box.write("anchors.htm",
+                  "<HTML><A NAME=\"top\">x</A><A HREF=\"#top\">up</A><MAP NAME='nav'><AREA HREF=\"a.htm\"></MAP>"
+                  "<TABLE ID=grid><TR><TD>c</TD></TR></TABLE><H2 ID = 'part two' CLASS=x>Two</H2><P id=p3>t"
+                  "<IMG SRC=\"a.gif\" NAME=\"pic\"><H3 IDX=no>n</H3><A NAME=\"\">empty</A></HTML>");
+    CHtmlDoc plain(path);
+    EXPECT_TRUE(plain.Anchors().empty());
+    CHtmlDoc gathered(path, nullptr, nullptr, AnchorScan::Gather);
+    // An IMG's NAME is no anchor; an empty NAME names nothing.
+    EXPECT_EQ(gathered.Anchors(), (std::vector<std::string>{"top", "nav", "grid", "part two", "p3"}));
+    // The elements are the same either way.
+    EXPECT_EQ(gathered.ElementCount(), plain.ElementCount());
+    EXPECT_EQ(gathered.References()->Count(), plain.References()->Count());
+}
+
+TEST(HtmlReader, NotingAnchorsKeepsTheElementsOfCutOffPages) {
+    // Pages that end inside a tag without a tag class, where the anchors
+    // are read from the rest of the tag.
+    for (const char* text : {"<HTML><DIV ID=", "<HTML><DIV ID='x", "<HTML><FOO id=\"\"><DIV ID=<H3 id='cut",
+                             "<HTML><P>t<DIV CLASS=a ID=b", "<HTML><DIV ID=a>", "<HTML><DIV !ID=a>x"}) {
+        Sandbox box;
+        const std::string path = box.write("cut.htm", text);
+        CHtmlDoc plain(path);
+        CHtmlDoc gathered(path, nullptr, nullptr, AnchorScan::Gather);
+        ASSERT_EQ(gathered.ElementCount(), plain.ElementCount()) << text;
+        for (std::int32_t i = 0; i < plain.ElementCount(); ++i) {
+            EXPECT_EQ(gathered.ElementKind(i), plain.ElementKind(i)) << text << " " << i;
+            EXPECT_EQ(gathered.ElementPos(i), plain.ElementPos(i)) << text << " " << i;
+        }
+    }
 }
 
 TEST(HtmlReader, TextRunsDropLineBreaksAndStopAtAngleBrackets) {

@@ -41,8 +41,8 @@ TEST(HtmlCommands, HtmlListsElementsAndReferences) {
     box.write("site/notes.htm", "plain text, no tags\n");
     Result bad = cli(box, "html '" + box.path("site/notes.htm") + "'");
     EXPECT_EQ(bad.status, 1);
-    Result log = cli(box, "log --level 3");
-    EXPECT_NE(log.out.find("Not an HTML file (doesn't start with <HTML> tag)"), std::string::npos) << log.out;
+    // Reading leaves the log alone: the reason is printed at once.
+    EXPECT_NE(bad.out.find("Not an HTML file (doesn't start with <HTML> tag)"), std::string::npos) << bad.out;
     EXPECT_EQ(cli(box, "html").status, 2);
 }
 
@@ -54,7 +54,9 @@ TEST(HtmlCommands, ExpandAndGrep) {
     Result r = cli(box, "expand '" + page + "' '" + out + "'");
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(ReadWholeFile(out), "<HTML>INCLUDED title TITLE");
-    EXPECT_EQ(cli(box, "expand '" + page + "' '" + out + "' --project /nonexistent-siteloom/").status, 1);
+    // An include that cannot be read fails the expansion: nothing is written.
+    EXPECT_EQ(cli(box, "expand '" + page + "' '" + out + "' --project /nonexistent-siteloom/").status, 2);
+    EXPECT_EQ(ReadWholeFile(out), "<HTML>INCLUDED title TITLE");
 
     Result g = cli(box, "grep '" + page + "' title");
     EXPECT_EQ(g.status, 0);

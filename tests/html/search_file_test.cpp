@@ -54,6 +54,23 @@ TEST(SearchInFile, ReportsTheCurrentLine) {
     EXPECT_EQ(lines[1], "second line find\r");
     EXPECT_EQ(lines[2], big.substr(0, 1024));
 
+    // LF-ended, CR-ended and mixed files show the hit's own line too.
+    struct Case {
+        const char* what;
+        std::string contents;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"LF", "one\ntwo find\n\nthree find\n", {"two find", "three find"}},
+        {"CR", "one\rtwo find\rthree find", {"two find\r", "three find"}},
+        {"mixed", "find one\r\ntwo\nthree find\n\r\nfour find", {"find one\r", "three find", "four find"}},
+        {"LF after a long line", big + "\nfind", {"find"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> got;
+        positions(c.contents, "find", false, &got);
+        EXPECT_EQ(got, c.lines) << c.what;
+    }
+
     Sandbox box;
     CapturedLog log;
     std::string path = box.write("p.htm", "x\r\ny x");

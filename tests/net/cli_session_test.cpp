@@ -108,7 +108,24 @@ TEST(CliSessions, FtpActionsAgainstARealServer) {
     EXPECT_NE(missing.err.find("Delete command failed"), std::string::npos);
     CliRun unsafe = ftp({"get", ".."});
     EXPECT_EQ(unsafe.exit, 2);
-    EXPECT_EQ(ReadWholeFile(box.path("korbinet.log")).find("s3cret"), std::string::npos);
+    // A refused download leaves the local file of that name as it was.
+    box.write("kept.htm", "local copy");
+    CliRun refused = ftp({"get", "nowhere.htm", box.path("kept.htm")});
+    EXPECT_EQ(refused.exit, 2);
+    EXPECT_EQ(ReadWholeFile(box.path("kept.htm")), "local copy");
+    // A line break in a name never reaches the server as a second command.
+    box.write("server/victim.htm", "v");
+    for (const std::string& name : {std::string("x\r\nDELE victim.htm"), std::string("x\nDELE victim.htm")}) {
+        CliRun injected = ftp({"rm", name});
+        EXPECT_EQ(injected.exit, 2);
+        EXPECT_NE(injected.err.find("line break"), std::string::npos) << injected.err;
+        EXPECT_TRUE(FileExists(root + "victim.htm"));
+    }
+    const std::string logText = ReadWholeFile(box.path("korbinet.log"));
+    EXPECT_EQ(logText.find("s3cret"), std::string::npos);
+    struct stat logStat {};
+    ASSERT_EQ(::stat(box.path("korbinet.log").c_str(), &logStat), 0);
+    EXPECT_EQ(logStat.st_mode & 0777, 0600u);
 }
 
 TEST(CliSessions, TelnetSetupRunsItsScript) {

@@ -244,7 +244,7 @@ TEST_F(NetTest, ServerThatNeverConnectsWaitsUntilCancel) {
     EXPECT_EQ(host.listeningSocket(), -1);
 }
 
-TEST_F(NetTest, ResetDuringReceiveKeepsWhatArrived) {
+TEST_F(NetTest, ResetDuringReceiveIsReportedOnce) {
     ScriptedPeer peer;
     peer.ExpectLine().Send("200 Type set\r\n").ExpectLine().Send("200 PORT ok\r\n").ExpectLine().Send("150 Go\r\n");
     peer.ConnectData().DataSend("first part").Pause(50).DataReset().Send("426 Aborted\r\n");
@@ -253,7 +253,7 @@ TEST_F(NetTest, ResetDuringReceiveKeepsWhatArrived) {
     ConnectTo(host, peer);
     std::string local = box.path("got.bin");
     EXPECT_FALSE(host.ReceiveFile("big.bin", local, kModeBinary));
-    EXPECT_EQ(ReadWholeFile(local), "first part");
+    EXPECT_FALSE(FileExists(local));  // a broken download keeps nothing
     EXPECT_EQ(log.Matching("Socket read error: Connection reset by peer.").size(), 1u);
     EXPECT_TRUE(host.IsConnected());
 }

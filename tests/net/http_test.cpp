@@ -2,6 +2,8 @@
 #include "base/status_win.h"
 #include "net_fixture.h"
 
+#include <chrono>
+
 using namespace sl;
 using namespace sl::test;
 
@@ -34,10 +36,12 @@ TEST_F(NetTest, HttpResponses) {
         Attach(peer);
         CHost host(ui);
         ASSERT_TRUE(host.ConnectHttp("http://127.0.0.1/", peer.port()));
-        std::string local = box.path("a.htm");
+        // A local file of the name is replaced only by a body that arrived whole.
+        std::string local = box.write("dl/a.htm", "old copy");
         CStatusWin status(ui);
         EXPECT_EQ(host.GetFile("/a.htm", local, &status), c.ok) << c.response;
-        EXPECT_EQ(ReadWholeFile(local), c.body) << c.response;
+        EXPECT_EQ(ReadWholeFile(local), c.ok ? c.body : "old copy") << c.response;
+        EXPECT_EQ(FilesIn(box.path("dl/")), std::vector<std::string>{"a.htm"}) << c.response;
         EXPECT_EQ(peer.received, kRequest);
         EXPECT_TRUE(log.Has(c.reported)) << c.reported;
         EXPECT_TRUE(log.Has(c.also)) << c.also;
@@ -51,9 +55,56 @@ TEST_F(NetTest, HttpBodyCutByAResetFails) {
     Attach(peer);
     CHost host(ui);
     ASSERT_TRUE(host.ConnectHttp("127.0.0.1", peer.port()));
-    EXPECT_FALSE(host.GetFile("/a.htm", box.path("a.htm"), nullptr));
-    EXPECT_EQ(ReadWholeFile(box.path("a.htm")), "half");
+    const std::string local = box.write("dl/a.htm", "old copy");
+    EXPECT_FALSE(host.GetFile("/a.htm", local, nullptr));
+    EXPECT_EQ(ReadWholeFile(local), "old copy");  // nothing half-received is kept
+    EXPECT_EQ(FilesIn(box.path("dl/")), std::vector<std::string>{"a.htm"});
     EXPECT_TRUE(log.Matching("received").empty());
+}
+
+// Bodies that must not become the local file: shorter than announced, one
+// that stalls, one over the size limit; and the announced length that ends
+// a body the server does not close.
+TEST_F(NetTest, HttpBodyLengthStallAndLimit) {
+    struct Case {
+        const char* what;
+        std::string response;
+        bool closeAfter;
+        long long limit;
+        bool ok;
+        const char* reported;
+    } cases[] = {
+        {"a body shorter than its Content-Length", "HTTP/1.0 200 OK\r\nContent-Length: 10\r\n\r\nshort", true, 0,
+         false, "The host ended the transfer early"},
+        {"the announced length ends the body", "HTTP/1.0 200 OK\r\ncontent-length:  4 \r\n\r\nwhole", false, 0, true,
+         "File \"/a.htm\" received"},
+        {"a body that stalls without a length", "HTTP/1.0 200 OK\r\n\r\nsome", false, 0, false,
+         "Timed out waiting for data from host"},
+        {"a body over the size limit", "HTTP/1.0 200 OK\r\n\r\n" + std::string(100, 'x'), true, 64, false,
+         "larger than the download size limit"},
+        {"an announced length over the limit", "HTTP/1.0 200 OK\r\nContent-Length: 100\r\n\r\nx", false, 64, false,
+         "larger than the download size limit"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedPeer peer;
+        peer.ExpectLine().ExpectLine().ExpectLine().Send(c.response);
+        if (c.closeAfter) peer.Close();
+        Attach(peer);
+        if (c.limit > 0) SetHttpBodyLimit(c.limit);
+        SetHttpTimeoutSeconds(1);
+        CHost host(ui);
+        ASSERT_TRUE(host.ConnectHttp("127.0.0.1", peer.port()));
+        const std::string local = box.write("dl/a.htm", "old copy");
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(host.GetFile("/a.htm", local, nullptr), c.ok);
+        SetHttpBodyLimit(kDefaultHttpBodyLimit);
+        SetHttpTimeoutSeconds(kDefaultHttpTimeoutSeconds);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+        EXPECT_EQ(ReadWholeFile(local), c.ok ? "whol" : "old copy");
+        EXPECT_EQ(FilesIn(box.path("dl/")), std::vector<std::string>{"a.htm"});
+        EXPECT_FALSE(log.Matching(c.reported).empty()) << c.reported;
+    }
 }
 
 TEST_F(NetTest, HttpHostWithPortFailsTheLookUp) {

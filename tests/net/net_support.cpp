@@ -1,5 +1,9 @@
 #include "net_support.h"
 
+#include <algorithm>
+
+#include <filesystem>
+
 #include <arpa/inet.h>
 #include <cerrno>
 #include <csignal>
@@ -208,6 +212,15 @@ void ScriptedPeer::Pump() {
         stepStarted_ = false;
         readControl();
     }
+}
+
+std::vector<std::string> FilesIn(const std::string& directory) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(directory, ec))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 LogCapture::LogCapture(const Sandbox& box, UiServices& ui) : path(box.path("korbinet.log")) {

@@ -96,6 +96,9 @@ private:
     std::unique_ptr<CLog> log_;
 };
 
+// The names in a directory, sorted (a download's scratch files show here).
+std::vector<std::string> FilesIn(const std::string& directory);
+
 // Pumps until the condition holds or the deadline passes.
 bool PumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit,
                const std::function<void()>& pump = {});

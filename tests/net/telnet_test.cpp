@@ -72,6 +72,24 @@ TEST_F(NetTest, TelnetScriptSteps) {
     }
 }
 
+// The step sent after a wait for a password prompt is the password: the
+// server gets it, the log shows stars; other steps are logged as sent.
+TEST_F(NetTest, TelnetPasswordStepIsMaskedInTheLog) {
+    ScriptedPeer peer;
+    peer.Send("Welcome\r\n").Pause(100).Send("login: ").ExpectLine().Send("Password: ").ExpectLine().Send("$ ");
+    Attach(peer);
+    CHost host(ui);
+    TelnetSetup setup = setupWith({step(0, "login:", false), step(1, "webmaster", true), step(0, "Password:", false),
+                                   step(1, "t0ps3cret", true), step(0, "$", false)});
+    setup.timeout = 2;
+    ASSERT_TRUE(host.ConnectTelnet(setup, true, peer.port()));
+    PumpUntil([&] { return peer.finished(); }, std::chrono::seconds(2), [&] { peer.Pump(); });
+    EXPECT_EQ(peer.received, "webmaster\r\nt0ps3cret\r\n");
+    EXPECT_TRUE(log.Has("8 SEND \"webmaster\""));
+    EXPECT_TRUE(log.Has("8 SEND \"****\""));
+    EXPECT_TRUE(log.Matching("t0ps3cret").empty());
+}
+
 TEST_F(NetTest, TelnetManualLogOnWaitsForTheFirstLine) {
     ScriptedPeer peer;
     peer.Send("\xff\xfd\x1f" "Welcome\r\n");

@@ -2,6 +2,7 @@
 #include "base/paths.h"
 #include "project/cgfx.h"
 #include "project/cthumb.h"
+#include "project/thumb_batch.h"
 #include "project_fixture.h"
 
 #include <gtest/gtest.h>
@@ -108,8 +109,34 @@ TEST(CThumb, LargeAndMediumBoxesHaveSeparateRecords) {
     }
     CThumb other(gif);
     EXPECT_EQ(other.Find(50, 50), 0);
-    // Paths are compared ignoring case.
-    EXPECT_EQ(CThumb(p.box.dir() + "PAL8_300X150.GIF").Find(82, 82), 1);
+    // Paths are compared byte for byte: the name in capitals is another file.
+    EXPECT_EQ(CThumb(p.box.dir() + "PAL8_300X150.GIF").Find(82, 82), 0);
+}
+
+TEST(CThumb, PicturesWhoseNamesDifferInCaseKeepTheirOwnThumbnails) {
+    Pictures p;
+    const std::string upper = p.box.write("A.gif", ReadWholeFile(image("bw1_60x40.gif")));
+    const std::string lower = p.box.write("a.gif", ReadWholeFile(image("pal8_300x150.gif")));
+    ThumbBatch batch(82);
+    batch.Add(lower);
+    ASSERT_EQ(batch.MakeAll(), 1);
+    ThumbBatch after(82);
+    EXPECT_TRUE(after.HasCurrent(lower));
+    EXPECT_FALSE(after.HasCurrent(upper));
+    CThumb missing(upper);
+    EXPECT_EQ(missing.Find(82, 82), 0);
+    ASSERT_EQ(CThumb(upper).Make(82, 82), 1);
+    struct Case {
+        std::string path;
+        int width, height;
+    } cases[] = {{upper, 60, 40}, {lower, 82, 41}};
+    for (const Case& c : cases) {
+        CThumb t(c.path);
+        ASSERT_EQ(t.Find(82, 82), 1) << c.path;
+        ASSERT_EQ(t.Load(true), 1) << c.path;
+        EXPECT_EQ(t.Header().width, c.width) << c.path;
+        EXPECT_EQ(t.Header().height, c.height) << c.path;
+    }
 }
 
 TEST(CThumb, ATouchedImageIsStaleAndTheNewRecordIsFoundFirst) {

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace sl;
 using namespace sl::test;
 
@@ -89,6 +91,15 @@ TEST(Clean, ListsUnusedFilesAndBacksThemUp) {
     w.ui.cleanConfirm = false;
     EXPECT_EQ(CleanProjectDirectory(*w.doc), 0);
     EXPECT_TRUE(FileExists(w.site + "page.htm"));
+}
+
+TEST(Clean, ANameThatDiffersOnlyInCaseIsAnotherFile) {
+    SiteWorld w;
+    addIndex(w);
+    WriteWholeFile(w.site + "LOGO.GIF", ReadWholeFile(w.site + "logo.gif"));
+    const auto candidates = CleanCandidates(*w.doc);
+    EXPECT_NE(std::find(candidates.begin(), candidates.end(), "LOGO.GIF"), candidates.end());
+    EXPECT_EQ(std::find(candidates.begin(), candidates.end(), "logo.gif"), candidates.end());
 }
 
 TEST(Sample, BuiltOnceThenReopened) {

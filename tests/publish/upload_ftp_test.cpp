@@ -93,13 +93,14 @@ TEST_F(UploadTest, TwoTargetsArriveExpandedAndStayUpToDate) {
     EXPECT_EQ(ReadWholeFile(server + "www/index.htm"), "changed on the server");
 }
 
+// A failed transfer is never recorded and fails the run; a target told to
+// go on still sends the files after it, and the next run sends only the
+// failed one again.
 TEST_F(UploadTest, AFailedTransferStopsOnlyWhenTold) {
     struct Case {
         bool stop;
-        bool ok;
         bool lastSent;
-        bool failedRecorded;
-    } cases[] = {{true, false, false, false}, {false, true, true, true}};
+    } cases[] = {{true, false}, {false, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stop);
         StartFtp();
@@ -111,14 +112,23 @@ TEST_F(UploadTest, AFailedTransferStopsOnlyWhenTold) {
         AddFile(0, kKindDocument, "a.htm", "a\n", "/www/a.htm");
         AddFile(0, kKindDocument, "blocked.htm", "b\n", "/www/blocked.htm");
         AddFile(0, kKindDocument, "c.htm", "c\n", "/www/c.htm");
-        EXPECT_EQ(RunAll(), c.ok);
+        CUpload upload(*doc, ui, nullptr);
+        EXPECT_FALSE(RunUpload(upload));
+        EXPECT_EQ(upload.failedFiles(), 1);
+        EXPECT_EQ(upload.wentThrough(), !c.stop);
         EXPECT_TRUE(FileExists(server + "www/a.htm"));
         EXPECT_EQ(FileExists(server + "www/c.htm"), c.lastSent);
         const std::string record = Record();
         EXPECT_NE(record.find(site + "a.htm"), std::string::npos);
-        EXPECT_EQ(record.find(site + "blocked.htm") != std::string::npos, c.failedRecorded);
-        if (c.stop) {
-            EXPECT_TRUE(ui.reloads.back());  // the message window comes forward
+        EXPECT_EQ(record.find(site + "blocked.htm"), std::string::npos);
+        EXPECT_TRUE(ui.reloads.back());  // the message window comes forward
+        EXPECT_TRUE(log.Has("1 1 of 3 files could not be sent; the next upload sends them again."));
+        if (!c.stop) {
+            std::filesystem::remove_all(server + "www/blocked.htm");
+            CUpload again(*doc, ui, nullptr);
+            EXPECT_TRUE(RunUpload(again));
+            EXPECT_EQ(again.filesToSend(), 1);
+            EXPECT_EQ(ReadWholeFile(server + "www/blocked.htm"), "b\n");
         }
         ftp.reset();
         std::remove((site + "korbinet.upl").c_str());
@@ -160,6 +170,25 @@ TEST_F(UploadTest, OneFileScopeSendsThatFileOnly) {
     EXPECT_TRUE(FileExists(server + "www/b.htm"));
     EXPECT_FALSE(FileExists(server + "www/a.htm"));
     EXPECT_EQ(ui.transfer.events.front(), "title:Uploading");
+}
+
+// A name with a comma is recorded like any other, so the next run sends nothing.
+TEST_F(UploadTest, ANameWithACommaIsSentOnce) {
+    StartFtp();
+    MakeDirectories(server + "www/");
+    NewProject(MakeTarget("Live", "/www/"));
+    const std::string comma = AddFile(0, kKindImage, "sale,50%.gif", "GIF89a", "/www/sale,50%.gif");
+    AddFile(0, kKindDocument, "a.htm", "a\n", "/www/a.htm");
+    ASSERT_TRUE(RunAll());
+    EXPECT_EQ(ReadWholeFile(server + "www/sale,50%.gif"), "GIF89a");
+    UploadRecordList back;
+    ASSERT_TRUE(ReadUploadRecordFile(site + "korbinet.upl", back));
+    EXPECT_EQ(back.size(), 2u);
+    EXPECT_NE(back.Find("127.0.0.1", comma, "/www/sale,50%.gif"), nullptr);
+    CUpload second(*doc, ui, nullptr);
+    ASSERT_TRUE(RunUpload(second));
+    EXPECT_EQ(second.filesToSend(), 0);
+    EXPECT_TRUE(log.Has("4 Project is up to date; no files to send."));
 }
 
 TEST_F(UploadTest, TargetWithoutHostStopsTheRun) {

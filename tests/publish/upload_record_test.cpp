@@ -57,12 +57,16 @@ TEST(UploadRecordFile, WritesTheLineFormatAtomically) {
                                          {"ftp.example.org", "/s/a,b.htm", "/www/a,b.htm", 5, true},
                                          {"ftp.example.org", "/s/c\n.htm", "/www/c.htm", 5, true}};
     ASSERT_TRUE(WriteUploadRecordFile(path, records));
-    // Records that cannot be a line are left out rather than written broken.
-    EXPECT_EQ(ReadWholeFile(path), "ftp.example.org,/s/a.htm,/www/a.htm,1000000000,Sun Sep  9 01:46:40 2001\n\r");
+    // A name with a comma is written escaped; a record that cannot be a
+    // line is left out rather than written broken.
+    EXPECT_EQ(ReadWholeFile(path),
+              "ftp.example.org,/s/a.htm,/www/a.htm,1000000000,Sun Sep  9 01:46:40 2001\n\r"
+              "ftp.example.org,/s/a%2Cb.htm,/www/a%2Cb.htm,5,Thu Jan  1 00:00:05 1970\n\r");
     UploadRecordList back;
     ASSERT_TRUE(ReadUploadRecordFile(path, back));
-    ASSERT_EQ(back.size(), 1u);
+    ASSERT_EQ(back.size(), 2u);
     EXPECT_NE(back.Find("FTP.example.org", "/S/A.HTM", "/WWW/a.htm"), nullptr);  // case does not count
+    EXPECT_NE(back.Find("ftp.example.org", "/s/a,b.htm", "/www/a,b.htm"), nullptr);
     // A failed save leaves the old file.
     ::chmod(box.dir().c_str(), 0500);
     if (::access(box.dir().c_str(), W_OK) != 0) {
@@ -72,6 +76,34 @@ TEST(UploadRecordFile, WritesTheLineFormatAtomically) {
     ::chmod(box.dir().c_str(), 0700);
     unsetenv("TZ");
     tzset();
+}
+
+// Names go through a record line and back as they were; only names that
+// need it are escaped, so the lines of plain names are what they always were.
+TEST(UploadRecordFile, NamesWithCommasAndPercentSigns) {
+    struct Case {
+        const char* name;
+        const char* written;
+    } cases[] = {
+        {"/s/plain.htm", "/s/plain.htm"},
+        {"/s/100%.htm", "/s/100%.htm"},
+        {"/s/a,b,,c.htm", "/s/a%2Cb%2C%2Cc.htm"},
+        {"/s/50%,off.htm", "/s/50%25%2Coff.htm"},
+        {"/s/a%2Cb.htm", "/s/a%252Cb.htm"},  // looks escaped: escaped itself
+        {"/s/a%25b.htm", "/s/a%2525b.htm"},
+        {"/s/a%2cb.htm", "/s/a%2cb.htm"},
+        {",", "%2C"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(EscapeRecordField(c.name), c.written) << c.name;
+        EXPECT_EQ(UnescapeRecordField(c.written), c.name) << c.name;
+        UploadRecordList list;
+        ParseUploadRecords(RecordLine({"h", c.name, c.name, 7, false}), list);
+        ASSERT_EQ(list.size(), 1u) << c.name;
+        EXPECT_EQ(list.records()[0].localPath, c.name);
+        EXPECT_EQ(list.records()[0].remotePath, c.name);
+        EXPECT_EQ(list.records()[0].time, 7);
+    }
 }
 
 TEST(UploadNames, ShellWordsAndSendableNames) {

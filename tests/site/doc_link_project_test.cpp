@@ -17,7 +17,8 @@ TEST(DocLinkProject, AnswersForTheOpenProject) {
 
     ASSERT_EQ(link.AddDocument(w.site + "index.htm", 0), 1);
     EXPECT_TRUE(link.HasLiveEntry(w.site + "index.htm"));
-    EXPECT_TRUE(link.HasLiveEntry(AsciiUpperCopy(w.site + "index.htm")));  // case ignored
+    // The same name in other letters is another file on this file system.
+    EXPECT_FALSE(link.HasLiveEntry(w.site + "INDEX.HTM"));
 
     // A file outside the project is copied in only when the policy allows it;
     // one already inside is used where it is.

@@ -372,7 +372,7 @@ TEST(SiteImportWalk, FailedReconnectionEndsTheWalk) {
     EXPECT_NE(w.listed(w.proj + "page.htm", kKindDocument), nullptr);
 }
 
-TEST(SiteImportWalk, UnreachableSiteGivesZeroAndSavesTheEmptyProject) {
+TEST(SiteImportWalk, UnreachableSiteGivesZeroAndWritesNoProject) {
     SiteImport w;
     WebServer server = WebServer::Python(w.www);
     ASSERT_TRUE(server.started());
@@ -382,7 +382,8 @@ TEST(SiteImportWalk, UnreachableSiteGivesZeroAndSavesTheEmptyProject) {
     ASSERT_EQ(w.ui.messages.size(), 1u);
     EXPECT_EQ(w.ui.messages[0].text.rfind("Unable to contact host: ", 0), 0u);
     EXPECT_EQ(w.logged("4 Begin web site import"), 1);
-    EXPECT_TRUE(FileExists(w.proj + "site.prj"));
+    // An empty project saved over the one the import was to replace would lose it.
+    EXPECT_FALSE(FileExists(w.proj + "site.prj"));
     EXPECT_EQ(w.doc->OrderLength(), 1);  // the target alone
 }
 

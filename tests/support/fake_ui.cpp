@@ -69,6 +69,9 @@ std::unique_ptr<TransferWindow> FakeUi::CreateTransferWindow(const std::string& 
     return std::make_unique<FakeTransfer>(transfer, title);
 }
 
-std::unique_ptr<StatusWindow> FakeUi::CreateStatusWindow() { return std::make_unique<FakeStatus>(status); }
+std::unique_ptr<StatusWindow> FakeUi::CreateStatusWindow() {
+    std::unique_ptr<StatusWindow> window = std::make_unique<FakeStatus>(status);
+    return wrapStatusWindow ? wrapStatusWindow(std::move(window)) : std::move(window);
+}
 
 }  // namespace sl::test

@@ -123,6 +123,8 @@ public:
     std::deque<int> mapChoices;  // answers of the MAP choice, in turn; none: cancelled
     std::vector<std::vector<std::string>> mapChoicesOffered;
     std::function<void()> onPump;
+    // Wraps each status window made (a front end's window around it).
+    std::function<std::unique_ptr<StatusWindow>(std::unique_ptr<StatusWindow>)> wrapStatusWindow;
     int pumps = 0;
     std::vector<bool> waitCursor, busySteps, reloads;
     int sessionStateChanges = 0;

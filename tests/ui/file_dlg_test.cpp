@@ -10,8 +10,10 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -324,33 +326,123 @@ TEST(FileDialog, NewFolderAndTheWayUpToTheDriveLevel) {
     SaveScreenshot(&dialog, "file_dlg_desktop");
 }
 
-TEST(FileDialogVolumes, MountTableGivesTheDriveLevel) {
-    Sandbox labels;
-    Sandbox devices;
-    devices.write("sdb1", "");
-    ASSERT_EQ(::symlink(devices.path("sdb1").c_str(), labels.path("USB\\x20STICK").c_str()), 0);
-    const std::string table =
+TEST(FileDialogVolumes, DriveLevelShowsTheMountedVolumes) {
+    // The volumes come from the one reader of platform/mounted_volumes.h.
+    const std::vector<MountedVolume> v = VolumesFromMountTable(
         "/dev/sda1 / ext4 rw 0 0\n"
         "proc /proc proc rw 0 0\n"
         "/dev/sda2 /home/ann ext4 rw 0 0\n"
-        "tmpfs /run tmpfs rw 0 0\n" +
-        devices.path("sdb1") + " /media/ann/USB\\040STICK vfat rw 0 0\n"
+        "tmpfs /run tmpfs rw 0 0\n"
+        "/dev/sdb1 /media/ann/USB\\040STICK vfat rw 0 0\n"
         "/dev/sr0 /mnt/cd iso9660 ro 0 0\n"
         "server:/export /mnt/share nfs4 rw 0 0\n"
-        "/dev/sdc1 /srv/data ext4 rw 0 0\n";
-    std::vector<DriveVolume> v = VolumesFromMountTable(table, "/home/ann", labels.dir());
-    ASSERT_EQ(v.size(), 5u);
-    EXPECT_EQ(v[0].DisplayName(), "/ (Fixed disk)");
-    EXPECT_EQ(v[1].DisplayName(), "/home/ann (Fixed disk)");
-    EXPECT_EQ(v[2].mountPoint, "/media/ann/USB STICK/");
-    EXPECT_EQ(v[2].DisplayName(), "/media/ann/USB STICK (Usb stick)");
-    EXPECT_EQ(v[2].icon, kFileIconRemovable);
-    EXPECT_EQ(v[3].DisplayName(), "/mnt/cd (CD-ROM drive)");
-    EXPECT_EQ(v[4].DisplayName(), "/mnt/share (CD-ROM/Network)");
-    EXPECT_EQ(v[4].icon, kFileIconNetwork);
+        "/dev/sdc1 /srv/data ext4 rw 0 0\n",
+        "/home/ann", [](const std::string& device) { return device == "/dev/sdb1" ? "USB STICK" : ""; });
+    const std::vector<FileEntry> drives = ListDrives(v);
+    std::vector<std::string> names, labels;
+    std::vector<int> icons;
+    for (const FileEntry& e : drives) {
+        EXPECT_EQ(e.kind, FileEntry::kDrive);
+        names.push_back(e.name);
+        labels.push_back(e.label);
+        icons.push_back(e.icon);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"/", "/home/ann/", "/media/ann/USB STICK/", "/mnt/cd/", "/mnt/share/"}));
+    EXPECT_EQ(labels, (std::vector<std::string>{"/ (Fixed disk)", "/home/ann (Fixed disk)",
+                                                "/media/ann/USB STICK (Usb stick)", "/mnt/cd (CD-ROM drive)",
+                                                "/mnt/share (CD-ROM/Network)"}));
+    EXPECT_EQ(icons, (std::vector<int>{kFileIconFixed, kFileIconFixed, kFileIconRemovable, kFileIconCdrom,
+                                       kFileIconNetwork}));
+    EXPECT_EQ(DriveIconOf(VolumeKind::Ram), kFileIconFixed);
+    EXPECT_EQ(DriveIconOf(VolumeKind::Floppy), kFileIconFloppy);
     ASSERT_NE(VolumeOf(v, "/home/ann/site/"), nullptr);
     EXPECT_EQ(VolumeOf(v, "/home/ann/site/")->mountPoint, "/home/ann/");
     EXPECT_EQ(VolumeOf(v, "/srv/data/")->mountPoint, "/");
-    // The home directory is listed even when it is no mount point of its own.
-    EXPECT_EQ(VolumesFromMountTable("/dev/sda1 / ext4 rw 0 0\n", "/home/bob").size(), 2u);
+}
+
+TEST(FileDialog, SeveralFilesChosenInTheListAreAllReturned) {
+    Sandbox dir;
+    for (const char* name : {"a.htm", "b.htm", "c.htm", "d.htm"}) dir.write(name, "<html></html>");
+    FileChooserRequest request;
+    request.title = "Add HTML file";
+    request.directory = dir.dir();
+    request.filter = "HTML files (*.htm)|*.htm|";
+    request.options = kChooseMustExist | kChooseSeveral;
+    const struct {
+        const char* name;
+        std::vector<const char*> clicks;  // the first plain, then with Ctrl
+        bool shiftLast;
+        bool enter;  // Enter in the list instead of a click on the button
+        std::vector<std::string> chosen;
+    } cases[] = {
+        {"two with Ctrl", {"a.htm", "c.htm"}, false, false, {"a.htm", "c.htm"}},
+        {"a range with Shift", {"b.htm", "d.htm"}, true, false, {"b.htm", "c.htm", "d.htm"}},
+        {"one", {"d.htm"}, false, false, {"d.htm"}},
+        {"two with Ctrl, then Enter", {"a.htm", "c.htm"}, false, true, {"a.htm", "c.htm"}},
+        {"a range, then Enter", {"b.htm", "d.htm"}, true, true, {"b.htm", "c.htm", "d.htm"}},
+        {"one, then Enter", {"b.htm"}, false, true, {"b.htm"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString boxText;
+        WhenModal(QStringLiteral("IDD_KBN_FILE_1024"), [&](QWidget* dialog) {
+            auto* list = dialog->findChild<QListWidget*>(QStringLiteral("1000"));
+            for (std::size_t i = 0; i < c.clicks.size(); ++i) {
+                const auto found = list->findItems(QString::fromLatin1(c.clicks[i]), Qt::MatchStartsWith);
+                ASSERT_EQ(found.size(), 1);
+                const Qt::KeyboardModifiers mods = i == 0 ? Qt::NoModifier
+                                                   : (c.shiftLast && i + 1 == c.clicks.size()) ? Qt::ShiftModifier
+                                                                                              : Qt::ControlModifier;
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, mods, list->visualItemRect(found[0]).center());
+            }
+            boxText = nameBox(dialog)->text();
+            if (c.enter) QTest::keyClick(list, Qt::Key_Return);
+            else ClickChild(dialog, QStringLiteral("1"));
+        });
+        FileChooserResult result;
+        ASSERT_TRUE(ChooseWithFileDlg(nullptr, request, result)) << boxText.toStdString();
+        std::vector<std::string> expected;
+        for (const std::string& n : c.chosen) expected.push_back(dir.path(n));
+        EXPECT_EQ(result.paths, expected) << "name box: " << boxText.toStdString();
+    }
+}
+
+TEST(FileDialog, ADirectoryTypedIntoTheNameBoxIsOpened) {
+    Sandbox dir;
+    dir.write("sub/inner.prj", "x");
+    dir.write("sub/deeper/x.prj", "x");
+    const struct {
+        const char* name;
+        unsigned mode;
+        const char* typed;  // relative to the start directory, or "@" for its full path
+        const char* opened;
+    } cases[] = {
+        {"open, relative", kFileDlgOpen | kFileDlgMustExist, "sub", "sub/"},
+        {"save, relative with slash", kFileDlgSave | kFileDlgOverwrite, "sub/", "sub/"},
+        {"save, full path", kFileDlgSave | kFileDlgOverwrite, "@sub/deeper", "sub/deeper/"},
+        {"select, parent", kFileDlgSelect, "sub/deeper/..", "sub/"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CFileDlg dialog(nullptr, dir.dir(), "Project files (*.prj)|*.prj|All files|*.*|", "site.prj", c.mode, 0);
+        dialog.show();
+        std::string typed = c.typed;
+        if (typed[0] == '@') typed = dir.path(typed.substr(1));
+        nameBox(&dialog)->setText(QString::fromStdString(typed));
+        QTest::keyClick(nameBox(&dialog), Qt::Key_Return);
+        EXPECT_TRUE(dialog.isVisible()) << "the dialog stays open";
+        EXPECT_NE(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(nameBox(&dialog)->text(), QStringLiteral("site.prj")) << "the proposed name comes back";
+        const std::vector<std::string> listed = names(dialog);
+        const std::string opened = dir.path(c.opened);
+        const std::string expected = FileNamePart(opened.substr(0, opened.size() - 1)) == "deeper" ? "x.prj" : "inner.prj";
+        EXPECT_EQ(listed, std::vector<std::string>{expected});
+        // A file name then confirms in that directory.
+        if (c.mode & kFileDlgMustExist) nameBox(&dialog)->setText(QString::fromStdString(expected));
+        else nameBox(&dialog)->setText(QStringLiteral("new.prj"));
+        QTest::keyClick(nameBox(&dialog), Qt::Key_Return);
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(dialog.directory(), opened);
+        EXPECT_EQ(dialog.file(), opened + ((c.mode & kFileDlgMustExist) ? expected : std::string("new.prj")));
+    }
 }

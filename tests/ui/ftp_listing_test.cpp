@@ -28,12 +28,21 @@ TEST(FtpListing, Lines) {
         bool root;
         std::vector<std::string> entries;
     } cases[] = {
-        {"a name of two words keeps its last word",
-         {"drwxr-xr-x   2 owner    group        512 Jan 01 12:00 My Pages"}, true, {"2:Pages"}},
-        {"a symbolic link is a directory named after its target's last word",
-         {"lrwxrwxrwx   1 owner    group          9 Jan 01 12:00 www -> public_html"}, true, {"2:public_html"}},
-        {"lines of 44 characters or less are ignored",
-         {"total 12", std::string(44, 'd'), "-rw-r--r-- 1 u g 5 Jan 1 00:00 short.txt"}, false, {"1:"}},
+        {"a Unix line's name is everything after the time, spaces kept",
+         {"-rw-r--r-- 1 u g 12 Jan 01 12:00 my file.txt"}, true, {"3:my file.txt"}},
+        {"a directory of two words keeps both",
+         {"drwxr-xr-x   2 owner    group        512 Jan 01 12:00 My Pages"}, true, {"2:My Pages"}},
+        {"a year in place of the time; a name with several spaces",
+         {"-rw-r--r--   1 owner    group       1234 Dec 24  2019 old  copy of index.htm"}, true,
+         {"3:old  copy of index.htm"}},
+        {"a server that lists no group",
+         {"-rw-r--r--   1 owner       1234 Feb  3 09:15 no group.gif"}, true, {"3:no group.gif"}},
+        {"a symbolic link is a directory under its own name",
+         {"lrwxrwxrwx   1 owner    group          9 Jan 01 12:00 www -> public_html"}, true, {"2:www"}},
+        {"a line of another form keeps its last word",
+         {"01-01-20  12:00PM                 1234 Annual Report.htm"}, true, {"3:Report.htm"}},
+        {"short lines of another form are ignored; a short Unix line is an entry",
+         {"total 12", std::string(44, 'd'), "-rw-r--r-- 1 u g 5 Jan 1 00:00 short.txt"}, false, {"1:", "3:short.txt"}},
         {"a line of 45 characters is an entry", {std::string(40, '-') + " x.gif"}, true, {"3:x.gif"}},
         {"the root has no parent entry; sorted by kind, then name (case-sensitive)",
          {"-rw-r--r--   1 owner    group       1234 Jan 01 12:00 index.htm",
@@ -71,20 +80,33 @@ TEST(FtpListing, LocalDirectory) {
     EXPECT_EQ(shown(ReadLocalDirectory(dir, "*.gif")), (std::vector<std::string>{"1:", "2:Images", "3:logo.gif"}));
 }
 
-TEST(FtpListing, MountedVolumes) {
-    Sandbox box;
-    const std::string home = box.dir().substr(0, box.dir().size() - 1);
-    const std::string mounts =
-        "/dev/sda1 / ext4 rw,relatime 0 0\n"
-        "proc /proc proc rw 0 0\n"
-        "tmpfs " + home + " tmpfs rw 0 0\n"
-        "/dev/sdb1 /elsewhere vfat rw 0 0\n";
-    std::vector<ListEntry> volumes = MountedVolumes(mounts, home);
-    ASSERT_EQ(volumes.size(), 2u);
-    EXPECT_EQ(volumes[0].name, "/");
-    EXPECT_EQ(volumes[0].label, "(/) Fixed disk");
-    EXPECT_EQ(volumes[0].kind, kEntryDrive);
-    EXPECT_EQ(volumes[0].icon, kIconFixed);
-    EXPECT_EQ(volumes[1].name, home + "/");
-    EXPECT_EQ(volumes[1].label, "(" + home + ") RAM drive");
+TEST(FtpListing, DriveLevelShowsTheMountedVolumes) {
+    const std::vector<MountedVolume> volumes{{"/", VolumeKind::Fixed, "ROOT"},
+                                             {"/home/ann/", VolumeKind::Ram, ""},
+                                             {"/media/ann/USB STICK/", VolumeKind::Removable, ""},
+                                             {"/mnt/cd/", VolumeKind::CdRom, ""},
+                                             {"/mnt/share/", VolumeKind::Network, ""},
+                                             {"/mnt/floppy/", VolumeKind::Floppy, ""}};
+    std::vector<ListEntry> entries = VolumeEntries(volumes);
+    ASSERT_EQ(entries.size(), volumes.size());
+    std::vector<std::string> names, labels;
+    std::vector<int> icons;
+    for (const ListEntry& e : entries) {
+        EXPECT_EQ(e.kind, kEntryDrive);
+        names.push_back(e.name);
+        labels.push_back(e.label);
+        icons.push_back(e.icon);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"/", "/home/ann/", "/media/ann/USB STICK/", "/mnt/cd/", "/mnt/share/",
+                                               "/mnt/floppy/"}));
+    // "(mount point) kind": the FTP window names the kind, not the volume label.
+    EXPECT_EQ(labels, (std::vector<std::string>{"(/) Fixed disk", "(/home/ann) RAM drive",
+                                                "(/media/ann/USB STICK) Removable disk", "(/mnt/cd) CD-ROM drive",
+                                                "(/mnt/share) CD-ROM/Network", "(/mnt/floppy) Floppy disk"}));
+    EXPECT_EQ(icons, (std::vector<int>{kIconFixed, kIconFixed, kIconRemovable, kIconCdrom, kIconNetworkDrive,
+                                       kIconFloppy}));
+    // This system's drive level starts at the root.
+    std::vector<ListEntry> current = CurrentVolumes();
+    ASSERT_FALSE(current.empty());
+    EXPECT_EQ(current.front().name, "/");
 }

@@ -10,8 +10,9 @@
 #include "ui/session/dir_list.h"
 #include "ui/session/ftp_dir_list.h"
 #include "ui/session/ftp_view.h"
-#include "ui/session/ftp_win.h"
+#include "ui/session/session_windows.h"
 #include "ui/session/session_dialogs.h"
+#include "screen_check.h"
 #include "ui_support.h"
 
 #include <QAction>
@@ -197,6 +198,7 @@ TEST_F(FtpWindowTest, SessionAgainstARealServer) {
     emit remote()->itemDoubleClicked(remote()->item(0));
     EXPECT_EQ(remote()->directory(), "/");
     SaveScreenshot(window.get(), "ftp_window");
+    EXPECT_EQ(VisibleRowTexts(remote()), (QStringList{"pub", "readme.txt"}));
 
     window->Command(CFTPWin::kDisconnect);
     EXPECT_FALSE(view()->session().IsConnected());
@@ -250,6 +252,40 @@ TEST_F(FtpWindowTest, HostNamesReachTheDiskOnlyAsPlainFileNames) {
     EXPECT_EQ(ReadWholeFile(local.path("safe.txt")), "hello");
     EXPECT_FALSE(FileExists(home.path("outside.txt")));
     EXPECT_FALSE(FileExists(local.dir() + "../outside.txt"));
+}
+
+// A name with spaces is listed and fetched whole; a copy the server refuses
+// leaves the local file of that name as it was.
+TEST_F(FtpWindowTest, CopyFromHostKeepsTheLocalFileUntilTheCopyIsWhole) {
+    ScriptedPeer peer;
+    const std::string line = "-rw-r--r--   1 owner    group        5 Jan 01 00:00 my file.txt\r\n";
+    peer.Send("220 ready\r\n").ExpectLine().Send("331 password\r\n").ExpectLine().Send("230 in\r\n");
+    peer.ExpectLine().Send("250 ok\r\n");                                  // CWD /
+    peer.ExpectLine().Send("200 ok\r\n").ExpectLine().Send("200 ok\r\n");  // TYPE A, PORT
+    peer.ExpectLine().Send("150 listing\r\n").ConnectData().DataSend(line).DataClose().Send("226 done\r\n");
+    peer.ExpectLine().Send("200 ok\r\n").ExpectLine().Send("200 ok\r\n");  // TYPE, PORT
+    peer.ExpectLine().Send("550 not now\r\n");                              // RETR refused
+    peer.ExpectLine().Send("200 ok\r\n").ExpectLine().Send("200 ok\r\n");
+    peer.ExpectLine().Send("150 sending\r\n").ConnectData().DataSend("fresh").DataClose().Send("226 done\r\n");
+    ui.onPump = [&peer] {
+        peer.Pump();
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    };
+    local.write("my file.txt", "local copy");
+    ASSERT_TRUE(localList()->ChangeTo(local.dir()));
+    connect(peer.port());
+    ASSERT_EQ(names(remote()), (std::vector<std::string>{"my file.txt"}));
+
+    select(remote(), "my file.txt");
+    ClickChild(view(), QString::number(CFTPView::kCopyFromHost));
+    EXPECT_EQ(peer.lines.back(), "RETR /my file.txt");
+    EXPECT_EQ(ReadWholeFile(local.path("my file.txt")), "local copy");
+    EXPECT_EQ(FilesIn(local.dir()), std::vector<std::string>{"my file.txt"});
+
+    select(remote(), "my file.txt");
+    ClickChild(view(), QString::number(CFTPView::kCopyFromHost));
+    EXPECT_EQ(ReadWholeFile(local.path("my file.txt")), "fresh");
+    EXPECT_EQ(FilesIn(local.dir()), std::vector<std::string>{"my file.txt"});
 }
 
 TEST_F(FtpWindowTest, LocalPaneAndDriveLevel) {

@@ -11,6 +11,7 @@
 #include "ui/mapedit/map_win.h"
 #include "ui/mapedit/toolbox.h"
 #include "ui/shell.h"
+#include "screen_check.h"
 #include "ui_support.h"
 
 #include <QAbstractSlider>
@@ -214,14 +215,68 @@ TEST_F(MapEditorTest, PolygonsCloseAtTheFirstPointAndEscapeAbandonsThem) {
     EXPECT_EQ(doc().shapes()[0].url, "page.htm");
     EXPECT_TRUE(view()->ready());
 
-    click({200, 200});  // a press and release without movement
+    // Clicks alone make a polygon too: the first starts it, and a click
+    // back at the first point closes it only from the third point on.
+    click({200, 200});
+    EXPECT_EQ(doc().ShapeCount(), 1) << "one point is no shape";
+    EXPECT_EQ(view()->pointsInProgress().size(), 1u);
+    click({300, 200});
+    click({201, 201});  // at the first point with two: no shape, no doubled point
+    EXPECT_EQ(doc().ShapeCount(), 1);
+    EXPECT_EQ(view()->pointsInProgress().size(), 2u);
+    click({300, 280});
+    click({201, 199});
     ASSERT_EQ(doc().ShapeCount(), 2);
-    EXPECT_EQ(points(1), (std::vector<MapPoint>{{200, 200}}));
+    EXPECT_EQ(points(1), (std::vector<MapPoint>{{200, 200}, {300, 200}, {300, 280}}));
 
     acceptUrls = false;  // Cancel in the URL dialog drops the points
-    click({250, 250});
+    click({20, 250});
+    click({60, 250});
+    click({60, 290});
+    click({21, 251});
     EXPECT_EQ(doc().ShapeCount(), 2);
     EXPECT_TRUE(view()->pointsInProgress().empty());
+    EXPECT_TRUE(view()->ready());
+}
+
+TEST_F(MapEditorTest, ThinShapesCanBeSelectedAndDeletedAndARefusedSaveSaysWhy) {
+    open();
+    // Shapes as a map from elsewhere may hold them: a single point, a line.
+    CMapShape dot;
+    dot.kind = SHAPE_POLY;
+    dot.points = {{150, 40}};
+    dot.url = "dot.htm";
+    CMapShape line;
+    line.kind = SHAPE_RECT;
+    line.points = {{20, 200}, {120, 200}};
+    line.url = "line.htm";
+    ASSERT_TRUE(doc().AddShape(dot));
+    ASSERT_TRUE(doc().AddShape(line));
+    doc().SetModified(true);
+    window->Command(CMapView::kPolygon);
+
+    // The save is refused, and a box says why.
+    window->Command(CMapWin::kSave);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_NE(ui.messages[0].text.find("The map was not saved"), std::string::npos);
+    EXPECT_NE(ui.messages[0].text.find("Shape 1: Bad coordinate detected"), std::string::npos) << ui.messages[0].text;
+    EXPECT_TRUE(doc().IsModified());
+    EXPECT_FALSE(FileExists(doc().record().mapPath));
+
+    click({151, 41});
+    EXPECT_EQ(doc().selection(), 0) << "the point is found within 2 pixels";
+    EXPECT_EQ(doc().ShapeCount(), 2) << "and the click started no polygon";
+    QTest::keyClick(view(), Qt::Key_Delete);
+    click({70, 201});
+    EXPECT_EQ(doc().selection(), 0);
+    QTest::keyClick(view(), Qt::Key_Delete);
+    EXPECT_EQ(doc().ShapeCount(), 0);
+
+    ui.messages.clear();
+    window->Command(CMapWin::kSave);
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_TRUE(FileExists(doc().record().mapPath));
+    EXPECT_FALSE(doc().IsModified());
 }
 
 TEST_F(MapEditorTest, OverlappingShapesSelectTheEarlierAndKeysEditTheSelection) {
@@ -490,4 +545,53 @@ TEST_F(MapEditorTest, ShapesAtTheEndsOfTheCoordinateRangeDrawAndMove) {
             EXPECT_EQ(red, 2) << "x " << x << ", edge " << edge;
         }
     }
+}
+
+TEST_F(MapEditorTest, ThePixelUnderThePointerIsStoredAndOutlinesLieOnTheirCoordinates) {
+    open();
+    // Pointer positions between pixels, as scaled screens give them.
+    auto send = [this](QEvent::Type type, QPointF at, Qt::MouseButtons held) {
+        QMouseEvent event(type, at, surface()->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+        QApplication::sendEvent(surface(), &event);
+    };
+    send(QEvent::MouseButtonPress, {100.6, 90.7}, Qt::LeftButton);
+    send(QEvent::MouseMove, {130.5, 120.5}, Qt::LeftButton);
+    send(QEvent::MouseMove, {150.4, 140.9}, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, {150.4, 140.9}, Qt::NoButton);
+    ASSERT_EQ(doc().ShapeCount(), 1);
+    EXPECT_EQ(points(0), (std::vector<MapPoint>{{100, 90}, {150, 140}}));
+    doc().record().mapType = kMapNcsa;
+    window->Command(CMapWin::kSave);
+    EXPECT_NE(ReadWholeFile(doc().record().mapPath).find("100,90 150,140"), std::string::npos)
+        << ReadWholeFile(doc().record().mapPath);
+
+    // Unselected: one white pixel on each edge, the corners' own pixels.
+    doc().SetSelection(-1);
+    surface()->repaint();
+    QImage shot = surface()->grab().toImage();
+    const QColor white(255, 255, 255);
+    const struct {
+        QPoint pixel;
+        bool outline;
+    } unselected[] = {
+        {{100, 90}, true},  {{150, 140}, true}, {{125, 90}, true},  {{125, 140}, true}, {{100, 115}, true},
+        {{150, 115}, true}, {{99, 115}, false}, {{151, 115}, false}, {{125, 89}, false}, {{125, 141}, false},
+        {{101, 115}, false},
+    };
+    for (const auto& c : unselected)
+        EXPECT_EQ(shot.pixelColor(c.pixel) == white, c.outline) << c.pixel.x() << "," << c.pixel.y();
+
+    // Selected: two pixels wide, inward from the coordinates.
+    config->values().highlightColour = 0x000000FF;  // red
+    doc().SetSelection(0);
+    surface()->repaint();
+    shot = surface()->grab().toImage();
+    const QColor red(255, 0, 0);
+    EXPECT_EQ(PixelsOf(shot, QRect(125, 85, 1, 10), red), 2);
+    EXPECT_EQ(shot.pixelColor(125, 90), red);
+    EXPECT_EQ(shot.pixelColor(125, 91), red);
+    EXPECT_EQ(shot.pixelColor(150, 115), red);
+    EXPECT_EQ(shot.pixelColor(149, 115), red);
+    EXPECT_NE(shot.pixelColor(151, 115), red);
+    EXPECT_NE(shot.pixelColor(99, 115), red);
 }

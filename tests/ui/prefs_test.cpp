@@ -8,6 +8,7 @@
 #include "ui/prefs/tools_page.h"
 #include "ui/prefs/upload_page.h"
 #include "support/sandbox.h"
+#include "screen_check.h"
 #include "ui_support.h"
 
 #include <QAbstractButton>
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -138,6 +140,9 @@ TEST(Preferences, DeletingAToolThenCancellingLeavesTheTable) {
         page->SelectTool(static_cast<int>(before.size()) - 1);
         EXPECT_TRUE(child(page, 102)->isEnabled());
         SaveScreenshot(page, "prefs_tools");
+        const QStringList rows = VisibleRowTexts(page->findChild<QListWidget*>(QStringLiteral("100")));
+        EXPECT_TRUE(rows.contains(QStringLiteral("Zed viewer"))) << rows.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(rows.count(QStringLiteral("Project manager")), 1);
         WhenModal(QStringLiteral("QUESTION_YESNO"), [&](QWidget* box) {
             question = box->windowTitle().toStdString() + ": " + static_cast<QMessageBox*>(box)->text().toStdString();
             click(box, 6);
@@ -309,4 +314,54 @@ TEST(Preferences, AudioPlayFollowsThePathBox) {
     click(&page, 1);
     EXPECT_EQ(v.soundsOff, 0);
     EXPECT_EQ(v.sounds[3].file.str(), "/sounds/exit.wav");
+}
+
+TEST(Preferences, TheDeepCheckBoxIsSavedOnlyWithTheNavigatorsOk) {
+    for (const bool keep : {true, false}) {
+        PrefsFixture f;
+        CPreferencesDlg dialog(nullptr, f.config, {[](QWidget*) {}, [] {}});
+        dialog.show();
+        bool shownOff = false;
+        WhenModal(QStringLiteral("IDD_THUMBS"), [&](QWidget* page) {
+            auto* box = page->findChild<QAbstractButton*>(QStringLiteral("112"));
+            ASSERT_NE(box, nullptr);
+            shownOff = !box->isChecked();
+            box->click();
+            click(page, 1);
+        });
+        dialog.Command(101);
+        EXPECT_TRUE(shownOff);  // off until asked for
+        EXPECT_EQ(dialog.copy().deepCheck, 1);
+        dialog.Command(keep ? 1 : 2);
+        EXPECT_EQ(f.config.values().deepCheck, keep ? 1 : 0);
+        EXPECT_EQ(CConfig(f.dir.dir()).values().deepCheck, keep ? 1 : 0);
+    }
+}
+
+TEST(Preferences, ClickingToolRowsKeepsEveryRowsName) {
+    PrefsFixture f;
+    std::vector<ToolRecord> tools = f.config.values().tools;
+    CToolsPage page(nullptr, tools);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    auto* list = page.findChild<QListWidget*>(QStringLiteral("100"));
+    const QStringList names = VisibleRowTexts(list);
+    ASSERT_EQ(names.size(), static_cast<int>(tools.size()));
+    auto clickRow = [&](int row) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+    };
+    for (int row : {3, 7, 0, 5, 8, 1}) {
+        clickRow(row);
+        EXPECT_EQ(list->currentRow(), row);
+        EXPECT_EQ(VisibleRowTexts(list), names) << "after clicking row " << row;
+        EXPECT_EQ(edit(&page, 103)->text(), names[row]);
+    }
+    // An edited name goes to its own row when another row is clicked.
+    clickRow(8);
+    edit(&page, 103)->setText(QStringLiteral("Renamed tool"));
+    clickRow(2);
+    QStringList expected = names;
+    expected[8] = QStringLiteral("Renamed tool");
+    EXPECT_EQ(VisibleRowTexts(list), expected);
+    EXPECT_EQ(edit(&page, 103)->text(), names[2]);
 }

@@ -23,6 +23,8 @@
 #include <QProcess>
 #include <QScrollBar>
 
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -332,12 +334,16 @@ TEST(EntryDialogs, FilePropertiesDatesStepByTheHour) {
     EXPECT_EQ(edit(&dialog, 109)->text().toStdString(), DateStepText(FullHour(now)));
     EXPECT_EQ(edit(&dialog, 109)->text().size(), 16);
     auto* bar = dialog.findChild<QScrollBar*>(QStringLiteral("108"));
-    bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-    bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    // The arrows as a person clicks them: the upper one goes on, the lower one back.
+    const QPoint up(bar->width() / 2, 2), down(bar->width() / 2, bar->height() - 3);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, up);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, up);
     EXPECT_EQ(dialog.notBefore(), FullHour(now) + 7200);
-    for (int i = 0; i < 5; ++i) bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, down);
+    EXPECT_EQ(dialog.notBefore(), FullHour(now) + 3600);
+    for (int i = 0; i < 5; ++i) QTest::mouseClick(bar, Qt::LeftButton, {}, down);
     EXPECT_EQ(dialog.notBefore(), FullHour(now));  // never before the current hour
-    bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, up);
     SaveScreenshot(&dialog, "entry_file");
     click(&dialog, 1);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);

@@ -57,7 +57,7 @@ ProjWinFixture::ProjWinFixture() : scope(home.dir()) {
     log->SetUi(&ui);
     InstallLog(log.get());
     config = std::make_unique<CConfig>(home.dir());
-    sound = std::make_unique<CSndMgr>(home.dir(), speaker);
+    sound = std::make_unique<CSndMgr>(home.dir(), speaker, config.get());
     tools = std::make_unique<ToolLauncher>(*config, ui, toolWindows);
     MakeDirectories(home.path("records"));
     records = std::make_unique<RecorderRecords>(home.path("records"));

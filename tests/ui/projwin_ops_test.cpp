@@ -10,6 +10,7 @@
 #include "ui/projwin/doc_view.h"
 #include "ui/projwin/fold_view.h"
 #include "ui/projwin/proj_commands.h"
+#include "ui/prefs/project_settings.h"
 #include "ui/projwin/proj_win.h"
 #include "ui/session/log_view.h"
 #include "ui/session/log_win.h"
@@ -100,6 +101,24 @@ TEST_F(ProjWinOpsTest, CheckListsTheWarningsInTheMessageWindow) {
     bool listed = false;
     for (int i = 0; i < messages.view()->count(); ++i)
         listed |= messages.view()->item(i)->text().contains(QStringLiteral("missing.gif"));
+    EXPECT_TRUE(listed);
+}
+
+TEST_F(ProjWinOpsTest, SeveralDocumentsChosenAtOnceAreAllAdded) {
+    openWindow();
+    siteBox.write("one.htm", "<html><head><title>One</title></head><body><img src=\"images/logo.gif\"></body></html>");
+    siteBox.write("two.htm", "<html><head><title>Two</title></head><body></body></html>");
+    siteBox.write("three.htm", "<html><head><title>Three</title></head><body></body></html>");
+    selectFolderRow(positionOf("Main"));
+    ui.chosenFileLists = {{site("one.htm"), site("two.htm"), site("three.htm")}};
+    window->Command(kAddDocuments);
+    ASSERT_EQ(ui.fileRequests.size(), 1u);
+    EXPECT_TRUE(ui.fileRequests[0].options & kChooseSeveral);
+    for (const char* name : {"one.htm", "two.htm", "three.htm"}) EXPECT_GE(positionOf(name), 0) << name;
+    EXPECT_TRUE(hasChild(positionOf("one.htm"), "logo.gif"));
+    bool listed = false;
+    for (int i = 0; i < window->folderView()->list()->count(); ++i)
+        listed |= window->folderView()->list()->item(i)->text() == QStringLiteral("two.htm - Two");
     EXPECT_TRUE(listed);
 }
 
@@ -251,4 +270,21 @@ TEST_F(ProjWinOpsTest, PrintAndExportTheListing) {
     const std::string listing = ReadWholeFile(home.path("listing.txt"));
     EXPECT_NE(listing.find("     Project name: Fixture Site\r\n"), std::string::npos);
     EXPECT_NE(listing.find("logo.gif"), std::string::npos);
+}
+
+TEST_F(ProjWinOpsTest, ImportDirectoryProposesANewProjectFileBesideTheOpenOne) {
+    openWindow();
+    const std::string open = doc->FilePath();
+    std::vector<std::string> proposed;
+    for (int round = 0; round < 2; ++round) {
+        WhenModal(QStringLiteral("IDD_CFG"), [&](QWidget* w) {
+            proposed.push_back(static_cast<CProjectSettingsDlg*>(w)->copy().path.str());
+            w->close();
+        });
+        window->Command(kImportDirectory);
+        // A file of that name taken: the next proposal is another.
+        if (round == 0) siteBox.write("imported.prj", "x");
+    }
+    EXPECT_EQ(proposed, (std::vector<std::string>{site("imported.prj"), site("imported2.prj")}));
+    EXPECT_EQ(doc->FilePath(), open);
 }

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <utime.h>
 
 using namespace sl;
@@ -32,7 +33,7 @@ TEST(ProjWinStartup, TheShellShowsTheProjectNamedOnTheCommandLineAfterTheChangeC
         // A configuration on disk (so this is not a first run) and the project.
         FakeUi quiet;
         CConfig config(home.dir());
-        config.Save();
+        ASSERT_TRUE(config.Save());
         CDoc doc(config, quiet);
         doc.Create();
         ProjectSettings settings;
@@ -72,6 +73,43 @@ TEST(ProjWinStartup, TheShellShowsTheProjectNamedOnTheCommandLineAfterTheChangeC
     bool logo = false;
     for (const proj::DocRow& r : window->documentView()->rows()) logo |= r.key == "3logo.gif";
     EXPECT_TRUE(logo);
+    app.Shutdown();
+    Shell() = ShellActions();
+}
+
+TEST(ProjWinStartup, AProjectTypedRelativeIsOpenedAndRememberedWhole) {
+    Sandbox home, site;
+    HomeScope scope(home.dir());
+    {
+        FakeUi quiet;
+        CConfig config(home.dir());
+        ASSERT_TRUE(config.Save());
+        CDoc doc(config, quiet);
+        doc.Create();
+        ProjectSettings settings;
+        settings.name = "Start";
+        settings.path = site.path("start.prj");
+        settings.target.name = "Main";
+        doc.NewProject(settings);
+        ASSERT_TRUE(doc.Save());
+    }
+    // The program is started from the site's directory with the bare name.
+    char before[4096];
+    ASSERT_NE(::getcwd(before, sizeof before), nullptr);
+    ASSERT_EQ(::chdir(site.dir().c_str()), 0);
+    RecordingSound sound;
+    QtUiServices ui;
+    DesktopShell shell(ui);
+    InstallDesktopServices(shell);
+    LifecycleHooks hooks = DesktopLifecycleHooks(shell);
+    hooks.showSplash = {};
+    Application app(ui, sound, hooks);
+    app.Startup("start.prj");
+    ASSERT_EQ(::chdir(before), 0);
+    ASSERT_NE(App().project, nullptr);
+    EXPECT_EQ(App().project->FilePath(), site.path("start.prj"));
+    EXPECT_EQ(App().project->ProjectDirectory(), site.dir());
+    EXPECT_EQ(App().config->recent(0), site.path("start.prj"));
     app.Shutdown();
     Shell() = ShellActions();
 }

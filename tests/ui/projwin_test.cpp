@@ -1,4 +1,5 @@
 #include "projwin_fixture.h"
+#include "screen_check.h"
 
 #include "base/paths.h"
 #include "project/cdoc_entry.h"
@@ -71,6 +72,33 @@ void dropFile(QWidget* target, const std::string& path) {
     ASSERT_TRUE(enter.isAccepted());
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(target, &drop);
+}
+
+// The rectangle of the document-view row of that position, in its viewport.
+QRect rowRect(CProjWin& w, int position) {
+    const auto& rows = w.documentView()->rows();
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].position == position)
+            return w.documentView()->list()->visualRect(
+                w.documentView()->list()->model()->index(static_cast<int>(i), 0));
+    ADD_FAILURE() << "no row for position " << position;
+    return {};
+}
+
+// Every document row inside the view carries ink on its grey face: its
+// picture, icon or text was drawn, not an empty box.
+void ExpectRowsDrawn(CProjWin& w, const std::string& name) {
+    auto* list = w.documentView()->list();
+    const QImage picture = list->viewport()->grab().toImage();
+    ASSERT_FALSE(w.documentView()->rows().empty()) << name;
+    for (int i = 0; i < list->count(); ++i) {
+        const QRect row = list->visualRect(list->model()->index(i, 0));
+        if (!list->viewport()->rect().contains(row.topLeft())) continue;
+        EXPECT_GT(PixelsOf(picture, row, QColor(192, 192, 192)), row.width() * row.height() / 4)
+            << name << ": row " << i << " has no grey face";
+        EXPECT_GT(InkIn(picture, row.adjusted(4, 4, -4, -4)), 30)
+            << name << ": row " << i << " shows nothing";
+    }
 }
 
 bool hasReddishPixel(const QImage& img) {
@@ -231,27 +259,29 @@ TEST_F(ProjWinTest, DeleteFromDiskThatCannotDeleteKeepsTheEntry) {
     }
 }
 
-TEST_F(ProjWinTest, CtrlRUpdatesTheSelectedThumbnailNotTheProject) {
+TEST_F(ProjWinTest, CtrlRRefreshesTheProjectAsItsMenuEntryShows) {
     openWindow();
     config->values().docViewStyle = 0;
     selectFolderRow(positionOf("index.htm"));
     const int logo = positionOf("logo.gif");
     selectDocumentRow(logo);
     CDocView* docs = window->documentView();
-    // Not in the cache: "N/A" in the picture box and "???" as the description.
     EXPECT_FALSE(docs->Facts(logo).inCache);
-    EXPECT_EQ(docs->DescriptionText(logo), "logo.gif\n???");
+    window->PrepareMenu(window->projectMenu());
+    QAction* refresh = action(window->projectMenu(), kRefresh);
+    ASSERT_NE(refresh, nullptr);
+    EXPECT_TRUE(refresh->text().endsWith(QStringLiteral("\tCtrl+R")));
 
     pressKey(Qt::Key_R, Qt::ControlModifier);
     EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text;
+    ASSERT_FALSE(speaker.played.empty()) << "the refresh's sound";
+    EXPECT_EQ(FileNamePart(speaker.played.back()), "ready.wav");
+    // Every picture of the project has its thumbnail, not only the selected one.
     const int box = config->values().thumbHeight - 8;
-    CThumb thumb(site("images/logo.gif"));
-    EXPECT_EQ(thumb.Find(box, box), 1);
-    EXPECT_TRUE(docs->Facts(logo).inCache);
-    EXPECT_FALSE(docs->Facts(logo).thumbnail.isNull());
-    const std::string text = docs->DescriptionText(logo);
-    EXPECT_EQ(text.substr(0, 9), "logo.gif\n");
-    EXPECT_NE(text.find("300 x 150 x 64"), std::string::npos) << text;
+    for (const char* picture : {"images/logo.gif", "images/photo.jpg"}) {
+        CThumb thumb(site(picture));
+        EXPECT_EQ(thumb.Find(box, box), 1) << picture;
+    }
 }
 
 TEST_F(ProjWinTest, DescriptionsStyleReadsFiguresFromThePictureFile) {
@@ -415,6 +445,7 @@ TEST_F(ProjWinTest, SendToHandsTheFileToTheChosenTool) {
     ASSERT_EQ(texts(sendTo).size(), 1);
     EXPECT_EQ(sendTo->actions()[0]->data().toInt(), int(kFirstSendTo) + int(kToolGraphicsEditor));
     sendTo->actions()[0]->trigger();
+    QApplication::processEvents();  // the chosen entry runs once the menu is done
     auto started = records->WaitForStarts(1);
     ASSERT_EQ(started.size(), 1u);
     EXPECT_EQ(argsOf(started.begin()->second), (std::vector<std::string>{"--open", site("images/logo.gif")}));
@@ -478,6 +509,34 @@ TEST_F(ProjWinTest, MenuEnablingFollowsTheFocusedViewAndSelection) {
     EXPECT_FALSE(action(window->viewStyleMenu(), kStyleDescriptions)->isChecked());
 }
 
+TEST_F(ProjWinTest, TheAddMenuFollowsTheSelectedFolderRowWhereverTheFocusIs) {
+    openWindow();
+    const struct {
+        const char* row;
+        bool folderEntries, files;
+    } cases[] = {{"sounds/", false, true}, {"Main", true, false}, {"about.htm", false, false}, {"Media", false, true}};
+    for (bool focusElsewhere : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.row) + (focusElsewhere ? ", focus elsewhere" : ""));
+            if (focusElsewhere) {
+                // Rows chosen while another control has the keyboard.
+                window->statusBar()->setFocus();
+                const auto& rows = window->folderView()->rows();
+                for (std::size_t i = 0; i < rows.size(); ++i)
+                    if (rows[i].position == positionOf(c.row))
+                        window->folderView()->list()->setCurrentRow(static_cast<int>(i));
+                ASSERT_NE(QApplication::focusWidget(), window->folderView()->list());
+            } else {
+                selectFolderRow(positionOf(c.row));
+            }
+            window->PrepareMenu(window->addMenu());
+            EXPECT_EQ(action(window->addMenu(), kAddFolder)->isEnabled(), c.folderEntries);
+            EXPECT_EQ(action(window->addMenu(), kAddDocuments)->isEnabled(), c.folderEntries);
+            EXPECT_EQ(action(window->addMenu(), kAddFiles)->isEnabled(), c.files);
+        }
+    }
+}
+
 TEST_F(ProjWinTest, AcceleratorTable) {
     struct Case {
         int key;
@@ -488,7 +547,7 @@ TEST_F(ProjWinTest, AcceleratorTable) {
         {Qt::Key_F10, Qt::NoModifier, kCheckProject}, {Qt::Key_F11, Qt::NoModifier, kStatistics},
         {Qt::Key_O, Qt::ControlModifier, kOpenProject}, {Qt::Key_S, Qt::ControlModifier, kSaveProject},
         {Qt::Key_Insert, Qt::ControlModifier, kAddFiles}, {Qt::Key_Delete, Qt::NoModifier, kDelete},
-        {Qt::Key_Delete, Qt::ControlModifier, kDelete}, {Qt::Key_R, Qt::ControlModifier, kUpdateThumbnail},
+        {Qt::Key_Delete, Qt::ControlModifier, kDelete}, {Qt::Key_R, Qt::ControlModifier, kRefresh},
         {Qt::Key_B, Qt::ControlModifier, kView},      {Qt::Key_U, Qt::ControlModifier, kUploadProject},
         {Qt::Key_Return, Qt::NoModifier, kEdit},      {Qt::Key_Tab, Qt::NoModifier, kSwitchView},
         {Qt::Key_R, Qt::NoModifier, 0},               {Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier, 0},
@@ -597,12 +656,24 @@ TEST_F(ProjWinTest, ScreenshotsOfTheThreeViewStyles) {
         window->Command(s.command);
         QApplication::processEvents();
         SaveScreenshot(window.get(), s.name);
-        QImage picture = window->documentView()->grab().toImage();
-        // Rows are drawn on light grey.
-        bool grey = false;
-        for (int x = 5; x < picture.width() && !grey; x += 3)
-            grey = picture.pixelColor(x, 10) == QColor(192, 192, 192);
-        EXPECT_TRUE(grey) << s.name;
+        EXPECT_EQ(VisibleRowTexts(window->folderView()->list()),
+                  (QStringList{"Main", "CGI-BIN - /cgi-bin/", "Media - media", "about.htm - About",
+                               "index.htm - Home"}))
+            << s.name;
+        ExpectRowsDrawn(*window, s.name);
+        // The photograph's row shows its thumbnail (red to black) when the style has pictures.
+        const QImage picture = window->documentView()->list()->viewport()->grab().toImage();
+        const QRect photo = rowRect(*window, positionOf("photo.jpg"));
+        int reds = 0;
+        for (int y = photo.top(); y <= photo.bottom(); ++y)
+            for (int x = photo.left(); x <= photo.right(); ++x) {
+                const QColor c = picture.pixelColor(x, y);
+                reds += c.red() > 150 && c.green() < 60 && c.blue() < 60;
+            }
+        if (s.command == kStyleDescriptions)
+            EXPECT_EQ(reds, 0) << s.name;
+        else
+            EXPECT_GT(reds, 200) << s.name;
     }
 }
 
@@ -642,6 +713,7 @@ TEST_F(ProjWinTest, ScreenshotsOfTheSampleProject) {
         window->Command(s.command);
         QApplication::processEvents();
         SaveScreenshot(window.get(), s.name);
+        ExpectRowsDrawn(*window, s.name);
     }
     // After the refresh every picture has its thumbnail.
     for (const DocRow& child : window->documentView()->rows())

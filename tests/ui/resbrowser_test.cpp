@@ -13,8 +13,8 @@
 #include "ui/resbrowser/res_doc.h"
 #include "ui/resbrowser/res_fold.h"
 #include "ui/resbrowser/res_win.h"
-#include "ui/resbrowser/volumes.h"
 #include "ui/shell.h"
+#include "screen_check.h"
 #include "ui_support.h"
 
 #include <QAction>
@@ -33,6 +33,17 @@ using namespace sl::ui;
 using namespace sl::test;
 
 namespace {
+
+// Every file row inside the list carries ink: its picture, icon or text was drawn.
+void ExpectFileRowsDrawn(QListWidget* list, const std::string& name) {
+    const QImage picture = list->viewport()->grab().toImage();
+    ASSERT_GT(list->count(), 0) << name;
+    for (int i = 0; i < list->count(); ++i) {
+        const QRect row = list->visualItemRect(list->item(i));
+        if (!list->viewport()->rect().contains(row.topLeft())) continue;
+        EXPECT_GT(InkIn(picture, row), 30) << name << ": row " << i << " shows nothing";
+    }
+}
 
 std::string fixture(const std::string& name) { return std::string(SITELOOM_FIXTURES) + "/images/" + name; }
 
@@ -110,8 +121,7 @@ struct BrowserTest : ::testing::Test {
     }
     void open(std::string projectDir = "") {
         projectDirectory = std::move(projectDir);
-        std::vector<Volume> volumes{{disk.dir(), disk.dir() + " (Fixed disk)", VolumeKind::Fixed},
-                                    {empty.dir(), empty.dir() + " (Removable disk)", VolumeKind::Removable}};
+        std::vector<MountedVolume> volumes{{disk.dir(), VolumeKind::Fixed, ""}, {empty.dir(), VolumeKind::Removable, ""}};
         window = std::make_unique<CResWin>(*config, ui, [this] { return projectDirectory; }, volumes);
         window->resize(640, 420);
         window->show();
@@ -215,6 +225,11 @@ TEST_F(BrowserTest, ExpandingSortsSubfoldersByBytesAndCollapsingRemovesThem) {
     EXPECT_EQ(window->statusBar()->text(), "");
 
     SaveScreenshot(window.get(), "resbrowser_tree");
+    // The tree rows show their labels.
+    const QStringList tree = VisibleRowTexts(folders());
+    ASSERT_FALSE(tree.isEmpty());
+    for (int r = 0; r < folders()->rowCount() && r < tree.size(); ++r)
+        EXPECT_EQ(tree[r].toStdString(), folders()->row(r).label) << r;
 
     folders()->Toggle(0);
     EXPECT_EQ(folders()->rowCount(), 2);
@@ -247,6 +262,7 @@ TEST_F(BrowserTest, DescriptionsGiveSizesDimensionsAndColours) {
     const int box = config->values().thumbHeight - 8;
     EXPECT_TRUE(thumb.Find(box, box));
     SaveScreenshot(window.get(), "resbrowser_thumbnails");
+    ExpectFileRowsDrawn(files(), "resbrowser_thumbnails");
 
     window->Command(CResWin::kStyleDescriptions);
     EXPECT_EQ(config->values().resViewStyle, 2);
@@ -259,6 +275,7 @@ TEST_F(BrowserTest, DescriptionsGiveSizesDimensionsAndColours) {
     EXPECT_TRUE(window->toolbar()->FindCommand(CResWin::kStyleDescriptions)->pressed());
     EXPECT_FALSE(window->toolbar()->FindCommand(CResWin::kStyleBoth)->pressed());
     SaveScreenshot(window.get(), "resbrowser_descriptions");
+    ExpectFileRowsDrawn(files(), "resbrowser_descriptions");
 
     window->Command(CResWin::kStyleThumbnails);
     EXPECT_EQ(files()->RowSize(), QSize(config->values().thumbWidth / 3, config->values().thumbHeight));
@@ -475,29 +492,34 @@ TEST_F(BrowserTest, WindowPlacementSplitterAndTitle) {
     EXPECT_EQ(config->values().resSplitter, 200);
 }
 
-TEST(Volumes, MountTableGivesTheRootHomeAndRemovableMounts) {
-    const std::string table =
+TEST(Volumes, TheFolderListsTopRowsAreTheMountedVolumes) {
+    // The volumes come from the one reader of platform/mounted_volumes.h.
+    Sandbox home;
+    HomeScope scope(home.dir());
+    auto config = std::make_unique<CConfig>(home.dir());
+    FakeUi ui;
+    const std::vector<MountedVolume> volumes = VolumesFromMountTable(
         "overlay / overlay rw 0 0\n"
-        "proc /proc proc rw 0 0\n"
         "/dev/sda2 /home ext4 rw 0 0\n"
         "/dev/sdb1 /media/alice/USB\\040STICK vfat rw 0 0\n"
         "/dev/sr0 /run/media/alice/DISC iso9660 ro 0 0\n"
         "server:/export /mnt/share nfs4 rw 0 0\n"
-        "tmpfs /mnt/ram tmpfs rw 0 0\n"
-        "/dev/sdc1 /srv ext4 rw 0 0\n";
-    auto labels = [](const std::string& device) { return device == "/dev/sda2" ? std::string("HOMEDISK") : std::string(); };
-    std::vector<Volume> volumes = VolumesFromMounts(table, "/home/alice", labels);
-    std::vector<Volume> expected{
-        {"/", "/ (Fixed disk)", VolumeKind::Fixed},
-        {"/home/alice/", "/home/alice (Homedisk)", VolumeKind::Fixed},
-        {"/media/alice/USB STICK/", "/media/alice/USB STICK (Removable disk)", VolumeKind::Removable},
-        {"/mnt/ram/", "/mnt/ram ((No label))", VolumeKind::Other},
-        {"/mnt/share/", "/mnt/share (CD-ROM/Network)", VolumeKind::Network},
-        {"/run/media/alice/DISC/", "/run/media/alice/DISC (CD-ROM drive)", VolumeKind::CdRom},
-    };
-    EXPECT_EQ(volumes, expected);
-
-    // Without a mount table the root still stands; a home on "/" is listed once.
-    EXPECT_EQ(VolumesFromMounts("", "/", labels), (std::vector<Volume>{{"/", "/ (Fixed disk)", VolumeKind::Fixed}}));
-    EXPECT_FALSE(MountedVolumes().empty());
+        "tmpfs /mnt/ram tmpfs rw 0 0\n",
+        "/home/alice", [](const std::string& device) { return device == "/dev/sda2" ? "HOMEDISK" : ""; });
+    CResFold fold(nullptr, *config, ui, volumes);
+    std::vector<std::string> paths, labels;
+    std::vector<VolumeKind> icons;
+    for (int r = 0; r < fold.rowCount(); ++r) {
+        paths.push_back(fold.row(r).path);
+        labels.push_back(fold.row(r).label);
+        icons.push_back(fold.row(r).icon);
+    }
+    EXPECT_EQ(paths, (std::vector<std::string>{"/", "/home/alice/", "/media/alice/USB STICK/", "/mnt/ram/",
+                                               "/mnt/share/", "/run/media/alice/DISC/"}));
+    EXPECT_EQ(labels, (std::vector<std::string>{"/ (Fixed disk)", "/home/alice (Homedisk)",
+                                                "/media/alice/USB STICK (Removable disk)", "/mnt/ram (RAM drive)",
+                                                "/mnt/share (CD-ROM/Network)", "/run/media/alice/DISC (CD-ROM drive)"}));
+    EXPECT_EQ(icons, (std::vector<VolumeKind>{VolumeKind::Fixed, VolumeKind::Fixed, VolumeKind::Removable,
+                                              VolumeKind::Ram, VolumeKind::Network, VolumeKind::CdRom}));
+    for (int r = 0; r < fold.rowCount(); ++r) EXPECT_EQ(fold.row(r).kind, 0) << "drive rows";
 }

@@ -18,6 +18,9 @@
 #include "ui/desktop_hooks.h"
 #include "ui/kit/qt_ui_services.h"
 #include "ui/prefs/browser_dlg.h"
+#include "ui/resbrowser/install.h"
+#include "ui/resbrowser/res_doc.h"
+#include "ui/resbrowser/res_win.h"
 #include "ui/session/log_view.h"
 #include "ui/session/log_win.h"
 #include "ui/shell.h"
@@ -34,6 +37,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <optional>
 #include <thread>
 #include <unistd.h>
 
@@ -410,4 +414,61 @@ TEST_F(ShellTest, AboutPlaysItsSoundAndShowsTheSplashUntilClicked) {
     WhenModal(QStringLiteral("IDD_ABOUT"), [](QWidget* about) { ClickChild(about, QStringLiteral("1")); });
     Shell().showAbout();
     EXPECT_EQ(sound.played.size(), 1u);
+}
+
+TEST_F(ShellTest, EditorLinkRequestsWaitForALongOperationToEnd) {
+    start(true, true);
+    std::optional<OperationHold> operation;
+    operation.emplace(ui.operations());
+    for (int tool : {0, 2, 3, 4, 5}) EXPECT_FALSE(shell->Window(tool)->isEnabled()) << tool;
+    LinkAnswer answer;
+    std::atomic<bool> done{false};
+    std::thread client([&] {
+        std::string error;
+        SendLinkRequest(LinkSocketPath(home.dir()), {static_cast<std::uint32_t>(kLinkLogPath), 0, 0}, answer, error,
+                        5000);
+        done = true;
+    });
+    PumpUntil([&] { return done.load(); }, 400);
+    EXPECT_FALSE(done.load()) << "the request waits while the operation pumps the loop";
+    operation.reset();
+    for (int tool : {0, 2, 3, 4, 5}) EXPECT_TRUE(shell->Window(tool)->isEnabled()) << tool;
+    EXPECT_TRUE(PumpUntil([&] { return done.load(); }, 6000));
+    client.join();
+    EXPECT_EQ(answer.result, 1) << "served once the operation ended";
+    // With no operation running the next request is served at once.
+    EXPECT_EQ(request(kLinkLogPath).result, 1);
+}
+
+TEST_F(ShellTest, TheResourceBrowserOffersCopiesIntoTheOpenProject) {
+    const std::string path = home.path("site/site.prj");
+    MakeDirectories(home.path("site"));
+    ASSERT_TRUE(WriteWholeFile(path, ReadWholeFile(std::string(SITELOOM_FIXTURES) + "/project/valid.prj")));
+    Sandbox pictures;
+    pictures.write("photo.gif", "GIF89a");
+    shell = std::make_unique<DesktopShell>(ui);
+    InstallDesktopServices(*shell);
+    InstallResourceBrowser(*shell);
+    LifecycleHooks hooks = DesktopLifecycleHooks(*shell);
+    hooks.showSplash = {};
+    WhenModal(QStringLiteral("IDD_BROWSER"), [](QWidget* d) { ClickChild(d, QStringLiteral("2")); });
+    app = std::make_unique<Application>(ui, sound, hooks);
+    app->Startup(path);
+    ASSERT_TRUE(App().project && App().project->IsOpen());
+    auto* browser = dynamic_cast<CResWin*>(shell->Window(kToolResourceBrowser));
+    ASSERT_NE(browser, nullptr);
+    browser->SelectFolder(pictures.dir());
+    const int row = browser->files()->FindName("photo.gif");
+    ASSERT_GE(row, 0);
+    browser->files()->setCurrentRow(row);
+    std::unique_ptr<QMenu> menu(browser->files()->BuildContextMenu(browser));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_FALSE(menu->actions().isEmpty());
+    EXPECT_EQ(menu->actions()[0]->text(), QStringLiteral("&Copy to project directory"));
+    menu.reset();
+
+    // The copy lands in the project's directory.
+    browser->Command(CResWin::kCopyToProject);
+    EXPECT_TRUE(PumpUntil([&] { return FileExists(home.path("site/photo.gif")); }));
+    app->Shutdown();
 }

@@ -11,11 +11,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 using namespace sl;
 using namespace sl::ui;
 using namespace sl::test;
 
 namespace {
+
+// Slow tests run only when SITELOOM_SLOW_TESTS is set to something other than "0".
+bool SlowTestsWanted() {
+    const char* wanted = std::getenv("SITELOOM_SLOW_TESTS");
+    return wanted && *wanted && std::string(wanted) != "0";
+}
 
 CSplashWin* visibleSplash() {
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -65,7 +74,14 @@ TEST(Splash, StartupSplashClosesAfterMoreThanTwoWholeSeconds) {
     EXPECT_FALSE(splash.isVisible());
 }
 
+// The same against the wall clock: it waits out the whole two to three
+// seconds, so it is not part of the default run (the fake-clock test above
+// covers the rule). Run it with
+//   SITELOOM_SLOW_TESTS=1 ctest --test-dir build -R Splash.RealClock
+// or
+//   SITELOOM_SLOW_TESTS=1 QT_QPA_PLATFORM=offscreen build/tests/ui/test_ui --gtest_filter=Splash.RealClock*
 TEST(Splash, RealClockShowsTwoToThreeSeconds) {
+    if (!SlowTestsWanted()) GTEST_SKIP() << "a real-clock test: set SITELOOM_SLOW_TESTS=1 to run it";
     Sandbox home;
     HomeScope scope(home.dir());
     CSplashWin splash(false);

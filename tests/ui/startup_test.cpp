@@ -146,6 +146,7 @@ TEST_F(DesktopTest, StartupShowsTheSplashForItsTime) {
     EXPECT_TRUE(splashSeen);
     EXPECT_GE(looks, 15);
     ASSERT_NE(shell.Messages(), nullptr) << "the windows come after the splash";
+    shell.Messages()->show();
     SaveScreenshot(shell.Messages(), "message_window_at_startup");
     app.Shutdown();
 }

@@ -2,10 +2,13 @@
 // typing into the terminal, what the host sends back, and the ends of a session.
 #include "base/cancel.h"
 #include "app/cconfig.h"
+#include "app/registry.h"
+#include "base/csndmgr.h"
+#include "support/recording_sound.h"
 #include "net_support.h"
 #include "ui/kit/toolbar.h"
 #include "ui/session/session_dialogs.h"
-#include "ui/session/telnet_win.h"
+#include "ui/session/session_windows.h"
 #include "ui/session/term_view.h"
 #include "ui_support.h"
 
@@ -168,4 +171,27 @@ TEST_F(TelnetWindowTest, CancelledDialogConnectsNothing) {
     window->Command(CTelnetWin::kConnect);
     EXPECT_FALSE(window->view()->session().IsConnected());
     EXPECT_TRUE(window->toolbar()->button(1).pressed());
+}
+
+TEST_F(TelnetWindowTest, ConnectionCompleteSoundFollowsTheSoundsSwitch) {
+    // The event sound goes through the registry's sound manager, which
+    // reads the same configuration as the window.
+    RecordingSound speaker;
+    CSndMgr sound(home.dir(), speaker, config.get());
+    struct Installed {
+        explicit Installed(CSndMgr* s) { App().sound = s; }
+        ~Installed() { App().sound = nullptr; }
+    } installed(&sound);
+    config->values().sounds[kSoundConnectionComplete].file = "connected.wav";
+    config->values().soundsOff = 0;
+    connectWith(kDlgManual);
+    ASSERT_TRUE(window->view()->session().IsConnected());
+    EXPECT_EQ(speaker.played, (std::vector<std::string>{home.path("connected.wav")}));
+    window->Command(CTelnetWin::kDisconnect);
+
+    config->values().soundsOff = 1;
+    connectWith(kDlgManual);
+    ASSERT_TRUE(window->view()->session().IsConnected());
+    EXPECT_EQ(speaker.played.size(), 1u) << "sounds off: the connection is silent";
+    window->Command(CTelnetWin::kDisconnect);
 }

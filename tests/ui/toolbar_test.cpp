@@ -1,6 +1,7 @@
 #include "ui/kit/help_hint.h"
 #include "ui/kit/statbar.h"
 #include "ui/kit/toolbar.h"
+#include "ui/mapedit/toolbox.h"
 #include "ui_support.h"
 
 #include <QCursor>
@@ -181,4 +182,42 @@ TEST(Toolbar, ColourSwatchShowsItsColour) {
     QRect r = f.toolbar->button(0).rect();
     EXPECT_EQ(QColor(img.pixel(r.topLeft() + QPoint(3, 3))), QColor(10, 200, 30));
     EXPECT_EQ(QColor(img.pixel(r.topLeft() + QPoint(2, 2))), QColor(192, 192, 192)) << "inset by 3 when not pressed";
+}
+
+// The toolbox shares the toolbar's hover and hint; its hint stands beside
+// the button, and the status bar empties once the pointer has left it.
+TEST(Toolbox, HintBesideTheButtonAndRightClickSendsTheCommand) {
+    const ToolbarEntry table[] = {
+        {0, 1, 21, kButtonRadio | kButtonGroupStart, "Rectangle tool"},
+        {2, 1, 22, kButtonRadio, "Circle tool"},
+        {kImageEnd, 0, 0, 0, nullptr},
+    };
+    QWidget window;
+    window.resize(300, 200);
+    auto* status = new CStatBar(&window, CStatBar::kPlain);
+    auto* box = new CToolbox(&window, ColourStrip(), table, 1, status);
+    box->setGeometry(0, 0, box->Width(), 100);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_EQ(box->buttonCount(), 2);
+    EXPECT_EQ(box->button(1).rect(), QRect(3, 29, 26, 26)) << "one column: the second button below the first";
+
+    QTest::mouseMove(box, box->button(1).rect().center());
+    ASSERT_TRUE(PumpUntil([&] { return box->hintWindow() != nullptr; }));
+    EXPECT_EQ(box->hintWindow()->text(), "Circle tool");
+    EXPECT_EQ(status->text(), "Circle tool");
+    const QRect r = box->button(1).rect();
+    EXPECT_EQ(box->hintWindow()->pos(), r.topRight() + QPoint(4, 4));
+    EXPECT_TRUE(window.rect().contains(box->hintWindow()->geometry())) << "the hint is not clipped by the frame";
+
+    QSignalSpy sent(box, &CToolbox::command);
+    QTest::mousePress(box, Qt::LeftButton, {}, r.center());
+    ASSERT_EQ(sent.count(), 1);
+    EXPECT_TRUE(box->button(1).pressed());
+    QTest::mousePress(box, Qt::RightButton, {}, r.center());
+    EXPECT_EQ(sent.count(), 2) << "a right click sends the command even of a pressed radio button";
+
+    QCursor::setPos(window.mapToGlobal(QPoint(200, 150)));
+    EXPECT_TRUE(PumpUntil([&] { return box->hintWindow() == nullptr; }, 2000));
+    EXPECT_EQ(status->text(), "") << "leaving the toolbox empties the status bar";
 }

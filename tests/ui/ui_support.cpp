@@ -1,5 +1,7 @@
 #include "ui_support.h"
 
+#include "screen_check.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -50,6 +52,7 @@ void ClickChild(QWidget* window, const QString& objectName) {
 }
 
 void SaveScreenshot(QWidget* window, const std::string& name) {
+    ExpectLegible(window, name);
     QPixmap picture = window->grab();
     EXPECT_TRUE(picture.save(QString::fromStdString(std::string(SITELOOM_SCREENSHOTS) + name + ".png")));
 }

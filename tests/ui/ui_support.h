@@ -28,7 +28,8 @@ void WhenModal(const QString& objectName, std::function<void(QWidget*)> action, 
 // Clicks the child with this object name (a push button).
 void ClickChild(QWidget* window, const QString& objectName);
 
-// Saves a picture of the window into build/screenshots/<name>.png.
+// Checks that the window is legible (see ExpectLegible) and saves its
+// picture into build/screenshots/<name>.png.
 void SaveScreenshot(QWidget* window, const std::string& name);
 
 }  // namespace sl::test

@@ -129,7 +129,8 @@ CFilePropDlg::CFilePropDlg(QWidget* parent, CDocEntry& entry, std::function<bool
         on_[i] = NumberedCheck(when, base, labels[i]);
         stepper_[i] = new QScrollBar(Qt::Vertical, when);
         stepper_[i]->setObjectName(QString::number(base + 1));
-        // The bar rests in the middle; each arrow is one hour back or on.
+        // The bar rests in the middle; the upper arrow is one hour on, the
+        // lower one an hour back, as on any spin control.
         stepper_[i]->setRange(0, 2);
         stepper_[i]->setValue(1);
         stepper_[i]->setPageStep(1);
@@ -142,7 +143,7 @@ CFilePropDlg::CFilePropDlg(QWidget* parent, CDocEntry& entry, std::function<bool
         connect(on_[i], &QCheckBox::toggled, this, [this, i](bool on) { switched(i, on); });
         connect(stepper_[i], &QScrollBar::valueChanged, this, [this, i](int value) {
             if (value == 1) return;
-            step(i, value > 1 ? 1 : -1);
+            step(i, value < 1 ? 1 : -1);
             QSignalBlocker block(stepper_[i]);
             stepper_[i]->setValue(1);
         });

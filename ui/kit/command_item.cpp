@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QTimer>
 
 namespace sl::ui {
 
@@ -10,6 +11,12 @@ QAction* AddCommandItem(QMenu* menu, const QString& text, int command, const std
     action->setData(command);
     QObject::connect(action, &QAction::triggered, menu, [send, command] { send(command); });
     return action;
+}
+
+std::function<void(int)> PostedSend(QObject* owner, std::function<void(int)> run) {
+    return [owner, run = std::move(run)](int command) {
+        QTimer::singleShot(0, owner, [run, command] { run(command); });
+    };
 }
 
 }  // namespace sl::ui

@@ -223,7 +223,8 @@ CFileDlg::CFileDlg(QWidget* parent, const std::string& directory, const std::str
         if (shown.size() > 1) shown.pop_back();
         name_->setText(ToQ(shown));
     } else {
-        name_->setText(ToQ(FileNamePart(file)));
+        proposed_ = FileNamePart(file);
+        name_->setText(ToQ(proposed_));
     }
     ok_->setEnabled(!name_->text().isEmpty());
     fill();
@@ -333,9 +334,8 @@ void CFileDlg::build() {
         ok_->setEnabled(!name_->text().isEmpty());
         updatePreview();
     });
-    connect(name_, &QLineEdit::returnPressed, this, [this] {
-        if (ok_->isEnabled()) Confirm();
-    });
+    // Enter in the name box reaches the dialog, whose default button is OK:
+    // one confirmation per key press.
     connect(types_box_, &QComboBox::currentIndexChanged, this, [this] { fill(); });
     connect(list_, &QListWidget::itemSelectionChanged, this, [this] { selectionChanged(); });
     connect(list_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) { activated(item); });
@@ -362,9 +362,9 @@ void CFileDlg::showEvent(QShowEvent* event) {
     name_->selectAll();
 }
 
-const std::vector<DriveVolume>& CFileDlg::volumes() {
+const std::vector<MountedVolume>& CFileDlg::volumes() {
     if (!volumesRead_) {
-        volumes_ = MountedDriveVolumes();
+        volumes_ = MountedVolumes();
         volumesRead_ = true;
     }
     return volumes_;
@@ -402,7 +402,7 @@ void CFileDlg::fill() {
         std::string shown = current_;
         if (shown.size() > 1) shown.pop_back();
         where_->setText(ToQ(shown));
-        if (const DriveVolume* v = VolumeOf(volumes(), current_)) volumeDirectories()[ToQ(v->mountPoint)] = ToQ(current_);
+        if (const MountedVolume* v = VolumeOf(volumes(), current_)) volumeDirectories()[ToQ(v->mountPoint)] = ToQ(current_);
     }
     newFolder_->setEnabled(!current_.empty());
     up_->setEnabled(!entries_.empty() && entries_.front().kind == FileEntry::kParent);
@@ -476,7 +476,10 @@ void CFileDlg::activated(QListWidgetItem* item) {
         case FileEntry::kParent: goUp(); break;
         case FileEntry::kDirectory: ChangeDirectory(current_ + e.name); break;
         default:
-            name_->setText(ToQ(e.name));
+            // Enter on a file of a selection of several confirms them all:
+            // the name box already lists the selection.
+            if (!(mode_ & kFileDlgMultiple) || !item->isSelected() || list_->selectedItems().size() < 2)
+                name_->setText(ToQ(e.name));
             Confirm();
             break;
     }
@@ -485,7 +488,7 @@ void CFileDlg::activated(QListWidgetItem* item) {
 void CFileDlg::goUp() {
     if (current_.empty()) return;
     // From a volume's root the way up leads to the drive level.
-    for (const DriveVolume& v : volumes())
+    for (const MountedVolume& v : volumes())
         if (v.mountPoint == current_) {
             ChangeDirectory("");
             return;
@@ -501,7 +504,7 @@ void CFileDlg::goUp() {
 void CFileDlg::driveMenu() {
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("DRIVE_MENU"));
-    for (const DriveVolume& v : volumes()) {
+    for (const MountedVolume& v : volumes()) {
         QAction* a = menu.addAction(ToQ(v.DisplayName()));
         a->setData(ToQ(v.mountPoint));
     }
@@ -612,6 +615,13 @@ void CFileDlg::Confirm() {
     const std::string first = FirstName(FromQ(text));
     if (first.empty()) return;
     const std::string path = ResolveTypedName(current_, first);
+    // A directory typed where a file is asked for is opened, not taken as
+    // the file's name; the name box goes back to the proposed file name.
+    if (!(mode_ & kFileDlgDirectory) && DirectoryExists(path)) {
+        ChangeDirectory(path);
+        name_->setText(ToQ(proposed_));
+        return;
+    }
     const bool exists = (mode_ & kFileDlgDirectory) ? DirectoryExists(path) : FileExists(path);
     if ((mode_ & kFileDlgMustExist) && !exists) return;
     if ((mode_ & kFileDlgOverwrite) && !(mode_ & kFileDlgDirectory) && FileExists(path)) {

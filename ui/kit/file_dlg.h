@@ -103,14 +103,15 @@ private:
     void fileMenu(const QPoint& globalPos);
     std::vector<std::string> currentMasks() const;
     QImage thumbnailOf(const std::string& path);
-    const std::vector<DriveVolume>& volumes();
+    const std::vector<MountedVolume>& volumes();
 
     unsigned mode_;
     std::vector<FileType> types_;
     std::string current_;  // with its "/"; empty at the drive level
     std::string directory_, result_;
+    std::string proposed_;  // the file name proposed when the dialog opened
     std::vector<FileEntry> entries_;
-    std::vector<DriveVolume> volumes_;
+    std::vector<MountedVolume> volumes_;
     bool volumesRead_ = false;
     bool thumbnails_ = false;
     QHash<QString, QImage> thumbCache_;

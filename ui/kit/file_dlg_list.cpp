@@ -5,12 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <dirent.h>
-#include <fstream>
-#include <set>
-#include <sstream>
-#include <tuple>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace sl::ui {
 
@@ -100,175 +95,17 @@ int TypeForFile(const std::vector<FileType>& types, std::string_view file) {
     return 0;
 }
 
-std::string DriveVolume::DisplayName() const {
-    std::string point = mountPoint;
-    if (point.size() > 1 && point.back() == '/') point.pop_back();
-    std::string label;
-    if (!volumeLabel.empty()) {
-        label = volumeLabel.substr(0, 1) + AsciiLowerCopy(volumeLabel.substr(1));
-    } else {
-        label = kindLabel;
-    }
-    return point + " (" + label + ")";
+int DriveIconOf(VolumeKind kind) {
+    // Indexed by VolumeKind: network, floppy, removable, fixed, CD-ROM, RAM.
+    constexpr int kIcons[] = {kFileIconNetwork, kFileIconFloppy, kFileIconRemovable,
+                              kFileIconFixed,   kFileIconCdrom,  kFileIconFixed};
+    return kIcons[static_cast<int>(kind)];
 }
 
-namespace {
-
-// Mount tables write blanks, tabs, newlines and backslashes as octal escapes.
-std::string unescapeMountField(std::string_view field) {
-    std::string out;
-    for (std::size_t i = 0; i < field.size(); ++i) {
-        if (field[i] == '\\' && i + 3 < field.size() &&
-            field[i + 1] >= '0' && field[i + 1] <= '3' && field[i + 2] >= '0' && field[i + 2] <= '7' &&
-            field[i + 3] >= '0' && field[i + 3] <= '7') {
-            out += static_cast<char>((field[i + 1] - '0') * 64 + (field[i + 2] - '0') * 8 + (field[i + 3] - '0'));
-            i += 3;
-        } else {
-            out += field[i];
-        }
-    }
-    return out;
-}
-
-// by-label links escape bytes as "\xHH".
-std::string unescapeLabel(std::string_view name) {
-    std::string out;
-    auto hex = [](char c) -> int {
-        if (c >= '0' && c <= '9') return c - '0';
-        c = AsciiLower(c);
-        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-        return -1;
-    };
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        if (name[i] == '\\' && i + 3 < name.size() && name[i + 1] == 'x' &&
-            hex(name[i + 2]) >= 0 && hex(name[i + 3]) >= 0) {
-            out += static_cast<char>(hex(name[i + 2]) * 16 + hex(name[i + 3]));
-            i += 3;
-        } else {
-            out += name[i];
-        }
-    }
-    return out;
-}
-
-std::string realPath(const std::string& path) {
-    char* resolved = ::realpath(path.c_str(), nullptr);
-    if (!resolved) return path;
-    std::string out(resolved);
-    std::free(resolved);
-    return out;
-}
-
-std::string labelOfDevice(const std::string& device, const std::string& labelDirectory) {
-    if (device.empty() || device[0] != '/') return std::string();
-    const std::string target = realPath(device);
-    DIR* dir = ::opendir(labelDirectory.c_str());
-    if (!dir) return std::string();
-    std::string found;
-    while (dirent* e = ::readdir(dir)) {
-        std::string name = e->d_name;
-        if (name == "." || name == "..") continue;
-        if (realPath(labelDirectory + name) == target) {
-            found = unescapeLabel(name);
-            break;
-        }
-    }
-    ::closedir(dir);
-    return found;
-}
-
-bool isNetworkType(const std::string& type) {
-    static const char* const kinds[] = {"nfs", "nfs4", "cifs", "smbfs", "smb3", "fuse.sshfs", "afs", "9p", "davfs"};
-    for (const char* k : kinds)
-        if (type == k) return true;
-    return false;
-}
-
-bool under(const std::string& point, const char* root) {
-    const std::string r = root;
-    return point.size() > r.size() && point.compare(0, r.size(), r) == 0;
-}
-
-}  // namespace
-
-std::vector<DriveVolume> VolumesFromMountTable(std::string_view table, const std::string& home,
-                                          const std::string& labelDirectory) {
-    std::vector<DriveVolume> volumes;
-    std::set<std::string> seen;
-    auto add = [&](const std::string& point, const std::string& device, const std::string& type) {
-        std::string withSlash = WithSeparator(point);
-        if (!seen.insert(withSlash).second) {
-            // A later mount over the same point replaces what the earlier one showed.
-            for (DriveVolume& v : volumes)
-                if (v.mountPoint == withSlash && !device.empty()) v.volumeLabel = labelOfDevice(device, labelDirectory);
-            return;
-        }
-        DriveVolume v;
-        v.mountPoint = withSlash;
-        if (isNetworkType(type)) {
-            v.kindLabel = "CD-ROM/Network";
-            v.icon = kFileIconNetwork;
-        } else if (type == "iso9660" || type == "udf") {
-            v.kindLabel = "CD-ROM drive";
-            v.icon = kFileIconCdrom;
-        } else if (under(point, "/media/") || under(point, "/run/media/")) {
-            v.kindLabel = "Removable disk";
-            v.icon = kFileIconRemovable;
-        } else {
-            v.kindLabel = "Fixed disk";
-            v.icon = kFileIconFixed;
-        }
-        v.volumeLabel = labelOfDevice(device, labelDirectory);
-        volumes.push_back(std::move(v));
-    };
-    std::string rootDevice, rootType;
-    std::vector<std::tuple<std::string, std::string, std::string>> mounts;
-    std::istringstream lines{std::string(table)};
-    std::string line;
-    while (std::getline(lines, line)) {
-        std::istringstream words(line);
-        std::string device, point, type;
-        if (!(words >> device >> point >> type)) continue;
-        point = unescapeMountField(point);
-        device = unescapeMountField(device);
-        if (point == "/") {
-            rootDevice = device;
-            rootType = type;
-        } else if (under(point, "/media/") || under(point, "/run/media/") || under(point, "/mnt/")) {
-            mounts.emplace_back(point, device, type);
-        }
-    }
-    add("/", rootDevice, rootType);
-    if (!home.empty() && home != "/") {
-        std::string homeDevice, homeType;
-        std::istringstream again{std::string(table)};
-        while (std::getline(again, line)) {
-            std::istringstream words(line);
-            std::string device, point, type;
-            if (!(words >> device >> point >> type)) continue;
-            if (WithSeparator(unescapeMountField(point)) == WithSeparator(home)) {
-                homeDevice = unescapeMountField(device);
-                homeType = type;
-            }
-        }
-        add(home, homeDevice, homeType);
-    }
-    for (const auto& [point, device, type] : mounts) add(point, device, type);
-    return volumes;
-}
-
-std::vector<DriveVolume> MountedDriveVolumes() {
-    std::ifstream in("/proc/self/mounts");
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    const char* home = std::getenv("HOME");
-    return VolumesFromMountTable(buffer.str(), home ? std::string(home) : std::string());
-}
-
-const DriveVolume* VolumeOf(const std::vector<DriveVolume>& volumes, const std::string& directory) {
-    const DriveVolume* best = nullptr;
+const MountedVolume* VolumeOf(const std::vector<MountedVolume>& volumes, const std::string& directory) {
+    const MountedVolume* best = nullptr;
     const std::string dir = WithSeparator(directory);
-    for (const DriveVolume& v : volumes) {
+    for (const MountedVolume& v : volumes) {
         if (dir.compare(0, v.mountPoint.size(), v.mountPoint) == 0 &&
             (!best || v.mountPoint.size() > best->mountPoint.size()))
             best = &v;
@@ -321,12 +158,12 @@ std::vector<FileEntry> ListDirectory(const std::string& directory, const std::ve
     return entries;
 }
 
-std::vector<FileEntry> ListDrives(const std::vector<DriveVolume>& volumes) {
+std::vector<FileEntry> ListDrives(const std::vector<MountedVolume>& volumes) {
     std::vector<FileEntry> entries;
-    for (const DriveVolume& v : volumes) {
+    for (const MountedVolume& v : volumes) {
         FileEntry e;
         e.kind = FileEntry::kDrive;
-        e.icon = v.icon;
+        e.icon = DriveIconOf(v.kind);
         e.name = v.mountPoint;
         e.label = v.DisplayName();
         entries.push_back(std::move(e));

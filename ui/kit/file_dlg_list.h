@@ -1,7 +1,10 @@
 // The window-free side of the program's file dialog: the filter's types and
-// masks, the entries of a directory or of the drive level, the mounted
-// volumes that stand for drives, and the recently chosen directories.
+// masks, the entries of a directory or of the drive level (the mounted
+// volumes of platform/mounted_volumes.h stand for drives), and the recently
+// chosen directories.
 #pragma once
+
+#include "platform/mounted_volumes.h"
 
 #include <string>
 #include <string_view>
@@ -49,33 +52,18 @@ struct FileEntry {
     std::string label;  // what the list shows
 };
 
-// A mounted volume that stands for a drive.
-struct DriveVolume {
-    std::string mountPoint;  // with its trailing "/"
-    std::string kindLabel;   // "Fixed disk", "Removable disk", "CD-ROM drive", "CD-ROM/Network"
-    std::string volumeLabel; // "" when the volume has none
-    int icon = kFileIconFixed;
-    // "%s (%s)": the mount point (without its "/" unless it is the root) and
-    // the label, first character as it is and the rest lower-cased, or the
-    // kind label when there is none.
-    std::string DisplayName() const;
-};
-
-// The volumes of a mount table in the format of /proc/self/mounts: "/", the
-// home directory, and mounts under /media, /run/media and /mnt.
-std::vector<DriveVolume> VolumesFromMountTable(std::string_view table, const std::string& home,
-                                          const std::string& labelDirectory = "/dev/disk/by-label/");
-// The volumes mounted now (read from /proc/self/mounts).
-std::vector<DriveVolume> MountedDriveVolumes();
+// The drive icon of a volume's kind (a RAM drive has the fixed disk's).
+[[nodiscard]] int DriveIconOf(VolumeKind kind);
 // The volume whose mount point is the longest prefix of the directory.
-const DriveVolume* VolumeOf(const std::vector<DriveVolume>& volumes, const std::string& directory);
+[[nodiscard]] const MountedVolume* VolumeOf(const std::vector<MountedVolume>& volumes, const std::string& directory);
 
 // The entries of a directory (with its "/"): the parent entry, the
 // subdirectories that do not begin with ".", then the files that one of the
 // masks matches (each once; names beginning with "." are left out); sorted
 // by kind, then name.
 std::vector<FileEntry> ListDirectory(const std::string& directory, const std::vector<std::string>& masks);
-std::vector<FileEntry> ListDrives(const std::vector<DriveVolume>& volumes);
+// The drive level: one entry a volume, shown by its display name.
+std::vector<FileEntry> ListDrives(const std::vector<MountedVolume>& volumes);
 
 // The ten directories most recently chosen, most recent first, for the
 // whole process.

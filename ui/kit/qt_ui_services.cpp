@@ -128,7 +128,7 @@ bool QtUiServices::ChooseFile(const FileChooserRequest& request, FileChooserResu
 }
 
 std::unique_ptr<StatusWindow> QtUiServices::CreateStatusWindow() {
-    auto window = std::make_unique<CStatusWinView>(nullptr);
+    std::unique_ptr<StatusWindow> window = HoldWhileOpen(std::make_unique<CStatusWinView>(nullptr), operations_);
     QCoreApplication::processEvents();
     return window;
 }
@@ -142,7 +142,8 @@ std::unique_ptr<ConnectWindow> QtUiServices::CreateConnectWindow() {
 std::unique_ptr<TransferWindow> QtUiServices::CreateTransferWindow(const std::string& title) {
     std::vector<QWidget*> disabled;
     if (sessionWindows_) disabled = sessionWindows_();
-    auto window = std::make_unique<CTransferWinView>(title, std::move(disabled), nullptr);
+    std::unique_ptr<TransferWindow> window =
+        HoldWhileOpen(std::make_unique<CTransferWinView>(title, std::move(disabled), nullptr), operations_);
     QCoreApplication::processEvents();
     return window;
 }

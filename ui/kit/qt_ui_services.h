@@ -4,6 +4,7 @@
 #pragma once
 
 #include "base/ui_services.h"
+#include "ui/kit/operation_lock.h"
 
 #include <functional>
 #include <memory>
@@ -49,6 +50,10 @@ public:
     // The owner of boxes when no window is active.
     void SetOwner(QWidget* owner) { owner_ = owner; }
 
+    // Held while a status or transfer window is open: the frames it names
+    // are disabled meanwhile.
+    OperationLock& operations() { return operations_; }
+
     int waitDepth() const { return waitDepth_; }
     int busyFrame() const { return busyFrame_; }
 
@@ -59,6 +64,7 @@ private:
     std::function<void(bool)> messages_;
     std::function<std::vector<QWidget*>()> sessionWindows_;
     QWidget* owner_ = nullptr;
+    OperationLock operations_;
     int waitDepth_ = 0;
     int busyFrame_ = -1;
     bool busyShown_ = false;

@@ -18,6 +18,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace sl::ui {
@@ -30,6 +31,24 @@ namespace {
 int onViewport(long long coordinate) {
     constexpr long long kLimit = 1 << 22;
     return static_cast<int>(std::clamp(coordinate, -kLimit, kLimit));
+}
+
+}  // namespace
+
+namespace {
+
+// The pixel the pointer is over: positions between pixels belong to the
+// pixel they lie in, never to the next one.
+QPoint pixelUnder(const QMouseEvent* event) {
+    const QPointF at = event->position();
+    return QPoint(static_cast<int>(std::floor(at.x())), static_cast<int>(std::floor(at.y())));
+}
+
+// The box of an outline `width` pixels wide whose outermost pixels are the
+// corner pixels themselves: the pen runs width / 2 inside them.
+QRectF outlineBox(const QRect& corners, int width) {
+    const qreal half = width / 2.0;
+    return QRectF(corners.left() + half, corners.top() + half, corners.width() - width, corners.height() - width);
 }
 
 }  // namespace
@@ -121,17 +140,20 @@ void CMapView::paintEvent(QPaintEvent*) {
         pen.setJoinStyle(Qt::MiterJoin);
         p.setPen(pen);
         p.setBrush(Qt::NoBrush);
+        const int width = pen.width();
         auto at = [&offset](const MapPoint& m) {
             return QPoint(onViewport(static_cast<long long>(m.x) - offset.x()),
                           onViewport(static_cast<long long>(m.y) - offset.y()));
         };
         if (shape.kind == SHAPE_POLY) {
-            QPolygon outline;
-            for (const MapPoint& m : shape.points) outline << at(m);
-            if (outline.size() == 1) p.drawPoint(outline[0]);
+            // Each corner's pixel is the first pixel of the line through it.
+            const QPointF inside(width / 2.0, width / 2.0);
+            QPolygonF outline;
+            for (const MapPoint& m : shape.points) outline << QPointF(at(m)) + inside;
+            if (outline.size() == 1) p.fillRect(QRect(at(shape.points[0]), QSize(width, width)), pen.color());
             else p.drawPolygon(outline);
         } else if (shape.points.size() >= 2) {
-            QRect box = QRect(at(shape.points[0]), at(shape.points[1])).normalized();
+            const QRectF box = outlineBox(QRect(at(shape.points[0]), at(shape.points[1])).normalized(), width);
             if (shape.kind == SHAPE_CIRCLE) p.drawEllipse(box);
             else p.drawRect(box);
         }
@@ -159,6 +181,22 @@ void CMapView::drawBand(QPainter& p) const {
     p.restore();
 }
 
+int CMapView::shapeAt(const QPoint& picture) const {
+    const int hit = doc_->HitTest(MapPoint{picture.x(), picture.y()});
+    if (hit >= 0) return hit;
+    // A shape without width or height (a line, a single point, as maps from
+    // elsewhere may hold) has an empty box: it is found within 2 pixels of it.
+    const auto& shapes = doc_->shapes();
+    for (std::size_t i = 0; i < shapes.size(); ++i) {
+        MapBox box;
+        if (!shapes[i].BoundingBox(box) || (box.right > box.left && box.bottom > box.top)) continue;
+        if (picture.x() >= box.left - 2 && picture.x() <= box.right + 2 && picture.y() >= box.top - 2 &&
+            picture.y() <= box.bottom + 2)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
 bool CMapView::insidePicture(const QPoint& window) const {
     if (!doc_->ImageLoaded()) return false;
     const QPoint at = window + scrollOffset();
@@ -171,13 +209,13 @@ void CMapView::showCoordinates(const QPoint& window) {
 
 void CMapView::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
-    const QPoint at = event->position().toPoint();
+    const QPoint at = pixelUnder(event);
     if (!insidePicture(at)) return;
     setFocus();
     showCoordinates(at);
     if (ready_) {
         const QPoint picture = at + scrollOffset();
-        const int hit = doc_->HitTest(MapPoint{picture.x(), picture.y()});
+        const int hit = shapeAt(picture);
         if (hit >= 0) {
             doc_->SetSelection(hit);
             viewport()->update();
@@ -194,7 +232,7 @@ void CMapView::mousePressEvent(QMouseEvent* event) {
 
 void CMapView::mouseMoveEvent(QMouseEvent* event) {
     if (status_) status_->SetText("");
-    const QPoint at = event->position().toPoint();
+    const QPoint at = pixelUnder(event);
     if (!insidePicture(at)) return;
     showCoordinates(at);
     if (dragging_) {
@@ -205,7 +243,7 @@ void CMapView::mouseMoveEvent(QMouseEvent* event) {
 
 void CMapView::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
-    const QPoint at = event->position().toPoint();
+    const QPoint at = pixelUnder(event);
     if (!dragging_ || !insidePicture(at)) return;
     showCoordinates(at);
     const QPoint first = points_.front();
@@ -227,15 +265,17 @@ void CMapView::mouseReleaseEvent(QMouseEvent* event) {
             }
             break;
         }
-        default:
-            if (!points_.empty() && at.x() >= first.x() - 4 && at.x() < first.x() + 4 && at.y() >= first.y() - 4 &&
-                at.y() < first.y() + 4) {
-                done = true;
-            } else {
-                points_.push_back(at);
-                ready_ = false;
-            }
+        default: {
+            // A release in the 8 x 8 square round the first point closes the
+            // polygon once it has three points; before that (a click that
+            // starts it) the polygon goes on, and no point is doubled.
+            const bool nearFirst =
+                at.x() >= first.x() - 4 && at.x() < first.x() + 4 && at.y() >= first.y() - 4 && at.y() < first.y() + 4;
+            if (nearFirst && points_.size() >= kPolygonPoints) done = true;
+            else if (!nearFirst) points_.push_back(at);
+            ready_ = false;
             break;
+        }
     }
     if (done) complete();
     if (tool_ != kPolygon || done) endDrag();
@@ -276,8 +316,8 @@ void CMapView::mouseDoubleClickEvent(QMouseEvent* event) {
         mousePressEvent(event);
         return;
     }
-    const QPoint picture = event->position().toPoint() + scrollOffset();
-    if (doc_->HitTest(MapPoint{picture.x(), picture.y()}) >= 0) {
+    const QPoint picture = pixelUnder(event) + scrollOffset();
+    if (shapeAt(picture) >= 0) {
         Command(kModifyUrl);
         return;
     }
@@ -335,6 +375,8 @@ void CMapView::modifyUrl() {
 }
 
 void CMapView::Command(int command) {
+    // While a long operation runs its window is disabled and takes no commands.
+    if (!isEnabled()) return;
     if (!doc_->ImageLoaded()) return;
     ShellActions& shell = Shell();
     switch (command) {
@@ -375,7 +417,7 @@ QMenu* CMapView::BuildContextMenu(QWidget* parent) {
     if (!doc_->ImageLoaded()) return nullptr;
     auto* menu = new QMenu(parent);
     menu->setObjectName(QStringLiteral("MapViewMenu"));
-    auto send = [this](int c) { Command(c); };
+    auto send = PostedSend(this, [this](int c) { Command(c); });
     AddCommandItem(menu, QStringLiteral("Image map &properties..."), kProperties, send);
     menu->addSeparator();
     if (doc_->selection() >= 0) {

@@ -41,6 +41,8 @@ public:
         kModifyUrl = 314,
     };
     static constexpr int kMinimumDrag = 5;
+    // A polygon is a shape from its third point on.
+    static constexpr std::size_t kPolygonPoints = 3;
 
     CMapView(QWidget* parent, CConfig& config, UiServices& ui, MapEditorServices& services);
     ~CMapView() override;
@@ -88,6 +90,8 @@ protected:
 
 private:
     bool insidePicture(const QPoint& window) const;
+    // The shape under a picture point, or -1.
+    int shapeAt(const QPoint& picture) const;
     void showCoordinates(const QPoint& window);
     void complete();
     void endDrag();

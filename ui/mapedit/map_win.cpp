@@ -2,6 +2,7 @@
 
 #include "app/cconfig.h"
 #include "base/clog.h"
+#include "base/log_reader.h"
 #include "base/paths.h"
 #include "base/ui_services.h"
 #include "mapfile/cmapfile.h"
@@ -241,12 +242,28 @@ void CMapWin::properties() {
     UpdateTitle();
 }
 
+void CMapWin::save() {
+    // The check before writing names what stops the save in the log; the
+    // lines it added are what the box says.
+    std::vector<LogEntry> before, after;
+    const bool logged = ReadLogFile(Log().path(), 0, before);
+    if (doc().SaveMap()) return;
+    std::string reasons;
+    if (logged && ReadLogFile(Log().path(), 0, after) && after.size() > before.size())
+        for (std::size_t i = before.size(); i < after.size(); ++i) reasons += "\n" + after[i].text;
+    if (reasons.empty()) reasons = "\nThe file \"" + doc().record().mapPath + "\" could not be written.";
+    ui_.MessageBox(MessageIcon::Stop, std::string(kProductName) + " image map editor",
+                   "The map was not saved:" + reasons);
+}
+
 void CMapWin::Command(int command) {
+    // While a long operation runs its window is disabled and takes no commands.
+    if (!isEnabled()) return;
     switch (command) {
         case kNew: newMap(); break;
         case kOpen: openMap(); break;
         case kSave:
-            if (doc().IsModified()) doc().SaveMap();
+            if (doc().IsModified()) save();
             break;
         case kShowToolbox:
             config_.values().mapToolbox = config_.values().mapToolbox ? 0 : 1;

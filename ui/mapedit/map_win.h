@@ -70,6 +70,8 @@ protected:
     void dropEvent(QDropEvent*) override;
 
 private:
+    // Saves the map; a refused save says why in a message box.
+    void save();
     void buildMenus();
     void layoutClient();
     void savePlacement();

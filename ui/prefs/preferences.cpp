@@ -35,7 +35,8 @@ void CPreferencesDlg::Ok() {
     const bool heightChanged = copy_.thumbHeight != config_.values().thumbHeight;
     config_.values() = copy_;
     Log().SetSounds(copy_.soundsOff != 0, copy_.sounds[kSoundError].file.str());
-    config_.Save();
+    // A failed save is reported in a box; the settings stay in effect until the next one.
+    (void)config_.Save();
     if (heightChanged && hooks_.rebuildThumbnails) hooks_.rebuildThumbnails(parentWidget());
     if (hooks_.refreshSettings) hooks_.refreshSettings();
     accept();

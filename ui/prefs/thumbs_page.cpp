@@ -149,6 +149,8 @@ CThumbsPage::CThumbsPage(QWidget* parent, ConfigValues& values)
     layout->addLayout(top);
     autoCreate_ = NumberedCheck(this, 103, QStringLiteral("&Auto-create thumbnails when adding HTML files"));
     layout->addWidget(autoCreate_);
+    deepCheck_ = NumberedCheck(this, 112, QStringLiteral("&Check project: verify folders, \"/\" paths, anchors and image maps"));
+    layout->addWidget(deepCheck_);
     sample_ = new CThumbSample(this, v_);
     layout->addWidget(sample_, 0, Qt::AlignHCenter);
     AddOkCancel(layout);
@@ -157,6 +159,7 @@ CThumbsPage::CThumbsPage(QWidget* parent, ConfigValues& values)
         if (v_.thumbHeight == kHeights[i]) size_[i]->setChecked(true);
     if (v_.docViewStyle >= 0 && v_.docViewStyle <= 2) style_[v_.docViewStyle]->setChecked(true);
     autoCreate_->setChecked(v_.autoThumbnails != 0);
+    deepCheck_->setChecked(v_.deepCheck != 0);
     connect(fore, &QPushButton::clicked, this, [this] { chooseColour(v_.textColour); });
     connect(back, &QPushButton::clicked, this, [this] { chooseColour(v_.backColour); });
     connect(font, &QPushButton::clicked, this, [this] { chooseFont(); });
@@ -208,6 +211,7 @@ void CThumbsPage::Ok() {
     for (int i = 0; i < 3; ++i)
         if (style_[i]->isChecked()) v_.docViewStyle = static_cast<std::int16_t>(i);
     v_.autoThumbnails = autoCreate_->isChecked() ? 1 : 0;
+    v_.deepCheck = deepCheck_->isChecked() ? 1 : 0;
     accept();
 }
 

@@ -54,6 +54,7 @@ private:
     QRadioButton* size_[3];
     QRadioButton* style_[3];
     QCheckBox* autoCreate_ = nullptr;
+    QCheckBox* deepCheck_ = nullptr;  // the check of the project goes deep
     CThumbSample* sample_ = nullptr;
 };
 

@@ -156,9 +156,14 @@ void CToolsPage::storeFields() {
     t.builtIn = builtIn_->isChecked() ? 1 : 0;
     t.onMenu = onMenu_->isChecked() ? 1 : 0;
     t.newCopy = newCopy_->isChecked() ? 1 : 0;
-    if (QListWidgetItem* item = list_->currentItem()) {
+    // The row of the tool whose fields these were: when the selection moves,
+    // the list's current row is already the next tool's.
+    for (int row = 0; row < list_->count(); ++row) {
+        QListWidgetItem* item = list_->item(row);
+        if (item->data(kToolRole).toInt() != selected_) continue;
         item->setText(ToQ(t.name.str()));
         item->setData(kProgramRole, t.builtIn ? QString() : ToQ(FileNamePart(t.path.str())));
+        break;
     }
 }
 

@@ -1,3 +1,4 @@
+#include "ui/kit/command_item.h"
 #include "ui/projwin/doc_view.h"
 
 #include "app/cconfig.h"
@@ -212,6 +213,8 @@ std::string CDocView::DescriptionText(int position) {
 }
 
 void CDocView::Command(int command) {
+    // While a long operation runs its window is disabled and takes no commands.
+    if (!isEnabled()) return;
     const int pos = SelectedPosition();
     if (pos < 0) return;
     CDocEntry entry;
@@ -259,7 +262,7 @@ QMenu* CDocView::BuildContextMenu() {
     if (!e) return nullptr;
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("DocViewMenu"));
-    Send send = [this](int c) { Command(c); };
+    Send send = PostedSend(this, [this](int c) { Command(c); });
     const std::string file = FileNamePart(e->path());
     if (e->kind == kKindUrl) {
         AddCommand(menu, QStringLiteral("&Browse link..."), kView, send);

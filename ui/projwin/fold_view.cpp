@@ -1,3 +1,4 @@
+#include "ui/kit/command_item.h"
 #include "ui/projwin/fold_view.h"
 
 #include "app/cconfig.h"
@@ -175,6 +176,8 @@ void CFoldView::selectionChanged() {
 }
 
 void CFoldView::Command(int command) {
+    // While a long operation runs its window is disabled and takes no commands.
+    if (!isEnabled()) return;
     const int pos = SelectedPosition();
     if (pos < 0) return;
     CDocEntry entry;
@@ -205,7 +208,7 @@ QMenu* CFoldView::BuildContextMenu() {
     if (!e) return nullptr;
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("FoldViewMenu"));
-    Send send = [this](int c) { Command(c); };
+    Send send = PostedSend(this, [this](int c) { Command(c); });
     AddCommand(menu, QStringLiteral("&Properties..."), kProperties, send);
     menu->addSeparator();
     if (e->kind == kKindTarget) {

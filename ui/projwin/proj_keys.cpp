@@ -28,8 +28,8 @@ int ProjectAccelerator(const QKeyEvent* e) {
             case Qt::Key_Insert: return proj::kAddFiles;
             // The table gives Delete's command for Ctrl+Delete too.
             case Qt::Key_Delete: return proj::kDelete;
-            // And Ctrl+R updates the selected thumbnail.
-            case Qt::Key_R: return proj::kUpdateThumbnail;
+            // Ctrl+R refreshes the project, as its menu entry shows.
+            case Qt::Key_R: return proj::kRefresh;
             case Qt::Key_B: return proj::kView;
             case Qt::Key_U: return proj::kUploadProject;
             default: return 0;

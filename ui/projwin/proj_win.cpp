@@ -74,6 +74,15 @@ using namespace proj;
 
 namespace {
 
+// "imported.prj" in the project file's directory, or "imported2.prj",
+// "imported3.prj" ... when that name is taken.
+std::string NewProjectFileBeside(const std::string& projectFile) {
+    const std::string dir = DirectoryPart(projectFile);
+    std::string path = dir + "imported.prj";
+    for (int n = 2; FileExists(path) && n < 1000; ++n) path = dir + "imported" + std::to_string(n) + ".prj";
+    return path;
+}
+
 const ToolbarEntry kToolbar[] = {
     {0, 13, kNewProject, kButtonPush, "Create a new project file"},
     {1, 14, kOpenProject, kButtonPush, "Select and open a project file"},
@@ -428,8 +437,8 @@ void CProjWin::refresh() {
     playSound(kSoundRefreshComplete);
 }
 
-void CProjWin::playSound(int event) {
-    if (links_.sound && !config_.values().soundsOff) links_.sound->Play(config_.soundEvent(event).file.str());
+void CProjWin::playSound(SoundEventIndex event) {
+    if (links_.sound) links_.sound->PlayEvent(event);
 }
 
 int CProjWin::targetEntryPosition() const {
@@ -487,6 +496,8 @@ void CProjWin::publishAll(int target) {
 }
 
 void CProjWin::Command(int command) {
+    // While a long operation runs its window is disabled and takes no commands.
+    if (!isEnabled()) return;
     if (command >= kFirstRecent && command <= kLastRecent) {
         openRecent(command - kFirstRecent);
         return;
@@ -503,6 +514,9 @@ void CProjWin::Command(int command) {
             return;
         case kImportDirectory: {
             ProjectSettings settings = PrefillImportSettings(doc_, ProjectSettings::kDirectoryImport);
+            // The import makes a project of its own: its file is proposed
+            // beside the open one, never the open project's file itself.
+            if (!doc_.FilePath().empty()) settings.path.assign(NewProjectFileBeside(doc_.FilePath()));
             if (!EditProjectSettings(this, config_, settings, doc_.ProjectDirectory())) return;
             ClearViews();
             // Whatever the outcome (the import reports its own failures),
@@ -572,7 +586,7 @@ void CProjWin::Command(int command) {
         case kStatistics:
             if (projectOpen()) ShowProjectStatistics(this, doc_);
             return;
-        case kCheckProject: CheckProject(doc_); return;
+        case kCheckProject: CheckProject(doc_, ConfiguredCheckDepth(doc_.config().values())); return;
         case kCleanDirectory: CleanProjectDirectory(doc_); return;
         case kSiteMap:
         case kTableOfContents:
@@ -821,14 +835,12 @@ void CProjWin::prepareDeleteMenu() {
 }
 
 void CProjWin::prepareAddMenu() {
-    if (focusWidget() == fold_->list()) {
-        const int kind = fold_->SelectedKind();
-        enable(addMenu_, kAddFolder, kind == kKindTarget);
-        enable(addMenu_, kAddDocuments, kind == kKindTarget);
-        enable(addMenu_, kAddFiles, kind == kKindFolder);
-    } else if (focusWidget() == docs_->list()) {
-        enable(addMenu_, kAddFiles, false);
-    }
+    // The entries follow the folder view's selected row wherever the focus
+    // is; with the document view focused no file goes into a folder.
+    const int kind = fold_->SelectedKind();
+    enable(addMenu_, kAddFolder, kind == kKindTarget);
+    enable(addMenu_, kAddDocuments, kind == kKindTarget);
+    enable(addMenu_, kAddFiles, kind == kKindFolder && focusWidget() != docs_->list());
 }
 
 }  // namespace sl::ui

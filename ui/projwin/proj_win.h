@@ -4,6 +4,7 @@
 // rebuilds the views after each one. Closing it ends the program.
 #pragma once
 
+#include "base/settings.h"
 #include "ui/kit/accelerators.h"
 
 #include <QMainWindow>
@@ -147,7 +148,7 @@ private:
     void browseProject();
     void browseServer();
     void refresh();
-    void playSound(int event);
+    void playSound(SoundEventIndex event);
     // The order position of the current target's own entry, or -1.
     int targetEntryPosition() const;
     void showViewer(const std::string& path);

@@ -4,7 +4,7 @@
 #include "app/registry.h"
 #include "ui/desktop_hooks.h"
 #include "ui/resbrowser/res_win.h"
-#include "ui/resbrowser/volumes.h"
+#include "platform/mounted_volumes.h"
 
 namespace sl::ui {
 
@@ -14,8 +14,7 @@ void InstallResourceBrowser(DesktopShell& shell) {
         UiServices* ui = App().ui;
         if (!config || !ui) return nullptr;
         return std::make_unique<CResWin>(
-            *config, *ui, [&shell] { return shell.projectDirectory ? shell.projectDirectory() : std::string(); },
-            MountedVolumes());
+            *config, *ui, [&shell] { return shell.OpenProjectDirectory(); }, MountedVolumes());
     });
 }
 

@@ -467,6 +467,8 @@ void CResDoc::removeSelected() {
 }
 
 void CResDoc::Command(int command) {
+    // While a long operation runs its window is disabled and takes no commands.
+    if (!isEnabled()) return;
     const int row = selectedRow();
     if (row < 0) return;
     const std::string path = PathOf(row);
@@ -511,7 +513,7 @@ QMenu* CResDoc::BuildContextMenu(QWidget* parent) {
     const ResItem& item = file(row);
     auto* menu = new QMenu(parent);
     menu->setObjectName(QStringLiteral("ResDocMenu"));
-    auto send = [this](int command) { Command(command); };
+    auto send = PostedSend(this, [this](int command) { Command(command); });
     const std::string project = projectDirectory_ ? projectDirectory_() : std::string();
     if (!project.empty()) {
         AddCommandItem(menu, QStringLiteral("&Copy to project directory"), kCopyToProject, send);

@@ -133,7 +133,7 @@ private:
     CResFold* list_;
 };
 
-CResFold::CResFold(QWidget* parent, const CConfig& config, UiServices& ui, const std::vector<Volume>& volumes)
+CResFold::CResFold(QWidget* parent, const CConfig& config, UiServices& ui, const std::vector<MountedVolume>& volumes)
     : QListWidget(parent), config_(config), ui_(ui) {
     setObjectName(QStringLiteral("CResFold"));
     setItemDelegate(new FoldDelegate(this));
@@ -143,10 +143,10 @@ CResFold::CResFold(QWidget* parent, const CConfig& config, UiServices& ui, const
     setAcceptDrops(true);
     {
         WaitCursorScope wait(ui_);
-        for (const Volume& v : volumes) {
+        for (const MountedVolume& v : volumes) {
             FolderRow row;
-            row.path = v.path;
-            row.label = v.label;
+            row.path = v.mountPoint;
+            row.label = v.DisplayName();
             row.icon = v.kind;
             row.kind = 0;
             row.depth = 0;

@@ -3,7 +3,7 @@
 // subfolders, drawn with tree lines and folder icons.
 #pragma once
 
-#include "ui/resbrowser/volumes.h"
+#include "platform/mounted_volumes.h"
 
 #include <QListWidget>
 
@@ -40,7 +40,7 @@ std::string ShownName(const std::string& name);
 class CResFold : public QListWidget {
     Q_OBJECT
 public:
-    CResFold(QWidget* parent, const CConfig& config, UiServices& ui, const std::vector<Volume>& volumes);
+    CResFold(QWidget* parent, const CConfig& config, UiServices& ui, const std::vector<MountedVolume>& volumes);
 
     int rowCount() const { return static_cast<int>(rows_.size()); }
     const FolderRow& row(int i) const { return rows_.at(static_cast<std::size_t>(i)); }

@@ -42,7 +42,7 @@ const ToolbarEntry kToolbar[] = {
 }  // namespace
 
 CResWin::CResWin(CConfig& config, UiServices& ui, std::function<std::string()> projectDirectory,
-                 const std::vector<Volume>& volumes)
+                 const std::vector<MountedVolume>& volumes)
     : config_(config), ui_(ui), projectDirectory_(std::move(projectDirectory)) {
     setObjectName(QStringLiteral("WC_RESOURCE"));
     setWindowTitle(QStringLiteral("%1 multimedia resource browser").arg(QLatin1String(kProductName)));
@@ -193,6 +193,8 @@ void CResWin::RefreshSettings() {
 }
 
 void CResWin::Command(int command) {
+    // While a long operation runs its window is disabled and takes no commands.
+    if (!isEnabled()) return;
     switch (command) {
         case kCopyToProject:
         case kEdit:

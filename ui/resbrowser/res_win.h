@@ -4,7 +4,7 @@
 #pragma once
 
 #include "ui/kit/frame_commands.h"
-#include "ui/resbrowser/volumes.h"
+#include "platform/mounted_volumes.h"
 
 #include <QMainWindow>
 
@@ -53,7 +53,7 @@ public:
     // projectDirectory gives the open project's directory ("" without one);
     // the volumes are the folder list's top rows.
     CResWin(CConfig& config, UiServices& ui, std::function<std::string()> projectDirectory,
-            const std::vector<Volume>& volumes);
+            const std::vector<MountedVolume>& volumes);
     ~CResWin() override;
 
     void Command(int command);

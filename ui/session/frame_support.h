@@ -33,19 +33,6 @@ struct SessionMenuLinks {
 // F1 to F9. Returns the Host menu.
 QMenu* BuildSessionMenus(QMainWindow* window, const QString& hostTitle, const SessionMenuLinks& links);
 
-// The same for a frame with kConnect and kDisconnect commands, Command(),
-// RefreshState() and a view whose session knows whether it is connected.
-template <class Frame>
-QMenu* BuildSessionMenus(Frame* frame, const QString& hostTitle) {
-    SessionMenuLinks links;
-    links.connect = Frame::kConnect;
-    links.disconnect = Frame::kDisconnect;
-    links.send = [frame](int c) { frame->Command(c); };
-    links.isConnected = [frame] { return frame->view()->session().IsConnected(); };
-    links.refresh = [frame] { frame->RefreshState(); };
-    return BuildSessionMenus(frame, hostTitle, links);
-}
-
 // The frame's own keys, plus F1 to F9 for the tools 1005 to 1013.
 void AddAccelerators(QWidget* window, const std::vector<std::pair<QKeySequence, int>>& keys,
                      const std::function<void(int)>& send);

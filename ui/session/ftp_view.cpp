@@ -201,8 +201,7 @@ void CFTPView::showDirectories() {
 }
 
 void CFTPView::playListed() {
-    const ConfigValues& v = config_.values();
-    if (!v.soundsOff && App().sound) App().sound->Play(v.sounds[kSoundConnectionComplete].file.str());
+    if (App().sound) App().sound->PlayEvent(kSoundConnectionComplete);
 }
 
 void CFTPView::ShowProjectDirectory() {

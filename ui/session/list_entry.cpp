@@ -3,15 +3,12 @@
 #include "base/paths.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <dirent.h>
 #include <fnmatch.h>
-#include <fstream>
-#include <pwd.h>
-#include <set>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace sl::ui {
 
@@ -22,13 +19,75 @@ void SortEntries(std::vector<ListEntry>& entries) {
     });
 }
 
+namespace {
+
+bool isMonth(const std::string& word) {
+    static const char* const months[] = {"jan", "feb", "mar", "apr", "may", "jun",
+                                         "jul", "aug", "sep", "oct", "nov", "dec"};
+    if (word.size() != 3) return false;
+    const std::string lower = AsciiLowerCopy(word);
+    for (const char* m : months)
+        if (lower == m) return true;
+    return false;
+}
+
+bool allDigits(const std::string& word, std::size_t least, std::size_t most) {
+    if (word.size() < least || word.size() > most) return false;
+    for (char c : word)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+// "12:00" or a year.
+bool isTimeOrYear(const std::string& word) {
+    const std::size_t colon = word.find(':');
+    if (colon == std::string::npos) return allDigits(word, 4, 4);
+    return allDigits(word.substr(0, colon), 1, 2) && allDigits(word.substr(colon + 1), 2, 2);
+}
+
+// The name of a Unix-style listing line ("-rw-r--r-- 1 u g 12 Jan 01 12:00
+// my file.txt"): everything after the date's time or year, spaces kept; a
+// link's name without its " -> target". False for a line of another form.
+bool unixListingName(const std::string& line, std::string& name) {
+    static const std::string kinds = "-dlcbps";
+    if (line.size() < 10 || kinds.find(line[0]) == std::string::npos) return false;
+    for (std::size_t i = 1; i < 10; ++i)
+        if (std::string("rwxsStTl-").find(line[i]) == std::string::npos) return false;
+    // The words with where each ends, up to the month, its day and the time.
+    std::vector<std::pair<std::string, std::size_t>> words;
+    std::size_t at = 0;
+    while (at < line.size()) {
+        while (at < line.size() && line[at] == ' ') ++at;
+        const std::size_t start = at;
+        while (at < line.size() && line[at] != ' ') ++at;
+        if (at > start) words.emplace_back(line.substr(start, at - start), at);
+        const std::size_t n = words.size();
+        if (n >= 6 && isMonth(words[n - 3].first) && allDigits(words[n - 2].first, 1, 2) &&
+            isTimeOrYear(words[n - 1].first)) {
+            if (at >= line.size()) return false;
+            name = line.substr(at + 1);
+            if (line[0] == 'l') {
+                const std::size_t arrow = name.find(" -> ");
+                if (arrow != std::string::npos) name.resize(arrow);
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 std::vector<ListEntry> ParseFtpListing(const std::vector<std::string>& lines, bool root) {
     std::vector<ListEntry> entries;
     if (!root) entries.push_back({kEntryParent, kIconParent, "", ""});
     for (const std::string& line : lines) {
-        if (line.size() <= 44) continue;  // a "total" line and other short lines
-        std::size_t space = line.rfind(' ');
-        std::string name = space == std::string::npos ? line : line.substr(space + 1);
+        std::string name;
+        if (!unixListingName(line, name)) {
+            if (line.size() <= 44) continue;  // a "total" line and other short lines
+            std::size_t space = line.rfind(' ');
+            name = space == std::string::npos ? line : line.substr(space + 1);
+        }
         // "." and ".." of a server that lists them would lead nowhere new.
         if (name.empty() || name == "." || name == "..") continue;
         bool directory = line[0] == 'd' || line[0] == 'l';
@@ -72,92 +131,16 @@ std::vector<ListEntry> ReadLocalDirectory(const std::string& directory, const st
     return entries;
 }
 
-namespace {
-
-// Mount points in the table escape space, tab, newline and backslash as \ooo.
-std::string unescapeMount(const std::string& field) {
-    std::string out;
-    for (std::size_t i = 0; i < field.size(); ++i) {
-        if (field[i] == '\\' && i + 3 < field.size()) {
-            const std::string digits = field.substr(i + 1, 3);
-            if (std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '7'; })) {
-                out.push_back(static_cast<char>(std::strtol(digits.c_str(), nullptr, 8)));
-                i += 3;
-                continue;
-            }
-        }
-        out.push_back(field[i]);
-    }
-    return out;
-}
-
-bool under(const std::string& path, const std::string& top) {
-    return path.size() > top.size() && path.compare(0, top.size(), top) == 0 && path[top.size()] == '/';
-}
-
-struct Kind {
-    const char* text;
-    int icon;
-};
-
-Kind kindOf(const std::string& device, const std::string& point, const std::string& type) {
-    static const std::set<std::string> network = {"nfs", "nfs4", "cifs", "smb3", "smbfs", "sshfs", "fuse.sshfs",
-                                                  "9p", "davfs", "fuse.davfs2", "afs", "ceph", "glusterfs"};
-    if (device.rfind("/dev/fd", 0) == 0) return {"Floppy disk", kIconFloppy};
-    if (type == "iso9660" || type == "udf") return {"CD-ROM drive", kIconCdrom};
-    if (network.count(type)) return {"CD-ROM/Network drive", kIconNetworkDrive};
-    if (type == "tmpfs" || type == "ramfs") return {"RAM drive", kIconFixed};
-    if (under(point, "/media") || under(point, "/run/media")) return {"Removable disk", kIconRemovable};
-    return {"Fixed disk", kIconFixed};
-}
-
-ListEntry volume(const std::string& point, const Kind& kind) {
-    std::string root = DirectoryEnding(point);
-    return {kEntryDrive, kind.icon, root, "(" + point + ") " + kind.text};
-}
-
-}  // namespace
-
-std::vector<ListEntry> MountedVolumes(const std::string& mountsText, const std::string& home) {
+std::vector<ListEntry> VolumeEntries(const std::vector<MountedVolume>& volumes) {
+    // Indexed by VolumeKind: network, floppy, removable, fixed, CD-ROM, RAM.
+    constexpr int kIcons[] = {kIconNetworkDrive, kIconFloppy, kIconRemovable, kIconFixed, kIconCdrom, kIconFixed};
     std::vector<ListEntry> out;
-    std::set<std::string> seen;
-    std::string rootType, homeDevice, homeType;
-    std::vector<std::pair<std::string, Kind>> others;
-    std::istringstream in(mountsText);
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream fields(line);
-        std::string device, point, type;
-        if (!(fields >> device >> point >> type)) continue;
-        point = unescapeMount(point);
-        if (point == "/") rootType = type;
-        if (!home.empty() && point == home) homeType = type, homeDevice = device;
-        if (point == "/mnt" || under(point, "/mnt") || under(point, "/media") || under(point, "/run/media"))
-            others.emplace_back(point, kindOf(device, point, type));
-    }
-    auto add = [&](const std::string& point, const Kind& kind) {
-        if (point.empty() || seen.count(point) || !DirectoryExists(point)) return;
-        seen.insert(point);
-        out.push_back(volume(point, kind));
-    };
-    add("/", kindOf("", "/", rootType));
-    if (!home.empty()) {
-        std::string h = home.size() > 1 && home.back() == '/' ? home.substr(0, home.size() - 1) : home;
-        add(h, homeType.empty() ? Kind{"Fixed disk", kIconFixed} : kindOf(homeDevice, h, homeType));
-    }
-    std::sort(others.begin(), others.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& [point, kind] : others) add(point, kind);
+    for (const MountedVolume& v : volumes)
+        out.push_back({kEntryDrive, kIcons[static_cast<int>(v.kind)], v.mountPoint,
+                       "(" + v.ShownPoint() + ") " + VolumeKindLabel(v.kind)});
     return out;
 }
 
-std::vector<ListEntry> CurrentVolumes() {
-    std::ifstream in("/proc/self/mounts");
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string home;
-    if (const char* h = std::getenv("HOME"); h && *h) home = h;
-    else if (passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) home = pw->pw_dir;
-    return MountedVolumes(text.str(), home);
-}
+std::vector<ListEntry> CurrentVolumes() { return VolumeEntries(MountedVolumes()); }
 
 }  // namespace sl::ui

@@ -3,6 +3,8 @@
 // volumes that stand at the drive level. Plain C++, no window.
 #pragma once
 
+#include "platform/mounted_volumes.h"
+
 #include <string>
 #include <vector>
 
@@ -54,11 +56,10 @@ bool MatchesFilter(const std::string& name, const std::string& filter);
 // beginning with ".", every file matching the filter. Sorted.
 std::vector<ListEntry> ReadLocalDirectory(const std::string& directory, const std::string& filter);
 
-// The drive level: "/", the home directory and the volumes mounted under
-// /media, /run/media and /mnt, from the text of /proc/self/mounts. Only
-// directories that exist are listed. Each is labelled "(mount point) kind".
-std::vector<ListEntry> MountedVolumes(const std::string& mountsText, const std::string& home);
-// The same from this process's mount table and home directory.
+// The drive level: one entry a mounted volume, labelled "(mount point) kind"
+// (the mount point without its "/" unless it is the root).
+std::vector<ListEntry> VolumeEntries(const std::vector<MountedVolume>& volumes);
+// The same for this system's mounted volumes.
 std::vector<ListEntry> CurrentVolumes();
 
 }  // namespace sl::ui

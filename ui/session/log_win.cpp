@@ -165,6 +165,8 @@ void CLogWin::saveAs() {
 }
 
 void CLogWin::Command(int command) {
+    // While a long operation runs its window is disabled and takes no commands.
+    if (!isEnabled()) return;
     switch (command) {
         case kReload: Reload(); return;
         case kReset:

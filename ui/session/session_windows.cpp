@@ -3,8 +3,6 @@
 #include "app/cconfig.h"
 #include "app/registry.h"
 #include "ui/desktop_hooks.h"
-#include "ui/session/ftp_win.h"
-#include "ui/session/telnet_win.h"
 
 namespace sl::ui {
 

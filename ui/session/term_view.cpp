@@ -94,8 +94,7 @@ bool CTermView::ConnectWith(const TelnetSetup& setup, bool runScript) {
     bool ok = host_->ConnectTelnet(setup, runScript, port_);
     busy_ = false;
     if (ok) {
-        const ConfigValues& v = config_.values();
-        if (!v.soundsOff && App().sound) App().sound->Play(v.sounds[kSoundConnectionComplete].file.str());
+        if (App().sound) App().sound->PlayEvent(kSoundConnectionComplete);
         watchSocket();
         setFocus();
     }
