@@ -23,11 +23,13 @@ std::tm localNow() {
 }
 
 // The log holds host names, user names and paths: only its owner reads it,
-// also when an older log of wider access is emptied.
+// also when an older log of wider access is emptied. A log sent to a device
+// (/dev/null) leaves the device's own access alone.
 void emptyFile(const std::string& path) {
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) return;
-    (void)::fchmod(fd, 0600);
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) (void)::fchmod(fd, 0600);
     ::close(fd);
 }
 

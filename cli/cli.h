@@ -38,7 +38,7 @@ struct Command {
     bool needsStartup = true;
     // True when the command, with these words, only reads: it starts no new
     // log and writes no file (the configuration, the project) of its own.
-    std::function<bool(const std::vector<std::string>&)> readsOnly = nullptr;
+    std::function<bool(const std::vector<std::string>&)> readsOnly = {};
 };
 
 // For Command::readsOnly: always, or only when a word of the command is `flag`.

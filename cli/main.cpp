@@ -20,6 +20,10 @@
 using namespace sl;
 using namespace sl::cli;
 
+#ifndef SITELOOM_VERSION
+#error "the build defines SITELOOM_VERSION, the release number"
+#endif
+
 namespace {
 
 // A longer silence would be no drain; far longer ones overflow the clock's deadline.
@@ -29,18 +33,25 @@ void printUsage(std::FILE* to) {
     std::fprintf(to,
         "Usage: siteloom-cli [global options] COMMAND [options]\n\n"
         "Global options:\n"
-        "  --home DIR       the program directory (default: beside the executable)\n"
+        "  --home DIR       the program directory (default: ~/.local/share/siteloom/ when\n"
+        "                   installed, the executable's directory in a build tree)\n"
         "  -v, --verbose    more output\n"
         "  -q, --quiet      less output\n"
         "  --yes            answer every question Yes\n"
         "  --no             answer every question No\n"
         "  --interactive    ask questions on the terminal\n"
         "  --drain-ms N     the silence that ends a protocol drain, 0 to 3600000 ms\n"
-        "                   (default 1000)\n\n"
+        "                   (default 1000)\n"
+        "  -h, --help       this text\n"
+        "  --version        print the version\n\n"
         "Commands:\n");
     for (const Command& c : Commands()) std::fprintf(to, "  %-14s %s\n", c.name.c_str(), c.summary.c_str());
-    std::fprintf(to, "\n\"siteloom-cli COMMAND --help\" describes a command.\n");
+    std::fprintf(to,
+                 "\n\"siteloom-cli COMMAND --help\" describes a command; \"man siteloom-cli\" is the\n"
+                 "manual page, with the exit codes, the files and examples.\n");
 }
+
+void printVersion() { std::printf("siteloom-cli %s\n%s %s\n", SITELOOM_VERSION, kProductName, kVersionBanner); }
 
 std::vector<std::string> readPreviousLog(const std::string& path) {
     std::vector<std::string> lines;
@@ -90,6 +101,10 @@ int run(int argc, char** argv) {
     Options global(std::vector<std::string>(args.begin(), args.begin() + static_cast<long>(i)));
     if (global.flag("-h") || global.flag("--help") || (i < args.size() && args[i] == "help")) {
         printUsage(stdout);
+        return kExitOk;
+    }
+    if (global.flag("--version")) {
+        printVersion();
         return kExitOk;
     }
     std::string home;

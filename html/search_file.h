@@ -17,7 +17,7 @@ struct Occurrence {
 // many were found, or -1 when the file cannot be opened. Occurrences do not
 // overlap. An empty text is refused (0). `each`, when given, also receives
 // every occurrence.
-int SearchInFile(std::string_view text, bool caseSensitive, const std::string& path,
+[[nodiscard]] int SearchInFile(std::string_view text, bool caseSensitive, const std::string& path,
                  const std::function<void(const Occurrence&)>& each = {});
 
 }  // namespace sl

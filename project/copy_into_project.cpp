@@ -85,8 +85,10 @@ bool placeCopy(UiServices& ui, const std::string& path, const std::string& dir, 
 
 }  // namespace
 
-bool CopyIntoProject(CDoc& doc, UiServices& ui, const std::string& given, std::string& out, bool force,
-                     bool wantFullPath) {
+bool CopyIntoProject(CDoc& doc, UiServices& ui, const std::string& given, std::string& out, CopyDecision decision,
+                     ResultPath form) {
+    const bool force = decision == CopyDecision::Force;
+    const bool wantFullPath = form == ResultPath::Full;
     const std::string dir = doc.ProjectDirectory();
     if (!doc.IsOpen() || dir.empty()) return false;
     const std::string path = NormalisePath(given);

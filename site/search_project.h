@@ -10,6 +10,6 @@ class CDoc;
 // The total number of occurrences found (or replaced) in the documents, in
 // order-list order. A document that cannot be opened ends the walk; the
 // total so far is returned.
-int SearchProject(CDoc& doc, const ReplaceRequest& request);
+[[nodiscard]] int SearchProject(CDoc& doc, const ReplaceRequest& request);
 
 }  // namespace sl

@@ -46,7 +46,8 @@ void markPage(CDoc& doc, const std::string& path) {
         }
     }
     const std::vector<std::string> files{path};
-    AddDocuments(doc, &files);
+    // With a list there is no chooser to cancel; problems are in the log.
+    static_cast<void>(AddDocuments(doc, &files));
     for (int i = 0; i < doc.SlotCount(); ++i) {
         const CDocEntry* e = doc.Slot(i);
         if (!e->freeSlot && e->path() == path) {

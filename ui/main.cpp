@@ -1,5 +1,6 @@
 // siteloom [PROJECT]: the desktop program.
 #include "app/registry.h"
+#include "base/clog.h"
 #include "platform/sound_output.h"
 #include "ui/desktop_hooks.h"
 #include "ui/kit/file_dlg.h"
@@ -11,14 +12,42 @@
 #include <QApplication>
 #include <QSocketNotifier>
 #include <QStringList>
+#include <QTimer>
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#ifndef SITELOOM_VERSION
+#error "the build defines SITELOOM_VERSION, the release number"
+#endif
+
 namespace {
+
+// "--help" and "--version" alone answer on the terminal, with no display.
+bool answeredOnTheTerminal(int argc, char** argv) {
+    if (argc != 2) return false;
+    const std::string_view option = argv[1];
+    if (option == "--version") {
+        std::printf("siteloom %s\n%s %s\n", SITELOOM_VERSION, sl::kProductName, sl::kVersionBanner);
+        return true;
+    }
+    if (option == "-h" || option == "--help") {
+        std::printf(
+            "Usage: siteloom [PROJECT]\n\n"
+            "The desktop program: opens the project file PROJECT, else the project used last.\n"
+            "The rest of the command line is the project file's name, spaces included.\n\n"
+            "  -h, --help   this text\n"
+            "  --version    print the version\n\n"
+            "siteloom-cli does every operation that needs no window. \"man siteloom\" is the\n"
+            "manual page, with the files the program keeps.\n");
+        return true;
+    }
+    return false;
+}
 
 // Qt ends the process when it cannot reach a display; say how to run the
 // program instead.
@@ -34,6 +63,9 @@ bool displayAvailable() {
 // its order (the project saved, the configuration written) instead of the
 // process vanishing. The handler only writes a byte; the loop does the rest.
 int signalPipe[2] = {-1, -1};
+// A signal that comes while the start-up still runs (its dialogs and the
+// messages it pumps) finds no message loop to end; it is kept for the loop.
+bool endAsked = false;
 
 void onSignal(int) {
     char byte = 1;
@@ -46,6 +78,7 @@ void endLoopOnSignals(QObject* owner) {
     QObject::connect(notifier, &QSocketNotifier::activated, owner, [] {
         char byte;
         [[maybe_unused]] ssize_t n = ::read(signalPipe[0], &byte, 1);
+        endAsked = true;
         QApplication::exit(0);
     });
     struct sigaction action {};
@@ -58,6 +91,7 @@ void endLoopOnSignals(QObject* owner) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (answeredOnTheTerminal(argc, argv)) return 0;
     if (!displayAvailable()) {
         std::fprintf(stderr,
                      "siteloom: no display to show the program on (DISPLAY and WAYLAND_DISPLAY are not set).\n"
@@ -86,5 +120,6 @@ int main(int argc, char** argv) {
     sl::ui::InstallMapEditor(shell);
     sl::Application app(ui, sl::SystemSoundOutput(), sl::ui::DesktopLifecycleHooks(shell));
     app.Startup(tail);
+    if (endAsked) QTimer::singleShot(0, [] { QApplication::exit(0); });
     return app.Run();
 }

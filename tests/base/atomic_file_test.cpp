@@ -62,3 +62,23 @@ TEST(AtomicFile, CommitReplacesTheTargetAndAnAbandonedSaveKeepsIt) {
         EXPECT_EQ(entries(box.dir()), (std::vector<std::string>{"page.htm"}));
     }
 }
+
+// A save to a pipe or device (as "listing PROJECT /dev/null" asks for) is
+// refused: a new file renamed over it would replace the device node itself.
+TEST(AtomicFile, APipeTargetIsRefusedAndStaysAPipe) {
+    Sandbox box;
+    const std::string pipe = box.path("out.fifo");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+
+    EXPECT_FALSE(WriteFileAtomically(pipe, "not for the pipe"));
+    {
+        AtomicFile f(pipe);
+        EXPECT_FALSE(f.isOpen());
+        EXPECT_FALSE(f.write("text"));
+        EXPECT_FALSE(f.Commit());
+    }
+    struct stat st {};
+    ASSERT_EQ(::lstat(pipe.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_EQ(entries(box.dir()), std::vector<std::string>{"out.fifo"});
+}

@@ -6,12 +6,14 @@
 #include "support/sandbox.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace sl;
 using sl::test::FakeUi;
 using sl::test::ReadWholeFile;
 using sl::test::RecordingSound;
 using sl::test::Sandbox;
+using sl::test::WriteWholeFile;
 
 namespace {
 std::tm at(int year, int mon, int day, int h, int m, int s) {
@@ -120,7 +122,7 @@ TEST_F(LogFixture, ReaderFiltersByLevelAndParsesFilePositions) {
         EXPECT_EQ(entries.size(), c.count) << "level " << c.level;
     }
     std::vector<LogEntry> entries;
-    ReadLogFile(box.path("korbinet.log"), 0, entries);
+    ASSERT_TRUE(ReadLogFile(box.path("korbinet.log"), 0, entries));
     EXPECT_EQ(entries[0].text, "an error");
     EXPECT_EQ(entries[0].position, -1);
     EXPECT_EQ(entries[1].file, "/site/a.htm");
@@ -136,4 +138,25 @@ TEST(LogReader, OverlongLineIsSplitAt2047Characters) {
     ASSERT_TRUE(ReadLogFile(box.path("k.log"), 3, entries));
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[0].text.size(), 2047u - 21u);
+}
+
+// A log file is the owner's alone, but a log sent to a device keeps the
+// device's access: /dev/null stays writable for every user.
+TEST(LogFile, AnEmptiedLogIsPrivateAndADeviceKeepsItsAccess) {
+    Sandbox box;
+    const std::string path = box.path("korbinet.log");
+    ASSERT_TRUE(WriteWholeFile(path, "older\r\n"));
+    ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+    { CLog log(kProductName, path); }
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    struct stat before {};
+    ASSERT_EQ(::stat("/dev/null", &before), 0);
+    { CLog log(kProductName, "/dev/null"); }
+    struct stat after {};
+    ASSERT_EQ(::stat("/dev/null", &after), 0);
+    if ((after.st_mode & 07777) != (before.st_mode & 07777)) (void)::chmod("/dev/null", before.st_mode & 07777);
+    EXPECT_EQ(after.st_mode & 07777, before.st_mode & 07777);
 }

@@ -4,11 +4,11 @@
 #include "base/paths.h"
 #include "base/program_dir.h"
 #include "base/status_win.h"
+#include "platform/dir_list.h"
 #include "support/captured_log.h"
 
 #include <gtest/gtest.h>
 #include <algorithm>
-#include <dirent.h>
 #include <set>
 #include <sys/stat.h>
 
@@ -129,7 +129,7 @@ TEST(HtmlReader, FirstTagRule) {
     };
     for (const Case& c : cases) {
         Doc d(c.contents, c.name);
-        EXPECT_EQ(d.doc->IsOk(), c.read ? 1 : 0) << c.what;
+        EXPECT_EQ(d.doc->IsOk(), c.read) << c.what;
         std::vector<std::string> reports = d.log.texts(c.reportKind ? c.reportKind : 1);
         if (c.reportKind) {
             ASSERT_EQ(reports.size(), 1u) << c.what;
@@ -301,11 +301,10 @@ bool IsWorkFileName(const std::string& name) {
 std::vector<std::string> WorkFilesNow() {
     std::vector<std::string> names;
     std::string dir = PrivateTempDirectory();
-    if (DIR* d = dir.empty() ? nullptr : ::opendir(dir.c_str())) {
-        while (dirent* e = ::readdir(d))
-            if (EndsWithNoCase(e->d_name, ".~WK")) names.push_back(e->d_name);
-        ::closedir(d);
-    }
+    if (dir.empty()) return names;
+    DirList list(dir);
+    for (const DirEntry& e : list)
+        if (EndsWithNoCase(e.name, ".~WK")) names.push_back(e.name);
     return names;
 }
 

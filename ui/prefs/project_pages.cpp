@@ -264,7 +264,8 @@ void CHomePagePage::Ok() {
     if (!next.remoteDir.assign(remote)) return ReportTooLong("home directory on the server", kMaxPath);
     if (!next.publishDir.assign(publish)) return ReportTooLong("publication directory", kMaxPath);
     // The local home page is kept as its file name alone.
-    next.homePageLocal.assign(FileNamePart(TextOf(localHome_)));
+    if (!next.homePageLocal.assign(FileNamePart(TextOf(localHome_))))
+        return ReportTooLong("home page file name on this PC", kMaxPath);
     target_ = next;
     accept();
 }

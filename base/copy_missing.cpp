@@ -1,0 +1,146 @@
+#include "base/copy_missing.h"
+
+#include "base/atomic_file.h"
+#include "base/paths.h"
+
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace sl {
+namespace {
+
+struct DirCloser {
+    void operator()(DIR* d) const { ::closedir(d); }
+};
+
+class Fd {
+public:
+    explicit Fd(int fd) : fd_(fd) {}
+    ~Fd() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return fd_; }
+    // Closes now; false when the close reported a failed write.
+    bool close() {
+        int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int fd_;
+};
+
+bool writeAll(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool copyInto(int source, int target) {
+    char buf[64 * 1024];
+    for (;;) {
+        ssize_t n = ::read(source, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) return true;
+        if (!writeAll(target, buf, static_cast<std::size_t>(n))) return false;
+    }
+}
+
+enum class Placed {
+    Copied,
+    AlreadyThere,
+    Failed
+};
+
+// Writes the copy under a private name, then links it to the target's name:
+// link() refuses an existing name, so a file made meanwhile is kept.
+Placed copyFile(const std::string& from, const std::string& to) {
+    Fd source(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
+    if (source.get() < 0) return Placed::Failed;
+    const std::string temp = SiblingTempPath(to);
+    Fd target(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+    if (target.get() < 0) return Placed::Failed;
+    bool written = copyInto(source.get(), target.get());
+    written = target.close() && written;
+    Placed placed = Placed::Failed;
+    if (written) {
+        if (::link(temp.c_str(), to.c_str()) == 0)
+            placed = Placed::Copied;
+        else if (errno == EEXIST)
+            placed = Placed::AlreadyThere;
+    }
+    ::unlink(temp.c_str());
+    return placed;
+}
+
+bool isDirectoryHere(const std::string& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool existsHere(const std::string& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+void copyTree(const std::string& from, const std::string& to, CopyMissingResult& result) {
+    std::unique_ptr<DIR, DirCloser> dir(::opendir(from.c_str()));
+    if (!dir) {
+        result.failed.push_back(to);
+        return;
+    }
+    while (const dirent* entry = ::readdir(dir.get())) {
+        const std::string name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        const std::string source = from + name;
+        const std::string target = to + name;
+        // The shipped side may use links; the user's side is judged as it is.
+        struct stat st;
+        if (::stat(source.c_str(), &st) != 0) continue;
+        if (S_ISDIR(st.st_mode)) {
+            if (!existsHere(target) && ::mkdir(target.c_str(), 0755) != 0 && errno != EEXIST) {
+                result.failed.push_back(target + "/");
+                continue;
+            }
+            // A file or a link where the directory would go belongs to the
+            // user; nothing is written through it.
+            if (isDirectoryHere(target)) copyTree(source + "/", target + "/", result);
+        } else if (S_ISREG(st.st_mode) && !existsHere(target)) {
+            switch (copyFile(source, target)) {
+                case Placed::Copied: ++result.copied; break;
+                case Placed::AlreadyThere: break;
+                case Placed::Failed: result.failed.push_back(target); break;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+CopyMissingResult CopyMissingFiles(const std::string& from, const std::string& to) {
+    CopyMissingResult result;
+    const std::string target = DirectoryEnding(to);
+    // The top may itself be a link to where the user keeps the files.
+    struct stat st;
+    if (::stat(target.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        result.failed.push_back(target);
+        return result;
+    }
+    copyTree(DirectoryEnding(from), target, result);
+    return result;
+}
+
+}  // namespace sl
