@@ -58,7 +58,9 @@ void closeHeld(int& fd) {
     fd = -1;
 }
 
-const char* kPng = "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x01\0\0\0\x01\x08\x02\0\0\0";
+// The start of a PNG file: CR LF, ^Z and NUL bytes that only a binary transfer keeps.
+const char kPngBytes[] = "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x01\0\0\0\x01\x08\x02\0\0\0";
+const std::string kPng(kPngBytes, sizeof kPngBytes - 1);
 
 }  // namespace
 
@@ -74,7 +76,7 @@ TEST_F(UploadTest, TwoTargetsArriveExpandedAndStayUpToDate) {
     const std::string index = "<html><#INCLUDE SRC=\"footer.inc\"><p><#DATE></p></html>\n";
     AddFile(0, kKindDocument, "index.htm", index, "/www/index.htm", 640);
     AddFile(0, kKindDocument, "about.htm", "<p>About</p>\r\n", "/www/about.htm", 604);
-    AddFile(0, kKindImage, "img/logo.png", std::string(kPng, 33), "/www/img/logo.png", 644);
+    AddFile(0, kKindImage, "img/logo.png", kPng, "/www/img/logo.png", 644);
     AddFile(second, kKindDocument, "mirror.htm", "<p>Mirror</p>\n", "/mirror/mirror.htm", 644);
     ui.answers = {Answer::Yes, Answer::Yes, Answer::Yes};
 
@@ -88,7 +90,7 @@ TEST_F(UploadTest, TwoTargetsArriveExpandedAndStayUpToDate) {
     EXPECT_EQ(sent.find("<#"), std::string::npos);
     EXPECT_EQ(ReadWholeFile(server + "www/index.html"), sent);
     EXPECT_EQ(ReadWholeFile(server + "www/about.htm"), "<p>About</p>\n");  // sent as ASCII
-    EXPECT_EQ(ReadWholeFile(server + "www/img/logo.png"), std::string(kPng, 33));  // sent as binary
+    EXPECT_EQ(ReadWholeFile(server + "www/img/logo.png"), kPng);  // sent as binary
     EXPECT_EQ(ReadWholeFile(server + "mirror/mirror.htm.bak"), "<p>Mirror</p>\n");
     EXPECT_FALSE(FileExists(server + "mirror/mirror.htm"));
     // SITE chmod set what the entries ask for.
