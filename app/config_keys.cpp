@@ -63,6 +63,7 @@ const std::vector<ConfigKey>& table() {
         {"042", "deep check", Choice{&ConfigValues::deepCheck, {0, 1}}, true, nullptr, false},
         {"043", "drain before each command (ms)",
          Number{&ConfigValues::drainMilliseconds, 0, kMostConfigDrainMilliseconds}, true, nullptr, false},
+        {"044", "upload deletes unused files", Choice{&ConfigValues::deleteUnused, {0, 1}}, true, nullptr, false},
     };
     return keys;
 }

@@ -76,7 +76,7 @@ bool isLink(const std::string& path) {
 }
 }  // namespace
 
-int DeleteCleanedFiles(CDoc& doc, const std::vector<std::string>& names, bool backup) {
+bool DeleteCleanedFiles(CDoc& doc, const std::vector<std::string>& names, bool backup) {
     const std::string dir = doc.ProjectDirectory();
     const std::vector<std::string> candidates = CleanCandidates(doc);
     const std::unordered_set<std::string> allowed(candidates.begin(), candidates.end());
@@ -90,7 +90,7 @@ int DeleteCleanedFiles(CDoc& doc, const std::vector<std::string>& names, bool ba
         Log().Report(kLogError | kLogBox, "File: %s %s", backupDir.c_str(),
                      isLink(dir + "cleaned") ? "is a link, not a folder of the project; nothing was deleted"
                                              : "Unable to create file");
-        return 0;
+        return false;
     }
     long done = 0;
     for (const std::string& name : names) {
@@ -103,21 +103,21 @@ int DeleteCleanedFiles(CDoc& doc, const std::vector<std::string>& names, bool ba
         if (backup && isLink(backupDir + name)) {
             Log().Report(kLogError | kLogBox, "File: %s%s %s", backupDir.c_str(), name.c_str(),
                          "is a link; no copy was made and the file was not deleted");
-            return 0;
+            return false;
         }
         if (backup && !CopyFile(path, backupDir + name)) {
             Log().Report(kLogError | kLogBox, "File: %s %s", path.c_str(), "Unable to copy file");
-            return 0;
+            return false;
         }
         if (::unlink(path.c_str()) != 0) Log().Report(kLogWarning, "File: %s %s", path.c_str(), "Unable to delete file");
     }
-    return 1;
+    return true;
 }
 
-int CleanProjectDirectory(CDoc& doc) {
+bool CleanProjectDirectory(CDoc& doc) {
     std::vector<std::string> files = CleanCandidates(doc);
     bool backup = false;
-    if (!doc.ui().ChooseFilesToClean(files, backup)) return 0;
+    if (!doc.ui().ChooseFilesToClean(files, backup)) return false;
     return DeleteCleanedFiles(doc, files, backup);
 }
 

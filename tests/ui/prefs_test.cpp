@@ -377,7 +377,7 @@ TEST(Preferences, TheDrainIsSetOnTheUploadPageAndTakesEffect) {
     QString shown;
     bool stayedOpenOnTooLong = false;
     WhenModal(QStringLiteral("IDD_UPLOAD"), [&](QWidget* page) {
-        QLineEdit* drain = edit(page, 109);
+        QLineEdit* drain = edit(page, 110);
         ASSERT_NE(drain, nullptr);
         shown = drain->text();
         drain->setText(QStringLiteral("40000"));
@@ -400,5 +400,33 @@ TEST(Preferences, TheDrainIsSetOnTheUploadPageAndTakesEffect) {
 TEST(Preferences, ATargetsUploadPageHasNoDrain) {
     UploadSettings settings;
     CUploadPage page(nullptr, settings);
-    EXPECT_EQ(edit(&page, 109), nullptr);
+    EXPECT_EQ(edit(&page, 110), nullptr);
+}
+
+// The upload page of the preferences carries the switch that lets an
+// upload delete what the project no longer uses; it is stored with the
+// navigator's OK alone, and read back from the file.
+TEST(Preferences, TheDeleteUnusedBoxIsSavedWithTheNavigatorsOk) {
+    for (const bool keep : {true, false}) {
+        PrefsFixture f;
+        CPreferencesDlg dialog(nullptr, f.config, {[](QWidget*) {}, [] {}});
+        dialog.show();
+        bool shownOff = false;
+        QString text;
+        WhenModal(QStringLiteral("IDD_UPLOAD"), [&](QWidget* page) {
+            auto* box = page->findChild<QAbstractButton*>(QStringLiteral("109"));
+            ASSERT_NE(box, nullptr);
+            shownOff = !box->isChecked();
+            text = box->text();
+            box->click();
+            click(page, 1);
+        });
+        dialog.Command(103);
+        EXPECT_TRUE(shownOff);
+        EXPECT_EQ(text, QStringLiteral("Delete files on the server that the project no longer uses"));
+        EXPECT_EQ(dialog.copy().deleteUnused, 1);
+        dialog.Command(keep ? 1 : 2);
+        EXPECT_EQ(f.config.values().deleteUnused, keep ? 1 : 0);
+        EXPECT_EQ(CConfig(f.dir.dir()).values().deleteUnused, keep ? 1 : 0);
+    }
 }

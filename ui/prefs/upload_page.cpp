@@ -14,9 +14,11 @@
 
 namespace sl::ui {
 
-CUploadPage::CUploadPage(QWidget* parent, UploadSettings& settings, std::int16_t* drainMilliseconds)
+CUploadPage::CUploadPage(QWidget* parent, UploadSettings& settings, std::int16_t* deleteUnused,
+                         std::int16_t* drainMilliseconds)
     : CKbnDialog(parent, QStringLiteral("IDD_UPLOAD"), QStringLiteral("Upload settings")),
       settings_(settings),
+      deleteUnused_(deleteUnused),
       drainMilliseconds_(drainMilliseconds) {
     auto* layout = new QVBoxLayout(this);
     auto* methods = new QGroupBox(QStringLiteral("Set access permissions using"), this);
@@ -53,11 +55,16 @@ CUploadPage::CUploadPage(QWidget* parent, UploadSettings& settings, std::int16_t
     suffix_ = NumberedEdit(this, 108, 64);
     suffixBox->addRow(QStringLiteral("Append this to all file names"), suffix_);
     if (drainMilliseconds_) {
-        drain_ = DigitsEdit(this, 109, 5);
+        drain_ = DigitsEdit(this, 110, 5);
         drain_->setToolTip(QStringLiteral("Milliseconds, 0 to %1; the default is %2").arg(kMostConfigDrainMilliseconds).arg(kDefaultDrainMilliseconds));
         suffixBox->addRow(QStringLiteral("Wait for the server to fall silent before each command (milliseconds)"), drain_);
     }
     layout->addLayout(suffixBox);
+    if (deleteUnused_) {
+        deleteBox_ = NumberedCheck(this, 109, QStringLiteral("Delete files on the server that the project no longer uses"));
+        deleteBox_->setChecked(*deleteUnused_ != 0);
+        layout->addWidget(deleteBox_);
+    }
     AddOkCancel(layout);
 
     const int method = settings.permMethod >= 0 && settings.permMethod <= 2 ? settings.permMethod : 0;
@@ -89,6 +96,7 @@ void CUploadPage::Ok() {
     settings_.cgiPerm = static_cast<std::int16_t>(NumberOf(cgiPerm_));
     settings_.stopOnTransferError = stopTransfer_->isChecked() ? 1 : 0;
     settings_.stopOnPermError = stopPerm_->isChecked() ? 1 : 0;
+    if (deleteBox_) *deleteUnused_ = deleteBox_->isChecked() ? 1 : 0;
     accept();
 }
 

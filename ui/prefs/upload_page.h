@@ -3,8 +3,10 @@
 // HTTP files (104) and CGI-BIN files (105), stopping when a transfer (106)
 // or setting permissions (107) fails, and the text appended to file names
 // (108). The same page edits a target's settings and the configuration's
-// defaults; for the defaults it also holds the wait for a server to fall
-// silent before each command (109, milliseconds). Only OK stores the fields.
+// defaults; only OK stores the fields. Given the program's switch, the page
+// also shows whether an upload deletes on the server the files the project
+// no longer uses (109); given the configuration's drain, the wait for a
+// server to fall silent before each command (110, milliseconds).
 #pragma once
 
 #include "base/records.h"
@@ -21,8 +23,10 @@ namespace sl::ui {
 class CUploadPage : public CKbnDialog {
     Q_OBJECT
 public:
-    // With `drainMilliseconds`, the page also edits the configuration's drain.
-    CUploadPage(QWidget* parent, UploadSettings& settings, std::int16_t* drainMilliseconds = nullptr);
+    // With `deleteUnused` and `drainMilliseconds`, the page also edits those
+    // settings of the configuration.
+    CUploadPage(QWidget* parent, UploadSettings& settings, std::int16_t* deleteUnused = nullptr,
+                std::int16_t* drainMilliseconds = nullptr);
 
 protected:
     void Ok() override;
@@ -32,6 +36,8 @@ private:
     QRadioButton* method_[3];
     QLineEdit *dirPerm_, *filePerm_, *cgiPerm_, *suffix_;
     QCheckBox *stopTransfer_, *stopPerm_;
+    std::int16_t* deleteUnused_;
+    QCheckBox* deleteBox_ = nullptr;
     std::int16_t* drainMilliseconds_ = nullptr;
     QLineEdit* drain_ = nullptr;
 };
