@@ -104,6 +104,7 @@ int runImportSite(Context& ctx, const std::vector<std::string>& args) {
         Fail("cannot create the directory of " + path);
         return kExitFailure;
     }
+    if (!LockCliProject(path)) return kExitFailure;
     KeptProject previous(path);
     if (!previous.ready()) return kExitFailure;
     int ran = 0;

@@ -198,6 +198,7 @@ int runImportDir(Context&, const std::vector<std::string>& args) {
         Fail(path + " already exists (--force replaces it)");
         return kExitFailure;
     }
+    if (!LockCliProject(path)) return kExitFailure;
     KeptProject previous(path);
     if (!previous.ready()) return kExitFailure;
     const bool imported =

@@ -40,6 +40,7 @@ int runNew(Context&, const std::vector<std::string>& args) {
         Fail(path + " already exists (--force replaces it)");
         return kExitFailure;
     }
+    if (!LockCliProject(path)) return kExitFailure;
     CDoc& doc = *App().project;
     doc.NewProject(settings);
     if (!doc.Save()) return kExitFailure;

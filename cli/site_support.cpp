@@ -25,6 +25,23 @@ ProjectLock& cliProjectLock() {
 
 void SetCliProjectChanges(bool allowed) { g_changesAllowed = allowed; }
 
+bool LockCliProject(const std::string& path) {
+    const std::string absolute = AbsolutePath(path);
+    switch (cliProjectLock().Acquire(absolute, kProjectLockWaitMilliseconds)) {
+        case ProjectLockResult::Held:
+        case ProjectLockResult::Unneeded: return true;
+        case ProjectLockResult::Busy:
+            Fail("the project " + absolute + " is being changed by another program (" +
+                 cliProjectLock().lockPath() + " is locked); try again when it is done");
+            return false;
+        case ProjectLockResult::Failed:
+            Fail("cannot lock the project " + absolute + " for changes (" + cliProjectLock().lockPath() +
+                 " cannot be opened)");
+            return false;
+    }
+    return false;
+}
+
 CDoc* OpenCliProject(const std::string& path) {
     CDoc* doc = App().project;
     if (!doc) {
@@ -33,20 +50,7 @@ CDoc* OpenCliProject(const std::string& path) {
     }
     if (!RegularOrMissing(path)) return nullptr;
     const std::string absolute = AbsolutePath(path);
-    if (g_changesAllowed) {
-        switch (cliProjectLock().Acquire(absolute, kProjectLockWaitMilliseconds)) {
-            case ProjectLockResult::Held:
-            case ProjectLockResult::Unneeded: break;
-            case ProjectLockResult::Busy:
-                Fail("the project " + absolute + " is being changed by another program (" +
-                     cliProjectLock().lockPath() + " is locked); try again when it is done");
-                return nullptr;
-            case ProjectLockResult::Failed:
-                Fail("cannot lock the project " + absolute + " for changes (" + cliProjectLock().lockPath() +
-                     " cannot be opened)");
-                return nullptr;
-        }
-    }
+    if (g_changesAllowed && !LockCliProject(absolute)) return nullptr;
     if (!doc->Open(absolute)) {
         Fail("cannot open the project \"" + path + "\"");
         return nullptr;

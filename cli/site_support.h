@@ -19,6 +19,10 @@ namespace sl::cli {
 // Whether the command changes the project it opens: such a command holds
 // the project's lock from the open to its end; one that only reads does not.
 void SetCliProjectChanges(bool allowed);
+// Takes the lock of the project file `path` for the rest of the command
+// (a command that makes or replaces one); false, with the reason on stderr,
+// when another program holds it.
+[[nodiscard]] bool LockCliProject(const std::string& path);
 // False, with both named on stderr, when `out` is the project file or one
 // of the files it lists other than the pages it generated: an output never
 // replaces what it is made from.

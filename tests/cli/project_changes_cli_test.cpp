@@ -132,7 +132,15 @@ TEST(ProjectLockCli, CommandsThatOnlyReadRunBesideAChanger) {
         const auto r = RunCli(box.dir(), args, box.dir());
         EXPECT_NE(r.status, 2) << args << ": " << r.out;
     }
-    EXPECT_EQ(RunCli(box.dir(), "refresh site/s.prj", box.dir()).status, 2);
+    // Nor is a project replaced while another program changes it.
+    for (const char* args : {"refresh site/s.prj", "new site/s.prj --name Other --force",
+                             "import-dir site --project site/s.prj --name Other --force"}) {
+        const std::string before = ReadWholeFile(box.path("site/s.prj"));
+        const auto r = RunCli(box.dir(), args, box.dir());
+        EXPECT_EQ(r.status, 2) << args << ": " << r.out;
+        EXPECT_TRUE(has(r.out, "another program")) << args << ": " << r.out;
+        EXPECT_EQ(ReadWholeFile(box.path("site/s.prj")), before) << args;
+    }
     ::close(fd);
     EXPECT_EQ(RunCli(box.dir(), "refresh site/s.prj", box.dir()).status, 0);
 }
