@@ -1,5 +1,7 @@
 #include "cli/project_options.h"
 
+#include "cli/host_option.h"
+
 #include "app/cconfig.h"
 #include "base/paths.h"
 #include "app/registry.h"
@@ -85,6 +87,7 @@ bool TakeProjectOptions(Options& o, ProjectSettings& s) {
         !text(o, "--ftp-user", t.ftp.user) || !text(o, "--ftp-account", t.ftp.account) ||
         !text(o, "--telnet-host", t.telnet.host))
         return false;
+    if (!CheckHostOption("--ftp-host", t.ftp.host.str())) return false;
     if (!choice(o, "--map-type", {"ncsa", "cern", "client"}, t.mapType) ||
         !choice(o, "--perm-method", {"ftp", "telnet", "none"}, t.upload.permMethod) ||
         !permission(o, "--dir-perm", t.upload.dirPerm) ||

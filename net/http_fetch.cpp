@@ -18,8 +18,8 @@
 namespace sl {
 namespace {
 
-// The host of a site URL: after "http://", up to the first "/". A port
-// written after a colon stays part of the name (and fails the look-up).
+// The host part of a site URL: after "http://", up to the first "/"; a
+// port may follow the name after a colon.
 std::string urlHost(const std::string& url) {
     std::string rest = StartsWithNoCase(url, "http://") ? url.substr(7) : url;
     std::size_t slash = rest.find('/');
@@ -64,13 +64,17 @@ bool HttpFetch::Connect(const std::string& url, int port) {
 }
 
 bool HttpFetch::contact(CConnectWin& window, const std::string& url, int port) {
-    if (!EnsureSocketsStarted() || !OpenControlSocket(io_, "socket")) return false;
+    if (!EnsureSocketsStarted()) return false;
+    HostAddress address;
+    if (!TakeHostAddress(urlHost(url), port, address)) return false;
     HostEntry entry;
-    if (!LookUpShown(window, "HTTP", urlHost(url), entry, io_.ui())) return false;
+    if (!LookUpShown(window, "HTTP", address.host, entry, io_.ui())) return false;
     host_ = entry;
     haveHost_ = true;
-    port_ = port;
-    return ContactShown(io_, window, "Contacting host:", url, entry.address, port);
+    port_ = address.port;
+    hostHeader_ = HostForDisplay(address) + (address.port == kHttpPort ? "" : ":" + std::to_string(address.port));
+    return OpenControlSocket(io_, "socket", entry.address.family()) &&
+           ContactShown(io_, window, "Contacting host:", url, entry.address, address.port);
 }
 
 bool HttpFetch::Reconnect() {
@@ -80,7 +84,7 @@ bool HttpFetch::Reconnect() {
         Log().Report(kLogError | kLogBox, "%s: %s", "Unable to contact host", SocketErrorText(SocketLastError()).c_str());
         return false;
     }
-    bool ok = OpenControlSocket(io_, "socket");
+    bool ok = OpenControlSocket(io_, "socket", host_.address.family());
     if (ok) {
         Log().Report(kLogStatus, "Contacting host");
         ok = ContactHost(io_, host_.address, port_);

@@ -46,6 +46,7 @@ private:
     bool haveHost_ = false;
     HostEntry host_;
     int port_ = kHttpPort;
+    std::string hostHeader_;  // the Host header's value: the name, and the port unless 80
     long long contentLength_ = -1;  // of the last response; -1 when it named none
 };
 

@@ -107,13 +107,27 @@ TEST_F(NetTest, HttpBodyLengthStallAndLimit) {
     }
 }
 
-TEST_F(NetTest, HttpHostWithPortFailsTheLookUp) {
+TEST_F(NetTest, HttpPortInTheUrl) {
+    box.write("www/index.htm", "home\n");
+    PeerProcess server({"/usr/bin/python3", PeerPath("http_server.py"), box.path("www/")});
+    ASSERT_TRUE(server.started());
     CHost host(ui);
-    EXPECT_FALSE(host.ConnectHttp("http://localhost:8080/index.htm"));
-    EXPECT_TRUE(log.Has("4 Looking up HTTP host: \"localhost:8080\""));
-    ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].text.rfind("Unable to find host: ", 0), 0u);
-    EXPECT_FALSE(host.IsConnected());
+    // The port written in the URL is the one contacted, whatever the default.
+    ASSERT_TRUE(host.ConnectHttp("http://localhost:" + std::to_string(server.port()) + "/index.htm"));
+    EXPECT_TRUE(log.Has("4 Looking up HTTP host: \"localhost\""));
+    EXPECT_TRUE(host.GetFile("/index.htm", box.path("index.htm"), nullptr));
+    EXPECT_EQ(ReadWholeFile(box.path("index.htm")), "home\n");
+}
+
+TEST_F(NetTest, HttpUrlWithABadPortIsRefused) {
+    for (const char* url : {"http://localhost:0/", "http://localhost:99999/a.htm", "http://[::1/"}) {
+        CHost host(ui);
+        ui.messages.clear();
+        EXPECT_FALSE(host.ConnectHttp(url)) << url;
+        ASSERT_EQ(ui.messages.size(), 1u) << url;
+        EXPECT_EQ(ui.messages[0].text.rfind("Unable to find host: ", 0), 0u) << url;
+        EXPECT_FALSE(host.IsConnected());
+    }
 }
 
 TEST_F(NetTest, HttpRequestPathIsEncoded) {
