@@ -111,7 +111,8 @@ int runFtp(Context& ctx, const std::vector<std::string>& args) {
         SetFirstDataPort(*dataPort);
         SetNextDataPort(*dataPort);
     }
-    const bool passive = o.flag("--passive");
+    // --passive switches a stored setup to passive as well; it never switches one off.
+    if (o.flag("--passive")) setup.passive = true;
     std::string modeFlag;
     if (!o.oneOf({"--ascii", "--binary"}, modeFlag)) return kExitFailure;
     const int mode = modeFlag == "--ascii" ? kModeAscii : modeFlag == "--binary" ? kModeBinary : kModeAutomatic;
@@ -172,7 +173,6 @@ int runFtp(Context& ctx, const std::vector<std::string>& args) {
     }
 
     CHost host(ctx.ui);
-    host.SetPassive(passive);
     if (!host.ConnectFtp(setup, port)) return kExitFailure;
     bool ok = false;
     UploadSettings settings;

@@ -85,8 +85,7 @@ public:
     [[nodiscard]] std::time_t sessionStart() const { return progress_.sessionStart(); }
     [[nodiscard]] long overheadSeconds() const { return progress_.overheadSeconds(); }
 
-    // ---- FTP, active or passive (see FtpSession, FtpTransfers)
-    void SetPassive(bool passive) { ftp_.SetPassive(passive); }
+    // ---- FTP, active or passive as the setup says (see FtpSession, FtpTransfers)
     [[nodiscard]] bool passive() const { return ftp_.passive(); }
     [[nodiscard]] bool ConnectFtp(const FtpSetup& setup, int port = kFtpPort) { return ftp_.Connect(setup, port); }
     [[nodiscard]] int ReadReply() { return ftp_.ReadReply(); }

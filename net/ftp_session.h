@@ -70,10 +70,9 @@ public:
     [[nodiscard]] const std::string& lastReplyText() const { return reply_.text; }
     // The first line of the last reply as the server sent it.
     [[nodiscard]] const std::string& lastReplyLine() const { return lastLine_; }
-    // Passive transfers: the data connections go from here to the server
-    // (EPSV, then PASV where EPSV is refused) instead of PORT and a wait.
-    void SetPassive(bool passive) { passive_ = passive; }
-    [[nodiscard]] bool passive() const { return passive_; }
+    // The setup's passive switch: the data connections go from here to the
+    // server (EPSV, then PASV where EPSV is refused) instead of PORT and a wait.
+    [[nodiscard]] bool passive() const { return setup_.passive; }
 
 private:
     // The connect steps: socket, host address, contact; then the log-on.
@@ -100,7 +99,6 @@ private:
     [[nodiscard]] int readReply(bool keepLone500);
     [[nodiscard]] int commandReply(const std::string& text, bool keepLone500);
 
-    bool passive_ = false;
     bool noSite_ = false;
     bool directoryCreated_ = false;
     std::string lastLine_;  // the first line of the last reply, as the server sent it

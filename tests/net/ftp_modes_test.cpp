@@ -42,8 +42,9 @@ struct FtpModes : NetTest {
         server = std::make_unique<PeerProcess>(argv);
         return server->started();
     }
-    FtpSetup setupFor(const std::string& host) const {
+    FtpSetup setupFor(const std::string& host, bool passive = false) const {
         FtpSetup s;
+        s.passive = passive;
         s.host = host;
         s.user = "webmaster";
         s.password = "s3cret";
@@ -126,8 +127,7 @@ TEST_F(FtpModes, PassiveTransfersWithAServerThatRefusesPort) {
         host.DisconnectFtp();
     }
     CHost host(ui);
-    host.SetPassive(true);
-    ASSERT_TRUE(host.ConnectFtp(setupFor("127.0.0.1"), server->port()));
+    ASSERT_TRUE(host.ConnectFtp(setupFor("127.0.0.1", true), server->port()));
     roundTrip(host);
     host.DisconnectFtp();
     EXPECT_TRUE(saw("EPSV"));
@@ -139,8 +139,7 @@ TEST_F(FtpModes, PasvWhenEpsvIsUnknownAndItsAddressIsIgnored) {
     // connection still goes to the host we are logged on to.
     ASSERT_TRUE(start({"--refuse-active", "--refuse-epsv", "--masquerade", "192.0.2.9"}));
     CHost host(ui);
-    host.SetPassive(true);
-    ASSERT_TRUE(host.ConnectFtp(setupFor("127.0.0.1"), server->port()));
+    ASSERT_TRUE(host.ConnectFtp(setupFor("127.0.0.1", true), server->port()));
     const auto started = std::chrono::steady_clock::now();
     roundTrip(host);
     // A lone 500 to EPSV is the answer itself, not a line to wait past.
@@ -166,8 +165,7 @@ TEST_F(FtpModes, Ipv6ActiveUsesEprtAndPassiveUsesEpsv) {
     ::unlink(commands.c_str());
     ::unlink((root + "logo.gif").c_str());
     CHost host(ui);
-    host.SetPassive(true);
-    ASSERT_TRUE(host.ConnectFtp(setupFor("ftp://" + host6)));
+    ASSERT_TRUE(host.ConnectFtp(setupFor("ftp://" + host6, true)));
     roundTrip(host);
     host.DisconnectFtp();
     EXPECT_TRUE(saw("EPSV"));
