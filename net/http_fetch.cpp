@@ -7,6 +7,7 @@
 #include "base/status_win.h"
 #include "net/connect_window.h"
 #include "net/download_file.h"
+#include "net/host_address.h"
 #include "net/host_contact.h"
 #include "net/net_settings.h"
 #include "net/socket_errors.h"
@@ -26,6 +27,13 @@ std::string urlHost(const std::string& url) {
     return slash == std::string::npos ? rest : rest.substr(0, slash);
 }
 
+// Control bytes or spaces in a Location would change the request line.
+bool hasControlBytes(const std::string& text) {
+    for (char c : text)
+        if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f) return true;
+    return false;
+}
+
 // Reports that no response came to the request, unless cancelled.
 void reportNoResponse() {
     if (!IsCancelRequested())
@@ -34,6 +42,32 @@ void reportNoResponse() {
 }
 
 }  // namespace
+
+bool RedirectWithinSite(const std::string& location, const std::string& fromPath, const std::string& host, int port,
+                        std::string& path) {
+    std::string rest = location;
+    const std::size_t hash = rest.find('#');
+    if (hash != std::string::npos) rest.resize(hash);
+    if (rest.empty() || hasControlBytes(rest)) return false;
+    std::string hostPart;
+    if (StartsWithNoCase(rest, "http://")) {
+        rest.erase(0, 7);
+    } else if (rest.rfind("//", 0) == 0) {
+        rest.erase(0, 2);
+    } else if (rest.find("://") != std::string::npos || rest.find(':') < rest.find('/')) {
+        return false;  // another protocol
+    } else {
+        // A path on this site: absolute, or relative to the page's directory.
+        path = rest.front() == '/' ? rest : fromPath.substr(0, fromPath.rfind('/') + 1) + rest;
+        return path.front() == '/';
+    }
+    const std::size_t slash = rest.find('/');
+    hostPart = rest.substr(0, slash);
+    path = slash == std::string::npos ? "/" : rest.substr(slash);
+    HostAddress address;
+    if (ParseHostAddress(hostPart, kHttpPort, address) != HostParse::Ok) return false;
+    return EqualsNoCase(address.host, host) && address.port == port;
+}
 
 std::string RequestPath(const std::string& path) {
     // Spaces and control bytes would end the request line or start a
@@ -72,6 +106,7 @@ bool HttpFetch::contact(CConnectWin& window, const std::string& url, int port) {
     host_ = entry;
     haveHost_ = true;
     port_ = address.port;
+    hostName_ = address.host;
     hostHeader_ = HostForDisplay(address) + (address.port == kHttpPort ? "" : ":" + std::to_string(address.port));
     return OpenControlSocket(io_, "socket", entry.address.family()) &&
            ContactShown(io_, window, "Contacting host:", url, entry.address, address.port);
@@ -95,6 +130,7 @@ bool HttpFetch::Reconnect() {
 
 int HttpFetch::ReadStatus() {
     contentLength_ = -1;
+    location_.clear();
     bool statusSeen = false;
     int code = 0;
     std::string line;
@@ -107,6 +143,7 @@ int HttpFetch::ReadStatus() {
         }
         if (statusSeen) {
             readContentLength(line);
+            readLocation(line);
             continue;
         }
         std::istringstream words(line);
@@ -144,32 +181,64 @@ void HttpFetch::readContentLength(const std::string& line) {
     if (digits > 0 && at == line.size()) contentLength_ = value;
 }
 
+void HttpFetch::readLocation(const std::string& line) {
+    static const std::string name = "location:";
+    if (!StartsWithNoCase(line, name)) return;
+    std::size_t at = name.size();
+    while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
+    std::size_t end = line.size();
+    while (end > at && (line[end - 1] == ' ' || line[end - 1] == '\t')) --end;
+    location_ = line.substr(at, end - at);
+}
+
 bool HttpFetch::GetFile(const std::string& path, const std::string& localPath, CStatusWin* status) {
     Log().Report(kLogStatus, "Preparing to receive file \"%s\" as \"%s\"", path.c_str(), localPath.c_str());
     if (status) status->SetLine1("Receiving file");
-    const bool ok = fetch(path, localPath);
+    std::string current = path;
+    bool ok = false;
+    for (int redirects = 0;; ++redirects) {
+        const Fetched got = fetch(current, localPath);
+        ok = got == Fetched::Ok;
+        if (got != Fetched::Redirected) break;
+        std::string next;
+        if (!RedirectWithinSite(location_, current, hostName_, port_, next)) {
+            Log().Report(kLogError, "GET on \"%s\" was redirected off the site to \"%s\"; the redirect was not followed",
+                         current.c_str(), location_.c_str());
+            break;
+        }
+        if (redirects == kMostRedirects) {
+            Log().Report(kLogError, "GET on \"%s\" failed: more than %d redirects in a row", path.c_str(),
+                         kMostRedirects);
+            break;
+        }
+        Log().Report(kLogStatus, "Following the redirect of \"%s\" to \"%s\"", current.c_str(), next.c_str());
+        current = next;
+        if (!Reconnect()) break;
+    }
     io_.CloseControl();
     return ok;
 }
 
-bool HttpFetch::fetch(const std::string& path, const std::string& localPath) {
+HttpFetch::Fetched HttpFetch::fetch(const std::string& path, const std::string& localPath) {
     io_.Drain(io_.control());
     Log().Report(kLogStatus, "Opening local file \"%s\"", localPath.c_str());
     // The body arrives beside the local file and replaces it only when whole.
     DownloadFile download(localPath);
-    if (!download.Create()) return false;
+    if (!download.Create()) return Fetched::Failed;
     std::string request = "GET " + RequestPath(path) + " HTTP/1.0\r\nUser-Agent: " + kProductName + " " + kVersionBanner + "\r\n";
     if (!io_.SendLine(io_.control(), request)) {
         reportNoResponse();
-        return false;
+        return Fetched::Failed;
     }
     const int code = ReadStatus();
+    const bool redirect = code == 301 || code == 302 || code == 303 || code == 307 || code == 308;
+    if (redirect && !location_.empty()) return Fetched::Redirected;
     if (code == 200) {
         Log().Report(kLogStatus, "Receiving file");
         if (contentLength_ > HttpBodyLimit()) {
             Log().Report(kLogError, "The file \"%s\" is larger than the download size limit; it was not fetched",
                          path.c_str());
-            return false;
+            return Fetched::Failed;
         }
         ReceiveLimits limits;
         limits.stallSeconds = HttpTimeoutSeconds();
@@ -178,15 +247,15 @@ bool HttpFetch::fetch(const std::string& path, const std::string& localPath) {
         // A reset, a stall, a short body or a cancel: the file is incomplete.
         if (!ReceiveToFile(io_, io_.control(), download.file(), localPath, limits) || IsCancelRequested() ||
             !download.Commit())
-            return false;
+            return Fetched::Failed;
         Log().Report(kLogStatus, "File \"%s\" received", path.c_str());
-        return true;
+        return Fetched::Ok;
     }
     if (code > 0)
         Log().Report(kLogError, "GET on \"%s\" failed: Error %d", path.c_str(), code);
     else
         reportNoResponse();
-    return false;
+    return Fetched::Failed;
 }
 
 }  // namespace sl

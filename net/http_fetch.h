@@ -1,5 +1,8 @@
 // HttpFetch: HTTP/1.0 GET, one request per connection; the host found by
 // Connect is kept, so Reconnect opens the next connection for the next file.
+// A redirect to another place on the same host and port is followed (at
+// most kMostRedirects in a row); one that leaves the site is reported and
+// not followed.
 #pragma once
 
 #include "net/reply_tables.h"
@@ -14,6 +17,13 @@ class CStatusWin;
 class SocketSession;
 
 constexpr int kHttpPort = 80;
+constexpr int kMostRedirects = 5;
+
+// Where a redirect's Location leads from `fromPath` on host `host`, port
+// `port`: the path on the same site (true), or false when it leaves the
+// site (another host, port or protocol) or names nothing.
+[[nodiscard]] bool RedirectWithinSite(const std::string& location, const std::string& fromPath,
+                                      const std::string& host, int port, std::string& path);
 
 // The path of a GET request line: spaces and control bytes percent-encoded.
 [[nodiscard]] std::string RequestPath(const std::string& path);
@@ -31,15 +41,19 @@ public:
     // response that is not HTTP/1.x (or none came); a code the table lacks
     // is reported and returned at once.
     [[nodiscard]] int ReadStatus();
-    // GET path into localPath; the connection is closed afterwards.
+    // GET path into localPath, following redirects within the site; the
+    // connection is closed afterwards.
     [[nodiscard]] bool GetFile(const std::string& path, const std::string& localPath, CStatusWin* status);
 
 private:
-    // Takes the body's length from a Content-Length header line.
+    // Takes the body's length from a Content-Length header line and the
+    // place of a redirect from a Location line.
     void readContentLength(const std::string& line);
+    void readLocation(const std::string& line);
+    enum class Fetched { Ok, Failed, Redirected };
     [[nodiscard]] bool contact(CConnectWin& window, const std::string& url, int port);
     // Sends the request and writes the body of a 200 response to localPath.
-    [[nodiscard]] bool fetch(const std::string& path, const std::string& localPath);
+    [[nodiscard]] Fetched fetch(const std::string& path, const std::string& localPath);
 
     SocketSession& io_;
     StoredReply& reply_;
@@ -48,6 +62,8 @@ private:
     int port_ = kHttpPort;
     std::string hostHeader_;  // the Host header's value: the name, and the port unless 80
     long long contentLength_ = -1;  // of the last response; -1 when it named none
+    std::string location_;          // the last response's Location, when it had one
+    std::string hostName_;          // the host as the URL names it
 };
 
 }  // namespace sl

@@ -25,7 +25,10 @@ TEST_F(NetTest, HttpResponses) {
         {"HTTP/1.0 404 Not Found\r\nX: y\r\n\r\nnothing here", false, "", "1 GET on \"/a.htm\" failed: Error 404"},
         {"HTTP/1.0 206 Partial\r\n\r\nabc", false, "", "1 Unrecognized response: \"206\"",
          "1 GET on \"/a.htm\" failed: Error 206"},
-        {"HTTP/1.0 301 Moved\r\nLocation: /b.htm\r\n\r\n", false, "", "1 GET on \"/a.htm\" failed: Error 301"},
+        {"HTTP/1.0 301 Moved\r\nLocation: http://elsewhere.example/b.htm\r\n\r\n", false, "",
+         "1 GET on \"/a.htm\" was redirected off the site to \"http://elsewhere.example/b.htm\"; the redirect was not "
+         "followed"},
+        {"HTTP/1.0 302 Found\r\n\r\n", false, "", "1 GET on \"/a.htm\" failed: Error 302"},
         {"<html>bare</html>\r\n", false, "", "1 Expecting \"HTTP/1.\", got \"<html>bare</html>\""},
         {"\r\n", false, "", "1 Got final CR/LF without response code"},
         {"HTTP/1.0 200abc OK\r\n\r\nx", false, "", "1 Unrecognized response: \"200abc\""},
@@ -130,6 +133,36 @@ TEST_F(NetTest, HttpUrlWithABadPortIsRefused) {
     }
 }
 
+TEST(HttpRedirects, OnlyPlacesOnTheSameSiteAreFollowed) {
+    struct Case {
+        const char* location;
+        bool within;
+        const char* path;
+    } cases[] = {
+        {"/b.htm", true, "/b.htm"},
+        {"b.htm", true, "/dir/b.htm"},
+        {"sub/", true, "/dir/sub/"},
+        {"/c.htm#top", true, "/c.htm"},
+        {"http://www.example.org:8080/new/", true, "/new/"},
+        {"HTTP://WWW.Example.ORG:8080", true, "/"},
+        {"//www.example.org:8080/x.htm?q=1", true, "/x.htm?q=1"},
+        {"http://www.example.org/new/", false, ""},        // another port
+        {"http://elsewhere.example:8080/", false, ""},     // another host
+        {"https://www.example.org:8080/", false, ""},      // another protocol
+        {"mailto:someone@example.org", false, ""},
+        {"/a b.htm", false, ""},
+        {"/x\r\nHost: evil", false, ""},
+        {"", false, ""},
+        {"http://[::1/", false, ""},
+    };
+    for (const Case& c : cases) {
+        std::string path;
+        EXPECT_EQ(RedirectWithinSite(c.location, "/dir/a.htm", "www.example.org", 8080, path), c.within)
+            << c.location;
+        if (c.within) EXPECT_EQ(path, c.path) << c.location;
+    }
+}
+
 TEST_F(NetTest, HttpRequestPathIsEncoded) {
     EXPECT_EQ(RequestPath("/a b.htm"), "/a%20b.htm");
     EXPECT_EQ(RequestPath("/x\r\nHost: evil"), "/x%0D%0AHost:%20evil");
@@ -157,7 +190,9 @@ TEST_F(NetTest, HttpFilesFromARealServer) {
     EXPECT_FALSE(host.GetFile("/missing.htm", box.path("missing.htm"), nullptr));
     EXPECT_TRUE(log.Has("1 GET on \"/missing.htm\" failed: Error 404"));
     ASSERT_TRUE(host.Reconnect());
-    EXPECT_FALSE(host.GetFile("/sub", box.path("sub.htm"), nullptr));  // the redirect is not followed
-    EXPECT_TRUE(log.Has("1 GET on \"/sub\" failed: Error 301"));
+    // The server redirects "/sub" to "/sub/", on the same site: followed.
+    EXPECT_TRUE(host.GetFile("/sub", box.path("sub.htm"), nullptr));
+    EXPECT_TRUE(log.Has("4 Following the redirect of \"/sub\" to \"/sub/\""));
+    EXPECT_TRUE(FileExists(box.path("sub.htm")));
     EXPECT_TRUE(ui.messages.empty());
 }
