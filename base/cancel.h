@@ -5,7 +5,7 @@
 namespace sl {
 
 void RequestCancel();
-bool IsCancelRequested();
+[[nodiscard]] bool IsCancelRequested();
 void ClearCancelRequest();
 
 }  // namespace sl

@@ -160,6 +160,7 @@ int run(int argc, char** argv) {
     if (!command->needsStartup) return command->run(ctx, rest);
 
     const bool readOnly = command->readsOnly && command->readsOnly(rest);
+    ctx.readOnly = readOnly;
     LifecycleHooks hooks = CliLifecycleHooks(ctx);
     hooks.readOnly = readOnly;
     Application app(ui, SystemSoundOutput(), std::move(hooks));

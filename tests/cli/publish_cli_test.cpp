@@ -4,7 +4,7 @@
 #include "base/clog.h"
 #include "base/headless_ui.h"
 #include "base/paths.h"
-#include "net/net_support.cpp"  // the loopback servers of the network tests
+#include "net/net_support.h"
 #include "project/cdoc.h"
 #include "support/site_tree.h"
 
@@ -73,10 +73,10 @@ void makeProject(const Sandbox& box, bool stopOnTransferError = true) {
             e.kind = name[0] == 'i' ? kKindDocument : kKindImage;
             e.level = 1;
             e.permissions = 644;
-            e.SetPath(box.write(std::string("site/") + name, name[0] == 'i' ? "<p><#DATE></p>\n" : "PNG\x01"));
-            e.SetServerName(std::string("/www/") + name);
-            e.SetPublishName(box.path("pub/") + name);
-            doc.Insert(-1, e);
+            EXPECT_TRUE(e.SetPath(box.write(std::string("site/") + name, name[0] == 'i' ? "<p><#DATE></p>\n" : "PNG\x01")));
+            EXPECT_TRUE(e.SetServerName(std::string("/www/") + name));
+            EXPECT_TRUE(e.SetPublishName(box.path("pub/") + name));
+            EXPECT_GE(doc.Insert(-1, e), 0);
         }
         doc.Save();
     }
@@ -88,7 +88,7 @@ void makeProject(const Sandbox& box, bool stopOnTransferError = true) {
 TEST(PublishCli, UploadListPublishPreviewAndTheRecord) {
     Sandbox box;
     makeProject(box);
-    MakeDirectories(box.path("server/"));
+    EXPECT_TRUE(MakeDirectories(box.path("server/")));
 
     CliRun list = cli(box, "upload site/site.prj --list");
     ASSERT_EQ(list.status, 0) << list.err;
@@ -139,7 +139,7 @@ TEST(PublishCli, AFailedFileFailsTheUpload) {
         SCOPED_TRACE(stop);
         Sandbox box;
         makeProject(box, stop);
-        MakeDirectories(box.path("server/www/index.htm/"));  // STOR of that name fails
+        EXPECT_TRUE(MakeDirectories(box.path("server/www/index.htm/")));  // STOR of that name fails
         PeerProcess ftp({"/usr/bin/python3", PeerPath("ftp_server.py"), box.path("server/"), "webmaster", "s3cret"});
         ASSERT_TRUE(ftp.started());
         const std::string ports = " --port " + std::to_string(ftp.port()) + " --data-port 0";
@@ -245,19 +245,19 @@ TEST(UploadSiteCli, TwoFilesForOneRemotePathAreRefused) {
         CConfig config(box.dir());
         HeadlessUi ui(HeadlessAnswers::No);
         CDoc doc(config, ui);
-        ASSERT_EQ(doc.Open(box.path("site/site.prj")), 1);
+        ASSERT_TRUE(doc.Open(box.path("site/site.prj")));
         for (const std::string& path : {first, second}) {
             CDocEntry e;
             e.kind = kKindDocument;
             e.level = 1;
             e.permissions = 644;
-            e.SetPath(path);
-            e.SetServerName("/www/index.html");
+            EXPECT_TRUE(e.SetPath(path));
+            EXPECT_TRUE(e.SetServerName("/www/index.html"));
             doc.Insert(-1, e);
         }
-        ASSERT_EQ(doc.Save(), 1);
+        ASSERT_TRUE(doc.Save());
     }
-    MakeDirectories(box.path("server/"));
+    EXPECT_TRUE(MakeDirectories(box.path("server/")));
     const std::string stored = box.path("stored.txt");
     PeerProcess ftp({"/usr/bin/python3", PeerPath("ftp_server.py"), box.path("server/"), "webmaster", "s3cret", stored});
     ASSERT_TRUE(ftp.started());

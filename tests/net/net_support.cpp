@@ -13,6 +13,7 @@
 #include <poll.h>
 #include <spawn.h>
 #include <sys/socket.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -100,7 +101,7 @@ int connectToPort(const std::vector<std::string>& lines, const std::string& from
         sockaddr_in src{};
         src.sin_family = AF_INET;
         ::inet_pton(AF_INET, from.c_str(), &src.sin_addr);
-        ::bind(fd, reinterpret_cast<sockaddr*>(&src), sizeof src);
+        EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&src), sizeof src), 0) << "source address " << from;
         sockaddr_in dst{};
         dst.sin_family = AF_INET;
         char text[32];
@@ -123,7 +124,7 @@ ScriptedPeer::ScriptedPeer() {
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(listen_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    EXPECT_EQ(::bind(listen_, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
     ::listen(listen_, 4);
     socklen_t len = sizeof a;
     ::getsockname(listen_, reinterpret_cast<sockaddr*>(&a), &len);

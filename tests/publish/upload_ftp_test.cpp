@@ -102,7 +102,7 @@ TEST_F(UploadTest, AFailedTransferStopsOnlyWhenTold) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stop);
         StartFtp();
-        MakeDirectories(server + "www/blocked.htm/");  // a directory: STOR of that name fails
+        EXPECT_TRUE(MakeDirectories(server + "www/blocked.htm/"));  // a directory: STOR of that name fails
         Target t = MakeTarget("Live", "/www/");
         t.upload.stopOnTransferError = c.stop ? 1 : 0;
         t.upload.permMethod = 2;
@@ -136,7 +136,7 @@ TEST_F(UploadTest, AFailedTransferStopsOnlyWhenTold) {
 
 TEST_F(UploadTest, CancelDuringATransferKeepsTheRecordOfFilesSent) {
     StartFtp();
-    MakeDirectories(server + "www/");
+    EXPECT_TRUE(MakeDirectories(server + "www/"));
     Target t = MakeTarget("Live", "/www/");
     NewProject(t);
     AddFile(0, kKindDocument, "a.htm", "first\n", "/www/a.htm");
@@ -159,7 +159,7 @@ TEST_F(UploadTest, CancelDuringATransferKeepsTheRecordOfFilesSent) {
 
 TEST_F(UploadTest, OneFileScopeSendsThatFileOnly) {
     StartFtp();
-    MakeDirectories(server + "www/");
+    EXPECT_TRUE(MakeDirectories(server + "www/"));
     NewProject(MakeTarget("Live", "/www/"));
     AddFile(0, kKindDocument, "a.htm", "a\n", "/www/a.htm");
     const std::string b = AddFile(0, kKindDocument, "b.htm", "b\n", "/www/b.htm");
@@ -173,7 +173,7 @@ TEST_F(UploadTest, OneFileScopeSendsThatFileOnly) {
 // A name with a comma is recorded like any other, so the next run sends nothing.
 TEST_F(UploadTest, ANameWithACommaIsSentOnce) {
     StartFtp();
-    MakeDirectories(server + "www/");
+    EXPECT_TRUE(MakeDirectories(server + "www/"));
     NewProject(MakeTarget("Live", "/www/"));
     const std::string comma = AddFile(0, kKindImage, "sale,50%.gif", "GIF89a", "/www/sale,50%.gif");
     AddFile(0, kKindDocument, "a.htm", "a\n", "/www/a.htm");

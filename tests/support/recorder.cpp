@@ -1,12 +1,12 @@
 #include "support/recorder.h"
 
 #include "support/sandbox.h"
+#include "platform/dir_list.h"
 #include "platform/process_list.h"
 
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <dirent.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -48,10 +48,9 @@ RecorderRecords::~RecorderRecords() {
 
 std::map<pid_t, std::vector<std::string>> RecorderRecords::Started() const {
     std::map<pid_t, std::vector<std::string>> out;
-    DIR* d = ::opendir(dir_.c_str());
-    if (!d) return out;
-    while (dirent* e = ::readdir(d)) {
-        std::string name = e->d_name;
+    DirList list(dir_);
+    for (const DirEntry& e : list) {
+        const std::string& name = e.name;
         if (name.size() < 6 || name.compare(name.size() - 5, 5, ".args") != 0) continue;
         pid_t pid = static_cast<pid_t>(std::atol(name.c_str()));
         std::string bytes = ReadWholeFile(dir_ + "/" + name);
@@ -65,7 +64,6 @@ std::map<pid_t, std::vector<std::string>> RecorderRecords::Started() const {
         }
         out[pid] = args;
     }
-    ::closedir(d);
     return out;
 }
 

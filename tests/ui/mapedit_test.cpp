@@ -43,7 +43,7 @@ std::string writePicture(const Sandbox& box, const std::string& name, int w, int
     QImage image(w, h, QImage::Format_RGB32);
     image.fill(QColor(0, 0, 96));
     QPainter(&image).fillRect(QRect(w / 4, h / 4, w / 2, h / 2), QColor(0, 128, 64));
-    const std::string path = box.path(name);
+    std::string path = box.path(name);
     EXPECT_TRUE(image.save(QString::fromStdString(path)));
     return path;
 }
