@@ -397,7 +397,8 @@ HttpFetch::Fetched HttpFetch::fetch(const std::string& path, const std::string& 
         }
     }
     int code = ReadStatus();
-    if (code == 0 && kept && !IsCancelRequested() && SocketLastError() == kSockNotConnected) {
+    if (code == 0 && kept && !IsCancelRequested() &&
+        (SocketLastError() == kSockNotConnected || IsLostConnectionError(SocketLastError()))) {
         Log().Report(kLogDetail, "The host closed the kept connection; contacting it again");
         if (!Reconnect() || !io_.SendLine(io_.control(), request)) {
             reportNoResponse();

@@ -35,6 +35,11 @@ bool TelnetSession::contact(CConnectWin& window, int port) {
     if (!EnsureSocketsStarted()) return false;
     HostAddress address;
     if (!TakeHostAddress(setup_.host.str(), port, address)) return false;
+    if (address.scheme != HostScheme::Plain) {
+        Log().Report(kLogError | kLogBox, "The Telnet host \"%s\" names the %s:// protocol; nothing was sent",
+                     setup_.host.c_str(), SchemeName(address.scheme));
+        return false;
+    }
     HostEntry entry;
     return LookUpShown(window, "Telnet", address.host, entry, io_.ui()) &&
            OpenControlSocket(io_, "control socket", entry.address.family()) &&
