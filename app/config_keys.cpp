@@ -63,6 +63,7 @@ const std::vector<ConfigKey>& table() {
         {"042", "deep check", Choice{&ConfigValues::deepCheck, {0, 1}}, true, nullptr, false},
         // Set on the FTP pages of the preferences; written only when a setup is passive.
         {"043", "passive FTP setups", PassiveFlags{&ConfigValues::ftpSetups}, false, nullptr, false},
+        {"044", "upload deletes unused files", Choice{&ConfigValues::deleteUnused, {0, 1}}, true, nullptr, false},
     };
     return keys;
 }

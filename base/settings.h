@@ -75,6 +75,9 @@ struct ConfigValues {
     // (folders, "/" paths, "#" anchors, image map areas); 0: plain names
     // only. A file written before the key existed reads as 0.
     std::int16_t deepCheck = 0;        // "042"
+    // 1: an upload also deletes on the server the files the project sent
+    // earlier and no longer uses. A file written before the key reads as 0.
+    std::int16_t deleteUnused = 0;     // "044"
 };
 
 class Settings {

@@ -87,7 +87,6 @@ void BM_Save(benchmark::State& state) {
     CDoc doc(*world().config, world().ui);
     doc.Create();
     build(doc, static_cast<int>(state.range(0)));
-    ProjectSettings s;
     const std::string path = world().dir + "save" + std::to_string(state.range(0)) + ".prj";
     for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the loop variable only counts rounds
         // Saving through Save as keeps the model's own save path.

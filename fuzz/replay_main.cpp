@@ -1,7 +1,9 @@
 // Feeds every file named on the command line (or found in a named
 // directory and its subdirectories) to the fuzz target once; a crash or
-// sanitizer report fails.
+// sanitizer report fails, and the input that caused it is named on
+// standard error.
 #include "platform/dir_list.h"
+#include "replay_failure.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -17,6 +19,7 @@ namespace {
 void feed(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    sl::fuzz::ReplayingInput current(file);
     LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
 }
 
@@ -39,6 +42,7 @@ int feedDirectory(const std::string& directory) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    sl::fuzz::NameFailingInputs();
     int fed = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string path = argv[i];

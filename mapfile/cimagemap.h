@@ -40,7 +40,12 @@ public:
     // that was marked until now.
     std::vector<int> MouseMoved(int x, int y);
     // The rectangle an area is drawn in: right and bottom edges included.
+    // Corners come from a file, so a size beyond the int range is held at
+    // its nearest limit.
     [[nodiscard]] static DrawRect AreaDrawRect(const Area& area);
+    // The part of an area's rectangle that lies inside Bounds(); width and
+    // height are 0 when nothing of it does.
+    [[nodiscard]] DrawRect VisibleDrawRect(const Area& area) const;
 
     [[nodiscard]] const std::vector<Area>& areas() const { return areas_; }
     // The pictures; null when a file could not be read.

@@ -38,9 +38,24 @@ public:
     // Sets the time of the first record with the key (appending one when
     // there is none) and marks it sent in this run.
     void Remember(const std::string& host, const std::string& local, const std::string& remote, long long time);
+    // Sets the time of the first record with the key (appending one when
+    // there is none) without marking it sent.
+    void Set(const std::string& host, const std::string& local, const std::string& remote, long long time);
+    // Drops the records the predicate picks, keeping the order of the rest.
+    template <typename Pred>
+    void RemoveIf(Pred pred) {
+        std::vector<UploadRecord> kept;
+        kept.reserve(records_.size());
+        for (UploadRecord& r : records_)
+            if (!pred(r)) kept.push_back(std::move(r));
+        Clear();
+        for (UploadRecord& r : kept) Add(std::move(r));
+    }
+
+    // The look-up key: the three names, lower case, joined by NULs.
+    [[nodiscard]] static std::string key(std::string_view host, std::string_view local, std::string_view remote);
 
 private:
-    [[nodiscard]] static std::string key(std::string_view host, std::string_view local, std::string_view remote);
     std::vector<UploadRecord> records_;
     std::unordered_map<std::string, std::size_t> index_;
 };

@@ -8,7 +8,7 @@
 #include "support/captured_log.h"
 
 #include <gtest/gtest.h>
-#include <regex>
+#include <algorithm>
 #include <set>
 #include <sys/stat.h>
 
@@ -290,6 +290,13 @@ TEST(HtmlReader, References) {
     EXPECT_EQ(refs->Entry(1).kind, kTagImg);
 }
 
+// A work file's name: eight upper-case hexadecimal digits and ".~WK".
+bool IsWorkFileName(const std::string& name) {
+    if (name.size() != 12 || name.compare(8, 4, ".~WK") != 0) return false;
+    return std::all_of(name.begin(), name.begin() + 8,
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); });
+}
+
 // The work files in this process's private temporary directory.
 std::vector<std::string> WorkFilesNow() {
     std::vector<std::string> names;
@@ -346,9 +353,8 @@ TEST(HtmlReader, SpilledDocumentReadsTheSameAsOneHeldInMemory) {
         CHtmlDoc second(path);
         const std::string& index = first.indexFileName();
         const std::string& data = first.dataFileName();
-        std::regex name("[0-9A-F]{8}\\.~WK");
-        EXPECT_TRUE(std::regex_match(FileNamePart(index), name)) << index;
-        EXPECT_TRUE(std::regex_match(FileNamePart(data), name)) << data;
+        EXPECT_TRUE(IsWorkFileName(FileNamePart(index))) << index;
+        EXPECT_TRUE(IsWorkFileName(FileNamePart(data))) << data;
         EXPECT_EQ(DirectoryPart(index), PrivateTempDirectory());
         EXPECT_EQ(DirectoryPart(data), PrivateTempDirectory());
         const std::set<std::string> names{index, data, second.indexFileName(), second.dataFileName()};

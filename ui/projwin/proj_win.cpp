@@ -478,6 +478,7 @@ void CProjWin::uploadAll(int target) {
             target < 0 ? std::make_unique<CUpload>(doc_, ui_, links_.sound)
                        : std::make_unique<CUpload>(doc_, target, ui_, links_.sound);
         setPorts(*upload);
+        upload->SetDeleteUnused(config_.values().deleteUnused != 0);
         if (upload->IsValid() && upload->Run()) {
             doc_.SetLastUploadTime(std::time(nullptr));
             doc_.Save();
