@@ -412,7 +412,7 @@ HttpFetch::Fetched HttpFetch::fetch(const std::string& path, const std::string& 
     const bool redirect = code == 301 || code == 302 || code == 303 || code == 307 || code == 308;
     if (redirect && !location_.empty()) {
         // The redirect's own body is read away so the connection can go on.
-        if (keepable && (chunked_ || contentLength_ <= kMaxHeaderBytes)) {
+        if (keepable && (chunked_ || contentLength_ <= static_cast<long long>(kMaxHeaderBytes))) {
             DownloadFile discard(localPath);
             reusable_ = discard.Create() && receiveBody(discard, path, localPath);
         }

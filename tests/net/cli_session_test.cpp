@@ -173,7 +173,7 @@ TEST(CliSessions, TelnetSetupRunsItsScript) {
 TEST(CliSessions, FtpHostFormsAndPassiveTransfers) {
     Sandbox box;
     std::string root = box.path("server/");
-    MakeDirectories(root);
+    ASSERT_TRUE(MakeDirectories(root));
     const std::string commands = box.path("commands.log");
     PeerProcess server({"/usr/bin/python3", PeerPath("ftp_server.py"), "--refuse-active", "--command-log", commands,
                         root, "webmaster", "s3cret"});

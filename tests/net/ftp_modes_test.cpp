@@ -32,7 +32,7 @@ struct FtpModes : NetTest {
         NetTest::SetUp();
         root = box.path("server/");
         commands = box.path("commands.log");
-        MakeDirectories(root);
+        ASSERT_TRUE(MakeDirectories(root));
     }
     // Starts the server with the given options; false when it did not start.
     bool start(std::vector<std::string> options) {

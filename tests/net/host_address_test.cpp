@@ -102,7 +102,9 @@ TEST(PassiveReplies, Epsv) {
     for (const Case& c : cases) {
         int port = -1;
         EXPECT_EQ(ParseEpsvReply(c.line, port), c.ok) << c.line;
-        if (c.ok) EXPECT_EQ(port, c.port) << c.line;
+        if (c.ok) {
+            EXPECT_EQ(port, c.port) << c.line;
+        }
     }
 }
 

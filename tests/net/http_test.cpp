@@ -233,7 +233,9 @@ TEST(HttpRedirects, OnlyPlacesOnTheSameSiteAreFollowed) {
         std::string path;
         EXPECT_EQ(RedirectWithinSite(c.location, "/dir/a.htm", "www.example.org", 8080, path), c.within)
             << c.location;
-        if (c.within) EXPECT_EQ(path, c.path) << c.location;
+        if (c.within) {
+            EXPECT_EQ(path, c.path) << c.location;
+        }
     }
 }
 

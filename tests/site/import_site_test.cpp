@@ -402,7 +402,7 @@ TEST(SiteImportWalk, OneKeptConnectionWithChunksAndARedirect) {
     for (std::size_t i = 0; i < picture.size(); ++i) picture[i] = static_cast<char>(i * 31 % 253);
     w.serve("logo.gif", picture);
     w.serve("pic.gif", picture.substr(0, 5000));
-    MakeDirectories(w.www + "sub");
+    ASSERT_TRUE(MakeDirectories(w.www + "sub"));
     w.serve("sub/b.htm", "<HTML><TITLE>B</TITLE><A HREF=\"../index.htm\">home</A></HTML>");
     const std::string logs = w.box.path("nginx/");
     WebServer server = WebServer::Nginx(w.www, logs, 0,
