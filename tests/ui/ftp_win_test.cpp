@@ -2,6 +2,8 @@
 // active mode) and against a scripted peer for listings no honest server sends.
 #include "base/cancel.h"
 #include "app/cconfig.h"
+#include "app/registry.h"
+#include "project/cdoc.h"
 #include "base/paths.h"
 #include "net/net_settings.h"
 #include "net_support.h"
@@ -23,6 +25,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -381,4 +384,38 @@ TEST_F(FtpWindowTest, ConnectionDialog) {
     EXPECT_EQ(dialog.setup().host.str(), "ftp.example.org");
     EXPECT_EQ(dialog.setup().name.str(), "Other");
     EXPECT_EQ(dialog.setup().timeout, 45);
+}
+
+TEST_F(FtpWindowTest, TheLocalListMovesToAProjectOpenedWhileTheWindowWasUp) {
+    // The window came up at start-up, before the project was open.
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    EXPECT_EQ(localList()->directory(), "");
+    CDoc doc(*config, ui);
+    doc.Create();
+    ProjectSettings settings;
+    settings.name = "Site";
+    settings.path = local.path("site.prj");
+    settings.target.name = "Main";
+    doc.NewProject(settings);
+    ASSERT_EQ(doc.ProjectDirectory(), local.dir());
+    App().project = &doc;
+    // Another window had the focus; brought forward, the FTP window lists the
+    // project directory instead of the desktop level.
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    window->activateWindow();
+    EXPECT_TRUE(PumpUntil([&] { return localList()->directory() == local.dir(); }, 2000))
+        << "at " << localList()->directory();
+    EXPECT_EQ(view()->findChild<QLabel*>("100")->text().toStdString() + "/", local.dir());
+    // Once the user moved the list, a later activation leaves it where it is.
+    ASSERT_TRUE(localList()->ChangeTo(home.dir()));
+    window->hide();
+    window->show();
+    window->activateWindow();
+    QApplication::processEvents();
+    EXPECT_EQ(localList()->directory(), home.dir());
+    App().project = nullptr;
 }
