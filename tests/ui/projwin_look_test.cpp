@@ -112,3 +112,44 @@ TEST_F(ProjWinLookTest, AFirstStartPlacesTheWindowInsideTheScreensFreeArea) {
     // Most of the free area is the window's.
     EXPECT_GT(window->frameGeometry().width() * 10, area.width() * 9);
 }
+
+namespace {
+
+// The smallest rectangle holding every pixel inside `area` that differs
+// clearly from the area's corner colour.
+QRect inkBounds(const QImage& picture, const QRect& area) {
+    const QColor ground = picture.pixelColor(area.topLeft() + QPoint(1, 1));
+    QRect bounds;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c = picture.pixelColor(x, y);
+            if (std::abs(c.red() - ground.red()) + std::abs(c.green() - ground.green()) +
+                    std::abs(c.blue() - ground.blue()) > 60)
+                bounds |= QRect(x, y, 1, 1);
+        }
+    return bounds;
+}
+
+}  // namespace
+
+TEST_F(ProjWinLookTest, PictureBoxesShowLargeIconsWhereThereIsNoThumbnail) {
+    buildProject();
+    config->values().docViewStyle = 0;
+    makeWindow();
+    QListWidget* list = window->documentView()->list();
+    ASSERT_GT(list->count(), 0);
+    const int box = config->values().thumbWidth / 3;
+    for (int style : {0, 1}) {
+        SCOPED_TRACE(style);
+        window->Command(style == 0 ? kStyleThumbsDescriptions : kStyleThumbsOnly);
+        QApplication::processEvents();
+        const QImage picture = list->viewport()->grab().toImage();
+        // The first row is a document: its icon fills much of the picture box.
+        const QRect row = list->visualItemRect(list->item(0));
+        const QRect pictureBox(row.left() + 6, row.top() + 6, std::min(row.width(), box) - 12, row.height() - 12);
+        const QRect ink = inkBounds(picture, pictureBox.adjusted(2, 2, -2, -2));
+        EXPECT_GE(ink.width(), 24) << "icon " << ink.width() << "x" << ink.height();
+        EXPECT_GE(ink.height(), 24) << "icon " << ink.width() << "x" << ink.height();
+    }
+    SaveScreenshot(window.get(), "projwin_thumbnails");
+}
