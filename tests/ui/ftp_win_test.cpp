@@ -19,12 +19,16 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFontMetrics>
+#include <QGroupBox>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -418,4 +422,40 @@ TEST_F(FtpWindowTest, TheLocalListMovesToAProjectOpenedWhileTheWindowWasUp) {
     QApplication::processEvents();
     EXPECT_EQ(localList()->directory(), home.dir());
     App().project = nullptr;
+}
+
+TEST_F(FtpWindowTest, DirectoryLabelsStayReadableWhileATransferHoldsTheWindow) {
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_TRUE(localList()->ChangeTo(local.dir()));
+    QApplication::processEvents();
+    std::vector<QWidget*> labels{view()->findChild<QLabel*>("100")};
+    for (QGroupBox* box : view()->findChildren<QGroupBox*>()) labels.push_back(box);
+    auto inkOf = [](QWidget* w) {
+        const QImage picture = w->grab().toImage();
+        // The caption: the top line of a group box, the whole of a label.
+        const int height = qobject_cast<QGroupBox*>(w) ? QFontMetrics(w->font()).height() : picture.height();
+        return InkIn(picture, QRect(0, 0, picture.width(), height));
+    };
+    std::vector<int> enabled;
+    for (QWidget* w : labels) enabled.push_back(inkOf(w));
+    // A transfer disables the window while it runs.
+    window->setEnabled(false);
+    QApplication::processEvents();
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        SCOPED_TRACE(labels[i]->metaObject()->className());
+        EXPECT_GT(enabled[i], 20);
+        EXPECT_GE(inkOf(labels[i]) * 10, enabled[i] * 9) << "the caption fades away";
+    }
+    // The greyed controls still show their texts.
+    for (QRadioButton* mode : view()->findChildren<QRadioButton*>()) {
+        const QImage picture = mode->grab().toImage();
+        QStyleOptionButton option;
+        option.initFrom(mode);
+        const int textLeft = mode->style()->subElementRect(QStyle::SE_RadioButtonContents, &option, mode).left();
+        EXPECT_GT(InkIn(picture, QRect(textLeft, 0, picture.width() - textLeft, picture.height())), 10)
+            << mode->text().toStdString();
+    }
+    SaveScreenshot(window.get(), "ftp_window_during_transfer");
+    window->setEnabled(true);
 }
