@@ -31,10 +31,10 @@ std::string BrowserUrl(const std::string& pathOrUrl) {
     return FileUrl(AbsolutePath(pathOrUrl));
 }
 
-int ToolLauncher::ViewInBrowser(const std::string& pathOrUrl, bool expand) {
+bool ToolLauncher::ViewInBrowser(const std::string& pathOrUrl, bool expand) {
     auto browserSet = [&] { return config_.toolCount() > kToolWebBrowser && !config_.tool(kToolWebBrowser).path.empty(); };
     if (!browserSet()) {
-        if (!windows_.AskWebBrowser() || !browserSet()) return 0;
+        if (!windows_.AskWebBrowser() || !browserSet()) return false;
     }
     const ToolRecord& browser = config_.tool(kToolWebBrowser);
     const std::string program = browser.path.str();
@@ -54,20 +54,20 @@ int ToolLauncher::ViewInBrowser(const std::string& pathOrUrl, bool expand) {
             std::string target = DirectoryPart(AbsolutePath(pathOrUrl)) + "korbinet.htm";
             WaitCursorScope wait(ui_);
             // The expander reports why it failed; a stale copy is not shown.
-            if (!expander(pathOrUrl, target)) return 0;
+            if (!expander(pathOrUrl, target)) return false;
             shown = target;
         }
     }
     const std::string url = BrowserUrl(shown);
     Log().Report(kLogDetail, "View File: Sending %s to %s as %s via drag/drop", pathOrUrl.c_str(), program.c_str(),
                  url.c_str());
-    int ok = StartProgramOnFile(program, {url}, newCopy);
+    const bool ok = StartProgramOnFile(program, {url}, newCopy);
     ui_.PumpMessages();
     return ok;
 }
 
-int ToolLauncher::ShowHelpPage(const std::string& name) {
-    if (name.empty()) return 0;
+bool ToolLauncher::ShowHelpPage(const std::string& name) {
+    if (name.empty()) return false;
     // "page.htm#anchor": the anchor belongs to the URL, not to the file name.
     std::string page = name, anchor;
     if (std::size_t hash = name.find('#'); hash != std::string::npos) {

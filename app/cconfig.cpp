@@ -31,7 +31,6 @@ void CConfig::Load() {
     if (v_.tools.size() < kDefaultTools) v_.tools = DefaultTools(programDir_);
     if (v_.ftpSetups.empty()) v_.ftpSetups = {DefaultFtpSetup()};
     if (v_.telnetSetups.empty()) v_.telnetSetups = {DefaultTelnetSetup()};
-    ini.Destroy();
 }
 
 bool CConfig::Save() {

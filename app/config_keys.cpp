@@ -61,6 +61,7 @@ const std::vector<ConfigKey>& table() {
         {"040", "Tools", List<ToolRecord>{&ConfigValues::tools, "041"}, false},
         // Written after the lists, so a file from before the key reads as the plain check.
         {"042", "deep check", Choice{&ConfigValues::deepCheck, {0, 1}}, true, nullptr, false},
+        {"044", "upload deletes unused files", Choice{&ConfigValues::deleteUnused, {0, 1}}, true, nullptr, false},
     };
     return keys;
 }

@@ -27,14 +27,14 @@ enum WindowsCommandNumber : int {
 struct MenuItem {
     int command = 0;   // 0 for a separator
     std::string text;  // the menu text ("" for a separator)
-    bool separator() const { return command == 0; }
+    [[nodiscard]] bool separator() const { return command == 0; }
     bool operator==(const MenuItem&) const = default;
 };
 
 // The items a Windows menu keeps in front of the tool items: show all, hide
 // all, then the browser size submenu, whose items are BrowserSizeItems().
-std::vector<MenuItem> WindowsMenuFixedItems();
-std::vector<MenuItem> BrowserSizeItems();
+[[nodiscard]] std::vector<MenuItem> WindowsMenuFixedItems();
+[[nodiscard]] std::vector<MenuItem> BrowserSizeItems();
 
 class CMainWin {
 public:
@@ -43,10 +43,10 @@ public:
 
     // A separator, then one item (1005 + index, the menu text) per tool in
     // table order that is marked for the tool menu and is not `ownTool`.
-    std::vector<MenuItem> FillToolMenu(int ownTool) const;
+    [[nodiscard]] std::vector<MenuItem> FillToolMenu(int ownTool) const;
     // What follows the first three items of a Windows menu when it opens
     // (the tool menu with no own tool); it replaces "(No tools defined)".
-    std::vector<MenuItem> RebuildWindowsMenu() const { return FillToolMenu(-1); }
+    [[nodiscard]] std::vector<MenuItem> RebuildWindowsMenu() const { return FillToolMenu(-1); }
 
     // Commands 1000 to 1099; false for a number outside the range.
     bool WindowsCommand(int command);

@@ -72,8 +72,9 @@ LinkReply CEditorLink::HandleRequest(int message, std::int32_t first, std::int32
         if (!readRecord() || record_.path.empty() || !projectOpen()) break;
         std::string result;
         int done = project_->CopyIntoProject(record_.path.str(), record_.ownerWindow, result);
-        if (!storePath(record_.secondPath, result, "copied path")) break;
-        writeRecord();
+        // The editor learns the path only through the record: without it the
+        // answer is a failure, whatever happened to the file.
+        if (!storePath(record_.secondPath, result, "copied path") || !writeRecord()) break;
         reply.result = done;
         break;
     }
@@ -119,25 +120,25 @@ LinkReply CEditorLink::HandleRequest(int message, std::int32_t first, std::int32
     return reply;
 }
 
-int CEditorLink::OpenInEditor(const std::string& path, long position) {
-    if (!storePath(record_.path, path, "file path")) return 0;
+bool CEditorLink::OpenInEditor(const std::string& path, long position) {
+    if (!storePath(record_.path, path, "file path")) return false;
     record_.position = static_cast<std::int32_t>(position);
-    if (!writeRecord()) return 0;
+    if (!writeRecord()) return false;
     pid_t editor = FindProcessByFileName(kEditorFileName);
     if (!editor) editor = FindProcessByFileName(kEditorFileNameHere);
     if (editor) {
         ProcessWindows w = FindWindowsOfProcess(editor);
-        if (w.mainWindow) return SendLinkNotice(w.mainWindow, kLinkOpenFile, 0, 0) ? 1 : 0;
+        if (w.mainWindow) return SendLinkNotice(w.mainWindow, kLinkOpenFile, 0, 0);
         // Its windows cannot be seen (no display): the running copy is handed
         // the file through a start of its program, as the desktop does.
         std::string program = ExecutableOfProcess(editor);
-        return program.empty() ? 0 : tools_.StartProgramOnFile(program, {path}, false);
+        return !program.empty() && tools_.StartProgramOnFile(program, {path}, false);
     }
     if (config_.toolCount() > kToolHtmlEditor) {
         const std::string program = config_.tool(kToolHtmlEditor).path.str();
         if (IsCompanionEditor(program)) return tools_.StartProgramOnFile(program, {path}, true);
     }
-    return 0;
+    return false;
 }
 
 }  // namespace sl

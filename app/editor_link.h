@@ -50,22 +50,23 @@ public:
     CEditorLink(CConfig& config, ToolLauncher& tools, CMainWin& coordinator, ToolWindows& windows);
 
     void SetProject(LinkProject* project) { project_ = project; }
-    std::string exchangePath() const;
+    [[nodiscard]] std::string exchangePath() const;
 
     // Carries out request `message` with its two parameters.
-    LinkReply HandleRequest(int message, std::int32_t first, std::int32_t second);
-    // Asks the companion editor to open the file at the byte position.
-    int OpenInEditor(const std::string& path, long position);
+    [[nodiscard]] LinkReply HandleRequest(int message, std::int32_t first, std::int32_t second);
+    // Asks the companion editor to open the file at the byte position; true
+    // when the request was handed over to it.
+    bool OpenInEditor(const std::string& path, long position);
 
-    const ExchangeRecord& record() const { return record_; }
+    [[nodiscard]] const ExchangeRecord& record() const { return record_; }
 
 private:
-    bool readRecord();
-    bool writeRecord();
+    [[nodiscard]] bool readRecord();
+    [[nodiscard]] bool writeRecord();
     // Stores an answer path; refuses (and reports) one that does not fit.
     template <class Field>
-    bool storePath(Field& field, const std::string& value, const char* fieldName);
-    bool projectOpen() const { return project_ && project_->IsOpen(); }
+    [[nodiscard]] bool storePath(Field& field, const std::string& value, const char* fieldName);
+    [[nodiscard]] bool projectOpen() const { return project_ && project_->IsOpen(); }
 
     CConfig& config_;
     ToolLauncher& tools_;
@@ -77,6 +78,6 @@ private:
 
 // The file name of the companion editor's program ("zerkel.exe"); a build
 // for this system may have no extension.
-bool IsCompanionEditor(const std::string& programPath);
+[[nodiscard]] bool IsCompanionEditor(const std::string& programPath);
 
 }  // namespace sl

@@ -7,11 +7,11 @@ namespace sl {
 
 std::string LinkSocketPath(const std::string& programDirectory) { return programDirectory + kLinkSocketName; }
 
-int EditorLinkServer::Start(const std::string& programDirectory) {
+bool EditorLinkServer::Start(const std::string& programDirectory) {
     std::string error;
-    if (listener_.Listen(LinkSocketPath(programDirectory), error)) return 1;
+    if (listener_.Listen(LinkSocketPath(programDirectory), error)) return true;
     Log().Report(kLogWarning, "Editor link unavailable: %s", error.c_str());
-    return 0;
+    return false;
 }
 
 int EditorLinkServer::ServePending() {

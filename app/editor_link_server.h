@@ -15,12 +15,12 @@ public:
     explicit EditorLinkServer(CEditorLink& link) : link_(link) {}
 
     // Listens at program directory + "korbinet.sock"; reports kind 2 and
-    // returns 0 when the socket cannot be made.
-    int Start(const std::string& programDirectory);
+    // returns false when the socket cannot be made.
+    [[nodiscard]] bool Start(const std::string& programDirectory);
     void Stop() { listener_.Close(); }
-    bool running() const { return listener_.listening(); }
+    [[nodiscard]] bool running() const { return listener_.listening(); }
     // Readable when a request waits: the front end's event loop watches it.
-    int descriptor() const { return listener_.descriptor(); }
+    [[nodiscard]] int descriptor() const { return listener_.descriptor(); }
     // Serves the waiting requests; returns how many were served.
     int ServePending();
 
@@ -30,6 +30,6 @@ private:
 };
 
 // The socket of the program directory.
-std::string LinkSocketPath(const std::string& programDirectory);
+[[nodiscard]] std::string LinkSocketPath(const std::string& programDirectory);
 
 }  // namespace sl

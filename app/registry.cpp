@@ -7,6 +7,7 @@
 #include "base/paths.h"
 #include "base/program_dir.h"
 #include "base/ui_services.h"
+#include "platform/dir_list.h"
 
 #include <cerrno>
 #include <csignal>
@@ -27,13 +28,9 @@ namespace {
 
 void removeMatching(const std::string& dir, const char* suffix) {
     if (dir.empty()) return;
-    DIR* d = ::opendir(dir.c_str());
-    if (!d) return;
-    while (dirent* e = ::readdir(d)) {
-        std::string name = e->d_name;
-        if (EndsWithNoCase(name, suffix)) ::unlink(JoinPath(dir, name).c_str());
-    }
-    ::closedir(d);
+    DirList list(dir);
+    for (const DirEntry& e : list)
+        if (EndsWithNoCase(e.name, suffix)) ::unlink(JoinPath(dir, e.name).c_str());
 }
 
 // Empties this process's private directory and removes the directories of
@@ -42,11 +39,10 @@ void removePrivateTemporaryFiles() {
     const std::string base = PrivateTempBase();
     if (base.empty()) return;
     removeMatching(base, ".~WK");
-    DIR* d = ::opendir(base.c_str());
-    if (!d) return;
     std::vector<std::string> dead;
-    while (dirent* e = ::readdir(d)) {
-        std::string name = e->d_name;
+    DirList list(base);
+    for (const DirEntry& e : list) {
+        const std::string& name = e.name;
         if (name.size() < 2 || name[0] != 'p') continue;
         char* end = nullptr;
         long pid = std::strtol(name.c_str() + 1, &end, 10);
@@ -57,7 +53,6 @@ void removePrivateTemporaryFiles() {
             dead.push_back(base + name + "/");
         }
     }
-    ::closedir(d);
     for (const std::string& dir : dead) {
         removeMatching(dir, "");
         ::rmdir(dir.c_str());

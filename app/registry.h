@@ -27,7 +27,7 @@ struct Registry {
     CMainWin* coordinator = nullptr;
 };
 
-Registry& App();
+[[nodiscard]] Registry& App();
 
 // Deletes "*.~WK" and "korbinet.htm" in the project directory (when given),
 // "*.~WK" and "korbinet.xfr" in the program directory, and the private
@@ -74,9 +74,9 @@ public:
     int Run();
     void Shutdown();
 
-    CConfig& config() { return *config_; }
-    CLog& log() { return *log_; }
-    LifecycleHooks& hooks() { return hooks_; }
+    [[nodiscard]] CConfig& config() { return *config_; }
+    [[nodiscard]] CLog& log() { return *log_; }
+    [[nodiscard]] LifecycleHooks& hooks() { return hooks_; }
 
 private:
     UiServices& ui_;

@@ -13,7 +13,7 @@ public:
 
     // "Please select your web browser": stores the choice in the web
     // browser tool; false when the user cancelled.
-    virtual bool AskWebBrowser() = 0;
+    [[nodiscard]] virtual bool AskWebBrowser() = 0;
     // The project window's preferences command.
     virtual void OpenPreferences() = 0;
     // Loads the file into the map editor and shows its window normally;
@@ -21,7 +21,7 @@ public:
     virtual void LoadIntoMapEditor(const std::string& path, bool bringToTop) = 0;
 
     // The program's own windows, by built-in tool number 0 to 5.
-    virtual bool HasWindow(int tool) = 0;
+    [[nodiscard]] virtual bool HasWindow(int tool) = 0;
     // Restores the window when minimised (shows it otherwise) and brings it
     // to the foreground.
     virtual void ShowWindow(int tool) = 0;

@@ -57,8 +57,8 @@ std::string JoinWords(const std::vector<std::string>& words) {
     return out;
 }
 
-int DefaultToolFor(const CConfig& config, const std::string& extension) {
-    if (extension.empty()) return -1;
+std::optional<int> DefaultToolFor(const CConfig& config, const std::string& extension) {
+    if (extension.empty()) return std::nullopt;
     for (int i = 0; i < config.toolCount(); ++i) {
         const std::string list = config.tool(i).defaultFor.str();
         std::size_t start = 0;
@@ -69,7 +69,7 @@ int DefaultToolFor(const CConfig& config, const std::string& extension) {
             start = comma + 1;
         }
     }
-    return -1;
+    return std::nullopt;
 }
 
 ToolLauncher::ToolLauncher(CConfig& config, UiServices& ui, ToolWindows& windows)
@@ -91,17 +91,17 @@ ProgramWindows ToolLauncher::FindProgramWindows(const std::string& program) cons
     return found;
 }
 
-int ToolLauncher::startProgram(const std::vector<std::string>& argv) {
+bool ToolLauncher::startProgram(const std::vector<std::string>& argv) {
     WaitCursorScope wait(ui_);
     errno = 0;
-    if (SpawnProgram(argv) > 0) return 1;
+    if (SpawnProgram(argv) > 0) return true;
     int err = errno;
     Log().Report(kLogError | kLogBox, "Unable to start \"%s\": %s", argv.empty() ? "" : argv[0].c_str(),
                  err ? std::strerror(err) : "the program could not be run");
-    return 0;
+    return false;
 }
 
-int ToolLauncher::StartProgramOnFile(const std::string& program, const std::vector<std::string>& arguments,
+bool ToolLauncher::StartProgramOnFile(const std::string& program, const std::vector<std::string>& arguments,
                                      bool newCopy) {
     ProgramWindows w = FindProgramWindows(program);
     std::vector<std::string> argv{program};
@@ -109,23 +109,24 @@ int ToolLauncher::StartProgramOnFile(const std::string& program, const std::vect
     if (!w.dropWindow || newCopy) return startProgram(argv);
     // The running copy takes files through its command line: the new start
     // passes the file on to it, then its window comes forward.
-    int ok = startProgram(argv);
+    const bool ok = startProgram(argv);
     ActivateWindow(w.front());
     return ok;
 }
 
-int ToolLauncher::StartOrActivateProgram(const std::string& program) {
+bool ToolLauncher::StartOrActivateProgram(const std::string& program) {
     ProgramWindows w = FindProgramWindows(program);
-    if (w.front()) return ActivateWindow(w.front()) ? 1 : 0;
+    if (w.front()) return ActivateWindow(w.front());
     // Running, but its windows cannot be seen (no display): a second copy
     // would not help.
-    if (w.pid) return 1;
+    if (w.pid) return true;
     return startProgram({program});
 }
 
-int ToolLauncher::EditFile(const std::string& path) {
+bool ToolLauncher::EditFile(const std::string& path) {
     const std::string extension = ExtensionPart(FileNamePart(path));
-    int chosen = DefaultToolFor(config_, extension);
+    const std::optional<int> found = DefaultToolFor(config_, extension);
+    const int chosen = found.value_or(-1);
     std::string program;
     std::vector<std::string> arguments{path};
     bool newCopy = false;
@@ -133,7 +134,7 @@ int ToolLauncher::EditFile(const std::string& path) {
         const ToolRecord& t = config_.tool(chosen);
         if (t.builtIn) {
             if (chosen == kToolMapEditor) windows_.LoadIntoMapEditor(path, false);
-            return chosen == kToolMapEditor ? 1 : 0;
+            return chosen == kToolMapEditor;
         }
         program = t.path.str();
         newCopy = t.newCopy != 0;
@@ -144,7 +145,7 @@ int ToolLauncher::EditFile(const std::string& path) {
             Log().Report(kLogError | kLogBox, "You have not specified a tool to use for files with this extension: %s",
                          extension.c_str());
             windows_.OpenPreferences();
-            return 0;
+            return false;
         }
         program = registered.program;
         arguments = registered.arguments;
@@ -155,13 +156,13 @@ int ToolLauncher::EditFile(const std::string& path) {
     return StartProgramOnFile(program, arguments, newCopy);
 }
 
-int ToolLauncher::RunTool(int tool, const std::string& path) {
-    if (tool < 0 || tool >= config_.toolCount()) return 0;
+bool ToolLauncher::RunTool(int tool, const std::string& path) {
+    if (tool < 0 || tool >= config_.toolCount()) return false;
     const ToolRecord& t = config_.tool(tool);
     if (t.builtIn) {
-        if (tool != kToolMapEditor) return 0;
+        if (tool != kToolMapEditor) return false;
         windows_.LoadIntoMapEditor(path, true);
-        return 1;
+        return true;
     }
     std::vector<std::string> words = ToolArguments(t.commandTemplate.str(), path);
     const std::string joined = JoinWords(words);

@@ -6,7 +6,7 @@
 namespace sl {
 
 // A unique name in the same directory as `path` for the new file of a save.
-std::string SiblingTempPath(const std::string& path);
+[[nodiscard]] std::string SiblingTempPath(const std::string& path);
 // Flushes the directory entry after a rename; best effort.
 void SyncDirectoryOf(const std::string& path);
 
@@ -28,13 +28,13 @@ public:
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
 
-    bool isOpen() const { return handle_ >= 0; }
-    int handle() const { return handle_; }  // a buffered file handle
-    bool write(const void* data, std::size_t size);
-    bool write(const std::string& text) { return write(text.data(), text.size()); }
+    [[nodiscard]] bool isOpen() const { return handle_ >= 0; }
+    [[nodiscard]] int handle() const { return handle_; }  // a buffered file handle
+    [[nodiscard]] bool write(const void* data, std::size_t size);
+    [[nodiscard]] bool write(const std::string& text) { return write(text.data(), text.size()); }
     // Flushes, closes and renames over the target; true on success.
-    bool Commit();
-    const std::string& target() const { return target_; }
+    [[nodiscard]] bool Commit();
+    [[nodiscard]] const std::string& target() const { return target_; }
 
 private:
     std::string target_;
@@ -45,6 +45,6 @@ private:
 };
 
 // Writes a whole buffer atomically; true on success.
-bool WriteFileAtomically(const std::string& target, const std::string& contents, int mode = 0644);
+[[nodiscard]] bool WriteFileAtomically(const std::string& target, const std::string& contents, int mode = 0644);
 
 }  // namespace sl

@@ -18,26 +18,26 @@ constexpr int kBBinary = 0;
 
 // Returns the handle or -1 (all slots in use, or the system refused).
 // `mode` is the permission of a created file.
-int BOpen(const std::string& path, int flags, int mode = 0644);
+[[nodiscard]] int BOpen(const std::string& path, int flags, int mode = 0644);
 // False when the system reports a write error at close.
 bool BClose(int handle);
-long BTell(int handle);
+[[nodiscard]] long BTell(int handle);
 // whence 0 = start, 1 = logical position, 2 = end; other values return -1.
-long BSeek(int handle, long offset, int whence);
+[[nodiscard]] long BSeek(int handle, long offset, int whence);
 // Returns the bytes copied, fewer at end of file, or a negative value when a refill fails.
-long BRead(int handle, void* destination, std::size_t count);
+[[nodiscard]] long BRead(int handle, void* destination, std::size_t count);
 // Writes at the logical position, empties the buffer; returns bytes written or negative.
-long BWrite(int handle, const void* source, std::size_t count);
+[[nodiscard]] long BWrite(int handle, const void* source, std::size_t count);
 // Reads one line: LF skipped, CR stored then NUL and ends the line; stops after
 // max characters without a NUL. Returns the characters stored, or the read's
 // result (0 at end of file) when the file ends before a CR.
-long BReadLine(int handle, char* buffer, std::size_t max);
+[[nodiscard]] long BReadLine(int handle, char* buffer, std::size_t max);
 // Flushes the file's data to the disk (for atomic saves).
-bool BSync(int handle);
+[[nodiscard]] bool BSync(int handle);
 // The system file descriptor of an open handle (or -1).
-int BDescriptor(int handle);
+[[nodiscard]] int BDescriptor(int handle);
 // Number of slots in use; for diagnostics and tests.
-int BOpenCount();
+[[nodiscard]] int BOpenCount();
 
 // RAII owner of a buffered handle.
 class BFile {
@@ -56,7 +56,7 @@ public:
         }
         return *this;
     }
-    bool open(const std::string& path, int flags, int mode = 0644) {
+    [[nodiscard]] bool open(const std::string& path, int flags, int mode = 0644) {
         close();
         handle_ = BOpen(path, flags, mode);
         return handle_ >= 0;
@@ -70,15 +70,15 @@ public:
         close();
         handle_ = handle;
     }
-    bool isOpen() const { return handle_ >= 0; }
-    int handle() const { return handle_; }
-    long read(void* d, std::size_t n) { return BRead(handle_, d, n); }
-    long write(const void* s, std::size_t n) { return BWrite(handle_, s, n); }
-    bool writeAll(const void* s, std::size_t n) { return BWrite(handle_, s, n) == static_cast<long>(n); }
-    bool writeText(const std::string& s) { return writeAll(s.data(), s.size()); }
-    long readLine(char* b, std::size_t max) { return BReadLine(handle_, b, max); }
-    long tell() { return BTell(handle_); }
-    long seek(long off, int whence) { return BSeek(handle_, off, whence); }
+    [[nodiscard]] bool isOpen() const { return handle_ >= 0; }
+    [[nodiscard]] int handle() const { return handle_; }
+    [[nodiscard]] long read(void* d, std::size_t n) { return BRead(handle_, d, n); }
+    [[nodiscard]] long write(const void* s, std::size_t n) { return BWrite(handle_, s, n); }
+    [[nodiscard]] bool writeAll(const void* s, std::size_t n) { return BWrite(handle_, s, n) == static_cast<long>(n); }
+    [[nodiscard]] bool writeText(const std::string& s) { return writeAll(s.data(), s.size()); }
+    [[nodiscard]] long readLine(char* b, std::size_t max) { return BReadLine(handle_, b, max); }
+    [[nodiscard]] long tell() { return BTell(handle_); }
+    [[nodiscard]] long seek(long off, int whence) { return BSeek(handle_, off, whence); }
 
 private:
     int handle_ = -1;

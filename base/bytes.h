@@ -26,19 +26,30 @@ struct FixedText {
         assignCut(text);
         return *this;
     }
-    static constexpr std::size_t capacity() { return N - 1; }
+    [[nodiscard]] static constexpr std::size_t capacity() { return N - 1; }
     // Stores the text; returns false (and stores nothing) when it does not fit.
-    bool assign(std::string_view text) {
+    [[nodiscard]] bool assign(std::string_view text) {
         if (text.size() > N - 1) return false;
         bytes.fill(0);
         std::memcpy(bytes.data(), text.data(), text.size());
         return true;
     }
+    // Copies a field that always fits.
+    template <std::size_t M>
+        requires(M <= N)
+    FixedText& operator=(const FixedText<M>& other) {
+        assignCut(other.str());
+        return *this;
+    }
     // Stores as much as fits; for display texts only.
-    void assignCut(std::string_view text) { assign(text.substr(0, std::min(text.size(), N - 1))); }
-    std::string str() const { return std::string(bytes.data(), strnlen(bytes.data(), N)); }
-    const char* c_str() const { return bytes.data(); }  // always terminated after a read
-    bool empty() const { return bytes[0] == 0; }
+    void assignCut(std::string_view text) {
+        const std::size_t size = std::min(text.size(), N - 1);
+        bytes.fill(0);
+        std::memcpy(bytes.data(), text.data(), size);
+    }
+    [[nodiscard]] std::string str() const { return std::string(bytes.data(), strnlen(bytes.data(), N)); }
+    [[nodiscard]] const char* c_str() const { return bytes.data(); }  // always terminated after a read
+    [[nodiscard]] bool empty() const { return bytes[0] == 0; }
     bool operator==(const FixedText&) const = default;
 };
 
@@ -73,25 +84,25 @@ public:
     ByteReader(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
     explicit ByteReader(const std::vector<std::uint8_t>& v) : ByteReader(v.data(), v.size()) {}
 
-    std::uint8_t u8() {
+    [[nodiscard]] std::uint8_t u8() {
         if (!need(1)) return 0;
         return data_[pos_++];
     }
-    std::uint16_t u16() {
+    [[nodiscard]] std::uint16_t u16() {
         if (!need(2)) return 0;
         std::uint16_t v = static_cast<std::uint16_t>(data_[pos_] | (data_[pos_ + 1] << 8));
         pos_ += 2;
         return v;
     }
-    std::int16_t i16() { return static_cast<std::int16_t>(u16()); }
-    std::uint32_t u32() {
+    [[nodiscard]] std::int16_t i16() { return static_cast<std::int16_t>(u16()); }
+    [[nodiscard]] std::uint32_t u32() {
         if (!need(4)) return 0;
         std::uint32_t v = 0;
         for (int i = 0; i < 4; ++i) v |= std::uint32_t(data_[pos_ + i]) << (8 * i);
         pos_ += 4;
         return v;
     }
-    std::int32_t i32() { return static_cast<std::int32_t>(u32()); }
+    [[nodiscard]] std::int32_t i32() { return static_cast<std::int32_t>(u32()); }
     // Reads a fixed field; the copy is always NUL-terminated in its last byte
     // so an unterminated field from outside cannot run on.
     template <std::size_t N>
@@ -101,7 +112,7 @@ public:
     }
     // True when the field as stored held a NUL within its width.
     template <std::size_t N>
-    bool textChecked(FixedText<N>& t) {
+    [[nodiscard]] bool textChecked(FixedText<N>& t) {
         if (!need(N)) return false;
         bool terminated = std::memchr(data_ + pos_, 0, N) != nullptr;
         text(t);
@@ -118,12 +129,12 @@ public:
     void skip(std::size_t n) {
         if (need(n)) pos_ += n;
     }
-    std::size_t position() const { return pos_; }
-    std::size_t remaining() const { return size_ - pos_; }
-    bool failed() const { return failed_; }
+    [[nodiscard]] std::size_t position() const { return pos_; }
+    [[nodiscard]] std::size_t remaining() const { return size_ - pos_; }
+    [[nodiscard]] bool failed() const { return failed_; }
 
 private:
-    bool need(std::size_t n) {
+    [[nodiscard]] bool need(std::size_t n) {
         if (failed_ || size_ - pos_ < n) {
             failed_ = true;
             return false;

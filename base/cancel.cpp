@@ -1,12 +1,45 @@
 #include "base/cancel.h"
 
+#include <atomic>
+#include <csignal>
+#include <unistd.h>
+
 namespace sl {
 namespace {
-bool g_cancelRequested = false;
+// Set from signal handlers too, so it is a lock-free atomic.
+std::atomic<bool> g_cancelRequested{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+volatile std::sig_atomic_t g_signal = 0;
+volatile std::sig_atomic_t g_graceSeconds = 0;
+
+void onTerminationSignal(int sig) {
+    g_cancelRequested.store(true, std::memory_order_relaxed);
+    g_signal = sig;
+    // Work that never looks at the flag still ends, a little later.
+    if (g_graceSeconds > 0) ::alarm(static_cast<unsigned>(g_graceSeconds));
 }
 
-void RequestCancel() { g_cancelRequested = true; }
-bool IsCancelRequested() { return g_cancelRequested; }
-void ClearCancelRequest() { g_cancelRequested = false; }
+void onGraceOver(int) { ::_exit(128 + g_signal); }
+}  // namespace
+
+void RequestCancel() { g_cancelRequested.store(true, std::memory_order_relaxed); }
+bool IsCancelRequested() { return g_cancelRequested.load(std::memory_order_relaxed); }
+void ClearCancelRequest() { g_cancelRequested.store(false, std::memory_order_relaxed); }
+
+void CancelOnTerminationSignals(int graceSeconds) {
+    g_graceSeconds = graceSeconds;
+    struct sigaction grace {};
+    grace.sa_handler = onGraceOver;
+    sigemptyset(&grace.sa_mask);
+    ::sigaction(SIGALRM, &grace, nullptr);
+    struct sigaction action {};
+    action.sa_handler = onTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    // No SA_RESTART: a blocking call returns with EINTR and its loop looks
+    // at the flag. SA_RESETHAND: a second signal ends the program at once.
+    action.sa_flags = SA_RESETHAND;
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(sig, &action, nullptr);
+}
 
 }  // namespace sl

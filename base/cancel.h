@@ -5,7 +5,14 @@
 namespace sl {
 
 void RequestCancel();
-bool IsCancelRequested();
+[[nodiscard]] bool IsCancelRequested();
 void ClearCancelRequest();
+// SIGINT, SIGTERM and SIGHUP set the flag, so an interrupted command stops
+// as its Cancel button would stop it and keeps what it has done. A second
+// signal of the same kind ends the program at once; so does the end of the
+// grace period (exit status 128 + the signal), for work that never looks
+// at the flag. A grace of 0 waits for the work however long it takes.
+inline constexpr int kCancelGraceSeconds = 10;
+void CancelOnTerminationSignals(int graceSeconds = kCancelGraceSeconds);
 
 }  // namespace sl

@@ -4,6 +4,7 @@
 #include "base/bfile.h"
 #include "base/paths.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -16,7 +17,7 @@ namespace {
 bool writeRecord(int handle, const std::string& key, const void* value, std::size_t size) {
     if (key.size() >= kIniKeyField || size > kIniMaxValue) return false;
     char header[kIniKeyField + 2] = {};
-    std::memcpy(header, key.data(), key.size());
+    std::copy_n(key.data(), key.size(), header);
     header[kIniKeyField] = static_cast<char>(size & 0xff);
     header[kIniKeyField + 1] = static_cast<char>((size >> 8) & 0xff);
     if (BWrite(handle, header, sizeof header) != static_cast<long>(sizeof header)) return false;
@@ -49,7 +50,8 @@ bool CIni::openStore() {
 }
 
 void CIni::Create(const std::string& path, bool atomic, int mode) {
-    Destroy();
+    // A store that was open is closed first; what it wrote is its own affair.
+    static_cast<void>(Destroy());
     path_ = path;
     atomic_ = atomic;
     mode_ = mode;
@@ -58,47 +60,47 @@ void CIni::Create(const std::string& path, bool atomic, int mode) {
     openStore();
 }
 
-int CIni::Read(const std::string& key, void* destination, std::size_t size) {
+bool CIni::Read(const std::string& key, void* destination, std::size_t size) {
     if (handle_ < 0 || !pendingPath_.empty()) {
         // Reads see the store as it was before an atomic rewrite began.
         if (!pendingPath_.empty()) {
             BFile old(path_, O_RDONLY);
-            if (!old.isOpen()) return 0;
+            if (!old.isOpen()) return false;
             char k[kIniKeyField + 1];
             std::size_t len;
             while (readHeader(old.handle(), k, len)) {
                 if (IniKeyMatches(k, key)) {
-                    if (len != size) return 0;
+                    if (len != size) return false;
                     std::vector<char> tmp(size);
-                    if (size && old.read(tmp.data(), size) != static_cast<long>(size)) return 0;
+                    if (size && old.read(tmp.data(), size) != static_cast<long>(size)) return false;
                     std::memcpy(destination, tmp.data(), size);
-                    return 1;
+                    return true;
                 }
-                if (old.seek(static_cast<long>(len), 1) < 0) return 0;
+                if (old.seek(static_cast<long>(len), 1) < 0) return false;
             }
         }
-        return 0;
+        return false;
     }
-    if (BSeek(handle_, 0, 0) != 0) return 0;
+    if (BSeek(handle_, 0, 0) != 0) return false;
     char k[kIniKeyField + 1];
     std::size_t len;
     while (readHeader(handle_, k, len)) {
         if (IniKeyMatches(k, key)) {
-            if (len != size) return 0;
+            if (len != size) return false;
             std::vector<char> tmp(size);
-            if (size && BRead(handle_, tmp.data(), size) != static_cast<long>(size)) return 0;
+            if (size && BRead(handle_, tmp.data(), size) != static_cast<long>(size)) return false;
             if (size) std::memcpy(destination, tmp.data(), size);
-            return 1;
+            return true;
         }
-        if (BSeek(handle_, static_cast<long>(len), 1) < 0) return 0;
+        if (BSeek(handle_, static_cast<long>(len), 1) < 0) return false;
     }
-    return 0;
+    return false;
 }
 
-int CIni::Write(const std::string& key, const void* value, std::size_t size) {
+void CIni::Write(const std::string& key, const void* value, std::size_t size) {
     if (firstWritePending_) {
         firstWritePending_ = false;
-        if (handle_ < 0 && !atomic_) return 1;  // the store could not be opened
+        if (handle_ < 0 && !atomic_) return;  // the store could not be opened
         if (handle_ >= 0) BClose(handle_);
         handle_ = -1;
         if (atomic_) {
@@ -112,20 +114,18 @@ int CIni::Write(const std::string& key, const void* value, std::size_t size) {
             handle_ = BOpen(path_, O_RDWR | O_CREAT | O_TRUNC, mode_);
         }
     }
-    if (handle_ < 0) return 1;
+    if (handle_ < 0) return;
     if (BSeek(handle_, 0, 2) < 0 || !writeRecord(handle_, key, value, size)) writeFailed_ = true;
-    return 1;
 }
 
-int CIni::Replace(const std::string& key, const void* value, std::size_t size) {
-    if (handle_ < 0 || !pendingPath_.empty()) return 1;
+bool CIni::Replace(const std::string& key, const void* value, std::size_t size) {
+    if (handle_ < 0 || !pendingPath_.empty()) return false;
     std::string tempPath = DirectoryPart(path_) + "~~TEMP.INI";
     int out = BOpen(tempPath, O_RDWR | O_CREAT | O_TRUNC, mode_);
-    if (out < 0) return 1;
-    bool ok = writeRecord(out, key, value, size);
+    if (out < 0) return false;
+    bool ok = writeRecord(out, key, value, size) && BSeek(handle_, 0, 0) == 0;
     constexpr std::size_t kCopyBuffer = 32767;
     std::unique_ptr<char[]> buffer(new char[kCopyBuffer]);
-    BSeek(handle_, 0, 0);
     char k[kIniKeyField + 1];
     std::size_t len;
     while (ok && readHeader(handle_, k, len)) {
@@ -152,19 +152,16 @@ int CIni::Replace(const std::string& key, const void* value, std::size_t size) {
     BClose(out);
     BClose(handle_);
     handle_ = -1;
-    if (ok) {
-        ::unlink(path_.c_str());
-        std::rename(tempPath.c_str(), path_.c_str());
-    } else {
-        ::unlink(tempPath.c_str());
-    }
+    // The rename replaces the store in one step, so a failed one leaves it whole.
+    if (ok) ok = std::rename(tempPath.c_str(), path_.c_str()) == 0;
+    if (!ok) ::unlink(tempPath.c_str());
     openStore();
     firstWritePending_ = true;
-    return 1;
+    return ok;
 }
 
-int CIni::Destroy() {
-    int result = 1;
+bool CIni::Destroy() {
+    bool result = true;
     if (handle_ >= 0) {
         if (!pendingPath_.empty()) {
             bool synced = BSync(handle_);
@@ -174,15 +171,15 @@ int CIni::Destroy() {
                 SyncDirectoryOf(path_);
             } else {
                 ::unlink(pendingPath_.c_str());
-                result = 0;
+                result = false;
             }
         } else {
             BClose(handle_);
             handle_ = -1;
-            if (writeFailed_) result = 0;
+            if (writeFailed_) result = false;
         }
     } else if (writeFailed_) {
-        result = 0;
+        result = false;
     }
     pendingPath_.clear();
     writeFailed_ = false;

@@ -30,11 +30,11 @@ inline constexpr LogKind kLogBox{16};
 constexpr LogKind operator|(LogKind a, LogKind b) {
     return LogKind{static_cast<int>(a) | static_cast<int>(b)};
 }
-constexpr bool HasBox(LogKind kind) { return (static_cast<int>(kind) & 16) != 0; }
-constexpr int LogKindNumber(LogKind kind) { return static_cast<int>(kind); }
+[[nodiscard]] constexpr bool HasBox(LogKind kind) { return (static_cast<int>(kind) & 16) != 0; }
+[[nodiscard]] constexpr int LogKindNumber(LogKind kind) { return static_cast<int>(kind); }
 
 // Formats the 21-character prefix "%d %02d-%02d-%02d %2d:%02d:%02d%c ".
-std::string LogPrefix(LogKind kind, const std::tm& local);
+[[nodiscard]] std::string LogPrefix(LogKind kind, const std::tm& local);
 
 class CLog {
 public:
@@ -54,8 +54,8 @@ public:
     void SetSoundOutput(SoundOutput* out) { sound_ = out; }
     void SetClock(Clock clock) { clock_ = std::move(clock); }
 
-    const std::string& path() const { return path_; }
-    const std::string& title() const { return title_; }
+    [[nodiscard]] const std::string& path() const { return path_; }
+    [[nodiscard]] const std::string& title() const { return title_; }
 
 private:
     void vreport(LogKind kind, const char* format, va_list args);
@@ -71,7 +71,7 @@ private:
 };
 
 // The log of the running program; a silent log when none is installed.
-CLog& Log();
+[[nodiscard]] CLog& Log();
 void InstallLog(CLog* log);
 
 }  // namespace sl

@@ -19,7 +19,7 @@ public:
     void Play(const std::string& file);
     // The sound configured for `event`, unless sounds are off or none is set.
     void PlayEvent(SoundEventIndex event);
-    std::string Resolve(const std::string& file) const;
+    [[nodiscard]] std::string Resolve(const std::string& file) const;
 
 private:
     std::string programDir_;

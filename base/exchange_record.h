@@ -33,14 +33,14 @@ struct ExchangeRecord {
     bool operator==(const ExchangeRecord&) const = default;
 };
 
-std::vector<std::uint8_t> EncodeExchange(const ExchangeRecord& record);
+[[nodiscard]] std::vector<std::uint8_t> EncodeExchange(const ExchangeRecord& record);
 // False unless `bytes` holds at least the record's 666 bytes.
-bool DecodeExchange(const std::vector<std::uint8_t>& bytes, ExchangeRecord& record);
+[[nodiscard]] bool DecodeExchange(const std::vector<std::uint8_t>& bytes, ExchangeRecord& record);
 
 // Reads the whole file into `record`; fails (leaving it untouched) when the
 // file is missing or shorter than 666 bytes.
-bool ReadExchangeFile(const std::string& path, ExchangeRecord& record);
+[[nodiscard]] bool ReadExchangeFile(const std::string& path, ExchangeRecord& record);
 // Writes the whole record (the file is replaced in one step, mode 0600).
-bool WriteExchangeFile(const std::string& path, const ExchangeRecord& record);
+[[nodiscard]] bool WriteExchangeFile(const std::string& path, const ExchangeRecord& record);
 
 }  // namespace sl

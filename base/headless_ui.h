@@ -17,18 +17,18 @@ public:
     explicit HeadlessUi(HeadlessAnswers answers = HeadlessAnswers::Default, std::FILE* err = stderr);
 
     void MessageBox(MessageIcon icon, const std::string& title, const std::string& text) override;
-    Answer AskYesNo(const std::string& caption, const std::string& text) override;
-    Answer AskYesNoCancel(const std::string& caption, const std::string& text) override;
-    bool ChooseFile(const FileChooserRequest& request, FileChooserResult& result) override;
-    std::unique_ptr<StatusWindow> CreateStatusWindow() override;
-    std::unique_ptr<ConnectWindow> CreateConnectWindow() override;
-    std::unique_ptr<TransferWindow> CreateTransferWindow(const std::string& title) override;
+    [[nodiscard]] Answer AskYesNo(const std::string& caption, const std::string& text) override;
+    [[nodiscard]] Answer AskYesNoCancel(const std::string& caption, const std::string& text) override;
+    [[nodiscard]] bool ChooseFile(const FileChooserRequest& request, FileChooserResult& result) override;
+    [[nodiscard]] std::unique_ptr<StatusWindow> CreateStatusWindow() override;
+    [[nodiscard]] std::unique_ptr<ConnectWindow> CreateConnectWindow() override;
+    [[nodiscard]] std::unique_ptr<TransferWindow> CreateTransferWindow(const std::string& title) override;
     // The site file dialog answers through the function given (the command
     // line fills it from its options); without one it confirms as given.
-    bool SiteFileDialog(SitePageFields& fields) override { return siteFile_ ? siteFile_(fields) : true; }
+    [[nodiscard]] bool SiteFileDialog(SitePageFields& fields) override { return siteFile_ ? siteFile_(fields) : true; }
     void SetSiteFileAnswer(std::function<bool(SitePageFields&)> answer) { siteFile_ = std::move(answer); }
     // With --yes every listed file is deleted; otherwise nothing is.
-    bool ChooseFilesToClean(std::vector<std::string>& files, bool& backup) override;
+    [[nodiscard]] bool ChooseFilesToClean(std::vector<std::string>& files, bool& backup) override;
     void PumpMessages() override {
         if (pump_) pump_();
     }
@@ -38,10 +38,10 @@ public:
     // Paths that the file chooser answers with, in turn; none: cancelled.
     void QueueChosenFile(const std::string& path) { chosen_.push_back(path); }
     void SetQuiet(bool quiet) { quiet_ = quiet; }
-    bool progressOnTerminal() const { return terminal_; }
+    [[nodiscard]] bool progressOnTerminal() const { return terminal_; }
 
 private:
-    Answer ask(const std::string& caption, const std::string& text, bool withCancel);
+    [[nodiscard]] Answer ask(const std::string& caption, const std::string& text, bool withCancel);
     HeadlessAnswers answers_;
     std::FILE* err_;
     bool terminal_;

@@ -18,10 +18,10 @@ struct LogEntry {
 
 // True when a line of class `classDigit` ('1'..'8') shows at the level
 // (0: errors and warnings, 1: adds status, other values: everything).
-bool LogLineVisible(char classDigit, int level);
+[[nodiscard]] bool LogLineVisible(char classDigit, int level);
 // Parses one line (without its line end) into an entry.
-LogEntry ParseLogLine(const std::string& line);
+[[nodiscard]] LogEntry ParseLogLine(const std::string& line);
 // Reads the file; false when it cannot be opened.
-bool ReadLogFile(const std::string& path, int level, std::vector<LogEntry>& entries);
+[[nodiscard]] bool ReadLogFile(const std::string& path, int level, std::vector<LogEntry>& entries);
 
 }  // namespace sl

@@ -17,7 +17,7 @@ namespace sl {
 //      every shipped file it lacks at each start;
 //   4. otherwise (a build tree, data/ copied beside the executables): the
 //      directory of the running executable, case kept.
-std::string ProgramDirectory();
+[[nodiscard]] std::string ProgramDirectory();
 void SetProgramDirectoryOverride(const std::string& dir);
 
 enum class ProgramDirectoryKind {
@@ -65,10 +65,10 @@ struct ProgramDirectoryChoice {
 
 // $XDG_RUNTIME_DIR/siteloom/, else /tmp/siteloom-UID/: created mode 0700 and
 // refused (empty result) when it belongs to someone else or is open to others.
-std::string PrivateTempBase();
+[[nodiscard]] std::string PrivateTempBase();
 // This process's own directory inside the base ("p<PID>/"), so that the
 // clean-up of one running copy never deletes another copy's working files.
-std::string PrivateTempDirectory();
+[[nodiscard]] std::string PrivateTempDirectory();
 
 // A temporary file created with O_EXCL in the private directory; the
 // destructor deletes it.
@@ -78,8 +78,8 @@ public:
     ~TempFile();
     TempFile(const TempFile&) = delete;
     TempFile& operator=(const TempFile&) = delete;
-    bool ok() const { return !path_.empty(); }
-    const std::string& path() const { return path_; }
+    [[nodiscard]] bool ok() const { return !path_.empty(); }
+    [[nodiscard]] const std::string& path() const { return path_; }
     // Keeps the file after destruction.
     void release() { path_.clear(); }
 

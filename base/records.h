@@ -87,7 +87,7 @@ void Decode(ByteReader& r, SoundEvent& v);
 void Decode(ByteReader& r, ListFontSpec& v);
 
 template <class T>
-std::vector<std::uint8_t> EncodeRecord(const T& value) {
+[[nodiscard]] std::vector<std::uint8_t> EncodeRecord(const T& value) {
     std::vector<std::uint8_t> out;
     ByteWriter w(out);
     Encode(w, value);
@@ -95,7 +95,7 @@ std::vector<std::uint8_t> EncodeRecord(const T& value) {
 }
 
 template <class T>
-std::vector<std::uint8_t> EncodeList(const std::vector<T>& values) {
+[[nodiscard]] std::vector<std::uint8_t> EncodeList(const std::vector<T>& values) {
     std::vector<std::uint8_t> out;
     out.reserve(values.size() * T::kSize);
     ByteWriter w(out);
@@ -104,7 +104,7 @@ std::vector<std::uint8_t> EncodeList(const std::vector<T>& values) {
 }
 
 template <class T>
-std::vector<T> DecodeList(const std::vector<std::uint8_t>& bytes, std::size_t count) {
+[[nodiscard]] std::vector<T> DecodeList(const std::vector<std::uint8_t>& bytes, std::size_t count) {
     std::vector<T> values(count);
     ByteReader r(bytes);
     for (T& v : values) Decode(r, v);

@@ -36,12 +36,38 @@ bool HasSchemeOrHost(std::string_view value) {
     return false;
 }
 
-std::string ResolveReference(std::string_view value, std::string_view documentDir, std::string_view siteRoot) {
-    if (HasSchemeOrHost(value)) return {};
-    const std::string path = LocalRelativePath(SplitReference(value).path);
+namespace {
+// A path part of a reference resolved against the page's directory, or the
+// site's root for "/".
+std::string resolvePath(std::string_view pathPart, std::string_view documentDir, std::string_view siteRoot) {
+    const std::string path = LocalRelativePath(pathPart);
     if (path.empty()) return {};
     if (path.front() == '/') return NormalisePath(JoinPath(siteRoot, path));
     return NormalisePath(JoinPath(documentDir, path));
+}
+
+bool within(std::string_view path, std::string_view root) {
+    const std::string dir = DirectoryEnding(NormalisePath(std::string(root)));
+    return path.substr(0, dir.size()) == dir || DirectoryEnding(path) == dir;
+}
+}  // namespace
+
+std::string ResolveReference(std::string_view value, std::string_view documentDir, std::string_view siteRoot) {
+    if (HasSchemeOrHost(value)) return {};
+    return resolvePath(SplitReference(value).path, documentDir, siteRoot);
+}
+
+std::string ReferencedFile(std::string_view value, std::string_view documentDir, std::string_view siteRoot) {
+    if (HasSchemeOrHost(value)) return {};
+    const std::string_view written = SplitReference(value).path;
+    const std::string decoded = PercentDecoded(written);
+    if (decoded == written) return resolvePath(written, documentDir, siteRoot);
+    if (decoded.find('\0') != std::string::npos) return {};
+    std::string path = resolvePath(decoded, documentDir, siteRoot);
+    // "%2E%2E" and "%2F" spell ".." and "/": a name decoded to climb out of
+    // the site is no file of the site.
+    if (LocalRelativePath(decoded).find("..") != std::string::npos && !within(path, siteRoot)) return {};
+    return path;
 }
 
 namespace {

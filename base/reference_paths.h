@@ -12,7 +12,7 @@ namespace sl {
 // The parts of a reference value: the path, then "?query", then "#fragment".
 struct ReferenceParts {
     std::string_view path;
-    std::string_view query;     // with its "?", or empty
+    std::string_view query;  // with its "?", or empty
     std::string_view fragment;  // without its "#", empty when there is none
     bool hasFragment = false;
 };
@@ -31,6 +31,14 @@ std::string ResolveReference(std::string_view value, std::string_view documentDi
 // The value with each "%XX" (two hexadecimal digits) replaced by its byte;
 // any other "%" stays as it is.
 std::string PercentDecoded(std::string_view value);
+
+// The local file a reference names as a browser reads it: the path part,
+// without "?query" and "#fragment", "%XX"-decoded, then resolved as
+// ResolveReference resolves it. Empty as ResolveReference is, and also when
+// the decoded name holds a NUL or when decoding made a name whose ".."
+// leads out of `siteRoot`.
+[[nodiscard]] std::string ReferencedFile(std::string_view value, std::string_view documentDir,
+                                         std::string_view siteRoot);
 
 // The relative link from a page in `fromDir` to the file `toPath` (both
 // absolute and normalised): "b.htm", "sub/c.htm", "../index.htm".

@@ -75,6 +75,9 @@ struct ConfigValues {
     // (folders, "/" paths, "#" anchors, image map areas); 0: plain names
     // only. A file written before the key existed reads as 0.
     std::int16_t deepCheck = 0;        // "042"
+    // 1: an upload also deletes on the server the files the project sent
+    // earlier and no longer uses. A file written before the key reads as 0.
+    std::int16_t deleteUnused = 0;     // "044"
 };
 
 class Settings {
@@ -85,35 +88,35 @@ public:
     Settings(const Settings&) = delete;
     Settings& operator=(const Settings&) = delete;
 
-    const std::string& programDirectory() const { return programDir_; }
+    [[nodiscard]] const std::string& programDirectory() const { return programDir_; }
 
-    ConfigValues& values() { return v_; }
-    const ConfigValues& values() const { return v_; }
+    [[nodiscard]] ConfigValues& values() { return v_; }
+    [[nodiscard]] const ConfigValues& values() const { return v_; }
 
-    const SoundEvent& soundEvent(int n) const { return v_.sounds.at(static_cast<std::size_t>(n)); }
-    std::string recent(int n) const { return v_.recent.at(static_cast<std::size_t>(n)).str(); }
+    [[nodiscard]] const SoundEvent& soundEvent(int n) const { return v_.sounds.at(static_cast<std::size_t>(n)); }
+    [[nodiscard]] std::string recent(int n) const { return v_.recent.at(static_cast<std::size_t>(n)).str(); }
     void RememberRecentProject(const std::string& path);
     // Stores the directory part of the path, cut to 256 characters.
     void SetOpenProjectDirectory(const std::string& path);
     void SetSaveAsDirectory(const std::string& path);
 
-    int toolCount() const { return static_cast<int>(v_.tools.size()); }
-    ToolRecord& tool(int n) { return v_.tools.at(static_cast<std::size_t>(n)); }
-    const ToolRecord& tool(int n) const { return v_.tools.at(static_cast<std::size_t>(n)); }
-    int ftpSetupCount() const { return static_cast<int>(v_.ftpSetups.size()); }
-    FtpSetup& ftpSetup(int n) { return v_.ftpSetups.at(static_cast<std::size_t>(n)); }
-    int telnetSetupCount() const { return static_cast<int>(v_.telnetSetups.size()); }
-    TelnetSetup& telnetSetup(int n) { return v_.telnetSetups.at(static_cast<std::size_t>(n)); }
+    [[nodiscard]] int toolCount() const { return static_cast<int>(v_.tools.size()); }
+    [[nodiscard]] ToolRecord& tool(int n) { return v_.tools.at(static_cast<std::size_t>(n)); }
+    [[nodiscard]] const ToolRecord& tool(int n) const { return v_.tools.at(static_cast<std::size_t>(n)); }
+    [[nodiscard]] int ftpSetupCount() const { return static_cast<int>(v_.ftpSetups.size()); }
+    [[nodiscard]] FtpSetup& ftpSetup(int n) { return v_.ftpSetups.at(static_cast<std::size_t>(n)); }
+    [[nodiscard]] int telnetSetupCount() const { return static_cast<int>(v_.telnetSetups.size()); }
+    [[nodiscard]] TelnetSetup& telnetSetup(int n) { return v_.telnetSetups.at(static_cast<std::size_t>(n)); }
 
     // Window layouts live in the first nine tool records.
     void SaveLayout(int toolIndex, const WindowLayout& layout);
     // True when the stored width and height are both above zero.
     [[nodiscard]] bool GetLayout(int toolIndex, WindowLayout& layout) const;
 
-    static std::vector<ToolRecord> DefaultTools(const std::string& programDirectory);
-    static FtpSetup DefaultFtpSetup();
-    static TelnetSetup DefaultTelnetSetup();
-    ConfigValues Defaults() const;
+    [[nodiscard]] static std::vector<ToolRecord> DefaultTools(const std::string& programDirectory);
+    [[nodiscard]] static FtpSetup DefaultFtpSetup();
+    [[nodiscard]] static TelnetSetup DefaultTelnetSetup();
+    [[nodiscard]] ConfigValues Defaults() const;
 
 protected:
     std::string programDir_;
@@ -122,6 +125,6 @@ protected:
 
 // The parent of the program directory + "zerkel/zerkel.exe"; stops at the
 // start of the string when the program directory is the root.
-std::string DefaultHtmlEditorPath(const std::string& programDirectory);
+[[nodiscard]] std::string DefaultHtmlEditorPath(const std::string& programDirectory);
 
 }  // namespace sl

@@ -20,8 +20,8 @@ public:
         range_ = total;
         if (window_) window_->SetProgress(done, total);
     }
-    long position() const { return position_; }
-    long range() const { return range_; }
+    [[nodiscard]] long position() const { return position_; }
+    [[nodiscard]] long range() const { return range_; }
 
 private:
     StatusWindow* window_;
@@ -50,7 +50,7 @@ public:
     void ShowCancel(bool on) {
         if (window_) window_->ShowCancel(on);
     }
-    CProgressBar& GetProgressBar() { return bar_; }
+    [[nodiscard]] CProgressBar& GetProgressBar() { return bar_; }
 
 private:
     std::unique_ptr<StatusWindow> window_;

@@ -118,18 +118,18 @@ public:
     virtual void MessageBox(MessageIcon icon, const std::string& title, const std::string& text) = 0;
     // The system beep that belongs to the icon (when no error sound is set).
     virtual void Beep(MessageIcon) {}
-    virtual Answer AskYesNo(const std::string& caption, const std::string& text) = 0;
-    virtual Answer AskYesNoCancel(const std::string& caption, const std::string& text) = 0;
+    [[nodiscard]] virtual Answer AskYesNo(const std::string& caption, const std::string& text) = 0;
+    [[nodiscard]] virtual Answer AskYesNoCancel(const std::string& caption, const std::string& text) = 0;
     // The file chooser; false when the user cancelled.
-    virtual bool ChooseFile(const FileChooserRequest& request, FileChooserResult& result) = 0;
+    [[nodiscard]] virtual bool ChooseFile(const FileChooserRequest& request, FileChooserResult& result) = 0;
 
     // A new status window, shown; destroyed when the operation ends.
-    virtual std::unique_ptr<StatusWindow> CreateStatusWindow() = 0;
+    [[nodiscard]] virtual std::unique_ptr<StatusWindow> CreateStatusWindow() = 0;
 
     // A new connect window, shown; destroyed when the connection is made or failed.
-    virtual std::unique_ptr<ConnectWindow> CreateConnectWindow() { return std::make_unique<ConnectWindow>(); }
+    [[nodiscard]] virtual std::unique_ptr<ConnectWindow> CreateConnectWindow() { return std::make_unique<ConnectWindow>(); }
     // A new transfer window with the given caption, centred and shown.
-    virtual std::unique_ptr<TransferWindow> CreateTransferWindow(const std::string&) {
+    [[nodiscard]] virtual std::unique_ptr<TransferWindow> CreateTransferWindow(const std::string&) {
         return std::make_unique<TransferWindow>();
     }
 
@@ -137,7 +137,7 @@ public:
     // page's MAP elements in file order ("<No name>" for one without).
     // Returns the chosen index, or -1 when the user cancelled (the default
     // of a front end without the dialog).
-    virtual int ChooseImageMap(const std::vector<std::string>& names) {
+    [[nodiscard]] virtual int ChooseImageMap(const std::vector<std::string>& names) {
         (void)names;
         return -1;
     }
@@ -154,18 +154,18 @@ public:
     // "Copy file to project directory": Yes or No, and `policy` (0 ask each
     // time, 1 always copy, 2 never copy) set to the chosen radio button. The
     // default asks the plain question and leaves the policy as it was.
-    virtual Answer AskCopyIntoProject(const std::string& path, int& policy) {
+    [[nodiscard]] virtual Answer AskCopyIntoProject(const std::string& path, int& policy) {
         (void)policy;
         return AskYesNo("Copy file to project directory", "Copy " + path + " to project directory?");
     }
     // The folder properties dialog; false when cancelled (the default).
-    virtual bool EditFolderProperties(FolderFields&) { return false; }
+    [[nodiscard]] virtual bool EditFolderProperties(FolderFields&) { return false; }
     // The site file dialog; the default confirms the settings as given.
-    virtual bool SiteFileDialog(SitePageFields&) { return true; }
+    [[nodiscard]] virtual bool SiteFileDialog(SitePageFields&) { return true; }
     // "Files to be deleted": `files` arrives all selected and leaves holding
     // the selection; `backup` is "Back up files before deleting". False when
     // the dialog was closed without deleting (the default).
-    virtual bool ChooseFilesToClean(std::vector<std::string>& files, bool& backup) {
+    [[nodiscard]] virtual bool ChooseFilesToClean(std::vector<std::string>& files, bool& backup) {
         (void)files;
         (void)backup;
         return false;

@@ -11,11 +11,11 @@ namespace sl {
 // it through a buffered handle with `flags` (O_CREAT | O_EXCL are added).
 // Returns the handle and sets `name`, or -1 with `name` set to the last
 // name tried.
-int CreateWorkFile(const std::string& directory, int flags, std::string& name, int mode = 0600);
+[[nodiscard]] int CreateWorkFile(const std::string& directory, int flags, std::string& name, int mode = 0600);
 // The same, trying numbers from `first` on (a caller that makes several work
 // files at once starts the next one after the last, instead of stepping over
 // its own files again); `number` receives the number used.
-int CreateWorkFileFrom(const std::string& directory, unsigned long first, int flags, std::string& name,
+[[nodiscard]] int CreateWorkFileFrom(const std::string& directory, unsigned long first, int flags, std::string& name,
                        unsigned long& number, int mode = 0600);
 
 }  // namespace sl

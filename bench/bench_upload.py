@@ -96,10 +96,15 @@ def once(cmd):
     return time.perf_counter() - t0
 
 
-def touch(files, n, stamp):
+def touch(files, n, stamp, change=True):
+    """Gives n files spread over the site a new time; with change, each
+    also gets one more byte, so its contents differ from what was sent."""
     step = max(1, len(files) // n)
     picked = files[::step][:n]
     for path in picked:
+        if change:
+            with open(path, "ab") as f:
+                f.write(b"\n")
         os.utime(path, (stamp, stamp))
     return picked
 
@@ -143,8 +148,15 @@ def main():
                 tb.append(once(lftp(port)))
             ta.sort()
             tb.sort()
-            benchlib.record("upload: 1%% of files touched (%s)" % label, ta[len(ta) // 2], "lftp mirror -R",
+            benchlib.record("upload: 1%% of files changed (%s)" % label, ta[len(ta) // 2], "lftp mirror -R",
                             tb[len(tb) // 2], CORPUS)
+            # A checkout or a copy: every file gets a new time, none new contents.
+            stamp += 10
+            touch(files, len(files), stamp, change=False)
+            a = once(ours(port, drain))
+            b = once(lftp(port))
+            benchlib.record("upload: every file touched, contents unchanged (%s)" % label, a, "lftp mirror -R", b,
+                            CORPUS)
     finally:
         server.send_signal(signal.SIGTERM)
         server.wait()

@@ -41,9 +41,10 @@ CDocEntry entry(int target, int kind, int level, const std::string& path) {
     e.target = static_cast<std::int16_t>(target);
     e.kind = static_cast<std::uint8_t>(kind);
     e.level = static_cast<std::uint8_t>(level);
-    e.SetPath(path);
-    e.SetServerName(path.substr(path.find_last_of('/') + 1));
-    e.SetName(path);
+    // The bench's paths are short: every text fits.
+    (void)e.SetPath(path);
+    (void)e.SetServerName(path.substr(path.find_last_of('/') + 1));
+    (void)e.SetName(path);
     return e;
 }
 
@@ -62,10 +63,10 @@ void build(CDoc& doc, int n) {
     int made = doc.OrderLength();
     for (int d = 0; made < n; ++d) {
         const int target = d % 3;
-        doc.Insert(-1, entry(target, kKindDocument, 1, "/site/t" + std::to_string(target) + "/page" + std::to_string(d) + ".htm"));
-        doc.Insert(-1, entry(target, kKindImage, 2, "/site/shared/logo.gif"));
-        doc.Insert(-1, entry(target, kKindImage, 2, "/site/img/pic" + std::to_string(d) + ".jpg"));
-        doc.Insert(-1, entry(target, kKindUrl, 2, "http://www.example.org/" + std::to_string(d)));
+        (void)doc.Insert(-1, entry(target, kKindDocument, 1, "/site/t" + std::to_string(target) + "/page" + std::to_string(d) + ".htm"));
+        (void)doc.Insert(-1, entry(target, kKindImage, 2, "/site/shared/logo.gif"));
+        (void)doc.Insert(-1, entry(target, kKindImage, 2, "/site/img/pic" + std::to_string(d) + ".jpg"));
+        (void)doc.Insert(-1, entry(target, kKindUrl, 2, "http://www.example.org/" + std::to_string(d)));
         made += 4;
         if (!doc.Contains(target, kKindDocument, "/SITE/T" + std::to_string(target) + "/PAGE" + std::to_string(d) + ".HTM"))
             std::abort();
@@ -73,7 +74,7 @@ void build(CDoc& doc, int n) {
 }
 
 void BM_Build(benchmark::State& state) {
-    for (auto _ : state) {
+    for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the loop variable only counts rounds
         CDoc doc(*world().config, world().ui);
         doc.Create();
         build(doc, static_cast<int>(state.range(0)));
@@ -86,9 +87,8 @@ void BM_Save(benchmark::State& state) {
     CDoc doc(*world().config, world().ui);
     doc.Create();
     build(doc, static_cast<int>(state.range(0)));
-    ProjectSettings s;
     const std::string path = world().dir + "save" + std::to_string(state.range(0)) + ".prj";
-    for (auto _ : state) {
+    for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the loop variable only counts rounds
         // Saving through Save as keeps the model's own save path.
         world().ui.QueueChosenFile(path);
         if (!doc.SaveAs()) state.SkipWithError("save failed");
@@ -104,9 +104,9 @@ void BM_Load(benchmark::State& state) {
         doc.Create();
         build(doc, static_cast<int>(state.range(0)));
         world().ui.QueueChosenFile(path);
-        doc.SaveAs();
+        if (!doc.SaveAs()) state.SkipWithError("save failed");
     }
-    for (auto _ : state) {
+    for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the loop variable only counts rounds
         CDoc doc(*world().config, world().ui);
         doc.Create();
         if (!doc.Load(path)) state.SkipWithError("load failed");

@@ -26,6 +26,8 @@ struct Context {
     long drainMilliseconds = 1000;
     // Set when the project could not be saved as the command ended.
     bool projectSaveFailed = false;
+    // The command only reads: start-up writes no file for it.
+    bool readOnly = false;
 };
 
 struct Command {
@@ -38,7 +40,7 @@ struct Command {
     bool needsStartup = true;
     // True when the command, with these words, only reads: it starts no new
     // log and writes no file (the configuration, the project) of its own.
-    std::function<bool(const std::vector<std::string>&)> readsOnly;
+    std::function<bool(const std::vector<std::string>&)> readsOnly = {};
 };
 
 // For Command::readsOnly: always, or only when a word of the command is `flag`.

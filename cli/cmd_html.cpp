@@ -77,7 +77,7 @@ int runGrep(Context&, const std::vector<std::string>& args) {
     int n = SearchInFile(text, caseSensitive, rest[0], [&](const Occurrence& hit) {
         std::string line = hit.line;
         while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
-        std::printf("%s:%ld: %s\n", rest[0].c_str(), hit.position, line.c_str());
+        std::printf("%s:%ld:%ld: %s\n", rest[0].c_str(), hit.lineNumber, hit.column, line.c_str());
     });
     if (n < 0) {
         Fail("unable to open \"" + rest[0] + "\"");
@@ -98,9 +98,10 @@ Registrar expand({"expand", "expand the macro tags of a document into a copy",
                   "names are taken from DIR (default: the directory of SOURCE).",
                   runExpand});
 Registrar grep({"grep", "search a file for a text",
-                "Usage: siteloom-cli grep FILE TEXT [--case]\n\nLists every occurrence of TEXT in FILE with its "
-                "position (bytes other than tab, LF and CR) and its line. Letters match in either case unless "
-                "--case is given.\nExit status 0 when found, 1 when not, 2 on failure.",
+                "Usage: siteloom-cli grep FILE TEXT [--case]\n\nLists every occurrence of TEXT in FILE as "
+                "FILE:LINE:COLUMN: followed by its line. LINE and COLUMN start at 1; an LF, a CR or a CR LF "
+                "ends a line, and COLUMN counts bytes. Letters match in either case unless --case is given.\n"
+                "Exit status 0 when found, 1 when not, 2 on failure.",
                 runGrep, true, AlwaysReadsOnly});
 
 }  // namespace

@@ -78,7 +78,7 @@ int runLink(Context&, const std::vector<std::string>& args) {
     // change only the fields they name.
     const std::string exchange = ProgramDirectory() + kExchangeFileName;
     ExchangeRecord record;
-    ReadExchangeFile(exchange, record);
+    if (!ReadExchangeFile(exchange, record)) record = ExchangeRecord{};  // none yet: every field empty
     if (havePath && !setField(record.path, path, "--path")) return kExitFailure;
     if (haveSecond && !setField(record.secondPath, secondPath, "--second-path")) return kExitFailure;
     if (haveFind && !setField(record.search.find, find, "--find")) return kExitFailure;

@@ -200,8 +200,9 @@ int runConvert(Context& context, Options& o) {
     if (!samePage) {
         r.mapStart = r.mapEnd = 0;
         r.mapItems.clear();
-        // Into a page that already holds a MAP of this name: that one is replaced.
-        if (type == kMapClientSide && FileSize(out) > 0) LocatePageMap(out, r.mapName, r);
+        // Into a page that already holds a MAP of this name: that one is
+        // replaced; a page without one gets the map added.
+        if (type == kMapClientSide && FileSize(out) > 0) static_cast<void>(LocatePageMap(out, r.mapName, r));
     }
     r.mapPath = out;
     if (!doc.SaveMap()) {

@@ -44,7 +44,8 @@ int runAdd(Context&, const std::vector<std::string>& args) {
         files.push_back(f);
     }
     const int before = doc->OrderLength();
-    AddDocuments(*doc, &files);
+    // With a list there is no chooser to cancel; problems are in the log.
+    static_cast<void>(AddDocuments(*doc, &files));
     std::printf("%d entries listed (%+d)\n", doc->OrderLength(), doc->OrderLength() - before);
     return PrintLoggedProblems() ? kExitProblems : kExitOk;
 }
@@ -63,7 +64,8 @@ int runRefresh(Context&, const std::vector<std::string>& args) {
     // The change check sets each entry's needs-publishing bit from the upload record.
     UploadQueryFor<UploadRecordQuery> record(*doc, *App().ui);
     const int changed = ChangeCheck(*doc, record);
-    ProjectUpdate(*doc, mode == 1 ? kUpdateAllThumbnails : kUpdateMissingThumbnails, mode == 1);
+    ProjectUpdate(*doc, mode == 1 ? kUpdateAllThumbnails : kUpdateMissingThumbnails,
+                  mode == 1 ? UpdateLog::StartNew : UpdateLog::Continue);
     std::printf("%s\n", changed ? "Documents changed on disk were read again." : "No document changed on disk.");
     return kExitOk;
 }

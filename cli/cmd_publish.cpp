@@ -117,6 +117,7 @@ int runUpload(Context& ctx, const std::vector<std::string>& args) {
     int ftpPort = kFtpPort, telnetPort = kTelnetPort;
     std::string file;
     const bool list = o.flag("--list");
+    const bool deleteUnused = o.flag("--delete");
     const bool haveFile = o.value("--file", file);
     if (!targetOption(o, target) || !o.port("--port", ftpPort) || !o.port("--telnet-port", telnetPort) ||
         !o.port("--data-port", dataPort, AnyPort::Allowed))
@@ -151,11 +152,20 @@ int runUpload(Context& ctx, const std::vector<std::string>& args) {
     }
     if (!upload->IsValid()) return kExitFailure;
     upload->SetPorts(ftpPort, telnetPort);
+    if (deleteUnused && haveFile) {
+        Fail("upload --delete works on a whole project or target, not with --file");
+        return kExitFailure;
+    }
+    upload->SetDeleteUnused(deleteUnused);
     if (list) {
         for (const CUpload::Planned& p : upload->Plan())
             std::printf("%s -> %s/%s: %ld bytes\n", p.localPath.c_str(), p.host.c_str(), p.remotePath.c_str(),
                         p.bytes);
+        for (const CUpload::Planned& p : upload->PlannedDeletions())
+            std::printf("delete %s/%s (sent from %s, no longer in the project)\n", p.host.c_str(),
+                        p.remotePath.c_str(), p.localPath.c_str());
         std::printf("%ld files, %ld bytes to send\n", upload->filesToSend(), upload->bytesToSend());
+        if (deleteUnused) std::printf("%zu files to delete\n", upload->PlannedDeletions().size());
         if (upload->clashes() == 0) return kExitOk;
         Fail(clashMessage(upload->clashes()));
         return kExitFailure;
@@ -168,7 +178,12 @@ int runUpload(Context& ctx, const std::vector<std::string>& args) {
         }
         if (ctx.verbosity >= 0)
             std::printf("%ld files, %ld bytes sent\n", upload->filesToSend(), upload->bytesToSend());
+        if (ctx.verbosity >= 0 && deleteUnused) std::printf("%ld files deleted\n", upload->filesDeleted());
         return kExitOk;
+    }
+    if (IsCancelRequested()) {
+        Fail("the upload was cancelled; the files sent so far are recorded");
+        return kExitFailure;
     }
     if (upload->failedFiles() > 0) {
         const std::string failed = std::to_string(upload->failedFiles()) + " of " +
@@ -184,7 +199,7 @@ int runUpload(Context& ctx, const std::vector<std::string>& args) {
     if (upload->clashes() > 0)
         Fail(clashMessage(upload->clashes()));
     else
-        Fail(IsCancelRequested() ? "the upload was cancelled" : "the upload did not finish (siteloom-cli log shows why)");
+        Fail("the upload did not finish (siteloom-cli log shows why)");
     return kExitFailure;
 }
 
@@ -246,7 +261,7 @@ int runClearRecord(Context& ctx, const std::vector<std::string>& args) {
 
 Registrar uploadCommand(
     {"upload", "send the changed files of a project to its FTP servers",
-     "Usage: siteloom-cli upload PROJECT [--target N] [--file PATH] [--list]\n"
+     "Usage: siteloom-cli upload PROJECT [--target N] [--file PATH] [--list] [--delete]\n"
      "                           [--port N] [--telnet-port N] [--data-port N]\n\n"
      "Sends every file that changed since the last upload (as the upload record\n"
      "\"korbinet.upl\" beside the project says) to the FTP server of its target,\n"
@@ -254,7 +269,10 @@ Registrar uploadCommand(
      "statistics as each file is done.\n"
      "  --target N      only target N (0 is the first)\n"
      "  --file PATH     only this file of the project\n"
-     "  --list          only show what would be sent and the totals; no connection\n"
+     "  --list          only show what would be sent (and deleted) and the totals;\n"
+     "                  no connection\n"
+     "  --delete        also delete on the server the files this project sent earlier\n"
+     "                  and no longer uses (inside the target's remote directory)\n"
      "  --port N        the FTP servers' port (default 21)\n"
      "  --telnet-port N the Telnet servers' port (default 23)\n"
      "  --data-port N   the first local data port (default 1025; 0: any free port)\n"

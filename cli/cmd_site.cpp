@@ -22,16 +22,27 @@ namespace {
 int runCheck(Context&, const std::vector<std::string>& args) {
     Options o(args);
     const bool deep = o.flag("--deep");
+    std::string format = "log";
+    o.value("--format", format);
     std::vector<std::string> pos = o.positional();
     if (!o.complete() || pos.size() != 1) {
-        Fail("usage: siteloom-cli check PROJECT [--deep]");
+        Fail("usage: siteloom-cli check PROJECT [--deep] [--format=log|lines]");
+        return kExitFailure;
+    }
+    if (format != "log" && format != "lines") {
+        Fail("--format takes log or lines, not \"" + format + "\"");
         return kExitFailure;
     }
     CDoc* doc = OpenCliProject(pos[0]);
     if (!doc) return kExitFailure;
+    CheckFindingSink each;
+    if (format == "lines")
+        each = [](const CheckFinding& f) {
+            std::printf("%s:%ld:%ld: %s\n", f.document.c_str(), f.line, f.column, f.message.c_str());
+        };
     // Without --deep the check goes as deep as the preferences say.
-    const int ok = CheckProject(*doc, deep ? CheckDepth::Deep : ConfiguredCheckDepth(App().config->values()));
-    PrintLoggedProblems();
+    const int ok = CheckProject(*doc, deep ? CheckDepth::Deep : ConfiguredCheckDepth(App().config->values()), each);
+    if (format == "log") PrintLoggedProblems();
     return ok ? kExitOk : kExitProblems;
 }
 
@@ -110,7 +121,11 @@ int runSearch(Context&, const std::vector<std::string>& args) {
     request.replaceWanted = replace ? 1 : 0;
     CDoc* doc = OpenCliProject(pos[0]);
     if (!doc) return kExitFailure;
-    const int total = SearchProject(*doc, request);
+    const int total = SearchProject(*doc, request, [](const std::string& path, const Occurrence& hit) {
+        std::string line = hit.line;
+        while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
+        std::printf("%s:%ld:%ld: %s\n", path.c_str(), hit.lineNumber, hit.column, line.c_str());
+    });
     std::printf("%d %s\n", total, replace ? "replaced" : "found");
     return total > 0 ? kExitOk : kExitProblems;
 }
@@ -125,11 +140,17 @@ const char* const kSitePageOptions =
     "  --no-browser      do not show the page\n";
 
 Registrar check({"check", "check the project's documents for missing and unreadable files",
-                 "Usage: siteloom-cli check PROJECT [--deep]\n\nReads every HTML document and verifies each plain file "
-                 "name it refers to, from the document's own directory; prints the warnings.\n--deep verifies every "
-                 "reference of the site: names with folders, \"/\" from the project directory, \"#anchor\" against "
-                 "the NAME and ID anchors of the page, image map areas (also the default when the preferences ask "
-                 "for it).\nExit status 0 when no problem was found, 1 when some were, 2 when the command failed.",
+                 "Usage: siteloom-cli check PROJECT [--deep] [--format=log|lines]\n\nReads every HTML document and "
+                 "verifies each plain file name it refers to, from the document's own directory; prints the "
+                 "warnings.\n--deep verifies every reference of the site: names with folders, \"/\" from the "
+                 "project directory, \"#anchor\" against the NAME and ID anchors of the page, image map areas "
+                 "(also the default when the preferences ask for it).\nA reference is read as a browser reads it: "
+                 "\"%XX\" stands for its byte, and \"?query\" and \"#anchor\" are no part of the file name.\n"
+                 "--format=lines prints each problem as "
+                 "FILE:LINE:COLUMN: MESSAGE, where the tag begins (LINE and "
+                 "COLUMN start at 1, COLUMN counts bytes), for editors and build logs; --format=log (the default) "
+                 "prints the warnings as logged.\nExit status 0 when no problem was found, 1 when some were, 2 when "
+                 "the command failed.",
                  runCheck});
 Registrar index({"index", "write the site index page",
                  std::string("Usage: siteloom-cli index PROJECT [options]\n\nWrites an alphabetical index of every "
@@ -147,8 +168,10 @@ Registrar sitemap({"sitemap", "write the site map page",
                        kSitePageOptions,
                    runSiteMap});
 Registrar search({"search", "search (and replace) a text in every document",
-                  "Usage: siteloom-cli search PROJECT TEXT [--replace NEW] [--case]\n\nLogs every occurrence with "
-                  "its file and position; --replace rewrites the documents. Exit status 1 when nothing was found.",
+                  "Usage: siteloom-cli search PROJECT TEXT [--replace NEW] [--case]\n\nPrints every occurrence as "
+                  "FILE:LINE:COLUMN: followed by its line (LINE and COLUMN start at 1, COLUMN counts bytes), then "
+                  "how many were found; --replace rewrites the documents and prints how many were replaced.\n"
+                  "Exit status 1 when nothing was found.",
                   runSearch});
 
 }  // namespace

@@ -22,8 +22,9 @@ std::unique_ptr<CDoc>& cliProject() {
 
 LifecycleHooks CliLifecycleHooks(Context& ctx) {
     LifecycleHooks hooks;
-    hooks.loadTagTable = [] {
-        g_tagTable = std::make_unique<CHtmlTagList>(App().config->programDirectory());
+    hooks.loadTagTable = [&ctx] {
+        g_tagTable = std::make_unique<CHtmlTagList>(App().config->programDirectory(),
+                                                    ctx.readOnly ? TagFileWrite::Never : TagFileWrite::WhenMissingOrOld);
         InstallTagList(g_tagTable.get());
     };
     hooks.destroyTagTable = [] {

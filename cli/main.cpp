@@ -1,5 +1,6 @@
 // siteloom-cli [global options] COMMAND [options]
 #include "app/cconfig.h"
+#include "base/cancel.h"
 #include "base/bfile.h"
 #include "base/clog.h"
 #include "base/program_dir.h"
@@ -151,6 +152,9 @@ int run(int argc, char** argv) {
     }
 
     SetDrainMilliseconds(drainMs);
+    // Ctrl-C, a terminal closing or a polite kill stops the command as its
+    // Cancel would: what it finished stays written.
+    CancelOnTerminationSignals();
     HeadlessUi ui(answers);
     ui.SetQuiet(verbosity < 0);
     Context ctx{ui, verbosity, {}, drainMs};
@@ -160,6 +164,7 @@ int run(int argc, char** argv) {
     if (!command->needsStartup) return command->run(ctx, rest);
 
     const bool readOnly = command->readsOnly && command->readsOnly(rest);
+    ctx.readOnly = readOnly;
     LifecycleHooks hooks = CliLifecycleHooks(ctx);
     hooks.readOnly = readOnly;
     Application app(ui, SystemSoundOutput(), std::move(hooks));

@@ -39,7 +39,7 @@ void useValues(sl::CConfig& config) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size > 256 * 1024) return 0;
-    const std::string dir = sl::fuzz::WorkDirectory();
+    const std::string& dir = sl::fuzz::WorkDirectory();
     const std::string path = sl::fuzz::WriteInput(sl::kConfigFileName, data, size);
     {
         sl::CConfig config(dir);
@@ -59,11 +59,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ini.Create(path);
     char value[300];
     for (const char* key : {"000", "010", "033", "041", "", "zz"})
-        for (std::size_t want : {std::size_t(0), std::size_t(2), sizeof value}) ini.Read(key, value, want);
+        for (std::size_t want : {std::size_t(0), std::size_t(2), sizeof value}) (void)ini.Read(key, value, want);
     std::int16_t level = 2;
-    ini.Replace("010", &level, sizeof level);
+    if (!ini.Replace("010", &level, sizeof level)) std::abort();  // the work directory takes the new store
     std::int16_t back = 0;
     if (!ini.Read("010", &back, sizeof back) || back != level) std::abort();
-    ini.Destroy();
+    if (!ini.Destroy()) std::abort();
     return 0;
 }

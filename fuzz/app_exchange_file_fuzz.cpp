@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     for (int message : {sl::kLinkIsInProject, sl::kLinkAddToProject, sl::kLinkSearchReplace, sl::kLinkCopyIntoProject}) {
         sl::fuzz::WriteInput(sl::kExchangeFileName, data, size);
-        link->link.HandleRequest(message, 0, 0);
+        (void)link->link.HandleRequest(message, 0, 0);
     }
     return 0;
 }

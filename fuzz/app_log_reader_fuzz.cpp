@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     while (start < text.size()) {
         std::size_t end = text.find('\n', start);
         if (end == std::string::npos) end = text.size();
-        sl::ParseLogLine(text.substr(start, end - start));
+        (void)sl::ParseLogLine(text.substr(start, end - start));
         start = end + 1;
     }
     return 0;

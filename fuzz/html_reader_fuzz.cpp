@@ -14,15 +14,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::unique_ptr<sl::CTag> tag = doc.LoadElement(i);
         if (tag && tag->Kind() != kind) std::abort();  // the reader stores an element's own kind
         if (tag) {
-            for (int s = 0; s < sl::CTag::kSlots; ++s) tag->ParamValue(s);
-            tag->TagReferences();
+            for (int s = 0; s < sl::CTag::kSlots; ++s) (void)tag->ParamValue(s);
+            (void)tag->TagReferences();
         }
         if (doc.ElementPos(i) < 0 || static_cast<std::size_t>(doc.ElementPos(i)) > size) std::abort();
     }
     std::unique_ptr<sl::CRefList> refs = doc.References();
     for (const sl::CRef& r : *refs)
         if (r.value.empty() || r.value.size() > sl::HtmlTokenizer::kMaxToken) std::abort();
-    doc.Title();
+    (void)doc.Title();
     // Reading again with the anchors noted gives the same elements.
     sl::CHtmlDoc gathered(path, nullptr, nullptr, sl::AnchorScan::Gather);
     if (gathered.ElementCount() != count) std::abort();

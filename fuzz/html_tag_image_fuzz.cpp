@@ -19,8 +19,8 @@ std::vector<std::uint8_t> loadAndWrite(std::int16_t kind, const std::string& pat
     std::unique_ptr<sl::CTag> tag = sl::LoadTag(kind, f.handle());
     std::vector<std::uint8_t> image;
     if (!tag) std::abort();
-    for (int s = 0; s < sl::CTag::kSlots; ++s) tag->ParamValue(s);
-    tag->TagReferences();
+    for (int s = 0; s < sl::CTag::kSlots; ++s) (void)tag->ParamValue(s);
+    (void)tag->TagReferences();
     tag->AppendImage(image);
     return image;
 }

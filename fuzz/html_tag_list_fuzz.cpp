@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::int16_t kind = list.FindTag(name);
         if (kind != 0 && list.TagName(kind) == "<unrecognized>") std::abort();
     }
-    for (const sl::TagRow& row : list.rows()) list.FindTag(row.name.c_str());
+    for (const sl::TagRow& row : list.rows()) (void)list.FindTag(row.name.c_str());
     if (list.rows().size() > sl::CHtmlTagList::kMaxRows || sl::BOpenCount() != 0) std::abort();
     return 0;
 }

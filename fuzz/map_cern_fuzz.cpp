@@ -7,10 +7,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string path = sl::fuzz::WriteInput("in.map", data, size);
-    sl::DetectMapTypeOfFile(path);
+    (void)sl::DetectMapTypeOfFile(path);
     sl::MapRecord record;
     std::vector<sl::CMapShape> shapes;
-    sl::ReadCern(path, record, shapes);
+    (void)sl::ReadCern(path, record, shapes);
     for (const sl::CMapShape& s : shapes)
         if (s.points.size() < 2 || s.url.empty() || s.url.size() > sl::kMapFieldLimit || !s.description.empty())
             std::abort();
@@ -18,6 +18,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!sl::WriteCern(out, record, shapes)) std::abort();
     sl::MapRecord again;
     std::vector<sl::CMapShape> back;
-    sl::ReadCern(out, again, back);
+    (void)sl::ReadCern(out, again, back);
     return 0;
 }

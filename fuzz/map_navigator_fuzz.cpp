@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
         if (nav.Click(x, y) != expected) std::abort();
         nav.MouseMoved(x, y);
-        sl::CImageMap::AreaDrawRect(a);
+        (void)sl::CImageMap::AreaDrawRect(a);
     }
     return 0;
 }

@@ -7,10 +7,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string path = sl::fuzz::WriteInput("in.map", data, size);
-    sl::DetectMapTypeOfFile(path);
+    (void)sl::DetectMapTypeOfFile(path);
     sl::MapRecord record;
     std::vector<sl::CMapShape> shapes;
-    sl::ReadNcsa(path, record, shapes);
+    (void)sl::ReadNcsa(path, record, shapes);
     for (const sl::CMapShape& s : shapes) {
         // The reader keeps only shapes with two points and fields that fit.
         if (s.points.size() < 2 || s.url.empty() || s.url.size() > sl::kMapFieldLimit ||
@@ -21,6 +21,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!sl::WriteNcsa(out, record, shapes)) std::abort();
     sl::MapRecord again;
     std::vector<sl::CMapShape> back;
-    sl::ReadNcsa(out, again, back);
+    (void)sl::ReadNcsa(out, again, back);
     return 0;
 }

@@ -8,7 +8,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (length > size - 1) length = size - 1;
     sl::TelnetScriptStep step;
     step.sendCr = data[0] & 0x80 ? 1 : 0;
-    step.text.assign(std::string_view(reinterpret_cast<const char*>(data + 1), length));
+    if (!step.text.assign(std::string_view(reinterpret_cast<const char*>(data + 1), length))) return 0;
     sl::fuzz::InputPeer peer(data + 1, size - 1);
     sl::CHost host(sl::fuzz::QuietUi());
     host.AttachControl(peer.take());

@@ -34,7 +34,7 @@ struct World {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static World world;
     ProjectImage image;
-    ParseProjectBytes(data, size, image);
+    (void)ParseProjectBytes(data, size, image);
     const std::string path = world.dir + "f.prj";
     {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -46,13 +46,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (int p = 0; p < doc.OrderLength(); ++p) {
             const CDocEntry* e = doc.EntryAt(p);
             if (!e) std::abort();
-            doc.Contains(e->target, e->kind, e->path());
+            (void)doc.Contains(e->target, e->kind, e->path());
         }
         if (doc.OrderLength() > 0) {
             doc.RemoveWithChildren(0);
             CDocEntry e;
-            e.SetPath("/x");
-            doc.Insert(-1, e);
+            (void)e.SetPath("/x");
+            (void)doc.Insert(-1, e);
         }
     }
     return 0;

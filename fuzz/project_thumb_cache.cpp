@@ -37,9 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::string image = d.dir + "p.bmp";
     CThumb look(image);
-    if (look.Find(82, 82)) look.Load(true);
+    if (look.Find(82, 82)) (void)look.Load(true);
     CThumb other(image);
-    if (other.Find(62, 62)) other.Load(false);
+    if (other.Find(62, 62)) (void)other.Load(false);
     // Making a thumbnail replaces a damaged cache or grows a good one;
     // afterwards the new thumbnail must be there.
     if (CThumb(image).Make(40, 40)) {

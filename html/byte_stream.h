@@ -17,12 +17,12 @@ public:
     explicit ByteStream(int handle, long startOffset = 0);
 
     // The next byte, or -1 at the end of the file (or on a read error).
-    int Get() {
+    [[nodiscard]] int Get() {
         if (pos_ == end_ && !refill(1)) return -1;
         return static_cast<unsigned char>(buffer_[pos_++]);
     }
     // The next byte without consuming it, or -1.
-    int Peek() {
+    [[nodiscard]] int Peek() {
         if (pos_ == end_ && !refill(1)) return -1;
         return static_cast<unsigned char>(buffer_[pos_]);
     }
@@ -31,24 +31,24 @@ public:
         if (pos_ > 0) --pos_;
     }
     // Offset in the file of the next byte.
-    long Offset() const { return base_ + static_cast<long>(pos_); }
+    [[nodiscard]] long Offset() const { return base_ + static_cast<long>(pos_); }
 
     // Makes at least `n` bytes available after the read position unless the
     // file ends first; returns the number available.
-    std::size_t Ensure(std::size_t n) {
+    [[nodiscard]] std::size_t Ensure(std::size_t n) {
         if (end_ - pos_ < n) refill(n);
         return end_ - pos_;
     }
     // The bytes available after the read position.
-    const char* data() const { return buffer_.data() + pos_; }
-    std::size_t available() const { return end_ - pos_; }
+    [[nodiscard]] const char* data() const { return buffer_.data() + pos_; }
+    [[nodiscard]] std::size_t available() const { return end_ - pos_; }
     void Skip(std::size_t n) { pos_ += n; }
 
     // Consumes bytes up to (not including) the first byte that is one of the
     // two stop bytes, calling `take(data, length)` for every stretch consumed.
     // Returns the stop byte, or -1 at the end of the file.
     template <typename Take>
-    int ScanUntil(char stopA, char stopB, Take&& take) {
+    [[nodiscard]] int ScanUntil(char stopA, char stopB, Take&& take) {
         for (;;) {
             if (pos_ == end_ && !refill(1)) return -1;
             const char* start = buffer_.data() + pos_;
@@ -61,7 +61,7 @@ public:
         }
     }
     // Consumes bytes up to (not including) the next `stop`; -1 at the end.
-    int SkipUntil(char stop) {
+    [[nodiscard]] int SkipUntil(char stop) {
         for (;;) {
             if (pos_ == end_ && !refill(1)) return -1;
             const void* hit = std::memchr(buffer_.data() + pos_, stop, end_ - pos_);

@@ -93,7 +93,7 @@ void CHtmlDoc::read(CProgressBar* progress) {
         } else {
             Log().Report(kLogWarning, "File: %s Pos: %ld %s \"%s\"", path_.c_str(), static_cast<long>(tagPosition_),
                          "Unrecognized HTML tag:", token.c_str());
-            unrecognised_ = 1;
+            unrecognised_ = true;
             if (more && !tokens.SkipToTagEnd()) break;
         }
         if (progress && ++tagsRead % 50 == 0) progress->SetProgress(in.Offset(), total);
@@ -101,7 +101,7 @@ void CHtmlDoc::read(CProgressBar* progress) {
     finish();
     if (progress) progress->SetProgress(elementCount_, elementCount_);
     source_.close();
-    readOk_ = elementCount_ > 0 ? 1 : 0;
+    readOk_ = elementCount_ > 0;
 }
 
 bool CHtmlDoc::findTagStart(ByteStream& in, bool firstTag) {
@@ -122,7 +122,7 @@ bool CHtmlDoc::findTagStart(ByteStream& in, bool firstTag) {
         }
         if (c >= 32 && c <= 126) {
             // Visible text before the first tag: the document is not HTML.
-            textBeforeFirstTag_ = 1;
+            textBeforeFirstTag_ = true;
             tagPosition_ = static_cast<std::int32_t>(at);
             return true;
         }
@@ -279,7 +279,7 @@ bool CHtmlDoc::spill() {
     pendingRecords_ = 0;
     dataEnd_ = 0;
     title_.clear();
-    unrecognised_ = 0;
+    unrecognised_ = false;
     return false;
 }
 

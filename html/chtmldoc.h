@@ -52,30 +52,30 @@ public:
     CHtmlDoc(const CHtmlDoc&) = delete;
     CHtmlDoc& operator=(const CHtmlDoc&) = delete;
 
-    // 1 when reading produced at least one element.
-    int IsOk() const { return readOk_; }
-    int HasUnrecognisedTags() const { return unrecognised_; }
-    int TextBeforeFirstTag() const { return textBeforeFirstTag_; }
-    std::int32_t ElementCount() const { return elementCount_; }
+    // True when reading produced at least one element.
+    [[nodiscard]] bool IsOk() const { return readOk_; }
+    [[nodiscard]] bool HasUnrecognisedTags() const { return unrecognised_; }
+    [[nodiscard]] bool TextBeforeFirstTag() const { return textBeforeFirstTag_; }
+    [[nodiscard]] std::int32_t ElementCount() const { return elementCount_; }
     // These read record i; a record that cannot be read is reported and
     // gives 0, 0 and null.
-    std::int16_t ElementKind(std::int32_t i);
-    std::int32_t ElementPos(std::int32_t i);
+    [[nodiscard]] std::int16_t ElementKind(std::int32_t i);
+    [[nodiscard]] std::int32_t ElementPos(std::int32_t i);
     // The element's tag object (owned by the caller), or null for kinds
     // without a tag class.
-    std::unique_ptr<CTag> LoadElement(std::int32_t i);
+    [[nodiscard]] std::unique_ptr<CTag> LoadElement(std::int32_t i);
     // The text of the first TITLE element; "(Untitled)" when there is none.
-    std::string Title();
+    [[nodiscard]] std::string Title();
     // Every reference of the document in element order.
-    std::unique_ptr<CRefList> References();
+    [[nodiscard]] std::unique_ptr<CRefList> References();
     // The anchor names found while reading with AnchorScan::Gather, in
     // document order (empty otherwise). Unrecognised tags carry none.
-    const std::vector<std::string>& Anchors() const { return anchors_; }
+    [[nodiscard]] const std::vector<std::string>& Anchors() const { return anchors_; }
 
-    const std::string& path() const { return path_; }
+    [[nodiscard]] const std::string& path() const { return path_; }
     // The work files' names; empty while the document is held in memory.
-    const std::string& indexFileName() const { return indexName_; }
-    const std::string& dataFileName() const { return dataName_; }
+    [[nodiscard]] const std::string& indexFileName() const { return indexName_; }
+    [[nodiscard]] const std::string& dataFileName() const { return dataName_; }
 
 private:
     struct Record {
@@ -85,40 +85,40 @@ private:
     };
 
     void read(CProgressBar* progress);
-    bool findTagStart(ByteStream& in, bool firstTag);
-    bool storeElement(std::int16_t kind, bool more, HtmlTokenizer& tokens);
+    [[nodiscard]] bool findTagStart(ByteStream& in, bool firstTag);
+    [[nodiscard]] bool storeElement(std::int16_t kind, bool more, HtmlTokenizer& tokens);
     // Notes the anchors a stored tag names.
     void gatherAnchors(const CTag& tag);
     // Reads the rest of a tag that has no tag class, noting its ID; false
     // when the file ended.
-    bool gatherId(HtmlTokenizer& tokens);
+    [[nodiscard]] bool gatherId(HtmlTokenizer& tokens);
     // Reads a text run (or a comment, keeping tab, CR and LF) up to the next
     // "<" or ">" into text_.
     void readRun(ByteStream& in, bool keepControls);
     void appendRecord(std::int16_t kind, std::int32_t dataOffset, std::int32_t position);
-    bool reserveData(std::size_t bytes);
+    [[nodiscard]] bool reserveData(std::size_t bytes);
     // Writes the pending records and images to the work files.
     bool flush();
     // Creates the work files and writes everything held so far; false (and
     // nothing kept) when they cannot be created.
-    bool spill();
+    [[nodiscard]] bool spill();
     // Ends the reading: the last flush, or the held bytes become the document.
     void finish();
     // The image stored at `offset` (its packed bytes), or false.
-    bool imageAt(std::int32_t offset, std::vector<std::uint8_t>& packed);
+    [[nodiscard]] bool imageAt(std::int32_t offset, std::vector<std::uint8_t>& packed);
     void addReferences(CRefList& refs, std::int16_t kind, std::int32_t position, const std::uint8_t* packed,
                        std::size_t length);
-    bool readRecord(std::int32_t i, Record& record);
+    [[nodiscard]] bool readRecord(std::int32_t i, Record& record);
     // A cleared tag object of the kind's class, kept for reuse by every
     // reader of the thread (null when the kind has no class).
-    CTag* reusableTag(std::int16_t kind);
+    [[nodiscard]] CTag* reusableTag(std::int16_t kind);
     // The same object as it was left (null when the kind has no class).
-    CTag* tagOf(std::int16_t kind);
+    [[nodiscard]] CTag* tagOf(std::int16_t kind);
 
     const CHtmlTagList& tags_;
-    int readOk_ = 0;
-    int unrecognised_ = 0;
-    int textBeforeFirstTag_ = 0;
+    bool readOk_ = false;
+    bool unrecognised_ = false;
+    bool textBeforeFirstTag_ = false;
     std::int32_t tagPosition_ = 0;
     std::int32_t elementCount_ = 0;
     BFile source_;

@@ -23,8 +23,8 @@ public:
         refs_.push_back({kind, std::move(description), std::move(value), position});
         return static_cast<int>(refs_.size()) - 1;
     }
-    std::int32_t Count() const { return static_cast<std::int32_t>(refs_.size()); }
-    const CRef& Entry(std::int32_t i) const { return refs_[static_cast<std::size_t>(i)]; }
+    [[nodiscard]] std::int32_t Count() const { return static_cast<std::int32_t>(refs_.size()); }
+    [[nodiscard]] const CRef& Entry(std::int32_t i) const { return refs_[static_cast<std::size_t>(i)]; }
     std::vector<CRef>::const_iterator begin() const { return refs_.begin(); }
     std::vector<CRef>::const_iterator end() const { return refs_.end(); }
 

@@ -231,7 +231,7 @@ void CTag::AppendPackedImage(std::vector<std::uint8_t>& out) const {
     for (int i = 0; i < used; ++i) {
         const TagSlot& s = slots_[static_cast<std::size_t>(i)];
         if (!s.present) continue;
-        std::memcpy(p, s.value.data(), s.value.size());
+        std::copy_n(s.value.data(), s.value.size(), p);
         p += s.value.size();
     }
 }

@@ -46,15 +46,15 @@ public:
     CTag(const CTag&) = delete;
     CTag& operator=(const CTag&) = delete;
 
-    std::int16_t Kind() const { return kind_; }
-    std::uint16_t ExtraCount() const { return extraCount_; }
-    const CParamList& Definitions() const { return definitions_; }
+    [[nodiscard]] std::int16_t Kind() const { return kind_; }
+    [[nodiscard]] std::uint16_t ExtraCount() const { return extraCount_; }
+    [[nodiscard]] const CParamList& Definitions() const { return definitions_; }
     // Slots in use: definitions plus extras, never above 64.
-    int UsedSlots() const;
-    const TagSlot& Slot(int i) const { return slots_[static_cast<std::size_t>(i)]; }
+    [[nodiscard]] int UsedSlots() const;
+    [[nodiscard]] const TagSlot& Slot(int i) const { return slots_[static_cast<std::size_t>(i)]; }
 
     // The value of slot i, or null when absent (or i is out of range).
-    const std::string* ParamValue(int i) const;
+    [[nodiscard]] const std::string* ParamValue(int i) const;
     // Sets the parameter a token names ('href="x.htm"', 'NOWRAP'); a token
     // that names no definition is kept whole in the next extra slot.
     void SetParameter(std::string_view token);
@@ -63,11 +63,11 @@ public:
     // Reads tokens until one ends the tag; false when the file ended.
     bool ReadParameters(HtmlTokenizer& tokens, bool more);
     // One reference per defined reference parameter with a non-empty value.
-    std::unique_ptr<CRefList> TagReferences() const;
+    [[nodiscard]] std::unique_ptr<CRefList> TagReferences() const;
 
     // The stored image: the fixed part, then the present values' bytes.
     void AppendImage(std::vector<std::uint8_t>& out) const;
-    bool WriteImage(int handle) const;
+    [[nodiscard]] bool WriteImage(int handle) const;
     // The image a text run or comment object of that text would write, made
     // without building the object (the reader's fast path).
     static void AppendTextImage(std::vector<std::uint8_t>& out, std::int16_t kind, std::string_view text);
@@ -85,7 +85,7 @@ public:
     void AppendPackedImage(std::vector<std::uint8_t>& out) const;
     static void AppendPackedText(std::vector<std::uint8_t>& out, std::int16_t kind, std::string_view text);
     // Rebuilds the object from a packed image held in memory; false when it is damaged.
-    bool LoadPacked(const std::uint8_t* data, std::size_t size);
+    [[nodiscard]] bool LoadPacked(const std::uint8_t* data, std::size_t size);
     static constexpr std::uint32_t kPackedFull = 0x80000000u;
 
     // One reference of a packed image: the parameter's name and its value.
@@ -97,11 +97,11 @@ public:
     // same order, into `out`; -1 when the image is damaged. A compact image
     // is read in place (the views point into `data` and the definitions);
     // a full stored image is loaded into this object first.
-    int PackedReferences(const std::uint8_t* data, std::size_t size, std::array<PackedRef, kSlots>& out);
+    [[nodiscard]] int PackedReferences(const std::uint8_t* data, std::size_t size, std::array<PackedRef, kSlots>& out);
 
     // The value text of a parameter token: what follows "=", with a leading
     // double or single quote removed up to the closing one of its kind.
-    static std::string_view TokenValue(std::string_view token);
+    [[nodiscard]] static std::string_view TokenValue(std::string_view token);
 
 protected:
     // Slot 0 as a text (text runs and comments); none when empty.
@@ -161,7 +161,7 @@ class CText : public CTag {
 public:
     static constexpr std::int16_t kKind = kTagText;
     explicit CText(std::string_view text = {}) : CTag(kTagText) { setText(text); }
-    std::string Text() const;
+    [[nodiscard]] std::string Text() const;
 };
 
 // A comment or declaration; its text is slot 0.
@@ -169,16 +169,16 @@ class CComment : public CTag {
 public:
     static constexpr std::int16_t kKind = kTagComment;
     explicit CComment(std::string_view text = {}) : CTag(kTagComment) { setText(text); }
-    std::string Text() const;
+    [[nodiscard]] std::string Text() const;
 };
 
 // True for the kinds that have a tag class and so get a stored image.
-bool HasTagClass(std::int16_t kind);
+[[nodiscard]] bool HasTagClass(std::int16_t kind);
 // True for the kinds whose tags can hold references.
-bool HasReferenceParameters(std::int16_t kind);
+[[nodiscard]] bool HasReferenceParameters(std::int16_t kind);
 // An empty object of the kind's class (null when the kind has none).
-std::unique_ptr<CTag> MakeTag(std::int16_t kind);
+[[nodiscard]] std::unique_ptr<CTag> MakeTag(std::int16_t kind);
 // An object of the kind's class loaded from its stored image.
-std::unique_ptr<CTag> LoadTag(std::int16_t kind, int handle);
+[[nodiscard]] std::unique_ptr<CTag> LoadTag(std::int16_t kind, int handle);
 
 }  // namespace sl

@@ -144,7 +144,7 @@ MacroTexts MacroTextsAt(const std::tm& t) {
     return m;
 }
 
-int ExpandMacros(const std::string& source, const std::string& destination, const std::string& projectDirectory,
+bool ExpandMacros(const std::string& source, const std::string& destination, const std::string& projectDirectory,
                  Durability durability) {
     std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -152,25 +152,25 @@ int ExpandMacros(const std::string& source, const std::string& destination, cons
     return ExpandMacros(source, destination, projectDirectory, local, durability);
 }
 
-int ExpandMacros(const std::string& source, const std::string& destination, const std::string& projectDirectory,
+bool ExpandMacros(const std::string& source, const std::string& destination, const std::string& projectDirectory,
                  const std::tm& localNow, Durability durability) {
     Log().Report(kLogDetail, "Replacing macro tags in \"%s\"", source.c_str());
     BFile in(source, O_RDONLY);
     if (!in.isOpen()) {
         Log().Report(kLogError | kLogBox, kFileProblem, "Unable to open file", source.c_str());
-        return 0;
+        return false;
     }
     // The copy is written beside its final name and renamed over it, so a
     // failed expansion never leaves half a copy behind.
     AtomicFile dest(destination, 0644, durability);
     if (!dest.isOpen()) {
         Log().Report(kLogError | kLogBox, kFileProblem, "Unable to create file", destination.c_str());
-        return 0;
+        return false;
     }
     Output out([&](const char* p, std::size_t n) { return dest.write(p, n); });
     auto writeFailed = [&] {
         Log().Report(kLogError | kLogBox, kFileProblem, "Unable to write to file", destination.c_str());
-        return 0;
+        return false;
     };
 
     ByteStream stream(in.handle());
@@ -189,7 +189,7 @@ int ExpandMacros(const std::string& source, const std::string& destination, cons
         // The included text is copied as it is: it is not searched for tags.
         switch (expandInclude(stream, out, projectDirectory, destination, window)) {
             case IncludeStep::Copied: break;
-            case IncludeStep::Failed: return 0;
+            case IncludeStep::Failed: return false;
             case IncludeStep::SourceEnded:
                 // The unfinished tag is dropped; its start stays in the copy.
                 if (!out.put(window.data(), window.size())) return writeFailed();
@@ -209,9 +209,11 @@ int ExpandMacros(const std::string& source, const std::string& destination, cons
         ReplaceRequest request;
         request.find = macro;
         request.replace = *text;
-        replaceInFile(request, destination, durability);
+        // A failed pass is reported and the copy is not used: it would go
+        // out with macros left in it.
+        if (replaceInFile(request, destination, durability) < 0) return false;
     }
-    return 1;
+    return true;
 }
 
 namespace {
@@ -248,7 +250,6 @@ int replaceInFile(const ReplaceRequest& request, const std::string& path, Durabi
             return -1;
         }
         BClose(handle);
-        temp.open(tempName, O_WRONLY);
     }
     auto fail = [&](const char* what, const std::string& name) {
         Log().Report(kLogError | kLogBox, kFileProblem, what, name.c_str());
@@ -256,7 +257,7 @@ int replaceInFile(const ReplaceRequest& request, const std::string& path, Durabi
         ::unlink(tempName.c_str());
         return -1;
     };
-    if (!temp.isOpen()) return fail("Unable to create file", tempName);
+    if (!temp.open(tempName, O_WRONLY)) return fail("Unable to create file", tempName);
 
     Output out([&](const char* p, std::size_t n) { return temp.writeAll(p, n); });
     ByteStream stream(in.handle());

@@ -19,8 +19,8 @@ struct ReplaceRequest {
 
 constexpr std::size_t kReplaceRequestSize = 136;
 
-std::vector<std::uint8_t> EncodeReplaceRequest(const ReplaceRequest& request);
+[[nodiscard]] std::vector<std::uint8_t> EncodeReplaceRequest(const ReplaceRequest& request);
 // False when fewer than 136 bytes are given; texts are always terminated.
-bool DecodeReplaceRequest(const std::uint8_t* data, std::size_t size, ReplaceRequest& request);
+[[nodiscard]] bool DecodeReplaceRequest(const std::uint8_t* data, std::size_t size, ReplaceRequest& request);
 
 }  // namespace sl

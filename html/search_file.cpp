@@ -55,7 +55,9 @@ int SearchInFile(std::string_view text, bool caseSensitive, const std::string& p
     found.line = lineAt(in, 0, false);
     long counted = 0;
     std::size_t readUpTo = 0;  // bytes after the read position already read into the window
-    char last = 0;             // the byte read before the window's next one
+    char last = 0;  // the byte read before the window's next one
+    std::size_t skipped = 0;  // bytes of the file before the read position
+    std::size_t lineStart = 0;  // file offset of the current line's first byte
     // Takes the bytes up to `end` (relative to the read position) into the
     // count; a CR, or an LF that is not a CR's pair, makes the line after
     // it the current line.
@@ -63,14 +65,24 @@ int SearchInFile(std::string_view text, bool caseSensitive, const std::string& p
         for (std::size_t i = readUpTo; i < end; ++i) {
             char c = in.data()[i];
             if (c != '\t' && c != '\n' && c != '\r') ++counted;
-            if (c == '\r') found.line = lineAt(in, i + 1, true);
-            else if (c == '\n' && last != '\r') found.line = lineAt(in, i + 1, false);
+            if (c == '\r') {
+                found.line = lineAt(in, i + 1, true);
+                ++found.lineNumber;
+                lineStart = skipped + i + 1;
+            } else if (c == '\n') {
+                if (last != '\r') {
+                    found.line = lineAt(in, i + 1, false);
+                    ++found.lineNumber;
+                }
+                lineStart = skipped + i + 1;
+            }
             last = c;
         }
         readUpTo = end;
     };
     auto advance = [&](std::size_t n) {
         in.Skip(n);
+        skipped += n;
         readUpTo = readUpTo > n ? readUpTo - n : 0;
     };
 
@@ -85,10 +97,14 @@ int SearchInFile(std::string_view text, bool caseSensitive, const std::string& p
             advance(p);
             continue;
         }
+        // The hit is placed where it begins; its count runs to its end.
+        readInto(p);
+        Occurrence hit = found;
+        hit.column = static_cast<long>(skipped + p - lineStart) + 1;
         readInto(p + k);
-        found.position = counted;
-        Log().Report(kLogStatus, "File: %s Pos: %ld %s", path.c_str(), found.position, found.line.c_str());
-        if (each) each(found);
+        hit.position = counted;
+        Log().Report(kLogStatus, "File: %s Pos: %ld %s", path.c_str(), hit.position, hit.line.c_str());
+        if (each) each(hit);
         ++count;
         advance(p + k);
     }

@@ -91,16 +91,20 @@ CHtmlTagList::CHtmlTagList(TagSwitches switches) : switches_(switches) {
     index();
 }
 
-CHtmlTagList::CHtmlTagList(const std::string& programDirectory) {
+CHtmlTagList::CHtmlTagList(const std::string& programDirectory, TagFileWrite write) {
     path_ = JoinPath(programDirectory, "korbinet.tag");
+    const bool mayWrite = write == TagFileWrite::WhenMissingOrOld;
     bool rewritten = false;
-    if (!FileExists(path_)) rewritten = writeDefaultFile(path_);
+    if (mayWrite && !FileExists(path_)) rewritten = writeDefaultFile(path_);
     BFile f(path_, O_RDONLY);
-    bool current = f.isOpen() && versionIsCurrent(f);
-    if (!current) {
+    const bool current = f.isOpen() && versionIsCurrent(f);
+    if (!current && !mayWrite) {
+        f.close();
+    } else if (!current) {
         f.close();
         rewritten = writeDefaultFile(path_);
-        current = f.open(path_, O_RDONLY) && versionIsCurrent(f);
+        // A table that is still not current after the rewrite is not read.
+        if (!f.open(path_, O_RDONLY) || !versionIsCurrent(f)) f.close();
     }
     if (!f.isOpen()) {
         // Neither readable nor writable: the rest of the program still needs a table.

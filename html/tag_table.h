@@ -34,9 +34,9 @@ struct ParamDef {
 };
 
 // The 233 built-in rows in built-in order (kind = position).
-const std::vector<TagRow>& BuiltInTagRows();
+[[nodiscard]] const std::vector<TagRow>& BuiltInTagRows();
 // The 469 built-in parameter definitions, each kind's entries consecutive.
-const std::vector<ParamDef>& BuiltInParamDefs();
+[[nodiscard]] const std::vector<ParamDef>& BuiltInParamDefs();
 
 // The parameter definitions of one tag kind, in definition order: entry i
 // fills parameter slot i of a tag of that kind. A view on the built-in
@@ -44,11 +44,11 @@ const std::vector<ParamDef>& BuiltInParamDefs();
 class CParamList {
 public:
     explicit CParamList(std::int16_t kind);
-    std::int16_t kind() const { return kind_; }
-    std::uint16_t count() const { return count_; }
+    [[nodiscard]] std::int16_t kind() const { return kind_; }
+    [[nodiscard]] std::uint16_t count() const { return count_; }
     const ParamDef& operator[](std::size_t i) const { return entries_[i]; }
-    const ParamDef* begin() const { return entries_; }
-    const ParamDef* end() const { return entries_ + count_; }
+    [[nodiscard]] const ParamDef* begin() const { return entries_; }
+    [[nodiscard]] const ParamDef* end() const { return entries_ + count_; }
 
 private:
     std::int16_t kind_;
@@ -63,8 +63,11 @@ struct TagSwitches {
     std::int16_t macro = 0;
     std::int16_t coldFusion = 0;
     std::int16_t other = 0;
-    static TagSwitches AllOn() { return {1, 1, 1, 1, 1}; }
+    [[nodiscard]] static TagSwitches AllOn() { return {1, 1, 1, 1, 1}; }
 };
+
+// Whether loading the tag list may write the default file.
+enum class TagFileWrite { WhenMissingOrOld, Never };
 
 // The tag list loaded from "korbinet.tag"; one shared instance per run.
 class CHtmlTagList {
@@ -75,28 +78,31 @@ public:
     // Reads the tag list file of the program directory, writing the default
     // file first when it is missing or of another version. When the file can
     // be neither created nor opened, the built-in rows are used, sorted by
-    // name, with every switch on.
-    explicit CHtmlTagList(const std::string& programDirectory);
+    // name, with every switch on. With `TagFileWrite::Never` (a command that
+    // only reads) a missing or old file is left alone and the built-in rows
+    // are used.
+    explicit CHtmlTagList(const std::string& programDirectory,
+                          TagFileWrite write = TagFileWrite::WhenMissingOrOld);
     // A list held in memory only: the built-in rows, sorted, with the given switches.
     explicit CHtmlTagList(TagSwitches switches);
 
     // The kind of the named tag when it is in the table and its family is
     // accepted, else 0. One leading "<" is skipped.
-    std::int16_t FindTag(std::string_view name) const;
+    [[nodiscard]] std::int16_t FindTag(std::string_view name) const;
     // The name of the first row of that kind, else "<unrecognized>".
-    std::string TagName(std::int16_t kind) const;
+    [[nodiscard]] std::string TagName(std::int16_t kind) const;
     // Writes version, switches and rows to the tag list file, replacing it.
     bool Save() const;
 
-    const std::string& path() const { return path_; }
-    const TagSwitches& switches() const { return switches_; }
-    const std::vector<TagRow>& rows() const { return rows_; }
-    bool usingBuiltIn() const { return usingBuiltIn_; }
+    [[nodiscard]] const std::string& path() const { return path_; }
+    [[nodiscard]] const TagSwitches& switches() const { return switches_; }
+    [[nodiscard]] const std::vector<TagRow>& rows() const { return rows_; }
+    [[nodiscard]] bool usingBuiltIn() const { return usingBuiltIn_; }
 
 private:
     void sortRows();
     void index();
-    bool accepted(std::uint8_t family) const;
+    [[nodiscard]] bool accepted(std::uint8_t family) const;
 
     std::string path_;
     TagSwitches switches_;
@@ -121,11 +127,11 @@ private:
 // The program's loaded tag list, installed by the front end at start-up
 // (null uninstalls it; the caller keeps ownership).
 void InstallTagList(const CHtmlTagList* list);
-const CHtmlTagList* InstalledTagList();
+[[nodiscard]] const CHtmlTagList* InstalledTagList();
 // The installed tag list, or a built-in one with every switch on when none is installed.
-const CHtmlTagList& CurrentTagList();
+[[nodiscard]] const CHtmlTagList& CurrentTagList();
 
 // The bytes of a tag list file: version 3, the switches, then the rows.
-std::vector<std::uint8_t> EncodeTagListFile(const TagSwitches& switches, const std::vector<TagRow>& rows);
+[[nodiscard]] std::vector<std::uint8_t> EncodeTagListFile(const TagSwitches& switches, const std::vector<TagRow>& rows);
 
 }  // namespace sl

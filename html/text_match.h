@@ -8,7 +8,7 @@
 
 namespace sl {
 
-inline bool TextAt(const char* at, std::string_view text, bool caseSensitive) {
+[[nodiscard]] inline bool TextAt(const char* at, std::string_view text, bool caseSensitive) {
     if (caseSensitive) return std::memcmp(at, text.data(), text.size()) == 0;
     for (std::size_t i = 0; i < text.size(); ++i)
         if (AsciiLower(at[i]) != AsciiLower(text[i])) return false;
@@ -18,7 +18,7 @@ inline bool TextAt(const char* at, std::string_view text, bool caseSensitive) {
 // The first place in [data, data + length - text.size()] where the text
 // matches, or `length - text.size() + 1` when there is none. Needs
 // length >= text.size() > 0.
-inline std::size_t FindTextIn(const char* data, std::size_t length, std::string_view text, bool caseSensitive) {
+[[nodiscard]] inline std::size_t FindTextIn(const char* data, std::size_t length, std::string_view text, bool caseSensitive) {
     std::size_t limit = length - text.size() + 1;
     if (caseSensitive) {
         const char first = text[0];

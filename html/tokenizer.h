@@ -19,19 +19,19 @@ public:
     // Reads one token. `more` tells whether more tokens of the same tag
     // follow (false when the token ended the tag with ">"). Returns false
     // when the file ended inside the token.
-    bool Next(std::string& token, bool& more);
+    [[nodiscard]] bool Next(std::string& token, bool& more);
 
     // Skips tab, LF, CR and space; false at the end of the file.
-    bool SkipWhite();
+    [[nodiscard]] bool SkipWhite();
     // Consumes everything up to and including the next ">"; false at the end.
     bool SkipToTagEnd();
 
-    ByteStream& stream() { return stream_; }
+    [[nodiscard]] ByteStream& stream() { return stream_; }
 
 private:
     ByteStream& stream_;
 };
 
-inline bool IsHtmlWhite(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+[[nodiscard]] inline bool IsHtmlWhite(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 }  // namespace sl

@@ -13,8 +13,8 @@ namespace sl {
 
 // Appends the file's shapes and sets the record's default; a bad line is
 // reported and reading goes on. True when no line reported an error.
-bool ReadCern(const std::string& mapPath, MapRecord& record, std::vector<CMapShape>& shapes);
+[[nodiscard]] bool ReadCern(const std::string& mapPath, MapRecord& record, std::vector<CMapShape>& shapes);
 // Writes the map to the path atomically; false (reported) on failure.
-bool WriteCern(const std::string& mapPath, const MapRecord& record, const std::vector<CMapShape>& shapes);
+[[nodiscard]] bool WriteCern(const std::string& mapPath, const MapRecord& record, const std::vector<CMapShape>& shapes);
 
 }  // namespace sl

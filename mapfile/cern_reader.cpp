@@ -1,12 +1,9 @@
 #include "mapfile/cern_format.h"
 
-#include "base/bfile.h"
-#include "base/clog.h"
 #include "base/paths.h"
+#include "mapfile/map_line_loop.h"
 #include "mapfile/map_messages.h"
 #include "mapfile/map_text.h"
-
-#include <new>
 
 namespace sl {
 namespace {
@@ -27,91 +24,67 @@ bool TakePoint(std::string_view& rest, MapPoint& point) {
     return true;
 }
 
+// A line of a CERN file: the keyword and points, then the URL after the
+// last blank; only the part before the URL is lower-cased.
+class CernLineParser final : public MapLineParser {
+public:
+    CernLineParser(const std::string& mapPath, MapRecord& record, std::vector<CMapShape>& shapes)
+        : mapPath_(mapPath), record_(record), shapes_(shapes) {}
+
+    bool Take(std::string_view raw) override {
+        std::string_view text = TrimTrailingBlanks(SkipBlanks(raw));
+        // The URL is the text after the last blank; the line's first
+        // character never counts as that blank.
+        std::size_t blank = text.size() > 1 ? text.find_last_of(" \t") : std::string_view::npos;
+        if (blank == std::string_view::npos || blank == 0 || blank + 1 >= text.size())
+            return RefuseMapLine(mapPath_, kNoUrlFound);
+        std::string_view url = text.substr(blank + 1);
+        std::string lower = AsciiLowerCopy(text.substr(0, blank));
+        std::string_view rest = lower;
+        std::string_view keyword = TakeToken(rest);
+        std::int16_t kind = 0;
+        bool isDefault = false;
+        if (keyword == "rect") kind = SHAPE_RECT;
+        else if (keyword == "circle") kind = SHAPE_CIRCLE;
+        else if (keyword == "poly") kind = SHAPE_POLY;
+        else if (keyword == "default") isDefault = true;
+        else return RefuseMapLine(mapPath_, kUnrecognizedShape);
+        if (!FieldFits(mapPath_, "URL", url)) return false;
+        if (isDefault) {
+            record_.defaultUrl = std::string(url);
+            record_.defaultDescription.clear();
+            return true;
+        }
+        CMapShape shape;
+        shape.kind = kind;
+        shape.url = std::string(url);
+        MapPoint p;
+        if (kind == SHAPE_CIRCLE) {
+            if (!TakePoint(rest, p)) return RefuseMapLine(mapPath_, kBadCoordinate);
+            std::string_view radiusText = TakeToken(rest);
+            if (radiusText.empty()) return RefuseMapLine(mapPath_, kBadCoordinate);
+            long long r = LeadingNumber(radiusText);
+            shape.points = {{ClampCoordinate(p.x - r), ClampCoordinate(p.y - r)},
+                            {ClampCoordinate(p.x + r), ClampCoordinate(p.y + r)}};
+        } else {
+            while (TakePoint(rest, p)) shape.points.push_back(p);
+            if (shape.points.size() < 2) return RefuseMapLine(mapPath_, kBadCoordinate);
+        }
+        shapes_.push_back(std::move(shape));
+        return true;
+    }
+
+private:
+    const std::string& mapPath_;
+    MapRecord& record_;
+    std::vector<CMapShape>& shapes_;
+};
+
 }  // namespace
 
 bool ReadCern(const std::string& mapPath, MapRecord& record, std::vector<CMapShape>& shapes) {
-    BFile file(mapPath, O_RDONLY);
-    if (!file.isOpen()) {
-        ReportUnableToOpen(mapPath);
-        return false;
-    }
-    bool ok = true;
-    MapLineReader lines(file, kMapLineLimit);
-    std::string raw;
-    try {
-        while (lines.Next(raw)) {
-            if (lines.tooLong()) {
-                ReportMapLine(mapPath, "Line longer than 65536 characters");
-                ok = false;
-                continue;
-            }
-            std::string_view text = TrimTrailingBlanks(SkipBlanks(raw));
-            // The URL is the text after the last blank; the line's first
-            // character never counts as that blank.
-            std::size_t blank = text.size() > 1 ? text.find_last_of(" \t") : std::string_view::npos;
-            if (blank == std::string_view::npos || blank == 0 || blank + 1 >= text.size()) {
-                ReportMapLine(mapPath, kNoUrlFound);
-                ok = false;
-                continue;
-            }
-            std::string_view url = text.substr(blank + 1);
-            std::string lower = AsciiLowerCopy(text.substr(0, blank));
-            std::string_view rest = lower;
-            std::string_view keyword = TakeToken(rest);
-            std::int16_t kind = 0;
-            bool isDefault = false;
-            if (keyword == "rect") kind = SHAPE_RECT;
-            else if (keyword == "circle") kind = SHAPE_CIRCLE;
-            else if (keyword == "poly") kind = SHAPE_POLY;
-            else if (keyword == "default") isDefault = true;
-            else {
-                ReportMapLine(mapPath, kUnrecognizedShape);
-                ok = false;
-                continue;
-            }
-            if (!FieldFits(mapPath, "URL", url)) {
-                ok = false;
-                continue;
-            }
-            if (isDefault) {
-                record.defaultUrl = std::string(url);
-                record.defaultDescription.clear();
-                continue;
-            }
-            CMapShape shape;
-            shape.kind = kind;
-            shape.url = std::string(url);
-            MapPoint p;
-            if (kind == SHAPE_CIRCLE) {
-                if (!TakePoint(rest, p)) {
-                    ReportMapLine(mapPath, kBadCoordinate);
-                    ok = false;
-                    continue;
-                }
-                std::string_view radiusText = TakeToken(rest);
-                if (radiusText.empty()) {
-                    ReportMapLine(mapPath, kBadCoordinate);
-                    ok = false;
-                    continue;
-                }
-                long long r = LeadingNumber(radiusText);
-                shape.points = {{ClampCoordinate(p.x - r), ClampCoordinate(p.y - r)},
-                                {ClampCoordinate(p.x + r), ClampCoordinate(p.y + r)}};
-            } else {
-                while (TakePoint(rest, p)) shape.points.push_back(p);
-                if (shape.points.size() < 2) {
-                    ReportMapLine(mapPath, kBadCoordinate);
-                    ok = false;
-                    continue;
-                }
-            }
-            shapes.push_back(std::move(shape));
-        }
-    } catch (const std::bad_alloc&) {
-        ReportMemoryError(kLogError);
-        return false;
-    }
-    return ok;
+    CernLineParser parser(mapPath, record, shapes);
+    return ReadMapLines(mapPath, parser);
 }
 
 }  // namespace sl

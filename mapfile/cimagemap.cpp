@@ -2,7 +2,10 @@
 
 #include "base/bfile.h"
 #include "base/paths.h"
+#include "mapfile/cmapshape.h"
 #include "mapfile/map_text.h"
+
+#include <algorithm>
 
 namespace sl {
 namespace {
@@ -86,7 +89,22 @@ std::vector<int> CImageMap::MouseMoved(int x, int y) {
 }
 
 DrawRect CImageMap::AreaDrawRect(const Area& area) {
-    return {area.left, area.top, area.right - area.left + 1, area.bottom - area.top + 1};
+    return {area.left, area.top, ClampCoordinate(static_cast<long long>(area.right) - area.left + 1),
+            ClampCoordinate(static_cast<long long>(area.bottom) - area.top + 1)};
+}
+
+DrawRect CImageMap::VisibleDrawRect(const Area& area) const {
+    const DrawRect bounds = Bounds();
+    // Edges as half-open ranges in 64 bits: the corners may lie anywhere.
+    const long long left = std::max<long long>(area.left, bounds.left);
+    const long long top = std::max<long long>(area.top, bounds.top);
+    const long long right = std::min<long long>(static_cast<long long>(area.right) + 1,
+                                                static_cast<long long>(bounds.left) + bounds.width);
+    const long long bottom = std::min<long long>(static_cast<long long>(area.bottom) + 1,
+                                                 static_cast<long long>(bounds.top) + bounds.height);
+    if (right <= left || bottom <= top) return {bounds.left, bounds.top, 0, 0};
+    return {static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
+            static_cast<int>(bottom - top)};
 }
 
 }  // namespace sl

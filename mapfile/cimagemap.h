@@ -31,7 +31,7 @@ public:
 
     // (0, 0, background width, background height), or 300 x 300 without a
     // background picture.
-    DrawRect Bounds() const;
+    [[nodiscard]] DrawRect Bounds() const;
     // Sends the command of the first area, in file order, that holds the
     // point; returns it, or 0 when no area holds the point.
     int Click(int x, int y);
@@ -40,16 +40,21 @@ public:
     // that was marked until now.
     std::vector<int> MouseMoved(int x, int y);
     // The rectangle an area is drawn in: right and bottom edges included.
-    static DrawRect AreaDrawRect(const Area& area);
+    // Corners come from a file, so a size beyond the int range is held at
+    // its nearest limit.
+    [[nodiscard]] static DrawRect AreaDrawRect(const Area& area);
+    // The part of an area's rectangle that lies inside Bounds(); width and
+    // height are 0 when nothing of it does.
+    [[nodiscard]] DrawRect VisibleDrawRect(const Area& area) const;
 
-    const std::vector<Area>& areas() const { return areas_; }
+    [[nodiscard]] const std::vector<Area>& areas() const { return areas_; }
     // The pictures; null when a file could not be read.
-    const CGfx* background() const { return background_.get(); }
-    const CGfx* highlight() const { return highlight_.get(); }
+    [[nodiscard]] const CGfx* background() const { return background_.get(); }
+    [[nodiscard]] const CGfx* highlight() const { return highlight_.get(); }
 
     // Reads a navigator map: "#" comment lines and "rect COMMAND X1,Y1 X2,Y2"
     // lines (lines of up to 260 characters); every other line is ignored.
-    static std::vector<Area> ReadAreas(const std::string& mapPath);
+    [[nodiscard]] static std::vector<Area> ReadAreas(const std::string& mapPath);
 
 private:
     CommandSink sink_;

@@ -32,12 +32,12 @@ struct ClientSideOptions {
 // editor has no form for (a default without a link) is not read either;
 // both keep their page text in the record's kept areas. True when no area
 // was reported (a page without the MAP counts as read).
-bool ReadClientSide(const std::string& mapPath, const ClientSideOptions& options, MapRecord& record,
+[[nodiscard]] bool ReadClientSide(const std::string& mapPath, const ClientSideOptions& options, MapRecord& record,
                     std::vector<CMapShape>& shapes);
 
 // The MAP element as the editor writes it, without its closing tag: the
 // shapes, the kept areas as they were read, then the default.
-std::string ClientSideMapElement(const MapRecord& record, const std::vector<CMapShape>& shapes, int width,
+[[nodiscard]] std::string ClientSideMapElement(const MapRecord& record, const std::vector<CMapShape>& shapes, int width,
                                  int height);
 
 // Writes the map into its page, atomically. A map with a place in the page
@@ -45,7 +45,7 @@ std::string ClientSideMapElement(const MapRecord& record, const std::vector<CMap
 // (a new map, a page without MAP, a cancelled choice) goes before the page's
 // closing BODY tag, else at its end; a missing or empty page becomes a new
 // page holding just the map. Afterwards the record holds the map's new place.
-bool WriteClientSide(const std::string& mapPath, MapRecord& record, const std::vector<CMapShape>& shapes,
+[[nodiscard]] bool WriteClientSide(const std::string& mapPath, MapRecord& record, const std::vector<CMapShape>& shapes,
                      int width, int height);
 
 }  // namespace sl

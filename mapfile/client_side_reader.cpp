@@ -78,7 +78,8 @@ private:
         shape.noHref = noHref;
         if (hasName) shape.description = FittedDescription(path_, name);
         if (hasAlt) shape.alt = FittedDescription(path_, alt);
-        TagParameter(area, "COORDS", coords);
+        // An AREA without COORDS has no numbers, and the checks below drop it.
+        static_cast<void>(TagParameter(area, "COORDS", coords));
         std::vector<std::int32_t> n = CoordinateNumbers(coords);
         if (kind == SHAPE_CIRCLE) {
             if (n.size() >= 3) {

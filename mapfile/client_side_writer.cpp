@@ -1,5 +1,6 @@
 #include "base/bfile.h"
 #include "base/clog.h"
+#include "base/html_escaped.h"
 #include "base/paths.h"
 #include "mapfile/client_side_format.h"
 #include "mapfile/map_format_text.h"
@@ -56,8 +57,10 @@ public:
             std::string piece = Read(at, 4096);
             if (piece.empty()) break;
             for (std::size_t i = 0; i < piece.size(); ++i) {
-                if (piece[i] == '"') quoted = !quoted;
-                else if (piece[i] == '>' && !quoted) return at + static_cast<long>(i) + 1;
+                if (piece[i] == '"')
+                    quoted = !quoted;
+                else if (piece[i] == '>' && !quoted)
+                    return at + static_cast<long>(i) + 1;
             }
         }
         return size_;
@@ -91,7 +94,8 @@ bool PlaceHolds(PageBytes& page, const MapRecord& record) {
 }
 
 bool OnlyBlanks(const std::string& text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; });
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; });
 }
 
 bool WriteNewPage(const std::string& mapPath, MapRecord& record, const std::string& element) {
@@ -109,10 +113,9 @@ bool WriteNewPage(const std::string& mapPath, MapRecord& record, const std::stri
 
 }  // namespace
 
-std::string ClientSideMapElement(const MapRecord& record, const std::vector<CMapShape>& shapes, int width,
-                                 int height) {
+std::string ClientSideMapElement(const MapRecord& record, const std::vector<CMapShape>& shapes, int width, int height) {
     std::string out = record.mapName.empty() ? std::string("<MAP>\r\n")
-                                             : MapFormat("<MAP NAME=\"%s\">\r\n", record.mapName.c_str());
+                                             : MapFormat("<MAP NAME=\"%s\">\r\n", HtmlEscaped(record.mapName).c_str());
     // The kept areas go back where they were among the shapes; those after
     // the last shape (or after shapes since deleted) follow the shapes.
     std::size_t kept = 0;
@@ -137,25 +140,27 @@ std::string ClientSideMapElement(const MapRecord& record, const std::vector<CMap
         }
         out += "\"";
         // An area read with NOHREF stays one until it is given a URL.
-        if (s.noHref && s.url.empty()) out += " NOHREF";
-        else out += MapFormat(" HREF=\"%s\"", s.url.c_str());
-        if (!s.description.empty()) out += MapFormat(" NAME=\"%s\"", s.description.c_str());
-        if (!s.alt.empty()) out += " ALT=\"" + s.alt + "\"";
+        if (s.noHref && s.url.empty())
+            out += " NOHREF";
+        else
+            out += MapFormat(" HREF=\"%s\"", HtmlEscaped(s.url).c_str());
+        if (!s.description.empty()) out += MapFormat(" NAME=\"%s\"", HtmlEscaped(s.description).c_str());
+        if (!s.alt.empty()) out += " ALT=\"" + HtmlEscaped(s.alt) + "\"";
         out += ">\r\n";
     }
     keptUpTo(static_cast<std::size_t>(-1));
     if (!record.defaultUrl.empty()) {
         out += MapFormat("<AREA SHAPE=\"rect\" COORDS=\"0,0,%ld,%ld\"", static_cast<long>(width),
                          static_cast<long>(height));
-        out += MapFormat(" HREF=\"%s\"", record.defaultUrl.c_str());
-        if (!record.defaultDescription.empty()) out += " ALT=\"" + record.defaultDescription + "\"";
+        out += MapFormat(" HREF=\"%s\"", HtmlEscaped(record.defaultUrl).c_str());
+        if (!record.defaultDescription.empty()) out += " ALT=\"" + HtmlEscaped(record.defaultDescription) + "\"";
         out += ">\r\n";
     }
     return out;
 }
 
-bool WriteClientSide(const std::string& mapPath, MapRecord& record, const std::vector<CMapShape>& shapes,
-                     int width, int height) {
+bool WriteClientSide(const std::string& mapPath, MapRecord& record, const std::vector<CMapShape>& shapes, int width,
+                     int height) {
     const std::string element = ClientSideMapElement(record, shapes, width, height);
     long long existing = FileSize(mapPath);
     if (existing <= 0) return WriteNewPage(mapPath, record, element);
@@ -186,8 +191,8 @@ bool WriteClientSide(const std::string& mapPath, MapRecord& record, const std::v
     std::int32_t newStart = 0;
     if (placed && record.mapEnd > 0) {
         // Everything from the MAP tag up to the "<" of /MAP is replaced.
-        copied = page.CopyTo(out, 0, record.mapStart) && out.Write(element) &&
-                 page.CopyTo(out, record.mapEnd, page.size());
+        copied =
+            page.CopyTo(out, 0, record.mapStart) && out.Write(element) && page.CopyTo(out, record.mapEnd, page.size());
         newStart = record.mapStart;
     } else if (placed) {
         // A MAP without /MAP: the MAP tag and its AREA tags are taken out;

@@ -25,15 +25,15 @@ void CMapFile::ClearShapes() {
     selection_ = -1;
 }
 
-int CMapFile::AddShape(CMapShape shape) {
+bool CMapFile::AddShape(CMapShape shape) {
     try {
         shapes_.push_back(std::move(shape));
     } catch (const std::bad_alloc&) {
         ReportMemoryError(kLogError | kLogBox);
-        return 0;
+        return false;
     }
     modified_ = true;
-    return 1;
+    return true;
 }
 
 void CMapFile::ReplaceShape(int index, CMapShape shape) {

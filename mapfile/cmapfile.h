@@ -27,33 +27,33 @@ public:
     CMapFile& operator=(const CMapFile&) = delete;
 
     // The record; a caller that changes it through here calls SetModified.
-    MapRecord& record() { return record_; }
-    const MapRecord& record() const { return record_; }
+    [[nodiscard]] MapRecord& record() { return record_; }
+    [[nodiscard]] const MapRecord& record() const { return record_; }
 
-    const std::vector<CMapShape>& shapes() const { return shapes_; }
-    int ShapeCount() const { return static_cast<int>(shapes_.size()); }
+    [[nodiscard]] const std::vector<CMapShape>& shapes() const { return shapes_; }
+    [[nodiscard]] int ShapeCount() const { return static_cast<int>(shapes_.size()); }
     // The selected shape's index, or -1; always -1 or a valid index.
-    int selection() const { return selection_; }
+    [[nodiscard]] int selection() const { return selection_; }
     // Out-of-range values select nothing.
     void SetSelection(int index);
 
-    bool IsModified() const { return modified_; }
+    [[nodiscard]] bool IsModified() const { return modified_; }
     void SetModified(bool on = true) { modified_ = on; }
-    bool ImageLoaded() const { return imageLoaded_; }
-    std::uint16_t ImageWidth() const { return width_; }
-    std::uint16_t ImageHeight() const { return height_; }
+    [[nodiscard]] bool ImageLoaded() const { return imageLoaded_; }
+    [[nodiscard]] std::uint16_t ImageWidth() const { return width_; }
+    [[nodiscard]] std::uint16_t ImageHeight() const { return height_; }
     // The loaded picture (null when none).
-    const CGfx* picture() const { return picture_.get(); }
+    [[nodiscard]] const CGfx* picture() const { return picture_.get(); }
     // Gives the picture's size without reading a picture (a map converted
     // without its picture, tests). Sets image loaded.
     void SetImageSize(std::uint16_t width, std::uint16_t height);
 
     // Frees every shape; no selection.
     void ClearShapes();
-    // Appends the shape, taking over its points; 1 on success. On
+    // Appends the shape, taking over its points; true on success. On
     // allocation failure reports kind 17 "Memory allocation error" and
     // leaves the map as it was.
-    int AddShape(CMapShape shape);
+    [[nodiscard]] bool AddShape(CMapShape shape);
     // Replaces the shape at the index (the view's edits); sets modified.
     void ReplaceShape(int index, CMapShape shape);
     // Removes the shape at the index. A selection past the new last shape
@@ -62,28 +62,28 @@ public:
     void DeleteShape(int index);
     // The first shape, in list order, whose bounding box holds the point
     // (left <= x < right, top <= y < bottom), or -1.
-    int HitTest(MapPoint point) const;
+    [[nodiscard]] int HitTest(MapPoint point) const;
 
     // Reads the map file named by the map path: detects its type, then runs
-    // that type's reader. 1 when it read without errors.
-    int LoadMap();
+    // that type's reader. True when it read without errors.
+    bool LoadMap();
     // Writes the map in its type to the map path; on success clears
     // modified. A failed save leaves the document as it was.
     bool SaveMap();
     // Asks "File has changed. Save before closing?" when modified. Yes:
     // the result of SaveMap; No: true; Cancel: false.
-    bool ConfirmDiscard();
+    [[nodiscard]] bool ConfirmDiscard();
     // Reads the picture named by the image path. With a picture loaded
-    // already, ConfirmDiscard first (0 when it says stop), then the old
-    // picture and the shapes go. 1 when the new picture is valid.
-    int LoadPicture();
+    // already, ConfirmDiscard first (false when it says stop), then the old
+    // picture and the shapes go. True when the new picture is valid.
+    bool LoadPicture();
     // A file dropped on the editor or sent to it: finds its companion (the
     // picture of a map file, the map of a picture), loads the picture and
-    // the map. 1 when a picture was loaded.
-    int OpenCompanions(const std::string& path);
+    // the map. True when a picture was loaded.
+    bool OpenCompanions(const std::string& path);
     // The editor's Open command: a map file or an HTML page; its picture
-    // has the same stem, or the user picks it. 1 when a picture was loaded.
-    int OpenMapFile(const std::string& path);
+    // has the same stem, or the user picks it. True when a picture was loaded.
+    bool OpenMapFile(const std::string& path);
 
     // The window side: the status bar text ("Loading image file..."), and
     // the new picture to repaint and lay out. Both may be left empty.
@@ -94,7 +94,7 @@ public:
 
 private:
     void resetDocument();
-    bool checkBeforeSave() const;
+    [[nodiscard]] bool checkBeforeSave() const;
 
     UiServices& ui_;
     MapRecord record_;

@@ -18,11 +18,11 @@ bool HasBlank(const std::string& s) { return s.find_first_of(" \t") != std::stri
 
 }  // namespace
 
-int CMapFile::LoadMap() {
+bool CMapFile::LoadMap() {
     const std::string& path = record_.mapPath;
-    if (!FieldFits(path, "Map path", path)) return 0;
+    if (!FieldFits(path, "Map path", path)) return false;
     int type = DetectMapType(path);
-    if (type < 0) return 0;
+    if (type < 0) return false;
     record_.mapType = static_cast<std::int16_t>(type);
     record_.mapName.clear();
     record_.defaultUrl.clear();
@@ -53,7 +53,7 @@ int CMapFile::LoadMap() {
         selection_ = -1;
         ui_.ReloadMessages(true);
     }
-    return ok ? 1 : 0;
+    return ok;
 }
 
 // Values that no file of the map's type could hold are refused before

@@ -38,14 +38,14 @@ struct CMapShape {
 
     // Circle centre: first + (second - first) / 2 on each axis, the
     // division truncating toward zero. Needs two points.
-    MapPoint CircleCentre() const;
+    [[nodiscard]] MapPoint CircleCentre() const;
     // |second.x - first.x| / 2, same division.
-    std::int32_t CircleRadius() const;
+    [[nodiscard]] std::int32_t CircleRadius() const;
     // The box of all points; false when the shape has none.
-    bool BoundingBox(MapBox& box) const;
+    [[nodiscard]] bool BoundingBox(MapBox& box) const;
 };
 
 // Clamps a wide intermediate result into a 32-bit coordinate.
-std::int32_t ClampCoordinate(long long value);
+[[nodiscard]] std::int32_t ClampCoordinate(long long value);
 
 }  // namespace sl

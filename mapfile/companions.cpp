@@ -29,16 +29,16 @@ std::string FindCompanion(const std::string& path, std::initializer_list<const c
     return {};
 }
 
-int CMapFile::LoadPicture() {
+bool CMapFile::LoadPicture() {
     if (imageLoaded_) {
-        if (!ConfirmDiscard()) return 0;
+        if (!ConfirmDiscard()) return false;
         picture_.reset();
         ClearShapes();
     }
     modified_ = false;
     imageLoaded_ = false;
     width_ = height_ = 0;
-    if (!FieldFits(record_.imagePath, "Image path", record_.imagePath)) return 0;
+    if (!FieldFits(record_.imagePath, "Image path", record_.imagePath)) return false;
     std::unique_ptr<CGfx> picture;
     {
         WaitCursorScope wait(ui_);
@@ -48,19 +48,19 @@ int CMapFile::LoadPicture() {
     }
     if (!picture->IsValid()) {
         Log().Report(kLogError | kLogBox, "%s \"%s\"", kUnableToOpen, record_.imagePath.c_str());
-        return 0;
+        return false;
     }
     width_ = static_cast<std::uint16_t>(std::clamp(picture->Width(), 0, 65535));
     height_ = static_cast<std::uint16_t>(std::clamp(picture->Height(), 0, 65535));
     picture_ = std::move(picture);
     imageLoaded_ = true;
     if (onPictureChanged) onPictureChanged();
-    return 1;
+    return true;
 }
 
-int CMapFile::OpenCompanions(const std::string& path) {
+bool CMapFile::OpenCompanions(const std::string& path) {
     if (imageLoaded_) {
-        if (!ConfirmDiscard()) return 0;
+        if (!ConfirmDiscard()) return false;
         // Already asked: the picture loading below must not ask again.
         picture_.reset();
         imageLoaded_ = false;
@@ -74,11 +74,11 @@ int CMapFile::OpenCompanions(const std::string& path) {
         record_.imagePath = FindCompanion(path, {".gif", ".jpg", ".bmp", ".png"});
         if (record_.imagePath.empty()) {
             Log().Report(kLogError | kLogBox, "Cannot find a matching .gif or .jpg file for\r\n\"%s\"", path.c_str());
-            return 0;
+            return false;
         }
     } else if (kind != kClassImage) {
         Log().Report(kLogWarning | kLogBox, "Unrecognized file type: \"%s\"", path.c_str());
-        return 0;
+        return false;
     } else {
         record_.imagePath = path;
         record_.mapPath = FindCompanion(path, {".map"});
@@ -91,17 +91,17 @@ int CMapFile::OpenCompanions(const std::string& path) {
             readMap = false;
         }
     }
-    int loaded = LoadPicture();
+    const bool loaded = LoadPicture();
     if (readMap) LoadMap();
     return loaded;
 }
 
-int CMapFile::OpenMapFile(const std::string& path) {
-    if (!ConfirmDiscard()) return 0;
+bool CMapFile::OpenMapFile(const std::string& path) {
+    if (!ConfirmDiscard()) return false;
     const int kind = FileClassOf(FileNamePart(path));
     if (kind != kClassImageMap && kind != kClassHtml) {
         Log().Report(kLogError | kLogBox, "\"%s\"\r\n%s", path.c_str(), "does not contain an image map.");
-        return 0;
+        return false;
     }
     picture_.reset();
     imageLoaded_ = false;
@@ -118,10 +118,10 @@ int CMapFile::OpenMapFile(const std::string& path) {
         request.filter = "Images (*.gif;*.jpg;*.png;*.bmp)|*.gif;*.jpg;*.jpeg;*.png;*.bmp|All files (*.*)|*.*|";
         request.mode = 0;
         FileChooserResult result;
-        if (!ui_.ChooseFile(request, result) || result.paths.empty()) return 0;
+        if (!ui_.ChooseFile(request, result) || result.paths.empty()) return false;
         record_.imagePath = result.paths.front();
     }
-    int loaded = LoadPicture();
+    const bool loaded = LoadPicture();
     LoadMap();
     return loaded;
 }

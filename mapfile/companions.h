@@ -8,10 +8,10 @@
 namespace sl {
 
 // The path without its extension (the directory kept).
-std::string StemOf(const std::string& path);
+[[nodiscard]] std::string StemOf(const std::string& path);
 // The first of stem + each extension that exists, trying each extension as
 // given and then upper-cased (pictures named "LOGO.GIF" beside "logo.map");
 // "" when none does.
-std::string FindCompanion(const std::string& path, std::initializer_list<const char*> extensions);
+[[nodiscard]] std::string FindCompanion(const std::string& path, std::initializer_list<const char*> extensions);
 
 }  // namespace sl

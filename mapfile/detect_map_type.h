@@ -17,11 +17,11 @@ constexpr int kMapFileMissing = -2;
 // file name (".map") CERN; a map file name NCSA. The names are the file's
 // own, by its extension, ignoring case; the folders do not count. Returns a MapType, kMapTypeUnknown or
 // kMapFileMissing; reports nothing.
-int DetectMapTypeOfFile(const std::string& mapPath);
+[[nodiscard]] int DetectMapTypeOfFile(const std::string& mapPath);
 
 // The same, reporting the outcome: kind 2 "File: %s %s" with the path and
 // "Couldn't find map file", or kind 18 ""%s"\r\ncontains an unrecognized
 // map format."; a MapType or -1.
-int DetectMapType(const std::string& mapPath);
+[[nodiscard]] int DetectMapType(const std::string& mapPath);
 
 }  // namespace sl

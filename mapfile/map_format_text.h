@@ -5,6 +5,6 @@
 
 namespace sl {
 
-std::string MapFormat(const char* format, ...) __attribute__((format(printf, 1, 2)));
+[[nodiscard]] std::string MapFormat(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 }  // namespace sl

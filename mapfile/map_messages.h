@@ -29,9 +29,9 @@ void ReportUnableToOpen(const std::string& path);
 
 // True when the value fits its field; otherwise reports kind 1
 // "File: %s %s" with the path and "<field> longer than 260 characters".
-bool FieldFits(const std::string& path, const char* field, std::string_view value);
+[[nodiscard]] bool FieldFits(const std::string& path, const char* field, std::string_view value);
 // A description read from a file is kept to its first 260 characters;
 // a longer one is reported (kind 2) so the cut is never silent.
-std::string FittedDescription(const std::string& path, std::string_view text);
+[[nodiscard]] std::string FittedDescription(const std::string& path, std::string_view text);
 
 }  // namespace sl

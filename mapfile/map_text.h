@@ -17,13 +17,13 @@ class MapLineReader {
 public:
     MapLineReader(BFile& file, std::size_t limit) : file_(file), limit_(limit) {}
     // False at the end of the file.
-    bool Next(std::string& line);
-    bool tooLong() const { return tooLong_; }
+    [[nodiscard]] bool Next(std::string& line);
+    [[nodiscard]] bool tooLong() const { return tooLong_; }
     // Offset of the first byte of the line last returned.
-    long lineStart() const { return lineStart_; }
+    [[nodiscard]] long lineStart() const { return lineStart_; }
 
 private:
-    int get();
+    [[nodiscard]] int get();
     BFile& file_;
     std::size_t limit_;
     bool tooLong_ = false;
@@ -35,14 +35,14 @@ private:
     long at_ = 0;
 };
 
-inline bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-std::string_view SkipBlanks(std::string_view s);
-std::string_view TrimTrailingBlanks(std::string_view s);
+[[nodiscard]] inline bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+[[nodiscard]] std::string_view SkipBlanks(std::string_view s);
+[[nodiscard]] std::string_view TrimTrailingBlanks(std::string_view s);
 // Takes the text up to the next blank (or the end) off the front of `rest`,
 // after skipping blanks before it. Empty when nothing is left.
-std::string_view TakeToken(std::string_view& rest);
+[[nodiscard]] std::string_view TakeToken(std::string_view& rest);
 // The leading decimal integer of a text, with an optional sign; no digits
 // gives 0; values beyond 32 bits are held at the nearest limit.
-std::int32_t LeadingNumber(std::string_view s);
+[[nodiscard]] std::int32_t LeadingNumber(std::string_view s);
 
 }  // namespace sl

@@ -26,6 +26,6 @@ enum ShapeKind : std::int16_t {
 constexpr std::size_t kMapFieldLimit = 260;
 
 // "NCSA", "CERN", "Client-side"; "" for a value out of range.
-const char* MapTypeName(int type);
+[[nodiscard]] const char* MapTypeName(int type);
 
 }  // namespace sl

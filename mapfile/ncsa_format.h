@@ -14,8 +14,8 @@ namespace sl {
 // Appends the file's shapes and sets the record's default. Every line is
 // lower-cased, its URL too; comment text keeps its case. A bad line is
 // reported and reading goes on; true when no line reported an error.
-bool ReadNcsa(const std::string& mapPath, MapRecord& record, std::vector<CMapShape>& shapes);
+[[nodiscard]] bool ReadNcsa(const std::string& mapPath, MapRecord& record, std::vector<CMapShape>& shapes);
 // Writes the map to the path atomically; false (reported) on failure.
-bool WriteNcsa(const std::string& mapPath, const MapRecord& record, const std::vector<CMapShape>& shapes);
+[[nodiscard]] bool WriteNcsa(const std::string& mapPath, const MapRecord& record, const std::vector<CMapShape>& shapes);
 
 }  // namespace sl

@@ -26,11 +26,11 @@ struct PageMap {
 };
 
 // The MAP elements of the document in file order.
-std::vector<PageMap> ListPageMaps(CHtmlDoc& doc);
+[[nodiscard]] std::vector<PageMap> ListPageMaps(CHtmlDoc& doc);
 
 // A parameter's value by name, ignoring case: a defined parameter of the
 // tag, or an extra one kept whole ("ALT=..." on an AREA). False when absent.
-bool TagParameter(const CTag& tag, const char* name, std::string& value);
+[[nodiscard]] bool TagParameter(const CTag& tag, const char* name, std::string& value);
 
 // Walks from the chosen MAP: sets the record's MAP start, MAP end (0 when
 // no /MAP follows before the next MAP or the end) and the items of a MAP
@@ -47,9 +47,9 @@ std::string TagTextAt(const std::string& page, std::int32_t position, std::int32
 
 // Reads the page and finds the first MAP named `name`; fills the record's
 // place. False when the page has no such MAP.
-bool LocatePageMap(const std::string& page, const std::string& name, MapRecord& record);
+[[nodiscard]] bool LocatePageMap(const std::string& page, const std::string& name, MapRecord& record);
 
 // Offset of the last closing BODY tag of the page, or -1.
-long FindClosingBody(const std::string& page);
+[[nodiscard]] long FindClosingBody(const std::string& page);
 
 }  // namespace sl

@@ -6,6 +6,7 @@
 #include "net/socket_errors.h"
 
 #include <arpa/inet.h>
+#include <cerrno>
 #include <cstdio>
 #include <sys/socket.h>
 
@@ -36,6 +37,26 @@ std::string portCommandFor(const sockaddr_in& local, unsigned port) {
     return text;
 }
 
+// How many ports in use a data connection passes over before it gives up.
+constexpr int kDataPortsToTry = 64;
+
+// Binds the socket to the address on `port`, or on any free port when the
+// first data port setting is 0. A port in use (by another program, or by
+// the connections of a run that was killed) is passed over for the next
+// ones in turn; `port` ends as the one tried last.
+bool bindDataPort(int fd, sockaddr_in at, int& port) {
+    for (int tries = 1;; ++tries) {
+        at.sin_port = htons(static_cast<uint16_t>(FirstDataPort() == 0 ? 0 : port));
+        if (::bind(fd, reinterpret_cast<sockaddr*>(&at), sizeof at) == 0) return true;
+        if (errno != EADDRINUSE || FirstDataPort() == 0 || tries >= kDataPortsToTry || IsCancelRequested())
+            return false;
+        const int next = TakeDataPort();
+        if (next < 1 || next > 65535) return false;
+        Log().Report(kLogDetail, "FTP data port %d is in use; trying %d", port, next);
+        port = next;
+    }
+}
+
 }  // namespace
 
 bool ListenForData(int control, int port, int& listenFd, std::string& portCommand) {
@@ -49,9 +70,7 @@ bool ListenForData(int control, int port, int& listenFd, std::string& portComman
     (void)::setsockopt(listenFd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
     sockaddr_in local{};
     if (!localAddress(control, local)) return false;
-    sockaddr_in bindTo = local;
-    bindTo.sin_port = htons(static_cast<uint16_t>(FirstDataPort() == 0 ? 0 : port));
-    if (::bind(listenFd, reinterpret_cast<sockaddr*>(&bindTo), sizeof bindTo) != 0) {
+    if (!bindDataPort(listenFd, local, port)) {
         FailFromErrno();
         if (!IsCancelRequested())
             Log().Report(kLogError | kLogBox, "%s %d: %s", "Unable to bind FTP data socket", port,

@@ -37,7 +37,7 @@ public:
     // Called for byte 7.
     void SetBeepHandler(std::function<void()> beep) { beep_ = std::move(beep); }
 
-    [[nodiscard]] const Cell& At(int row, int column) const { return cells_[static_cast<std::size_t>(row * kColumns + column)]; }
+    [[nodiscard]] const Cell& At(int row, int column) const { return cells_[static_cast<std::size_t>(row) * kColumns + static_cast<std::size_t>(column)]; }
     [[nodiscard]] int cursorRow() const { return row_; }
     [[nodiscard]] int cursorColumn() const { return column_; }
     [[nodiscard]] std::uint8_t attribute() const { return attribute_; }
@@ -50,7 +50,7 @@ public:
     [[nodiscard]] std::string TrimmedRow(int row) const;
 
 private:
-    Cell& cell(int row, int column) { return cells_[static_cast<std::size_t>(row * kColumns + column)]; }
+    Cell& cell(int row, int column) { return cells_[static_cast<std::size_t>(row) * kColumns + static_cast<std::size_t>(column)]; }
     void normalByte(std::uint8_t b);
     void escapeByte(std::uint8_t b);
     void sequenceByte(std::uint8_t b);

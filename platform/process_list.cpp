@@ -2,6 +2,7 @@
 #include "platform/process_list.h"
 
 #include "platform/ascii.h"
+#include "platform/dir_list.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -9,17 +10,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
-#include <memory>
 #include <unistd.h>
 
 namespace sl {
 namespace {
-
-struct DirCloser {
-    void operator()(DIR* d) const { ::closedir(d); }
-};
 
 bool readExecutable(pid_t pid, std::string& out) {
     char link[64];
@@ -39,13 +34,12 @@ bool readExecutable(pid_t pid, std::string& out) {
 // Walks /proc in PID order and stops at the first process `match` accepts.
 template <class Match>
 pid_t firstProcess(Match match) {
-    std::unique_ptr<DIR, DirCloser> dir(::opendir("/proc"));
-    if (!dir) return 0;
     std::vector<pid_t> pids;
-    while (dirent* e = ::readdir(dir.get())) {
+    DirList proc("/proc");
+    for (const DirEntry& e : proc) {
         char* end = nullptr;
-        long pid = std::strtol(e->d_name, &end, 10);
-        if (end == e->d_name || *end || pid <= 0) continue;
+        long pid = std::strtol(e.name.c_str(), &end, 10);
+        if (end == e.name.c_str() || *end || pid <= 0) continue;
         pids.push_back(static_cast<pid_t>(pid));
     }
     std::sort(pids.begin(), pids.end());

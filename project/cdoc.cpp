@@ -108,14 +108,14 @@ void CDoc::SetCurrentTargetFromPosition(int pos) {
     if (e && e->target >= 0 && e->target < TargetCount()) current_ = e->target;
 }
 
-int CDoc::SlotAt(int pos) const {
-    if (pos < 0 || pos >= OrderLength()) return -1;
+std::optional<int> CDoc::SlotAt(int pos) const {
+    if (pos < 0 || pos >= OrderLength()) return std::nullopt;
     return order_[static_cast<std::size_t>(pos)];
 }
 
 const CDocEntry* CDoc::EntryAt(int pos) const {
-    int s = SlotAt(pos);
-    return s < 0 ? nullptr : &entries_[static_cast<std::size_t>(s)];
+    const std::optional<int> s = SlotAt(pos);
+    return s ? &entries_[static_cast<std::size_t>(*s)] : nullptr;
 }
 
 const CDocEntry* CDoc::Slot(int i) const {
@@ -128,11 +128,11 @@ long CDoc::References(int i) const {
     return refs_[static_cast<std::size_t>(i)];
 }
 
-int CDoc::Get(int pos, CDocEntry& out) const {
+bool CDoc::Get(int pos, CDocEntry& out) const {
     const CDocEntry* e = EntryAt(pos);
-    if (!e) return -1;
+    if (!e) return false;
     out = *e;
-    return 0;
+    return true;
 }
 
 void CDoc::attach(std::uint16_t slot) {
@@ -144,28 +144,26 @@ void CDoc::attach(std::uint16_t slot) {
         freeSlots_.erase(slot);
 }
 
-int CDoc::Put(int pos, const CDocEntry& entry) {
-    int s = SlotAt(pos);
-    if (s < 0) return -1;
-    PutSlot(s, entry);
-    return 0;
+bool CDoc::Put(int pos, const CDocEntry& entry) {
+    const std::optional<int> s = SlotAt(pos);
+    return s && PutSlot(*s, entry);
 }
 
-int CDoc::GetSlot(int i, CDocEntry& out) const {
+bool CDoc::GetSlot(int i, CDocEntry& out) const {
     const CDocEntry* e = Slot(i);
-    if (!e) return 0;
+    if (!e) return false;
     out = *e;
-    return 1;
+    return true;
 }
 
-int CDoc::PutSlot(int i, const CDocEntry& entry) {
-    if (i < 0 || i >= SlotCount()) return -1;
+bool CDoc::PutSlot(int i, const CDocEntry& entry) {
+    if (i < 0 || i >= SlotCount()) return false;
     auto slot = static_cast<std::uint16_t>(i);
     detach(slot);
     if (entries_[slot].target != entry.target) runOrderValid_ = false;
     entries_[slot] = entry;
     attach(slot);
-    return 1;
+    return true;
 }
 
 void CDoc::rebuildRunOrder() const {
@@ -231,10 +229,7 @@ int CDoc::Insert(int pos, const CDocEntry& entry) {
             refs_.push_back(0);
         }
         CDocEntry& e = entries_[slot];
-        e.SetPath(entry.path());
-        e.SetName(entry.name());
-        e.SetServerName(entry.serverName());
-        e.SetPublishName(entry.publishName());
+        e.CopyTextsFrom(entry);
         e.permissions = entry.permissions;
         e.publishMode = entry.publishMode;
         e.notBefore = entry.notBefore;
@@ -294,10 +289,10 @@ void CDoc::releasePosition(std::uint16_t slot) {
 }
 
 void CDoc::Remove(int pos) {
-    int s = SlotAt(pos);
-    if (s < 0) return;
+    const std::optional<int> s = SlotAt(pos);
+    if (!s) return;
     order_.erase(static_cast<std::size_t>(pos));
-    releasePosition(static_cast<std::uint16_t>(s));
+    releasePosition(static_cast<std::uint16_t>(*s));
     fixCurrentTarget();
 }
 
@@ -315,13 +310,13 @@ void CDoc::RemoveWithChildren(int pos) {
         // The children go in one block: the same result as removing them one
         // at a time, without moving the rest of the list once per child.
         for (int p = pos + 1; p < end; ++p) releasePosition(order_[static_cast<std::size_t>(p)]);
-        order_.erase(static_cast<std::size_t>(pos + 1), static_cast<std::size_t>(end));
+        order_.erase(static_cast<std::size_t>(pos) + 1, static_cast<std::size_t>(end));
     }
     Remove(pos);
 }
 
-int CDoc::Contains(int target, int kind, const std::string& path) const {
-    return index_.Contains(target, kind, path) ? 1 : 0;
+bool CDoc::Contains(int target, int kind, const std::string& path) const {
+    return index_.Contains(target, kind, path);
 }
 
 long long CDoc::EntrySize(const CDocEntry& entry) const {
@@ -363,20 +358,21 @@ void CDoc::addTargetEntries(int slot) {
     head.kind = kKindTarget;
     head.level = 0;
     head.target = static_cast<std::int16_t>(slot);
-    head.SetName(t.name.str());
+    head.SetName(t.name);
     head.fileTime = static_cast<std::uint32_t>(header_.stretchStart);
-    Insert(OrderLength(), head);
+    // Insert reports a full project; the folder then has no row to go under.
+    if (Insert(OrderLength(), head) < 0) return;
     if (!t.cgiDir.empty()) {
         CDocEntry cgi;
         cgi.kind = kKindFolder;
         cgi.level = 1;
         cgi.target = static_cast<std::int16_t>(slot);
-        cgi.SetName("CGI-BIN");
-        cgi.SetPath(t.cgiDir.str());
-        cgi.SetServerName(t.cgiDir.str());
+        static_cast<void>(cgi.SetName("CGI-BIN"));  // always fits
+        cgi.SetPath(t.cgiDir);
+        cgi.SetServerName(t.cgiDir);
         cgi.permissions = t.upload.cgiPerm;
         cgi.fileTime = static_cast<std::uint32_t>(header_.stretchStart);
-        Insert(-1, cgi);
+        static_cast<void>(Insert(-1, cgi));
     }
 }
 

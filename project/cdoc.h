@@ -13,6 +13,7 @@
 
 #include <ctime>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -22,7 +23,7 @@ namespace sl {
 class Settings;
 
 // The project file path with its extension replaced by ".bak".
-std::string BackupPathOf(const std::string& projectPath);
+[[nodiscard]] std::string BackupPathOf(const std::string& projectPath);
 class UiServices;
 
 inline constexpr const char* kProjectFilter = "%s project files (*.prj)|*.prj|All files|*.*|";
@@ -52,24 +53,24 @@ public:
     void Create();
     void SetClock(Clock clock) { clock_ = std::move(clock); }
 
-    bool IsOpen() const { return !header_.name.empty(); }
-    std::string Title() const;
-    const std::string& FilePath() const { return path_; }
+    [[nodiscard]] bool IsOpen() const { return !header_.name.empty(); }
+    [[nodiscard]] std::string Title() const;
+    [[nodiscard]] const std::string& FilePath() const { return path_; }
     // The directory of the project file with its "/" ("" without a file).
-    std::string ProjectDirectory() const;
-    std::string PreviewDirectory() const;
-    const ProjectHeader& header() const { return header_; }
+    [[nodiscard]] std::string ProjectDirectory() const;
+    [[nodiscard]] std::string PreviewDirectory() const;
+    [[nodiscard]] const ProjectHeader& header() const { return header_; }
     // Site page settings and the other header texts.
-    ProjectHeader& header() { return header_; }
+    [[nodiscard]] ProjectHeader& header() { return header_; }
 
     // Targets.
-    int TargetCount() const { return static_cast<int>(targets_.size()); }
-    const Target& GetTarget(int slot) const;
-    Target& TargetAt(int slot);
+    [[nodiscard]] int TargetCount() const { return static_cast<int>(targets_.size()); }
+    [[nodiscard]] const Target& GetTarget(int slot) const;
+    [[nodiscard]] Target& TargetAt(int slot);
     // Reuses the first free slot or grows the table; the slot index, or -1.
-    int AppendTarget(const Target& target);
-    int CurrentTargetIndex() const { return current_; }
-    const Target& CurrentTarget() const { return GetTarget(current_); }
+    [[nodiscard]] int AppendTarget(const Target& target);
+    [[nodiscard]] int CurrentTargetIndex() const { return current_; }
+    [[nodiscard]] const Target& CurrentTarget() const { return GetTarget(current_); }
     void SetCurrentTargetFromPosition(int pos);
     // Makes a target slot current (ignored when outside the table).
     void SetCurrentTarget(int slot) {
@@ -77,63 +78,70 @@ public:
     }
 
     // Entries by order position.
-    int OrderLength() const { return static_cast<int>(order_.size()); }
-    // 0 on success, -1 when pos is outside the list.
-    int Get(int pos, CDocEntry& out) const;
-    int Put(int pos, const CDocEntry& entry);
-    // The slot listed at pos, or -1; the entry without a copy, or nullptr.
-    int SlotAt(int pos) const;
-    const CDocEntry* EntryAt(int pos) const;
+    [[nodiscard]] int OrderLength() const { return static_cast<int>(order_.size()); }
+    // False (and nothing copied or stored) when pos is outside the list. A
+    // caller storing back the entry it just read at a position cannot be
+    // refused, so Put's result is there for callers holding older positions.
+    [[nodiscard]] bool Get(int pos, CDocEntry& out) const;
+    bool Put(int pos, const CDocEntry& entry);
+    // The slot listed at pos; the entry without a copy, or nullptr.
+    [[nodiscard]] std::optional<int> SlotAt(int pos) const;
+    [[nodiscard]] const CDocEntry* EntryAt(int pos) const;
 
     // Entries by slot.
-    int SlotCount() const { return static_cast<int>(entries_.size()); }
-    // 1 on success, 0 when i is outside the table.
-    int GetSlot(int i, CDocEntry& out) const;
-    // 1 on success, -1 when i is outside the table.
-    int PutSlot(int i, const CDocEntry& entry);
-    const CDocEntry* Slot(int i) const;
+    [[nodiscard]] int SlotCount() const { return static_cast<int>(entries_.size()); }
+    // False (and nothing copied or stored) when i is outside the table.
+    [[nodiscard]] bool GetSlot(int i, CDocEntry& out) const;
+    bool PutSlot(int i, const CDocEntry& entry);
+    [[nodiscard]] const CDocEntry* Slot(int i) const;
 
     // Inserts at pos (-1: the end of the entry's target's run); returns the
-    // position used, or -1 when the entry could not be stored.
+    // position used, or -1 when the entry could not be stored. A full
+    // project is reported once per run of refusals and counted below, so a
+    // caller adding many entries need not look at each answer.
     int Insert(int pos, const CDocEntry& entry);
     // How many entries Insert refused because the project's tables were
     // full, since the project was created, loaded or replaced.
-    long LeftOutEntries() const { return leftOut_; }
+    [[nodiscard]] long LeftOutEntries() const { return leftOut_; }
     void Remove(int pos);
     void RemoveWithChildren(int pos);
-    int Contains(int target, int kind, const std::string& path) const;
+    [[nodiscard]] bool Contains(int target, int kind, const std::string& path) const;
     // A container's stored size (or -1 when 0); a file's size on disk (or -1).
     long long EntrySize(const CDocEntry& entry) const;
     // How many positions list slot i.
-    long References(int i) const;
+    [[nodiscard]] long References(int i) const;
 
     void RememberMapUrl(const std::string& url);
-    std::string MapUrl(int i) const { return header_.mapUrls.at(static_cast<std::size_t>(i)).str(); }
-    int CopyPolicyValue() const { return header_.copyPolicy; }
+    [[nodiscard]] std::string MapUrl(int i) const { return header_.mapUrls.at(static_cast<std::size_t>(i)).str(); }
+    [[nodiscard]] int CopyPolicyValue() const { return header_.copyPolicy; }
     void SetCopyPolicy(int policy) { header_.copyPolicy = static_cast<std::int16_t>(policy); }
     void SetLastUploadTime(std::time_t t) { header_.lastUploadTime = static_cast<std::uint32_t>(t); }
 
-    // Open (with the file chooser when no path is given), Load, Save, Save as.
-    int Open(const std::string& path = std::string());
-    int Load(const std::string& path);
-    int Save();
-    int SaveAs();
+    // Open (with the file chooser when no path is given), Load, Save, Save
+    // as; false when the file was not read or written (the reason is
+    // reported) or the chooser was cancelled. A failed Save leaves the
+    // project open as it was and its report in the log, which is all most
+    // callers need; the command line turns logged problems into its exit code.
+    [[nodiscard]] bool Open(const std::string& path = std::string());
+    [[nodiscard]] bool Load(const std::string& path);
+    bool Save();
+    [[nodiscard]] bool SaveAs();
     void NewProject(const ProjectSettings& settings);
     void NewTarget(const ProjectSettings& settings);
 
     // The configuration and the front end the project was made with.
-    Settings& config() const { return config_; }
-    UiServices& ui() const { return ui_; }
+    [[nodiscard]] Settings& config() const { return config_; }
+    [[nodiscard]] UiServices& ui() const { return ui_; }
 
     // The project update rebuilds the order list from the old one: this
     // hands the old list over and leaves an empty one, with every slot kept
     // (so that inserting an entry again finds its old slot).
-    std::vector<std::uint16_t> TakeOrderForRebuild();
+    [[nodiscard]] std::vector<std::uint16_t> TakeOrderForRebuild();
     // Marks free every slot that no position lists; the number freed.
     int FreeUnlistedSlots();
 
 private:
-    std::time_t now() const { return clock_ ? clock_() : std::time(nullptr); }
+    [[nodiscard]] std::time_t now() const { return clock_ ? clock_() : std::time(nullptr); }
     void clearTables();
     void rebuildIndexes();
     void detach(std::uint16_t slot) { index_.Detach(slot, entries_[slot], refs_[slot]); }
@@ -145,11 +153,11 @@ private:
     enum class FullTable { Order, Slots };
     int refuseEntry(FullTable table);
     void fixCurrentTarget();
-    int endOfTargetRun(int target) const;
+    [[nodiscard]] int endOfTargetRun(int target) const;
     void rebuildRunOrder() const;
-    int targetAt(int pos) const { return entries_[order_[static_cast<std::size_t>(pos)]].target; }
+    [[nodiscard]] int targetAt(int pos) const { return entries_[order_[static_cast<std::size_t>(pos)]].target; }
     void addTargetEntries(int slot);
-    bool writeFile();
+    [[nodiscard]] bool writeFile();
 
     Settings& config_;
     UiServices& ui_;

@@ -4,14 +4,14 @@
 
 namespace sl {
 
-int CDocEntry::setText(std::string& field, std::string_view text, const char* what) {
+bool CDocEntry::setText(std::string& field, std::string_view text, const char* what) {
     if (text.size() > kMaxText) {
         Log().Report(kLogError, "The %s \"%.60s...\" is longer than %zu characters.", what,
                      std::string(text).c_str(), kMaxText);
-        return 0;
+        return false;
     }
     field.assign(text);
-    return 1;
+    return true;
 }
 
 std::uint8_t CDocEntry::KindStateByte() const {
@@ -70,7 +70,7 @@ bool CDocEntry::Decode(ByteReader& r) {
     changed = ks & 4;
     freeSlot = ks & 8;
     size = r.u32();
-    r.u8();
+    r.skip(1);
     std::uint8_t f = r.u8();
     notBeforeOn = f & 32;
     notAfterOn = f & 64;

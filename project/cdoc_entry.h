@@ -52,33 +52,61 @@ public:
     bool needsPublish = false;
 
     // Each setter keeps a copy of at most 260 characters; a longer text is
-    // refused (the entry keeps its old value) with a message naming the field.
-    int SetPath(std::string_view text) { return setText(path_, text, "path"); }
-    int SetName(std::string_view text) { return setText(name_, text, "name"); }
-    int SetServerName(std::string_view text) { return setText(serverName_, text, "server name"); }
-    int SetPublishName(std::string_view text) { return setText(publishName_, text, "publication name"); }
-    const std::string& path() const { return path_; }
-    const std::string& name() const { return name_; }
-    const std::string& serverName() const { return serverName_; }
-    const std::string& publishName() const { return publishName_; }
+    // refused (the entry keeps its old value, false returns) with a message
+    // naming the field.
+    [[nodiscard]] bool SetPath(std::string_view text) { return setText(path_, text, "path"); }
+    [[nodiscard]] bool SetName(std::string_view text) { return setText(name_, text, "name"); }
+    [[nodiscard]] bool SetServerName(std::string_view text) { return setText(serverName_, text, "server name"); }
+    [[nodiscard]] bool SetPublishName(std::string_view text) {
+        return setText(publishName_, text, "publication name");
+    }
+    // A field of the project's own records is never wider than an entry's.
+    template <std::size_t N>
+        requires(N <= kTextWidth)
+    void SetName(const FixedText<N>& text) {
+        name_ = text.str();
+    }
+    template <std::size_t N>
+        requires(N <= kTextWidth)
+    void SetPath(const FixedText<N>& text) {
+        path_ = text.str();
+    }
+    template <std::size_t N>
+        requires(N <= kTextWidth)
+    void SetServerName(const FixedText<N>& text) {
+        serverName_ = text.str();
+    }
+    // The four texts of another entry, which always fit.
+    void CopyTextsFrom(const CDocEntry& other) {
+        path_ = other.path_;
+        name_ = other.name_;
+        serverName_ = other.serverName_;
+        publishName_ = other.publishName_;
+    }
+    [[nodiscard]] const std::string& path() const { return path_; }
+    [[nodiscard]] const std::string& name() const { return name_; }
+    [[nodiscard]] const std::string& serverName() const { return serverName_; }
+    [[nodiscard]] const std::string& publishName() const { return publishName_; }
 
     // Targets, folders and documents hold the entries that follow them.
-    bool IsContainer() const { return kind <= kKindDocument; }
+    [[nodiscard]] bool IsContainer() const { return kind <= kKindDocument; }
 
     bool operator==(const CDocEntry&) const = default;
 
     // The two packed bytes at offsets 16 and 17 and the flags at 23.
-    std::uint8_t LevelModeByte() const { return static_cast<std::uint8_t>((level & 0x0f) | (publishMode << 4)); }
-    std::uint8_t KindStateByte() const;
-    std::uint8_t FlagsByte() const;
+    [[nodiscard]] std::uint8_t LevelModeByte() const {
+        return static_cast<std::uint8_t>((level & 0x0f) | (publishMode << 4));
+    }
+    [[nodiscard]] std::uint8_t KindStateByte() const;
+    [[nodiscard]] std::uint8_t FlagsByte() const;
 
     void Encode(ByteWriter& w) const;
     // Decodes one record; returns false when a text field as stored has no
     // NUL within its width (the field is cut to 260 characters in any case).
-    bool Decode(ByteReader& r);
+    [[nodiscard]] bool Decode(ByteReader& r);
 
 private:
-    static int setText(std::string& field, std::string_view text, const char* what);
+    [[nodiscard]] static bool setText(std::string& field, std::string_view text, const char* what);
     std::string path_, name_, serverName_, publishName_;
 };
 

@@ -61,7 +61,7 @@ std::string BackupPathOf(const std::string& projectPath) {
     return projectPath.substr(0, projectPath.size() - ext.size()) + ".bak";
 }
 
-int CDoc::Open(const std::string& given) {
+bool CDoc::Open(const std::string& given) {
     std::string path = given;
     if (path.empty()) {
         FileChooserRequest request;
@@ -70,26 +70,26 @@ int CDoc::Open(const std::string& given) {
         request.filter = projectFilter();
         request.mode = 0;
         FileChooserResult result;
-        if (!ui_.ChooseFile(request, result) || result.paths.empty()) return 0;
+        if (!ui_.ChooseFile(request, result) || result.paths.empty()) return false;
         path = result.paths.front();
     }
-    if (!pathFits(path)) return 0;
+    if (!pathFits(path)) return false;
     config_.SetOpenProjectDirectory(path);
-    if (!Load(path)) return 0;
+    if (!Load(path)) return false;
     path_ = path;
-    return 1;
+    return true;
 }
 
-int CDoc::Load(const std::string& path) {
+bool CDoc::Load(const std::string& path) {
     ProjectImage image;
     switch (ReadProjectFile(path, image)) {
         case ProjectReadError::None: break;
-        case ProjectReadError::CannotOpen: reportFile("Unable to open file", path); return 0;
+        case ProjectReadError::CannotOpen: reportFile("Unable to open file", path); return false;
         case ProjectReadError::ShortHeader:
-        case ProjectReadError::ShortTables: reportFile("Unable to read file", path); return 0;
-        case ProjectReadError::ShortEntries: reportFile("Unable to read file", ""); return 0;
+        case ProjectReadError::ShortTables: reportFile("Unable to read file", path); return false;
+        case ProjectReadError::ShortEntries: reportFile("Unable to read file", ""); return false;
         case ProjectReadError::BadFormat:
-        case ProjectReadError::Damaged: reportNotValid(path); return 0;
+        case ProjectReadError::Damaged: reportNotValid(path); return false;
     }
     clearTables();
     header_ = image.header;
@@ -101,7 +101,7 @@ int CDoc::Load(const std::string& path) {
     header_.stretchStart = static_cast<std::int32_t>(now());
     current_ = 0;
     fixCurrentTarget();
-    return 1;
+    return true;
 }
 
 bool CDoc::writeFile() {
@@ -160,19 +160,19 @@ bool CDoc::writeFile() {
     return true;
 }
 
-int CDoc::Save() {
+bool CDoc::Save() {
     if (path_.empty()) {
         reportFile("Unable to create file", path_);
-        return 0;
+        return false;
     }
     const std::string backup = BackupPathOf(path_);
     ::unlink(backup.c_str());
     if (!copyPrivate(path_, backup))
         Log().Report(kLogWarning, "%s\r\n\"%s\"", "Unable to write to file", backup.c_str());
-    return writeFile() ? 1 : 0;
+    return writeFile();
 }
 
-int CDoc::SaveAs() {
+bool CDoc::SaveAs() {
     FileChooserRequest request;
     request.title = "Save Project As";
     request.directory = config_.values().saveAsDirectory.str();
@@ -180,10 +180,10 @@ int CDoc::SaveAs() {
     request.file = FileNamePart(path_);
     request.mode = 1;
     FileChooserResult result;
-    if (!ui_.ChooseFile(request, result) || result.paths.empty()) return 0;
+    if (!ui_.ChooseFile(request, result) || result.paths.empty()) return false;
     std::string path = result.paths.front();
     if (ExtensionPart(FileNamePart(path)).empty()) path += ".prj";
-    if (!pathFits(path)) return 0;
+    if (!pathFits(path)) return false;
     config_.SetSaveAsDirectory(path);
     path_ = path;
     return Save();

@@ -57,13 +57,13 @@ CGfx::CGfx(std::string path, bool load, int decodeBox) : path_(std::move(path)) 
     if (!valid_) info_ = ImageInfo{};
 }
 
-int CGfx::FitInto(int maxWidth, int maxHeight) {
-    if (!loaded_ || maxWidth <= 0 || maxHeight <= 0) return 0;
+bool CGfx::FitInto(int maxWidth, int maxHeight) {
+    if (!loaded_ || maxWidth <= 0 || maxHeight <= 0) return false;
     const DrawRect size = FitIntoSize(info_.width, info_.height, maxWidth, maxHeight);
     Dib scaled;
-    if (!ResampleDib(dib_, size.width, size.height, scaled)) return 0;
+    if (!ResampleDib(dib_, size.width, size.height, scaled)) return false;
     dib_ = std::move(scaled);
-    return 1;
+    return true;
 }
 
 }  // namespace sl

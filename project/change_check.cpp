@@ -12,16 +12,16 @@
 
 namespace sl {
 
-int TouchFile(const std::string& path) {
+bool TouchFile(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0) return 0;
+    if (fd < 0) return false;
     char c = 0;
     bool ok = ::pread(fd, &c, 1, 0) == 1 && ::pwrite(fd, &c, 1, 0) == 1;
     if (::close(fd) != 0) ok = false;
-    return ok ? 1 : 0;
+    return ok;
 }
 
-int ChangeCheck(CDoc& doc, UploadRecordQuery& record) {
+bool ChangeCheck(CDoc& doc, UploadRecordQuery& record) {
     WaitCursorScope wait(doc.ui());
     // Include pass: a document older than a file it includes is touched, so
     // that the change pass (and the upload) treat it as changed.
@@ -47,7 +47,7 @@ int ChangeCheck(CDoc& doc, UploadRecordQuery& record) {
         }
     }
     // Change pass.
-    int changedAny = 0;
+    bool changedAny = false;
     for (int i = 0; i < doc.SlotCount(); ++i) {
         const CDocEntry* e = doc.Slot(i);
         if (e->kind != kKindDocument || e->freeSlot) continue;
@@ -61,7 +61,7 @@ int ChangeCheck(CDoc& doc, UploadRecordQuery& record) {
                 changed = true;
             }
         }
-        if (changed) changedAny = 1;
+        if (changed) changedAny = true;
     }
     for (int i = 0; i < doc.SlotCount(); ++i) {
         const CDocEntry* e = doc.Slot(i);

@@ -9,12 +9,12 @@ namespace sl {
 class CDoc;
 class UploadRecordQuery;
 
-// 1 when some document changed on disk; the caller then runs the project
+// True when some document changed on disk; the caller then runs the project
 // update in mode 2 without a new log.
-int ChangeCheck(CDoc& doc, UploadRecordQuery& record);
+[[nodiscard]] bool ChangeCheck(CDoc& doc, UploadRecordQuery& record);
 
 // Renews a file's modification time by writing its first byte back in
-// place. 1 on success.
-int TouchFile(const std::string& path);
+// place. True on success.
+[[nodiscard]] bool TouchFile(const std::string& path);
 
 }  // namespace sl

@@ -65,7 +65,7 @@ std::vector<std::string> CleanCandidates(const CDoc& doc) {
     return out;
 }
 
-int DeleteCleanedFiles(CDoc& doc, const std::vector<std::string>& names, bool backup) {
+bool DeleteCleanedFiles(CDoc& doc, const std::vector<std::string>& names, bool backup) {
     const std::string dir = doc.ProjectDirectory();
     const std::vector<std::string> candidates = CleanCandidates(doc);
     const std::unordered_set<std::string> allowed(candidates.begin(), candidates.end());
@@ -75,7 +75,7 @@ int DeleteCleanedFiles(CDoc& doc, const std::vector<std::string>& names, bool ba
     const std::string backupDir = dir + "cleaned/";
     if (backup && !MakeDirectories(backupDir)) {
         Log().Report(kLogError | kLogBox, "File: %s %s", backupDir.c_str(), "Unable to create file");
-        return 0;
+        return false;
     }
     long done = 0;
     for (const std::string& name : names) {
@@ -86,17 +86,17 @@ int DeleteCleanedFiles(CDoc& doc, const std::vector<std::string>& names, bool ba
         const std::string path = dir + name;
         if (backup && !CopyFile(path, backupDir + name)) {
             Log().Report(kLogError | kLogBox, "File: %s %s", path.c_str(), "Unable to copy file");
-            return 0;
+            return false;
         }
         if (::unlink(path.c_str()) != 0) Log().Report(kLogWarning, "File: %s %s", path.c_str(), "Unable to delete file");
     }
-    return 1;
+    return true;
 }
 
-int CleanProjectDirectory(CDoc& doc) {
+bool CleanProjectDirectory(CDoc& doc) {
     std::vector<std::string> files = CleanCandidates(doc);
     bool backup = false;
-    if (!doc.ui().ChooseFilesToClean(files, backup)) return 0;
+    if (!doc.ui().ChooseFilesToClean(files, backup)) return false;
     return DeleteCleanedFiles(doc, files, backup);
 }
 

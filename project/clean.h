@@ -13,12 +13,12 @@ class CDoc;
 // entry names, by real path: never the project file or its ".bak" copy,
 // the program's own "korbinet." files, hidden files, or a link to a file
 // outside the directory. Sorted, case as found on disk.
-std::vector<std::string> CleanCandidates(const CDoc& doc);
+[[nodiscard]] std::vector<std::string> CleanCandidates(const CDoc& doc);
 // Deletes the named files of the project directory (names that are not
 // candidates are passed over); with `backup` each is first copied into
-// "cleaned/". Stops at the first failed copy. 1 when all went.
-int DeleteCleanedFiles(CDoc& doc, const std::vector<std::string>& names, bool backup);
+// "cleaned/". Stops at the first failed copy. True when all went.
+[[nodiscard]] bool DeleteCleanedFiles(CDoc& doc, const std::vector<std::string>& names, bool backup);
 // The whole command: the list, the "Files to be deleted" dialog, deletion.
-int CleanProjectDirectory(CDoc& doc);
+bool CleanProjectDirectory(CDoc& doc);
 
 }  // namespace sl

@@ -39,7 +39,7 @@ std::string numberedName(const std::string& name, int n) {
 std::string otherNameFor(const std::string& source, const std::string& dir, const std::string& name) {
     constexpr int kLastNumber = 999;
     for (int n = 2; n <= kLastNumber; ++n) {
-        const std::string candidate = numberedName(name, n);
+        std::string candidate = numberedName(name, n);
         if (!FileExists(dir + candidate) || SameFileBytes(source, dir + candidate)) return candidate;
     }
     return {};
@@ -85,8 +85,10 @@ bool placeCopy(UiServices& ui, const std::string& path, const std::string& dir, 
 
 }  // namespace
 
-bool CopyIntoProject(CDoc& doc, UiServices& ui, const std::string& given, std::string& out, bool force,
-                     bool wantFullPath) {
+bool CopyIntoProject(CDoc& doc, UiServices& ui, const std::string& given, std::string& out, CopyDecision decision,
+                     ResultPath form) {
+    const bool force = decision == CopyDecision::Force;
+    const bool wantFullPath = form == ResultPath::Full;
     const std::string dir = doc.ProjectDirectory();
     if (!doc.IsOpen() || dir.empty()) return false;
     const std::string path = NormalisePath(given);

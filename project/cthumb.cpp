@@ -12,14 +12,14 @@ CThumb::CThumb(std::string imagePath)
     headerValid_ = ThumbCacheHeaderValid(cachePath_);
 }
 
-int CThumb::Find(int boxWidth, int boxHeight) {
-    if (lookedUp_) return found_ ? 1 : 0;
+bool CThumb::Find(int boxWidth, int boxHeight) {
+    if (lookedUp_) return found_;
     lookedUp_ = true;
-    if (!headerValid_) return 0;
+    if (!headerValid_) return false;
     BFile file(cachePath_, O_RDONLY);
     ThumbCacheHeader header;
     std::vector<ThumbRecord> records;
-    if (ReadThumbIndex(file, header, records) != ThumbCacheState::Valid) return 0;
+    if (ReadThumbIndex(file, header, records) != ThumbCacheState::Valid) return false;
     for (const ThumbRecord& r : records) {
         if (r.tail == 0 && r.boxWidth == boxWidth && r.boxHeight == boxHeight && r.path.str() == path_) {
             record_ = r;
@@ -31,7 +31,7 @@ int CThumb::Find(int boxWidth, int boxHeight) {
         const long long t = FileTime(path_);
         stale_ = t < 0 || t > static_cast<long long>(static_cast<std::uint32_t>(record_.fileTime));
     }
-    return found_ ? 1 : 0;
+    return found_;
 }
 
 void CThumb::takeRecordInfo() {
@@ -42,38 +42,38 @@ void CThumb::takeRecordInfo() {
     infoPresent_ = true;
 }
 
-int CThumb::Load(bool withPixels) {
-    if (!found_) return 0;
+bool CThumb::Load(bool withPixels) {
+    if (!found_) return false;
     BFile file(cachePath_, O_RDONLY);
     ThumbCacheHeader header;
     std::vector<ThumbRecord> records;
-    if (ReadThumbIndex(file, header, records) != ThumbCacheState::Valid) return 0;
+    if (ReadThumbIndex(file, header, records) != ThumbCacheState::Valid) return false;
     ThumbBlock block;
     pixelsLoaded_ = false;
-    if (!ReadThumbBlock(file, record_.blockOffset, header.indexOffset, withPixels, block)) return 0;
+    if (!ReadThumbBlock(file, record_.blockOffset, header.indexOffset, withPixels, block)) return false;
     interlaced_ = block.interlaced;
     dib_ = std::move(block.dib);
     takeRecordInfo();
     pixelsLoaded_ = withPixels;
-    return 1;
+    return true;
 }
 
-int CThumb::Make(int boxWidth, int boxHeight) {
+bool CThumb::Make(int boxWidth, int boxHeight) {
     ThumbCacheWriter writer(cachePath_);
-    if (!Make(boxWidth, boxHeight, writer)) return 0;
-    return writer.Finish() ? 1 : 0;
+    if (!Make(boxWidth, boxHeight, writer)) return false;
+    return writer.Finish();
 }
 
-int CThumb::Make(int boxWidth, int boxHeight, ThumbCacheWriter& writer) {
-    if (boxWidth <= 0 || boxHeight <= 0 || boxWidth > 32767 || boxHeight > 32767) return 0;
+bool CThumb::Make(int boxWidth, int boxHeight, ThumbCacheWriter& writer) {
+    if (boxWidth <= 0 || boxHeight <= 0 || boxWidth > 32767 || boxHeight > 32767) return false;
     ThumbRecord r;
     if (!r.path.assign(path_)) {
         Log().Report(kLogWarning, "%s\r\nThe path is longer than %zu characters; no thumbnail is kept for it.",
                      path_.c_str(), r.path.capacity());
-        return 0;
+        return false;
     }
     CGfx gfx(path_, true, std::max(boxWidth, boxHeight));
-    if (!gfx.IsValid() || !gfx.FitInto(boxWidth, boxHeight)) return 0;
+    if (!gfx.IsValid() || !gfx.FitInto(boxWidth, boxHeight)) return false;
     const long long t = FileTime(path_);
     r.sizeValue = static_cast<std::int32_t>(gfx.SizeValue());
     r.width = gfx.Width();
@@ -82,7 +82,7 @@ int CThumb::Make(int boxWidth, int boxHeight, ThumbCacheWriter& writer) {
     r.boxWidth = static_cast<std::int16_t>(boxWidth);
     r.boxHeight = static_cast<std::int16_t>(boxHeight);
     r.fileTime = static_cast<std::int32_t>(t < 0 ? 0 : t);
-    if (!writer.Append(r, EncodeThumbBlock(gfx.dib(), gfx.Interlaced()))) return 0;
+    if (!writer.Append(r, EncodeThumbBlock(gfx.dib(), gfx.Interlaced()))) return false;
     headerValid_ = true;
     record_ = r;
     found_ = true;
@@ -90,30 +90,30 @@ int CThumb::Make(int boxWidth, int boxHeight, ThumbCacheWriter& writer) {
     stale_ = false;
     interlaced_ = gfx.Interlaced();
     takeRecordInfo();
-    return 1;
+    return true;
 }
 
-int CThumb::InfoFromImage() {
+bool CThumb::InfoFromImage() {
     CGfx gfx(path_, true);
-    if (!gfx.IsValid()) return 0;
+    if (!gfx.IsValid()) return false;
     width_ = gfx.Width();
     height_ = gfx.Height();
     sizeValue_ = gfx.SizeValue();
     colours_ = gfx.Colours();
     interlaced_ = gfx.Interlaced();
     infoPresent_ = true;
-    return 1;
+    return true;
 }
 
-int EntryThumbnail(const Settings& config, bool drawing, CThumb& thumb) {
+bool EntryThumbnail(const Settings& config, bool drawing, CThumb& thumb) {
     const int box = config.values().thumbHeight - 8;
     if (thumb.Find(box, box)) {
-        if (thumb.Load(drawing)) return 1;
+        if (thumb.Load(drawing)) return true;
     } else if (drawing && config.values().autoThumbnails) {
-        if (thumb.Make(box, box) && thumb.Load(true)) return 1;
+        if (thumb.Make(box, box) && thumb.Load(true)) return true;
     }
     thumb.InfoFromImage();
-    return 0;
+    return false;
 }
 
 }  // namespace sl

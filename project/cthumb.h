@@ -17,37 +17,37 @@ class CThumb {
 public:
     explicit CThumb(std::string imagePath);
 
-    // 1 when the cache holds a thumbnail of this image for this box. The
+    // True when the cache holds a thumbnail of this image for this box. The
     // first call looks it up; later calls give the same answer.
-    int Find(int boxWidth, int boxHeight);
-    // 1 when the found thumbnail is older than the image, or the image
+    [[nodiscard]] bool Find(int boxWidth, int boxHeight);
+    // True when the found thumbnail is older than the image, or the image
     // cannot be examined.
-    int IsStale() const { return stale_ ? 1 : 0; }
+    [[nodiscard]] bool IsStale() const { return stale_; }
     // Reads the found thumbnail's information and, with pixels, its colours
-    // and bits. 1 on success.
-    int Load(bool withPixels);
-    // Makes the thumbnail and appends it to the cache; 1 on success. With a
+    // and bits. True on success.
+    [[nodiscard]] bool Load(bool withPixels);
+    // Makes the thumbnail and appends it to the cache; true on success. With a
     // writer, the index is written when the writer finishes (one directory,
     // many thumbnails).
-    int Make(int boxWidth, int boxHeight);
-    int Make(int boxWidth, int boxHeight, ThumbCacheWriter& writer);
-    // Loads the image itself for its size and colour count; 1 on success.
-    int InfoFromImage();
+    bool Make(int boxWidth, int boxHeight);
+    bool Make(int boxWidth, int boxHeight, ThumbCacheWriter& writer);
+    // Loads the image itself for its size and colour count; true on success.
+    bool InfoFromImage();
 
-    const std::string& path() const { return path_; }
-    int Width() const { return width_; }
-    int Height() const { return height_; }
-    int Colours() const { return colours_; }
-    std::uint32_t SizeValue() const { return sizeValue_; }
-    bool Interlaced() const { return interlaced_; }
-    bool HeaderValid() const { return headerValid_; }
-    bool InfoPresent() const { return infoPresent_; }
-    bool PixelsLoaded() const { return pixelsLoaded_; }
-    bool Found() const { return found_; }
-    const ThumbRecord& record() const { return record_; }
-    const Dib& dib() const { return dib_; }
-    const DibHeader& Header() const { return dib_.header; }
-    const std::vector<std::uint8_t>& Bits() const { return dib_.bits; }
+    [[nodiscard]] const std::string& path() const { return path_; }
+    [[nodiscard]] int Width() const { return width_; }
+    [[nodiscard]] int Height() const { return height_; }
+    [[nodiscard]] int Colours() const { return colours_; }
+    [[nodiscard]] std::uint32_t SizeValue() const { return sizeValue_; }
+    [[nodiscard]] bool Interlaced() const { return interlaced_; }
+    [[nodiscard]] bool HeaderValid() const { return headerValid_; }
+    [[nodiscard]] bool InfoPresent() const { return infoPresent_; }
+    [[nodiscard]] bool PixelsLoaded() const { return pixelsLoaded_; }
+    [[nodiscard]] bool Found() const { return found_; }
+    [[nodiscard]] const ThumbRecord& record() const { return record_; }
+    [[nodiscard]] const Dib& dib() const { return dib_; }
+    [[nodiscard]] const DibHeader& Header() const { return dib_.header; }
+    [[nodiscard]] const std::vector<std::uint8_t>& Bits() const { return dib_.bits; }
 
 private:
     void takeRecordInfo();
@@ -65,7 +65,7 @@ private:
 // The thumbnail of a project entry as the document view wants it: the box is
 // (thumbnail height - 8) square. A cached one is loaded (with pixels when
 // drawing); else, when drawing and thumbnails are made automatically, one is
-// made; else the image gives its description. 1 when `thumb` has a picture.
-int EntryThumbnail(const Settings& config, bool drawing, CThumb& thumb);
+// made; else the image gives its description. True when `thumb` has a picture.
+[[nodiscard]] bool EntryThumbnail(const Settings& config, bool drawing, CThumb& thumb);
 
 }  // namespace sl

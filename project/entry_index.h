@@ -22,7 +22,7 @@ public:
     // A live slot whose target, kind and four texts equal those of `e`, or -1.
     // `slotOf` gives the entry of a slot, to tell hash collisions apart.
     template <class SlotOf>
-    int FindMatch(const CDocEntry& e, SlotOf slotOf) const {
+    [[nodiscard]] int FindMatch(const CDocEntry& e, SlotOf slotOf) const {
         auto range = match_.equal_range(matchKey(e));
         for (auto it = range.first; it != range.second; ++it) {
             const CDocEntry& c = slotOf(it->second);
@@ -34,12 +34,12 @@ public:
     }
     // True when some listed slot has this target, kind and path (the same
     // bytes: "A.htm" and "a.htm" are two files).
-    bool Contains(int target, int kind, const std::string& path) const;
-    long PositionsOfTarget(int target) const;
+    [[nodiscard]] bool Contains(int target, int kind, const std::string& path) const;
+    [[nodiscard]] long PositionsOfTarget(int target) const;
 
 private:
-    static std::size_t matchKey(const CDocEntry& e);
-    static std::string containsKey(int target, int kind, const std::string& path);
+    [[nodiscard]] static std::size_t matchKey(const CDocEntry& e);
+    [[nodiscard]] static std::string containsKey(int target, int kind, const std::string& path);
     std::unordered_multimap<std::size_t, std::uint16_t> match_;
     std::unordered_map<std::string, long> listed_;
     std::unordered_map<int, long> targetPositions_;

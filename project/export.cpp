@@ -47,19 +47,19 @@ std::string TimeInUseText(const CDoc& doc) {
     return buf;
 }
 
-int ExportToDirectory(CDoc& doc, const std::string* given) {
+bool ExportToDirectory(CDoc& doc, const std::string* given) {
     std::string dir;
     if (given)
         dir = *given;
     else if (!choose(doc, 2, dir))
-        return 0;
+        return false;
     dir = DirectoryEnding(dir);
     WaitCursorScope wait(doc.ui());
     Log().StartNew();
     Log().Report(kLogStatus, "Begin project export to directory");
     if (!MakeDirectories(dir)) {
         Log().Report(kLogError | kLogBox, "File: %s %s", dir.c_str(), "Unable to create file");
-        return 0;
+        return false;
     }
     CStatusWin status(doc.ui());
     status.SetLine1("Exporting files");
@@ -77,25 +77,25 @@ int ExportToDirectory(CDoc& doc, const std::string* given) {
         }
         if (!CopyFile(e->path(), dir + name)) {
             Log().Report(kLogError | kLogBox, "File: %s %s", e->path().c_str(), "Unable to copy file");
-            return 0;
+            return false;
         }
     }
-    return 1;
+    return true;
 }
 
-int ExportListing(CDoc& doc, const std::string* given) {
+bool ExportListing(CDoc& doc, const std::string* given) {
     std::string file;
     if (given)
         file = *given;
     else if (!choose(doc, 1, file))
-        return 0;
+        return false;
     WaitCursorScope wait(doc.ui());
     Log().StartNew();
     Log().Report(kLogStatus, "Begin project export to file");
     AtomicFile out(file);
     if (!out.isOpen()) {
         Log().Report(kLogError | kLogBox, "File: %s %s", file.c_str(), "Unable to create file");
-        return 0;
+        return false;
     }
     CStatusWin status(doc.ui());
     status.SetLine1("Exporting files");
@@ -132,9 +132,9 @@ int ExportListing(CDoc& doc, const std::string* given) {
     }
     if (!out.write(text) || !out.Commit()) {
         Log().Report(kLogError | kLogBox, "File: %s %s", file.c_str(), "Unable to write to file");
-        return 0;
+        return false;
     }
-    return 1;
+    return true;
 }
 
 }  // namespace sl

@@ -12,8 +12,8 @@ namespace sl {
 
 class OrderList {
 public:
-    std::size_t size() const { return size_; }
-    bool empty() const { return size_ == 0; }
+    [[nodiscard]] std::size_t size() const { return size_; }
+    [[nodiscard]] bool empty() const { return size_ == 0; }
     void clear();
     void assign(const std::vector<std::uint16_t>& values);
     std::uint16_t operator[](std::size_t pos) const;

@@ -42,7 +42,7 @@ struct ProjectHeader {
 
 void Encode(ByteWriter& w, const ProjectHeader& h);
 // Returns false when a text field as stored has no NUL within its width.
-bool Decode(ByteReader& r, ProjectHeader& h);
+[[nodiscard]] bool Decode(ByteReader& r, ProjectHeader& h);
 
 // The whole file in memory.
 struct ProjectImage {
@@ -66,9 +66,9 @@ enum class ProjectReadError {
 // entry's level, kind and target in range, text fields terminated, and the
 // file's length equal to what the counts give. Nothing in `out` is used
 // unless the result is None.
-ProjectReadError ReadProjectFile(const std::string& path, ProjectImage& out);
+[[nodiscard]] ProjectReadError ReadProjectFile(const std::string& path, ProjectImage& out);
 // The same checks on bytes in memory (the fuzz targets use it).
-ProjectReadError ParseProjectBytes(const std::uint8_t* data, std::size_t size, ProjectImage& out);
+[[nodiscard]] ProjectReadError ParseProjectBytes(const std::uint8_t* data, std::size_t size, ProjectImage& out);
 // Writes the image field by field; the counts come from the tables.
 void EncodeProject(ByteWriter& w, const ProjectImage& image);
 

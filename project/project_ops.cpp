@@ -78,7 +78,7 @@ namespace {
 // names could not say where it goes.
 std::string pathInProject(CDoc& doc, const std::string& file, const std::string& where) {
     std::string in;
-    CopyIntoProject(doc, doc.ui(), file, in, false, true);
+    CopyIntoProject(doc, doc.ui(), file, in, CopyDecision::FollowPolicy, ResultPath::Full);
     const std::string dir = doc.ProjectDirectory();
     if (IsInsideDirectory(in, dir) && FileExists(in)) return in;
     Log().Report(where.empty() ? kLogWarning | kLogBox : kLogWarning,
@@ -93,15 +93,16 @@ std::string placeOf(const std::string& documentPath, std::int32_t position) {
 
 }  // namespace
 
-int AddDocumentWithDependencies(CDoc& doc, int level, CHtmlDoc& html, const CRefList& refs, CStatusWin* sink,
-                                bool showProgress, int* documentPosition) {
+void AddDocumentWithDependencies(CDoc& doc, int level, CHtmlDoc& html, const CRefList& refs, CStatusWin* sink,
+                                 AddProgress progress, int* documentPosition) {
+    const bool showProgress = progress == AddProgress::Shown;
     if (documentPosition) *documentPosition = -1;
     const int current = doc.CurrentTargetIndex();
     const std::string given = NormalisePath(html.path());
-    if (doc.Contains(current, kKindDocument, given)) return 1;
+    if (doc.Contains(current, kKindDocument, given)) return;
     const std::string p = pathInProject(doc, given, "");
-    if (p.empty()) return 1;
-    if (p != given && doc.Contains(current, kKindDocument, p)) return 1;
+    if (p.empty()) return;
+    if (p != given && doc.Contains(current, kKindDocument, p)) return;
     const Target target = doc.GetTarget(current);
     const std::string projectDir = doc.ProjectDirectory();
     const std::string docName = FileNamePart(p);
@@ -111,20 +112,21 @@ int AddDocumentWithDependencies(CDoc& doc, int level, CHtmlDoc& html, const CRef
     d.kind = kKindDocument;
     d.level = static_cast<std::uint8_t>(std::clamp(level, 0, kLastLevel));
     d.publishMode = kPublishByDependencies;
-    if (!d.SetPath(p)) return 1;
-    d.SetName(html.Title());
+    if (!d.SetPath(p)) return;
+    // The title is only shown: a page whose title does not fit keeps none.
+    static_cast<void>(d.SetName(html.Title()));
     // The page's place under the project directory is its place on the
     // server and in the publication directory, so sub-folders are mirrored.
     const std::string relative = RelativePartOf(doc, p);
     if (!d.SetServerName(target.remoteDir.str() + relative) || !d.SetPublishName(target.publishDir.str() + relative)) {
         reportNotAdded(p);
-        return 1;
+        return;
     }
     d.permissions = target.upload.filePerm;
     d.fileTime = fileTimeOf(p);
     d.size = fileSizeOf(p);
     const int pos = doc.Insert(-1, d);
-    if (pos < 0) return 1;
+    if (pos < 0) return;
     if (documentPosition) *documentPosition = pos;
     unsigned long long total = d.size;
 
@@ -167,10 +169,10 @@ int AddDocumentWithDependencies(CDoc& doc, int level, CHtmlDoc& html, const CRef
         // project directory for an address's last segment and for a page
         // copied in.
         const std::string lookedIn = !external && !f.empty() && f[0] == '/' ? projectDir : docDir;
-        std::string found = ResolveReference(f, lookedIn, projectDir);
+        std::string found = ReferencedFile(f, lookedIn, projectDir);
         const bool orProjectDir = (external || copiedIn) && lookedIn != projectDir;
         if (!FileExists(found)) {
-            found = orProjectDir ? ResolveReference(f, projectDir, projectDir) : std::string();
+            found = orProjectDir ? ReferencedFile(f, projectDir, projectDir) : std::string();
             if (!FileExists(found)) found.clear();
         }
         if (found.empty()) {
@@ -222,7 +224,8 @@ int AddDocumentWithDependencies(CDoc& doc, int level, CHtmlDoc& html, const CRef
             }
         }
         if (!e.SetPath(q)) continue;
-        e.SetName(ref.value);
+        // The name is only shown: a reference too long for it leaves it empty.
+        static_cast<void>(e.SetName(ref.value));
         e.fileTime = fileTimeOf(q);
         e.size = fileSizeOf(q);
         e.publishMode = kind == kKindInclude ? kPublishNever : kPublishByDependencies;
@@ -232,11 +235,10 @@ int AddDocumentWithDependencies(CDoc& doc, int level, CHtmlDoc& html, const CRef
         if (kind == kKindImage || kind == kKindUnused || kind == kKindJava || kind == kKindInclude) total += e.size;
     }
     CDocEntry stored;
-    if (doc.Get(pos, stored) == 0) {
+    if (doc.Get(pos, stored)) {
         stored.size = static_cast<std::uint32_t>(std::min<unsigned long long>(total, 0xffffffffULL));
         doc.Put(pos, stored);
     }
-    return 1;
 }
 
 void AddIncludedDocuments(CDoc& doc, int level, CHtmlDoc&, const CRefList& refs, CStatusWin* sink) {
@@ -251,16 +253,16 @@ void AddIncludedDocuments(CDoc& doc, int level, CHtmlDoc&, const CRefList& refs,
         if (!included.IsOk()) continue;
         std::unique_ptr<CRefList> own = included.References();
         int pos = -1;
-        AddDocumentWithDependencies(doc, level, included, *own, sink, false, &pos);
+        AddDocumentWithDependencies(doc, level, included, *own, sink, AddProgress::Hidden, &pos);
         CDocEntry e;
-        if (pos >= 0 && doc.Get(pos, e) == 0) {
+        if (pos >= 0 && doc.Get(pos, e)) {
             e.publishMode = kPublishNever;
             doc.Put(pos, e);
         }
     }
 }
 
-int AddDocuments(CDoc& doc, const std::vector<std::string>* given) {
+bool AddDocuments(CDoc& doc, const std::vector<std::string>* given) {
     UiServices& ui = doc.ui();
     std::vector<std::string> files;
     if (given) {
@@ -273,7 +275,7 @@ int AddDocuments(CDoc& doc, const std::vector<std::string>* given) {
         request.mode = 0;
         request.options = kChooseMustExist | kChooseSeveral;
         FileChooserResult result;
-        if (!ui.ChooseFile(request, result)) return 0;
+        if (!ui.ChooseFile(request, result)) return false;
         for (const std::string& name : result.paths)
             files.push_back(!name.empty() && name[0] == '/' ? name : JoinPath(result.directory, name));
     }
@@ -292,8 +294,8 @@ int AddDocuments(CDoc& doc, const std::vector<std::string>* given) {
         if (!html.IsOk()) continue;
         std::unique_ptr<CRefList> refs = html.References();
         int pos = -1;
-        if (AddDocumentWithDependencies(doc, 1, html, *refs, &status, true, &pos) == 1)
-            AddIncludedDocuments(doc, 1, html, *refs, &status);
+        AddDocumentWithDependencies(doc, 1, html, *refs, &status, AddProgress::Shown, &pos);
+        AddIncludedDocuments(doc, 1, html, *refs, &status);
         if (pos < 0 || !config.values().autoThumbnails) continue;
         status.SetLine1("Adding images");
         status.SetLine2("Reading file");
@@ -311,16 +313,16 @@ int AddDocuments(CDoc& doc, const std::vector<std::string>* given) {
     status.SetProgress(1, 1);
     ui.ReloadMessages(true);
     doc.Save();
-    return 1;
+    return true;
 }
 
-int AddFolder(CDoc& doc, int pos) {
+bool AddFolder(CDoc& doc, int pos) {
     const CDocEntry* at = doc.EntryAt(pos);
     const Target& target = doc.CurrentTarget();
     FolderFields fields;
     fields.permissions = target.upload.dirPerm;
-    if (!doc.ui().EditFolderProperties(fields)) return 0;
-    if (fields.name.empty() || (fields.serverDir.empty() && fields.publishDir.empty())) return 0;
+    if (!doc.ui().EditFolderProperties(fields)) return false;
+    if (fields.name.empty() || (fields.serverDir.empty() && fields.publishDir.empty())) return false;
     CDocEntry f;
     f.target = static_cast<std::int16_t>(doc.CurrentTargetIndex());
     f.kind = kKindFolder;
@@ -330,15 +332,15 @@ int AddFolder(CDoc& doc, int pos) {
     const std::string server = fields.serverDir.empty() ? "" : DirectoryEnding(fields.serverDir);
     const std::string publish = fields.publishDir.empty() ? "" : DirectoryEnding(fields.publishDir);
     if (!f.SetName(fields.name) || !f.SetServerName(server) || !f.SetPath(server) || !f.SetPublishName(publish))
-        return 0;
-    if (doc.Insert(-1, f) < 0) return 0;
+        return false;
+    if (doc.Insert(-1, f) < 0) return false;
     doc.Save();
-    return 1;
+    return true;
 }
 
-int AddFiles(CDoc& doc, int folderPos, const std::vector<std::string>* given) {
+bool AddFiles(CDoc& doc, int folderPos, const std::vector<std::string>* given) {
     CDocEntry folder;
-    if (doc.Get(folderPos, folder) != 0) return 0;
+    if (!doc.Get(folderPos, folder)) return false;
     std::vector<std::string> files;
     if (given) {
         files = *given;
@@ -349,7 +351,7 @@ int AddFiles(CDoc& doc, int folderPos, const std::vector<std::string>* given) {
         request.filter = "All files|*.*|";
         request.options = kChooseMustExist | kChooseSeveral;
         FileChooserResult result;
-        if (!doc.ui().ChooseFile(request, result)) return 0;
+        if (!doc.ui().ChooseFile(request, result)) return false;
         for (const std::string& name : result.paths)
             files.push_back(!name.empty() && name[0] == '/' ? name : JoinPath(result.directory, name));
     }
@@ -377,7 +379,7 @@ int AddFiles(CDoc& doc, int folderPos, const std::vector<std::string>* given) {
         if (placed >= 0) at = placed + 1;
     }
     doc.Save();
-    return 1;
+    return true;
 }
 
 void TargetPropertiesChanged(CDoc& doc, int targetSlot, const Target& old) {
@@ -387,7 +389,7 @@ void TargetPropertiesChanged(CDoc& doc, int targetSlot, const Target& old) {
             const CDocEntry* e = doc.Slot(i);
             if (e->kind == kKindTarget && !e->freeSlot && e->name() == old.name.str()) {
                 CDocEntry c = *e;
-                c.SetName(now.name.str());
+                c.SetName(now.name);
                 doc.PutSlot(i, c);
                 break;
             }
@@ -422,11 +424,15 @@ void TargetPropertiesChanged(CDoc& doc, int targetSlot, const Target& old) {
                 if (current != m.from + place) continue;
                 next = m.to + place;
             }
+            // A new name that does not fit is reported by the setter; the
+            // entry then keeps that old name (and a folder its path with it).
             if (m.server) {
-                c.SetServerName(next);
-                if (c.kind == kKindFolder && m.folderPaths) c.SetPath(next);
-            } else {
-                c.SetPublishName(next);
+                const bool alsoPath = c.kind == kKindFolder && m.folderPaths;
+                CDocEntry moved = c;
+                if (!moved.SetServerName(next) || (alsoPath && !moved.SetPath(next))) continue;
+                c = moved;
+            } else if (!c.SetPublishName(next)) {
+                continue;
             }
             changed = true;
         }
@@ -436,17 +442,19 @@ void TargetPropertiesChanged(CDoc& doc, int targetSlot, const Target& old) {
 
 void FolderPropertiesChanged(CDoc& doc, int pos, const std::string& oldServerName, const std::string& oldPublishName) {
     CDocEntry folder;
-    if (doc.Get(pos, folder) != 0) return;
+    if (!doc.Get(pos, folder)) return;
     const bool server = folder.serverName() != oldServerName;
     const bool publish = folder.publishName() != oldPublishName;
     if (!server && !publish) return;
     for (int p = pos + 1; p < doc.OrderLength(); ++p) {
         CDocEntry e;
-        doc.Get(p, e);
-        if (e.level <= folder.level) break;
-        if (server) e.SetServerName(folder.serverName() + LastUrlSegment(e.serverName()));
-        if (publish) e.SetPublishName(folder.publishName() + FileNamePart(e.publishName()));
-        doc.Put(p, e);
+        if (!doc.Get(p, e) || e.level <= folder.level) break;
+        // A name that does not fit under the new directory is reported by
+        // the setter; that file keeps both its old names.
+        CDocEntry moved = e;
+        if (server && !moved.SetServerName(folder.serverName() + LastUrlSegment(e.serverName()))) continue;
+        if (publish && !moved.SetPublishName(folder.publishName() + FileNamePart(e.publishName()))) continue;
+        doc.Put(p, moved);
     }
 }
 

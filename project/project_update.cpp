@@ -38,12 +38,12 @@ void deleteProjectCache(const CDoc& doc) {
 
 bool ProjectUpdateRunning() { return g_updating; }
 
-int ProjectUpdate(CDoc& doc, int mode, bool startNewLog) {
-    if (g_updating) return 1;
+void ProjectUpdate(CDoc& doc, int mode, UpdateLog log) {
+    if (g_updating) return;
     UpdateFlag flag;
     UiServices& ui = doc.ui();
     WaitCursorScope wait(ui);
-    if (startNewLog) Log().StartNew();
+    if (log == UpdateLog::StartNew) Log().StartNew();
     Log().Report(kLogStatus, "Begin project update");
     CStatusWin status(ui);
     status.SetTitle("Updating project");
@@ -87,7 +87,7 @@ int ProjectUpdate(CDoc& doc, int mode, bool startNewLog) {
             CHtmlDoc html(e.path());
             if (html.IsOk()) {
                 std::unique_ptr<CRefList> refs = html.References();
-                AddDocumentWithDependencies(doc, 1, html, *refs, &status, false);
+                AddDocumentWithDependencies(doc, 1, html, *refs, &status, AddProgress::Hidden);
                 AddIncludedDocuments(doc, 1, html, *refs, &status);
             }
             ++p;
@@ -140,7 +140,6 @@ int ProjectUpdate(CDoc& doc, int mode, bool startNewLog) {
     doc.SetCurrentTarget(savedTarget);
     Log().Report(kLogStatus, "End project update");
     ui.ReloadMessages(false);
-    return 1;
 }
 
 void ThumbnailUpdate(CDoc& doc, int mode) {

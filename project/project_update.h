@@ -13,9 +13,12 @@ enum UpdateMode : int {
     kUpdateMissingThumbnails = 2,  // only missing or stale ones
 };
 
-// Returns 1 (at once when an update is already running).
-int ProjectUpdate(CDoc& doc, int mode, bool startNewLog);
-bool ProjectUpdateRunning();
+// Whether the update begins a new log or adds to the one in use.
+enum class UpdateLog { Continue, StartNew };
+
+// Returns at once when an update is already running.
+void ProjectUpdate(CDoc& doc, int mode, UpdateLog log);
+[[nodiscard]] bool ProjectUpdateRunning();
 void ThumbnailUpdate(CDoc& doc, int mode);
 
 }  // namespace sl

@@ -10,29 +10,13 @@
 #include "base/file_kinds.h"
 #include "project/project_ops.h"
 #include "project/thumb_batch.h"
+#include "platform/dir_list.h"
 
-#include <algorithm>
-#include <dirent.h>
 #include <memory>
 
 namespace sl {
-namespace {
 
-std::vector<std::string> plainFiles(const std::string& dir) {
-    std::vector<std::string> names;
-    std::unique_ptr<DIR, int (*)(DIR*)> d(::opendir(dir.c_str()), ::closedir);
-    if (!d) return names;
-    while (dirent* ent = ::readdir(d.get())) {
-        const std::string name = ent->d_name;
-        if (IsPlainFileName(name) && FileExists(dir + name)) names.push_back(name);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-}  // namespace
-
-int BuildSampleProject(CDoc& doc, const std::string& programDirectory) {
+bool BuildSampleProject(CDoc& doc, const std::string& programDirectory) {
     const std::string help = programDirectory + "help/";
     const std::string sample = programDirectory + "sample/";
     CStatusWin status(doc.ui());
@@ -40,12 +24,12 @@ int BuildSampleProject(CDoc& doc, const std::string& programDirectory) {
     WaitCursorScope wait(doc.ui());
     if (!MakeDirectories(sample)) {
         Log().Report(kLogError | kLogBox, "File: %s %s", sample.c_str(), "Unable to create file");
-        return 0;
+        return false;
     }
-    for (const std::string& name : plainFiles(help)) {
+    for (const std::string& name : SortedFileNames(help)) {
         if (!CopyFile(help + name, sample + name)) {
             Log().Report(kLogError | kLogBox, "File: %s %s", (help + name).c_str(), "Unable to copy file");
-            return 0;
+            return false;
         }
     }
     // Placeholders only: the sample is for looking at, and it carries no
@@ -58,12 +42,11 @@ int BuildSampleProject(CDoc& doc, const std::string& programDirectory) {
     t.remoteDir = "/home/sample/public_html/";
     t.cgiDir = "/home/sample/cgi-bin/";
     if (!s.path.assign(sample + "sample.prj") || !t.publishDir.assign(sample + "publish/") ||
-        sample.size() > kMaxPath) {
+        !s.importSource.assign(sample) || sample.size() > kMaxPath) {
         Log().Report(kLogError | kLogBox, "The sample directory \"%s\" is too long for the publication directory.",
                      sample.c_str());
-        return 0;
+        return false;
     }
-    s.importSource.assign(sample);
     t.homePageRemote = "index.html";
     t.homePageLocal = "index.htm";
     t.mapType = kMapClient;
@@ -82,7 +65,7 @@ int BuildSampleProject(CDoc& doc, const std::string& programDirectory) {
     doc.SetCopyPolicy(kCopyNever);
 
     std::vector<std::string> pages;
-    for (const std::string& name : plainFiles(sample))
+    for (const std::string& name : SortedFileNames(sample))
         if (EndsWithNoCase(name, ".htm") && !EqualsNoCase(name, "korbinet.htm")) pages.push_back(name);
     long done = 0;
     for (const std::string& name : pages) {
@@ -92,7 +75,7 @@ int BuildSampleProject(CDoc& doc, const std::string& programDirectory) {
         CHtmlDoc html(path);
         if (!html.IsOk()) continue;
         std::unique_ptr<CRefList> refs = html.References();
-        AddDocumentWithDependencies(doc, 1, html, *refs, &status, false);
+        AddDocumentWithDependencies(doc, 1, html, *refs, &status, AddProgress::Hidden);
     }
     status.SetLine1("Adding images");
     status.SetLine2("Reading file");
@@ -106,11 +89,11 @@ int BuildSampleProject(CDoc& doc, const std::string& programDirectory) {
     return doc.Save();
 }
 
-int OpenSampleProject(CDoc& doc) {
+bool OpenSampleProject(CDoc& doc) {
     const std::string dir = doc.config().programDirectory();
     const std::string file = dir + "sample/sample.prj";
-    if (!FileExists(file) && !BuildSampleProject(doc, dir)) return 0;
-    if (doc.FilePath() == file) return 1;
+    if (!FileExists(file) && !BuildSampleProject(doc, dir)) return false;
+    if (doc.FilePath() == file) return true;
     return doc.Open(file);
 }
 

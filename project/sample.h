@@ -9,9 +9,9 @@ namespace sl {
 class CDoc;
 
 // Opens program directory + "sample/sample.prj", building it first when it
-// does not exist. 1 when the project is open.
-int OpenSampleProject(CDoc& doc);
+// does not exist. True when the project is open.
+bool OpenSampleProject(CDoc& doc);
 // Copies "help/" into "sample/" and makes the project of its pages.
-int BuildSampleProject(CDoc& doc, const std::string& programDirectory);
+[[nodiscard]] bool BuildSampleProject(CDoc& doc, const std::string& programDirectory);
 
 }  // namespace sl

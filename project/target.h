@@ -32,6 +32,6 @@ struct Target {  // 2726 bytes
 void Encode(ByteWriter& w, const Target& t);
 void Decode(ByteReader& r, Target& t);
 // True when every text field of the record as stored ends within its width.
-bool TargetFieldsTerminated(const std::uint8_t* record);
+[[nodiscard]] bool TargetFieldsTerminated(const std::uint8_t* record);
 
 }  // namespace sl

@@ -18,10 +18,10 @@ public:
 
     // True when the image's cache holds a thumbnail for this box that is not
     // older than the image (the same answer as CThumb::Find and IsStale).
-    bool HasCurrent(const std::string& imagePath);
+    [[nodiscard]] bool HasCurrent(const std::string& imagePath);
     // Queues the image (an image queued twice is made once).
     void Add(const std::string& imagePath);
-    std::size_t size() const { return queued_.size(); }
+    [[nodiscard]] std::size_t size() const { return queued_.size(); }
     // Makes every queued thumbnail, directory by directory; `progress` is
     // called before each one with the image, its number from 1 and the count.
     // Returns how many were made.
@@ -32,7 +32,7 @@ private:
         // Path -> file time of the newest matching thumbnail.
         std::unordered_map<std::string, long long> newest;
     };
-    const DirectoryCache& cacheOf(const std::string& imagePath);
+    [[nodiscard]] const DirectoryCache& cacheOf(const std::string& imagePath);
     int box_;
     std::unordered_map<std::string, DirectoryCache> caches_;
     std::vector<std::string> queued_;

@@ -158,8 +158,8 @@ ThumbCacheWriter::~ThumbCacheWriter() { Finish(); }
 bool ThumbCacheWriter::Open() {
     if (opened_) return !failed_;
     opened_ = true;
-    file_.open(path_, O_RDWR);
-    if (ReadThumbIndex(file_, header_, old_) != ThumbCacheState::Valid) {
+    // A cache that cannot be opened reads as missing and is made anew.
+    if (!file_.open(path_, O_RDWR) || ReadThumbIndex(file_, header_, old_) != ThumbCacheState::Valid) {
         // Missing, foreign or damaged: start an empty cache in its place.
         file_.close();
         old_.clear();

@@ -46,16 +46,16 @@ void Encode(ByteWriter& w, const ThumbRecord& r);
 void Decode(ByteReader& r, ThumbRecord& v);
 
 // The cache file of an image's directory.
-std::string ThumbCachePathFor(const std::string& imagePath);
+[[nodiscard]] std::string ThumbCachePathFor(const std::string& imagePath);
 
 enum class ThumbCacheState { Missing, Foreign, Damaged, Valid };
 
 // Reads and checks the header and the whole index of an open cache: version
 // 7, the index inside the file, every block offset between the header and
 // the index. The records are filled only for a valid cache.
-ThumbCacheState ReadThumbIndex(BFile& file, ThumbCacheHeader& header, std::vector<ThumbRecord>& records);
+[[nodiscard]] ThumbCacheState ReadThumbIndex(BFile& file, ThumbCacheHeader& header, std::vector<ThumbRecord>& records);
 // Opens the cache read-only and checks just its header.
-bool ThumbCacheHeaderValid(const std::string& cachePath);
+[[nodiscard]] bool ThumbCacheHeaderValid(const std::string& cachePath);
 
 // A thumbnail read back from a block.
 struct ThumbBlock {
@@ -64,9 +64,9 @@ struct ThumbBlock {
 };
 // Reads the block at `offset`; `limit` is where the blocks end (the index
 // offset). False for anything that is not a whole, sane block.
-bool ReadThumbBlock(BFile& file, long offset, long limit, bool withPixels, ThumbBlock& out);
+[[nodiscard]] bool ReadThumbBlock(BFile& file, long offset, long limit, bool withPixels, ThumbBlock& out);
 // The bytes of a block for a scaled picture.
-std::vector<std::uint8_t> EncodeThumbBlock(const Dib& dib, bool interlaced);
+[[nodiscard]] std::vector<std::uint8_t> EncodeThumbBlock(const Dib& dib, bool interlaced);
 
 // Appends thumbnails to one directory's cache. Each Append writes its block
 // where the index was; Finish writes the new records, newest first, then the
@@ -81,11 +81,11 @@ public:
 
     // Opens the cache, or creates an empty one when it is missing, foreign
     // or damaged; reads the old index. False when the file cannot be made.
-    bool Open();
+    [[nodiscard]] bool Open();
     // `record.blockOffset` is filled in.
-    bool Append(ThumbRecord& record, const std::vector<std::uint8_t>& block);
+    [[nodiscard]] bool Append(ThumbRecord& record, const std::vector<std::uint8_t>& block);
     bool Finish();
-    const std::string& path() const { return path_; }
+    [[nodiscard]] const std::string& path() const { return path_; }
 
 private:
     std::string path_;

@@ -11,13 +11,13 @@ class UploadRecordQuery {
 public:
     virtual ~UploadRecordQuery() = default;
     // True unless the record holds the entry's current state (for all targets).
-    virtual bool NeedsUpload(const CDocEntry& entry) = 0;
+    [[nodiscard]] virtual bool NeedsUpload(const CDocEntry& entry) = 0;
 };
 
 // The answer while no upload record is known: everything needs publishing.
 class NoUploadRecord final : public UploadRecordQuery {
 public:
-    bool NeedsUpload(const CDocEntry&) override { return true; }
+    [[nodiscard]] bool NeedsUpload(const CDocEntry&) override { return true; }
 };
 
 }  // namespace sl

@@ -54,7 +54,10 @@ bool CPreview::Run() {
             Log().Report(kLogDetail, "File \"%s\" not processed for preview", e->path().c_str());
             continue;
         }
-        MakeDirectories(DirectoryPart(path));
+        if (!MakeDirectories(DirectoryPart(path))) {
+            Log().Report(kLogError, "%s\r\n\"%s\"", "Unable to create file", path.c_str());
+            continue;
+        }
         Log().Report(kLogDetail, "Sending file \"%s\" for preview as \"%s\"", e->path().c_str(), path.c_str());
         ExpansionCopy expanded(project_.ProjectDirectory());
         std::string source = e->path();

@@ -20,10 +20,10 @@ public:
     // Builds the preview; true when every entry was processed.
     bool Run();
     // Whether the entry needs a fresh preview copy, and where it goes.
-    bool PreviewPath(const CDocEntry& entry, std::string& path);
+    [[nodiscard]] bool PreviewPath(const CDocEntry& entry, std::string& path);
     // The page the browser is shown afterwards: the preview directory
     // followed by the target's home page.
-    std::string HomePage() const;
+    [[nodiscard]] std::string HomePage() const;
 
 private:
     CDoc& project_;

@@ -99,7 +99,11 @@ bool CPublish::publishTarget(int t, int place, CStatusWin& status) {
             copyFailed_ = true;
             continue;
         }
-        MakeDirectories(DirectoryPart(destination));
+        if (!MakeDirectories(DirectoryPart(destination))) {
+            Log().Report(kLogError, "%s\r\n\"%s\"", "Unable to create file", destination.c_str());
+            copyFailed_ = true;
+            continue;
+        }
         ExpansionCopy expanded(project_.ProjectDirectory());
         std::string source = e->path();
         if (FileClassOf(e->path()) == kClassHtml) {

@@ -22,16 +22,16 @@ public:
     CPublish(CDoc& project, UiServices& ui);  // all targets
     CPublish(CDoc& project, int target, UiServices& ui);
 
-    bool IsValid() const { return valid_; }
+    [[nodiscard]] bool IsValid() const { return valid_; }
     // Publishes; true when every file was processed and copied.
     bool Run();
-    bool NeedsPublish(const CDocEntry& entry);
+    [[nodiscard]] bool NeedsPublish(const CDocEntry& entry);
     void SetClock(Clock clock) { clock_ = std::move(clock); }
-    long steps() const { return steps_; }
+    [[nodiscard]] long steps() const { return steps_; }
 
 private:
-    std::time_t now() const { return clock_ ? clock_() : std::time(nullptr); }
-    bool publishTarget(int target, int place, CStatusWin& status);
+    [[nodiscard]] std::time_t now() const { return clock_ ? clock_() : std::time(nullptr); }
+    [[nodiscard]] bool publishTarget(int target, int place, CStatusWin& status);
 
     CDoc& project_;
     UiServices& ui_;

@@ -6,8 +6,10 @@
 #include "base/clog.h"
 #include "base/csndmgr.h"
 #include "base/paths.h"
+#include "base/content_digest.h"
 #include "project/cdoc.h"
 
+#include <cstdio>
 #include <new>
 
 namespace sl {
@@ -40,6 +42,12 @@ CUpload::CUpload(CDoc& project, Scope scope, int target, std::string localPath, 
     try {
         if (!ReadUploadRecordFile(RecordPath(), records_))
             Log().Report(kLogError | kLogBox, "%s\r\n\"%s\"", "Unable to open file", RecordPath().c_str());
+        // A journal left by a run that was killed holds the files it sent
+        // after the record was last written; the next run writes them into
+        // the record before it starts a journal of its own.
+        if (FileExists(JournalPath()) && !FoldUploadJournal(JournalPath(), records_))
+            Log().Report(kLogError, "%s\r\n\"%s\"", "Unable to open file", JournalPath().c_str());
+        digests_.Read(DigestPath());
     } catch (const std::bad_alloc&) {
         Log().Report(kLogError | kLogBox, "Memory allocation error");
     }
@@ -49,6 +57,25 @@ CUpload::CUpload(CDoc& project, Scope scope, int target, std::string localPath, 
 CUpload::~CUpload() = default;
 
 std::string CUpload::RecordPath() const { return project_.ProjectDirectory() + kUploadRecordFile; }
+std::string CUpload::JournalPath() const { return project_.ProjectDirectory() + kUploadJournalFile; }
+std::string CUpload::DigestPath() const { return project_.ProjectDirectory() + kUploadDigestFile; }
+
+bool CUpload::unchangedSinceSent(const CDocEntry& entry, const std::string& host, long long fileTime) {
+    std::uint64_t last = 0, now = 0;
+    if (!digests_.Find(host, entry.path(), entry.serverName(), last)) return false;
+    if (!DigestOfFile(entry.path(), now) || now != last) return false;
+    records_.Set(host, entry.path(), entry.serverName(), fileTime);
+    Log().Report(kLogDetail, "%s has a new time but the contents last sent; it is not sent again", entry.path().c_str());
+    return true;
+}
+
+void CUpload::rememberSent(const CDocEntry& entry, const std::string& host, bool haveDigest, std::uint64_t digest) {
+    const long long time = FileTime(entry.path());
+    records_.Remember(host, entry.path(), entry.serverName(), time < 0 ? 0 : time);
+    if (journal_) (void)journal_->Append(*records_.Find(host, entry.path(), entry.serverName()));
+    if (haveDigest) digests_.Set(host, entry.path(), entry.serverName(), digest);
+    else digests_.Forget(host, entry.path(), entry.serverName());
+}
 
 const Target& CUpload::targetOf(const CDocEntry& entry) const { return project_.GetTarget(entry.target); }
 
@@ -65,8 +92,9 @@ bool CUpload::NeedsUpload(const CDocEntry& entry) {
     if (entry.publishMode == kPublishAlways) return true;
     if (entry.publishMode == kPublishNever) return false;
     if (entry.publishMode == kPublishByDependencies) {
-        const UploadRecord* r = records_.Find(targetOf(entry).ftp.host.str(), entry.path(), entry.serverName());
-        if (r && r->time == fileTime) return false;
+        const std::string host = targetOf(entry).ftp.host.str();
+        const UploadRecord* r = records_.Find(host, entry.path(), entry.serverName());
+        if (r && (r->time == fileTime || unchangedSinceSent(entry, host, fileTime))) return false;
     }
     const std::time_t t = now();
     if (entry.notBeforeOn && t < entry.notBefore) return false;
@@ -85,12 +113,21 @@ bool CUpload::Run() {
     host.SetTransferStatus("Checking dependancies");
     bool ok = false;
     failedFiles_ = 0;
+    filesDeleted_ = 0;
+    failedDeletions_ = 0;
     wentThrough_ = false;
+    // A copy left by a run that was killed while it sent.
+    std::remove((project_.ProjectDirectory() + "korbinet.xfr").c_str());
+    // A journal left over is in the list already; a torn last line must
+    // not run into the first line of this run's journal.
+    if (FileExists(JournalPath()) && WriteUploadRecordFile(RecordPath(), records_.records()))
+        std::remove(JournalPath().c_str());
+    journal_ = std::make_unique<UploadJournal>(JournalPath());
     {
         WaitCursorScope wait(ui_);
         scan(nullptr);
         if (!IsCancelRequested() && clashes_ == 0) {
-            if (filesToSend_ == 0) {
+            if (filesToSend_ == 0 && deletions_.empty()) {
                 Log().Report(kLogStatus | kLogBox, "Project is up to date; no files to send.");
                 ok = true;
             } else {
@@ -116,6 +153,11 @@ bool CUpload::Run() {
                                  failedFiles_, filesToSend_);
                     ok = false;
                 }
+                if (failedDeletions_ > 0) {
+                    Log().Report(kLogError, "%ld of %ld files could not be deleted on the server; the next upload "
+                                 "tries again.", failedDeletions_, static_cast<long>(deletions_.size()));
+                    ok = false;
+                }
                 if (ok) host.DrawProjectBar(bytesToSend_, bytesToSend_);
             }
         }
@@ -137,7 +179,12 @@ void CUpload::reportFinish(bool ok) {
 
 bool CUpload::writeRecord() {
     try {
-        return WriteUploadRecordFile(RecordPath(), records_.records());
+        const bool written = WriteUploadRecordFile(RecordPath(), records_.records());
+        // The journal goes only once its lines are in the record.
+        if (written && journal_) journal_->Remove();
+        journal_.reset();
+        if (digests_.changed()) (void)digests_.Write(DigestPath());
+        return written;
     } catch (const std::bad_alloc&) {
         Log().Report(kLogError | kLogBox, "Memory allocation error");
         return false;
@@ -147,6 +194,9 @@ bool CUpload::writeRecord() {
 bool CUpload::ClearRecord() {
     if (!valid_) return false;
     records_.Clear();
+    digests_.Clear();
+    std::remove(JournalPath().c_str());
+    (void)digests_.Write(DigestPath());
     return WriteUploadRecordFile(RecordPath(), {});
 }
 
@@ -160,6 +210,9 @@ bool CUpload::RecordAll() {
         all.Add({targetOf(*e).ftp.host.str(), e->path(), e->serverName(), t < 0 ? 0 : t, false});
     }
     records_ = std::move(all);
+    // What is on the server is taken on trust; no contents are known.
+    digests_.Clear();
+    std::remove(JournalPath().c_str());
     return writeRecord();
 }
 

@@ -8,6 +8,8 @@
 
 #include "net/chost.h"
 #include "publish/upload_destinations.h"
+#include "publish/upload_digests.h"
+#include "publish/upload_journal.h"
 #include "publish/upload_record.h"
 
 #include <ctime>
@@ -40,8 +42,9 @@ public:
 
     bool IsValid() const { return valid_; }
     // Performs the upload; true when everything finished (also when the
-    // project was already up to date). The record file is rewritten in
-    // every case, so what was sent before a stop stays remembered.
+    // project was already up to date). Each file that arrives is added to
+    // the journal at once, and the record file is rewritten at the end in
+    // every case, so what was sent before a stop or a kill stays remembered.
     bool Run();
     // Whether the entry would be sent by this upload.
     bool NeedsUpload(const CDocEntry& entry);
@@ -57,6 +60,11 @@ public:
         telnetPort_ = telnetPort;
     }
     void SetClock(Clock clock) { clock_ = std::move(clock); }
+    // With it on, the run also deletes on the server the files this
+    // project sent earlier (they are in the record) and no longer uses,
+    // each inside its target's remote directory. Never a file the project
+    // did not send; never in the one-file scope.
+    void SetDeleteUnused(bool on) { deleteUnused_ = on; }
 
     // The figures of the last scan.
     long filesToSend() const { return filesToSend_; }
@@ -71,6 +79,8 @@ public:
     bool wentThrough() const { return wentThrough_; }
     const UploadRecordList& records() const { return records_; }
     std::string RecordPath() const;
+    std::string JournalPath() const;
+    std::string DigestPath() const;
 
     // The scan alone, without a session: what would be sent, with sizes.
     struct Planned {
@@ -80,6 +90,10 @@ public:
         long bytes = 0;
     };
     std::vector<Planned> Plan();
+    // The deletions the last scan planned (bytes 0), with the files they
+    // were sent from.
+    const std::vector<Planned>& PlannedDeletions() const { return deletions_; }
+    long filesDeleted() const { return filesDeleted_; }
 
 private:
     enum class Scope { AllTargets, OneTarget, OneFile };
@@ -99,6 +113,10 @@ private:
     // where that is.
     bool hostDirectoryOf(const std::string& remotePath, std::string& dir);
     void scan(std::vector<Planned>* plan);
+    void planDeletions();
+    // Deletes the planned files of the target over the open session; false
+    // when the session broke.
+    bool deleteUnused(int target);
     // False when the target failed; `sent` tells whether it sent anything.
     bool uploadTarget(int target, bool& sent);
     // Sent; Failed stops the target; Refused (a name that cannot be sent)
@@ -107,6 +125,11 @@ private:
     FileResult uploadFile(const CDocEntry& entry, const Target& target, const std::string& remotePath);
     bool setPermissionsByTelnet(int target);
     bool writeRecord();
+    // Whether the file's bytes are those it had when it was last sent; the
+    // record then takes its new time, so it is not examined again.
+    bool unchangedSinceSent(const CDocEntry& entry, const std::string& host, long long fileTime);
+    // Records a file that arrived: in the list, the journal and the digests.
+    void rememberSent(const CDocEntry& entry, const std::string& host, bool haveDigest, std::uint64_t digest);
     void reportFinish(bool ok);
 
     CDoc& project_;
@@ -116,10 +139,17 @@ private:
     long filesToSend_ = 0;
     long bytesToSend_ = 0;
     UploadRecordList records_;
+    UploadDigests digests_;
+    std::unique_ptr<UploadJournal> journal_;  // while a run sends
     std::string currentHostDir_;
     std::string loginDir_;  // of the current connection, with its "/"; "" until asked
     UploadDestinations destinations_;
     long clashes_ = 0;
+    bool deleteUnused_ = false;
+    std::vector<Planned> deletions_;
+    std::vector<int> deletionTargets_;  // the target of each planned deletion
+    long filesDeleted_ = 0;
+    long failedDeletions_ = 0;
     long failedFiles_ = 0;
     bool wentThrough_ = false;
     std::unique_ptr<CHost> session_;

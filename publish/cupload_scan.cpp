@@ -105,6 +105,7 @@ void CUpload::scan(std::vector<Planned>* plan) {
         }
         if (session_) session_->ShowTotals(i, bytesToSend_);
     }
+    if (clashes_ == 0 && !IsCancelRequested()) planDeletions();
     if (!session_) return;
     session_->ShowTotals(filesToSend_, bytesToSend_);
     if (filesToSend_ > 0) {

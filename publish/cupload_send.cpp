@@ -2,6 +2,7 @@
 #include "base/cancel.h"
 #include "base/clog.h"
 #include "base/paths.h"
+#include "base/content_digest.h"
 #include "project/cdoc.h"
 #include "base/file_kinds.h"
 #include "publish/cupload.h"
@@ -9,6 +10,7 @@
 #include "publish/remote_names.h"
 #include "publish/transfer_mode.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace sl {
@@ -20,6 +22,23 @@ bool CUpload::uploadTarget(int t, bool& sent) {
     currentHostDir_.clear();
     loginDir_.clear();
     bool ok = true;
+    bool connected = false;
+    // The host is needed only when the target has something to do.
+    auto connect = [&]() {
+        if (connected) return true;
+        if (hostName.empty()) {
+            Log().Report(kLogWarning | kLogBox,
+                         "You have not specified an FTP host\nname for target \"%s\";\nthe target cannot be "
+                         "uploaded.",
+                         target.name.c_str());
+            return false;
+        }
+        host.SetTransferIcon(23);
+        host.SetTransferStatus("Connecting to " + hostName);
+        if (!host.ConnectFtp(target.ftp, ftpPort_)) return false;
+        connected = true;
+        return true;
+    };
     for (int i = 0; i < project_.SlotCount(); ++i) {
         if (IsCancelRequested()) {
             ok = false;
@@ -29,18 +48,7 @@ bool CUpload::uploadTarget(int t, bool& sent) {
         if (!e || e->freeSlot || e->target != t) continue;
         if (static_cast<std::size_t>(i) >= decided_.size() || !decided_[static_cast<std::size_t>(i)]) continue;
         if (!sent) {
-            // The host is needed only when the target has something to send.
-            if (hostName.empty()) {
-                Log().Report(kLogWarning | kLogBox,
-                             "You have not specified an FTP host\nname for target \"%s\";\nthe target cannot be "
-                             "uploaded.",
-                             target.name.c_str());
-                ok = false;
-                break;
-            }
-            host.SetTransferIcon(23);
-            host.SetTransferStatus("Connecting to " + hostName);
-            if (!host.ConnectFtp(target.ftp, ftpPort_)) {
+            if (!connect()) {
                 ok = false;
                 break;
             }
@@ -48,19 +56,24 @@ bool CUpload::uploadTarget(int t, bool& sent) {
             host.SetTransferStatus("Sending files to " + hostName);
             Log().Report(kLogStatus, "Sending files");
         }
+        // The digest of the bytes about to go, taken before they go.
+        std::uint64_t digest = 0;
+        const bool haveDigest = DigestOfFile(e->path(), digest);
         FileResult r = uploadFile(*e, target, e->serverName());
         if (r == FileResult::Failed) {
             ok = false;
             break;
         }
         if (r == FileResult::Refused || r == FileResult::NotSent) continue;
-        long long time = FileTime(e->path());
-        records_.Remember(hostName, e->path(), e->serverName(), time < 0 ? 0 : time);
+        rememberSent(*e, hostName, haveDigest, digest);
         if (homePageCopy_ && isHomePage(*e, target)) {
             // The second copy's result does not count and it is not recorded.
             uploadFile(*e, target, homePageCopyPath(target));
         }
     }
+    const bool anyDeletion =
+        std::find(deletionTargets_.begin(), deletionTargets_.end(), t) != deletionTargets_.end();
+    if (ok && anyDeletion && !IsCancelRequested()) ok = connect() && deleteUnused(t);
     if (host.IsConnected()) host.DisconnectFtp();
     if (sent && host.noSiteCommand())
         Log().Report(kLogWarning, "Your host does not support the FTP SITE command; use Telnet to set access permissions.");
@@ -100,6 +113,8 @@ CUpload::FileResult CUpload::uploadFile(const CDocEntry& entry, const Target& ta
     const bool sent = host.SendFile(source, name, mode);
     expanded.reset();
     if (!sent) {
+        // A file stopped by a Cancel did not fail; it goes with the next upload.
+        if (IsCancelRequested()) return FileResult::Failed;
         ++failedFiles_;
         // A target told to go on sends its next file; this one is not
         // recorded, so the next upload sends it again.

@@ -6,9 +6,9 @@
 namespace sl {
 
 // True when both paths name one existing file (the same device and inode).
-bool SameFile(const std::string& a, const std::string& b);
+[[nodiscard]] bool SameFile(const std::string& a, const std::string& b);
 // True when the path, with "." and ".." resolved, lies inside the directory.
-bool LiesInside(const std::string& path, const std::string& directory);
+[[nodiscard]] bool LiesInside(const std::string& path, const std::string& directory);
 
 // The expanded copy "korbinet.xfr" of an HTML file in the project
 // directory; removed when the object goes.
@@ -19,8 +19,8 @@ public:
     ExpansionCopy(const ExpansionCopy&) = delete;
     ExpansionCopy& operator=(const ExpansionCopy&) = delete;
     // Expands the macro tags of the source into the copy; 1 on success.
-    int Expand(const std::string& source);
-    const std::string& path() const { return path_; }
+    [[nodiscard]] int Expand(const std::string& source);
+    [[nodiscard]] const std::string& path() const { return path_; }
 
 private:
     std::string projectDirectory_;

@@ -19,7 +19,7 @@ class CUploadQuery {
 public:
     // The project and the UI must outlive the query.
     CUploadQuery(CDoc& project, UiServices& ui);
-    bool NeedsUpload(const CDocEntry& entry);
+    [[nodiscard]] bool NeedsUpload(const CDocEntry& entry);
     // Re-reads the record when its file changed (or the project moved);
     // callers make one call before each walk over the project.
     void Refresh();
@@ -40,11 +40,11 @@ template <class Interface>
 class UploadQueryFor final : public Interface {
 public:
     UploadQueryFor(CDoc& project, UiServices& ui) : query_(project, ui) {}
-    bool NeedsUpload(const CDocEntry& entry) override {
+    [[nodiscard]] bool NeedsUpload(const CDocEntry& entry) override {
         query_.Refresh();
         return query_.NeedsUpload(entry);
     }
-    CUploadQuery& query() { return query_; }
+    [[nodiscard]] CUploadQuery& query() { return query_; }
 
 private:
     CUploadQuery query_;

@@ -48,6 +48,16 @@ void UploadRecordList::Remember(const std::string& host, const std::string& loca
     r.sentThisRun = true;
 }
 
+void UploadRecordList::Set(const std::string& host, const std::string& local, const std::string& remote,
+                           long long time) {
+    auto it = index_.find(key(host, local, remote));
+    if (it == index_.end()) {
+        Add({host, local, remote, time, false});
+        return;
+    }
+    records_[it->second].time = time;
+}
+
 namespace {
 
 // The leading decimal number of a field, as the C library's atol reads it.

@@ -29,18 +29,33 @@ struct UploadRecord {
 // list. When the file holds the same key twice the first record answers.
 class UploadRecordList {
 public:
-    const std::vector<UploadRecord>& records() const { return records_; }
-    std::size_t size() const { return records_.size(); }
+    [[nodiscard]] const std::vector<UploadRecord>& records() const { return records_; }
+    [[nodiscard]] std::size_t size() const { return records_.size(); }
     void Clear();
     void Add(UploadRecord record);
     // The first record with this key, or null.
-    const UploadRecord* Find(std::string_view host, std::string_view local, std::string_view remote) const;
+    [[nodiscard]] const UploadRecord* Find(std::string_view host, std::string_view local, std::string_view remote) const;
     // Sets the time of the first record with the key (appending one when
     // there is none) and marks it sent in this run.
     void Remember(const std::string& host, const std::string& local, const std::string& remote, long long time);
+    // Sets the time of the first record with the key (appending one when
+    // there is none) without marking it sent.
+    void Set(const std::string& host, const std::string& local, const std::string& remote, long long time);
+    // Drops the records the predicate picks, keeping the order of the rest.
+    template <typename Pred>
+    void RemoveIf(Pred pred) {
+        std::vector<UploadRecord> kept;
+        kept.reserve(records_.size());
+        for (UploadRecord& r : records_)
+            if (!pred(r)) kept.push_back(std::move(r));
+        Clear();
+        for (UploadRecord& r : kept) Add(std::move(r));
+    }
+
+    // The look-up key: the three names, lower case, joined by NULs.
+    [[nodiscard]] static std::string key(std::string_view host, std::string_view local, std::string_view remote);
 
 private:
-    static std::string key(std::string_view host, std::string_view local, std::string_view remote);
     std::vector<UploadRecord> records_;
     std::unordered_map<std::string, std::size_t> index_;
 };
@@ -54,27 +69,27 @@ constexpr std::size_t kMaxRecordLine = 2048;
 void ParseUploadRecords(std::string_view bytes, UploadRecordList& list);
 // Reads the file into the list; a missing file gives an empty list (true).
 // False only when an existing file cannot be read.
-bool ReadUploadRecordFile(const std::string& path, UploadRecordList& list);
+[[nodiscard]] bool ReadUploadRecordFile(const std::string& path, UploadRecordList& list);
 
 // "Sun Sep  9 03:46:40 2001": English names, local time, 24 characters.
-std::string RecordTimeText(long long seconds);
+[[nodiscard]] std::string RecordTimeText(long long seconds);
 // True when the text can be a field of a record line: no line end and no
 // NUL, and not empty.
-bool FitsRecordField(std::string_view text);
+[[nodiscard]] bool FitsRecordField(std::string_view text);
 // A name as a record field: one with a comma (the field separator), or with
 // "%2C" or "%25" in it, is written with every comma as "%2C" and every
 // percent sign as "%25"; any other name is written as it is, so the lines
 // of plain names read the same as ever. Unescape undoes it for a field
 // that holds "%2C" or "%25" and returns any other field as it is.
-std::string EscapeRecordField(std::string_view text);
-std::string UnescapeRecordField(std::string_view text);
+[[nodiscard]] std::string EscapeRecordField(std::string_view text);
+[[nodiscard]] std::string UnescapeRecordField(std::string_view text);
 // One line "%s,%s,%s,%ld,%s\n\r" of the record, its names escaped.
-std::string RecordLine(const UploadRecord& record);
+[[nodiscard]] std::string RecordLine(const UploadRecord& record);
 
 // Writes the records, in list order, as a new file renamed over the old
 // one. A record whose fields cannot be written as a line is left out (it
 // would be read back split at the wrong places). False, reported kind 17
 // "Unable to create file", when the file cannot be written.
-bool WriteUploadRecordFile(const std::string& path, const std::vector<UploadRecord>& records);
+[[nodiscard]] bool WriteUploadRecordFile(const std::string& path, const std::vector<UploadRecord>& records);
 
 }  // namespace sl

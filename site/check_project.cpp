@@ -2,6 +2,7 @@
 
 #include "base/clog.h"
 #include "base/file_kinds.h"
+#include "base/line_starts.h"
 #include "base/paths.h"
 #include "base/reference_paths.h"
 #include "base/settings.h"
@@ -11,6 +12,7 @@
 #include "project/cdoc.h"
 #include "project/cgfx.h"
 
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -20,15 +22,15 @@ namespace {
 // What the check found out about one file; nothing on disk changes while
 // it runs, so each file is examined once however often it is referenced.
 struct FileState {
-    bool exists = false;   // a file, or with the deep check a folder
+    bool exists = false;  // a file, or with the deep check a folder
     bool readable = true;  // for pictures: loads as an image
-    std::string onDisk;    // the file found: the path, or with the deep check its "%XX"-decoded form
+    std::string onDisk;  // the file found: the "%XX"-decoded name, or the name as written
 };
 
 class ProjectChecker {
 public:
-    ProjectChecker(CDoc& doc, CStatusWin& status, CheckDepth depth)
-        : ui_(doc.ui()), status_(status), depth_(depth), projectDir_(doc.ProjectDirectory()) {}
+    ProjectChecker(CDoc& doc, CStatusWin& status, CheckDepth depth, const CheckFindingSink& each)
+        : ui_(doc.ui()), status_(status), depth_(depth), projectDir_(doc.ProjectDirectory()), each_(each) {}
 
     // False when the document has a problem.
     bool Check(const std::string& docPath) {
@@ -38,6 +40,7 @@ public:
         if (depth_ == CheckDepth::Deep) anchors_.try_emplace(docPath, html.Anchors().begin(), html.Anchors().end());
         status_.SetLine1("Verifying references");
         std::unique_ptr<CRefList> refs = html.References();
+        lines_.reset();
         bool ok = true;
         for (const CRef& ref : *refs) {
             ok &= checkReference(docPath, ref);
@@ -53,46 +56,54 @@ private:
         if (depth_ == CheckDepth::Plain && ((!v.empty() && v[0] == '#') || v.find('/') != std::string::npos))
             return true;
         const ReferenceParts parts = SplitReference(v);
-        std::string path = ResolveReference(v, DirectoryPart(docPath), projectDir_);
-        if (path.empty()) {
+        // The file as a browser finds it, and the name as written for the message.
+        const std::string dir = DirectoryPart(docPath);
+        std::string written = ResolveReference(v, dir, projectDir_);
+        std::string path = ReferencedFile(v, dir, projectDir_);
+        if (written.empty()) {
             // An address of its own kind ("javascript:"), or the page itself.
             if (depth_ == CheckDepth::Plain || HasSchemeOrHost(v) || !parts.path.empty()) return true;
-            path = docPath;
+            written = path = docPath;
         }
-        status_.SetLine2(FileNamePart(path));
-        const FileState& state = stateOf(path);
+        status_.SetLine2(FileNamePart(written));
+        const FileState& state = stateOf(path, written);
         const char* problem = nullptr;
-        std::string named = path;
+        std::string named = written;
         if (!state.exists) {
-            problem = "File: %s Pos: %ld Missing file \"%s\" in %s in %s";
+            problem = "Missing file";
         } else if (!state.readable) {
-            problem = "File: %s Pos: %ld Unreadable graphics file \"%s\" in %s in %s";
+            problem = "Unreadable graphics file";
         } else if (depth_ == CheckDepth::Deep && !parts.fragment.empty() && FileClassOf(state.onDisk) == kClassHtml &&
                    !hasAnchor(state.onDisk, parts.fragment)) {
-            problem = "File: %s Pos: %ld Missing anchor \"%s\" in %s in %s";
+            problem = "Missing anchor";
             named += "#" + std::string(parts.fragment);
         }
         if (!problem) return true;
-        Log().Report(kLogWarning, problem, docPath.c_str(), static_cast<long>(ref.position), named.c_str(),
-                     ref.description.c_str(), FileNamePart(docPath).c_str());
+        const long position = static_cast<long>(ref.position);
+        Log().Report(kLogWarning, "File: %s Pos: %ld %s \"%s\" in %s in %s", docPath.c_str(), position, problem,
+                     named.c_str(), ref.description.c_str(), FileNamePart(docPath).c_str());
+        if (each_) {
+            // The document's lines are read once, at its first problem.
+            if (!lines_) lines_.emplace(docPath);
+            const LineColumn at = lines_->Locate(position);
+            each_({docPath, position, at.line, at.column,
+                   std::string(problem) + " \"" + named + "\" in " + ref.description});
+        }
         return false;
     }
 
-    const FileState& stateOf(const std::string& path) {
-        auto [it, isNew] = known_.try_emplace(path);
+    // `path` is the decoded name ("" when it may not be used), `written` the
+    // name as the page spells it, tried as well for a file named that way.
+    const FileState& stateOf(const std::string& path, const std::string& written) {
+        auto [it, isNew] = known_.try_emplace(path + '\0' + written);
         FileState& state = it->second;
         if (isNew) {
-            state.onDisk = path;
-            state.exists = FileExists(path);
-            if (!state.exists && depth_ == CheckDepth::Deep) {
-                state.exists = DirectoryExists(path);
-                // Links spell a space or a byte outside ASCII as "%XX", as a browser reads them.
-                const std::string decoded = PercentDecoded(path);
-                if (!state.exists && decoded != path && decoded.find('\0') == std::string::npos &&
-                    (FileExists(decoded) || DirectoryExists(decoded))) {
-                    state.exists = true;
-                    state.onDisk = decoded;
-                }
+            for (const std::string* name : {&path, &written}) {
+                if (name->empty() || (name == &written && written == path)) continue;
+                state.exists = FileExists(*name) || (depth_ == CheckDepth::Deep && DirectoryExists(*name));
+                if (!state.exists) continue;
+                state.onDisk = *name;
+                break;
             }
             if (state.exists && FileClassOf(state.onDisk) == kClassImage)
                 state.readable = CGfx(state.onDisk, true).IsValid();
@@ -117,6 +128,8 @@ private:
     CStatusWin& status_;
     CheckDepth depth_;
     std::string projectDir_;
+    const CheckFindingSink& each_;
+    std::optional<LineStarts> lines_;  // of the document being checked
     std::unordered_map<std::string, FileState> known_;
     std::unordered_map<std::string, std::unordered_set<std::string>> anchors_;
 };
@@ -127,7 +140,7 @@ CheckDepth ConfiguredCheckDepth(const ConfigValues& values) {
     return values.deepCheck != 0 ? CheckDepth::Deep : CheckDepth::Plain;
 }
 
-int CheckProject(CDoc& doc, CheckDepth depth) {
+int CheckProject(CDoc& doc, CheckDepth depth, const CheckFindingSink& each) {
     UiServices& ui = doc.ui();
     Log().StartNew();
     Log().Report(kLogStatus, "Begin check project for errors");
@@ -136,7 +149,7 @@ int CheckProject(CDoc& doc, CheckDepth depth) {
         CStatusWin status(ui);
         status.ShowProgress(true);
         status.SetTitle("Checking project");
-        ProjectChecker checker(doc, status, depth);
+        ProjectChecker checker(doc, status, depth, each);
         // The loop pumps messages, and a command handled there may change
         // the project: the table's length is read again on every round.
         for (int i = 0; i < doc.SlotCount(); ++i) {

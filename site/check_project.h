@@ -3,6 +3,9 @@
 // of the document that holds it.
 #pragma once
 
+#include <functional>
+#include <string>
+
 namespace sl {
 
 class CDoc;
@@ -22,8 +25,19 @@ enum class CheckDepth {
 // The depth the preferences ask for.
 CheckDepth ConfiguredCheckDepth(const ConfigValues& values);
 
+// One problem of a document, placed where its tag begins.
+struct CheckFinding {
+    std::string document;  // the document's path
+    long position = 0;  // byte offset of the tag in the document
+    long line = 1;  // 1-based
+    long column = 1;  // 1-based, in bytes
+    std::string message;  // "Missing file "x.gif" in SRC parameter in <IMG> tag"
+};
+using CheckFindingSink = std::function<void(const CheckFinding&)>;
+
 // 1 when no problem was found, 0 otherwise. Each problem is a kind 2
-// warning with the document's path and the tag's position.
-int CheckProject(CDoc& doc, CheckDepth depth = CheckDepth::Plain);
+// warning with the document's path and the tag's position; `each`, when
+// given, also receives it with its line and column.
+int CheckProject(CDoc& doc, CheckDepth depth = CheckDepth::Plain, const CheckFindingSink& each = {});
 
 }  // namespace sl

@@ -21,7 +21,7 @@ bool CDocLinkProject::HasLiveEntry(const std::string& path) const {
 }
 
 int CDocLinkProject::CopyIntoProject(const std::string& path, std::uint32_t, std::string& result) {
-    return sl::CopyIntoProject(doc_, ui_, path, result, false, true) ? 1 : 0;
+    return sl::CopyIntoProject(doc_, ui_, path, result, CopyDecision::FollowPolicy, ResultPath::Full) ? 1 : 0;
 }
 
 int CDocLinkProject::AddDocument(const std::string& path, std::uint32_t) {

@@ -14,12 +14,12 @@ public:
     // Both must outlive the adapter.
     CDocLinkProject(CDoc& doc, UiServices& ui) : doc_(doc), ui_(ui) {}
 
-    bool IsOpen() const override;
-    std::string Directory() const override;
-    bool HasLiveEntry(const std::string& path) const override;
-    int CopyIntoProject(const std::string& path, std::uint32_t ownerWindow, std::string& result) override;
-    int AddDocument(const std::string& path, std::uint32_t ownerWindow) override;
-    int SearchProject(const SearchRequest& request, std::uint32_t ownerWindow) override;
+    [[nodiscard]] bool IsOpen() const override;
+    [[nodiscard]] std::string Directory() const override;
+    [[nodiscard]] bool HasLiveEntry(const std::string& path) const override;
+    [[nodiscard]] int CopyIntoProject(const std::string& path, std::uint32_t ownerWindow, std::string& result) override;
+    [[nodiscard]] int AddDocument(const std::string& path, std::uint32_t ownerWindow) override;
+    [[nodiscard]] int SearchProject(const SearchRequest& request, std::uint32_t ownerWindow) override;
 
 private:
     CDoc& doc_;

@@ -10,6 +10,7 @@
 #include "project/cdoc.h"
 #include "project/project_ops.h"
 #include "project/thumb_batch.h"
+#include "platform/dir_list.h"
 
 #include <algorithm>
 #include <memory>
@@ -45,7 +46,8 @@ ProjectSettings PrefillImportSettings(const CDoc& doc, int mode) {
     ProjectSettings s;
     s.mode = static_cast<std::int16_t>(mode);
     s.name = doc.header().name;
-    s.path.assign(doc.FilePath());
+    // The project never holds a path longer than the field.
+    static_cast<void>(s.path.assign(doc.FilePath()));
     s.target = doc.CurrentTarget();
     s.target.freeFlag = 0;
     return s;
@@ -56,7 +58,7 @@ bool ProjectFileFitsImport(const std::string& projectFile, const std::string& di
     return DirectoryPart(NormalisePath(projectFile)) == DirectoryEnding(NormalisePath(directory));
 }
 
-int ImportDirectory(CDoc& doc, const ProjectSettings& settings, const std::string& given, CSndMgr* sounds,
+bool ImportDirectory(CDoc& doc, const ProjectSettings& settings, const std::string& given, CSndMgr* sounds,
                     ImportDepth depth) {
     UiServices& ui = doc.ui();
     Log().StartNew();
@@ -72,7 +74,7 @@ int ImportDirectory(CDoc& doc, const ProjectSettings& settings, const std::strin
         Log().Report(kLogStatus | kLogBox, "%s \"%s\".", "No source files (*.htm or *.sht) were found in the directory",
                      dir.c_str());
         ui.ReloadMessages(true);
-        return 0;
+        return false;
     }
     if (!ProjectFileFitsImport(settings.path.str(), dir)) {
         Log().Report(kLogError | kLogBox,
@@ -80,7 +82,7 @@ int ImportDirectory(CDoc& doc, const ProjectSettings& settings, const std::strin
                      "outside the project's directory.",
                      settings.path.c_str(), dir.c_str());
         ui.ReloadMessages(true);
-        return 0;
+        return false;
     }
     {
         CStatusWin status(ui);
@@ -100,7 +102,7 @@ int ImportDirectory(CDoc& doc, const ProjectSettings& settings, const std::strin
                 CHtmlDoc html(path);
                 if (!html.IsOk()) continue;
                 std::unique_ptr<CRefList> refs = html.References();
-                AddDocumentWithDependencies(doc, 1, html, *refs, &status, false);
+                AddDocumentWithDependencies(doc, 1, html, *refs, &status, AddProgress::Hidden);
                 AddIncludedDocuments(doc, 1, html, *refs, &status);
             }
         }
@@ -124,7 +126,7 @@ int ImportDirectory(CDoc& doc, const ProjectSettings& settings, const std::strin
         if (sounds) sounds->PlayEvent(kSoundRefreshComplete);
     }
     ui.ReloadMessages(true);
-    return doc.Save() ? 1 : 0;
+    return doc.Save();
 }
 
 }  // namespace sl

@@ -15,7 +15,7 @@ struct ProjectSettings;
 
 // The new-project record prefilled from the open project (its name and file,
 // the current target and its site URL as home page URL).
-ProjectSettings PrefillImportSettings(const CDoc& doc, int mode);
+[[nodiscard]] ProjectSettings PrefillImportSettings(const CDoc& doc, int mode);
 
 // True when the project file lies in `directory` itself: the project
 // directory is the site's top folder, from which every server and
@@ -25,12 +25,12 @@ ProjectSettings PrefillImportSettings(const CDoc& doc, int mode);
 
 // Creates the project from `settings` and adds every document of
 // `directory` (and its sub-folders, by `depth`) whose name ends in one of
-// the HTML editor's extensions. 1 when documents were imported and the
-// project saved; 0 (the open project stays) when the directory holds none,
-// or when the project file does not lie in the directory (reported), and 0
-// after reporting when the new project could not be saved.
+// the HTML editor's extensions. True when documents were imported and the
+// project saved; false (the open project stays) when the directory holds
+// none, or when the project file does not lie in the directory (reported),
+// and false after reporting when the new project could not be saved.
 // `sounds` (may be null) plays "Refresh complete" at the end.
-[[nodiscard]] int ImportDirectory(CDoc& doc, const ProjectSettings& settings, const std::string& directory,
-                                  CSndMgr* sounds, ImportDepth depth = ImportDepth::WholeTree);
+[[nodiscard]] bool ImportDirectory(CDoc& doc, const ProjectSettings& settings, const std::string& directory,
+                                   CSndMgr* sounds, ImportDepth depth = ImportDepth::WholeTree);
 
 }  // namespace sl

@@ -142,7 +142,7 @@ private:
         status_.SetLine2(FileNamePart(serverPath));
         if (!pagesStored_.insert(local).second) return nullptr;
         if (!namesFit(serverPath, local)) return nullptr;
-        MakeDirectories(DirectoryPart(local));
+        if (!makeFolderFor(local)) return nullptr;
         const bool existed = FileExists(local);
         if (!host_.GetFile(serverPath, local, &status_)) {
             // A failed transfer leaves no made-up file behind.
@@ -159,10 +159,13 @@ private:
         e.changed = true;
         e.level = 1;
         e.permissions = target_.upload.filePerm;
-        if (!e.SetPath(local)) return nullptr;
-        e.SetName(html.Title());
-        e.SetServerName(target_.remoteDir.str() + remainder);
-        e.SetPublishName(target_.publishDir.str() + remainder);
+        // A page whose names do not fit is reported by the setter and left
+        // out of the project, with the pages it leads to.
+        if (!e.SetPath(local) || !e.SetServerName(target_.remoteDir.str() + remainder) ||
+            !e.SetPublishName(target_.publishDir.str() + remainder))
+            return nullptr;
+        // The title is only shown: a page whose title does not fit keeps none.
+        static_cast<void>(e.SetName(html.Title()));
         const long long time = FileTime(local);
         const long long size = FileSize(local);
         e.fileTime = time > 0 ? static_cast<std::uint32_t>(time) : 0;
@@ -196,13 +199,21 @@ private:
             return true;
         }
         status_.SetLine2(FileNamePart(serverPath));
-        MakeDirectories(DirectoryPart(local));
+        if (!makeFolderFor(local)) return true;
         if (!host_.GetFile(serverPath, local, &status_)) {
             std::remove(local.c_str());
             return true;
         }
         Log().Report(kLogStatus, "Adding server file \"%s\" to project as \"%s\"", serverPath.c_str(), local.c_str());
         return true;
+    }
+
+    // The folder a downloaded file goes into; a folder that cannot be made
+    // is reported and the file is not fetched.
+    static bool makeFolderFor(const std::string& local) {
+        if (MakeDirectories(DirectoryPart(local))) return true;
+        Log().Report(kLogError, "%s\r\n\"%s\"", "Unable to create file", local.c_str());
+        return false;
     }
 
     CDoc& doc_;
@@ -219,7 +230,7 @@ private:
 
 ProjectSettings PrefillSiteImportSettings(const CDoc& doc) {
     ProjectSettings s = PrefillImportSettings(doc, ProjectSettings::kSiteImport);
-    s.importSource.assign(doc.CurrentTarget().siteUrl.str());
+    s.importSource = doc.CurrentTarget().siteUrl;
     return s;
 }
 
@@ -251,12 +262,12 @@ bool LocalPathInProject(const std::string& projectDir, const std::string& relati
     return true;
 }
 
-int ImportWebSite(CDoc& doc, const ProjectSettings& settings, CSndMgr* sounds, int port) {
+bool ImportWebSite(CDoc& doc, const ProjectSettings& settings, CSndMgr* sounds, int port) {
     UiServices& ui = doc.ui();
     // The session starts the operation's new log.
     CHost host(ui);
     Log().Report(kLogStatus, "Begin web site import");
-    int result = 0;
+    bool result = false;
     {
         CStatusWin status(ui);
         status.SetTitle("Importing web site");
@@ -271,8 +282,8 @@ int ImportWebSite(CDoc& doc, const ProjectSettings& settings, CSndMgr* sounds, i
             SiteWalk(doc, host, status, start.base).Run(first);
             // The update reads every page again and adds the downloaded
             // pictures and other files as their dependencies.
-            if (!IsCancelRequested()) ProjectUpdate(doc, kUpdateAllThumbnails, false);
-            result = 1;
+            if (!IsCancelRequested()) ProjectUpdate(doc, kUpdateAllThumbnails, UpdateLog::Continue);
+            result = true;
         }
         host.CloseControl();
     }

@@ -20,27 +20,27 @@ struct SiteStart {
 
 // The new-project record of a site import, prefilled from the open project;
 // its import source is the current target's site URL.
-ProjectSettings PrefillSiteImportSettings(const CDoc& doc);
+[[nodiscard]] ProjectSettings PrefillSiteImportSettings(const CDoc& doc);
 
 // The server path of `url` split into base and first file. A path naming an
 // ".htm" page starts there; any other path is a directory whose home page
 // is `homePageRemote`.
-SiteStart SplitHomePageUrl(const std::string& url, const std::string& homePageRemote);
+[[nodiscard]] SiteStart SplitHomePageUrl(const std::string& url, const std::string& homePageRemote);
 
 // The local path for `relative` (a server path without its base, or a link
 // without its leading "/"): `projectDir` + the normalised relative path.
 // False, leaving `local` empty, when the result would lie outside the
 // project directory, names no file, or holds a NUL.
-bool LocalPathInProject(const std::string& projectDir, const std::string& relative, std::string& local);
+[[nodiscard]] bool LocalPathInProject(const std::string& projectDir, const std::string& relative, std::string& local);
 
 // Creates the project from `settings` (whose import source is the home page
 // URL), downloads the home page and, page by page, everything the pages
 // link to on the same site, and then runs the project update over the new
-// project. Each server path is fetched at most once per run. 1 when the
+// project. Each server path is fetched at most once per run. True when the
 // import ran (also after a Cancel during the walk, which leaves out the
-// project update) and the project was saved; 0, with no file written, when
-// contacting the site or the save failed.
+// project update) and the project was saved; false, with no file written,
+// when contacting the site or the save failed.
 // `sounds` (may be null) plays "Refresh complete" at the end.
-[[nodiscard]] int ImportWebSite(CDoc& doc, const ProjectSettings& settings, CSndMgr* sounds, int port = kHttpPort);
+[[nodiscard]] bool ImportWebSite(CDoc& doc, const ProjectSettings& settings, CSndMgr* sounds, int port = kHttpPort);
 
 }  // namespace sl

@@ -25,7 +25,11 @@ int hexValue(char c) {
 
 // Percent-encoded letters, digits and "-._~" stand for themselves (RFC 3986
 // 6.2.2.2): decoded, "%2e%2e" is the ".." it means to the server, so it
-// cannot lead out of the site's folder unseen. Other escapes stay as sent.
+// cannot lead out of the site's folder unseen. Other escapes stay as sent,
+// and so does a "%" that starts no escape, but for one that an escape
+// follows within two characters: that one is sent as "%25", since with the
+// decoded character it would make a new escape ("%%32e" would read as
+// "%2e") and the path would change when read again.
 std::string decodeUnreserved(std::string_view path) {
     std::string out;
     out.reserve(path.size());
@@ -42,9 +46,14 @@ std::string decodeUnreserved(std::string_view path) {
                     i += 2;
                     continue;
                 }
+                out.append(path.substr(i, 3));
+                i += 2;
+                continue;
             }
         }
-        out.push_back(path[i]);
+        const bool escapeFollows = path[i] == '%' && path.substr(i + 1, 2).find('%') != std::string_view::npos;
+        if (escapeFollows) out.append("%25");
+        else out.push_back(path[i]);
     }
     return out;
 }

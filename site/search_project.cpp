@@ -10,7 +10,8 @@
 
 namespace sl {
 
-int SearchProject(CDoc& doc, const ReplaceRequest& request) {
+int SearchProject(CDoc& doc, const ReplaceRequest& request,
+                  const std::function<void(const std::string& path, const Occurrence&)>& each) {
     CStatusWin status(doc.ui());
     status.ShowProgress(true);
     status.SetTitle(request.replaceWanted ? "Performing search/replace" : "Performing search");
@@ -26,9 +27,12 @@ int SearchProject(CDoc& doc, const ReplaceRequest& request) {
         if (!e || e->kind != kKindDocument || e->freeSlot) continue;
         if (!done.insert(e->path()).second) continue;
         status.SetLine2(FileNamePart(e->path()));
+        const std::string path = e->path();
+        std::function<void(const Occurrence&)> hit;
+        if (each) hit = [&each, &path](const Occurrence& o) { each(path, o); };
         const int found = request.replaceWanted
-                              ? ReplaceInFile(request, e->path())
-                              : SearchInFile(request.find.str(), request.caseSensitive != 0, e->path());
+            ? ReplaceInFile(request, path)
+            : SearchInFile(request.find.str(), request.caseSensitive != 0, path, hit);
         if (found < 0) break;
         total += found;
     }

@@ -1,5 +1,6 @@
 // Create index and Create table of contents.
 #include "base/clog.h"
+#include "base/html_escaped.h"
 #include "base/paths.h"
 #include "html/chtmldoc.h"
 #include "site/site_page_frame.h"
@@ -83,12 +84,15 @@ bool indexBody(SitePageContext& c) {
         if (previous && previous->label == item.label && previous->target == item.target) continue;
         const char letter = groupLetter(item.label);
         if (!previous || groupLetter(previous->label) != letter) {
-            text += Format("\r\n\r\n<!-- %c -->\r\n<P><TR VALIGN=baseline><TD>%s<B>%c</B></FONT></TD><TD>%s<A "
-                           "HREF=\"%s\">%s</A></FONT></TD></TR>\r\n",
-                           letter, small.c_str(), letter, small.c_str(), item.target.c_str(), item.label.c_str());
+            const std::string shownLetter = HtmlEscaped(std::string(1, letter));
+            text += Format(
+                "\r\n\r\n<!-- %s -->\r\n<P><TR VALIGN=baseline><TD>%s<B>%s</B></FONT></TD><TD>%s<A "
+                "HREF=\"%s\">%s</A></FONT></TD></TR>\r\n",
+                shownLetter.c_str(), small.c_str(), shownLetter.c_str(), small.c_str(),
+                HtmlEscaped(item.target).c_str(), HtmlEscaped(item.label).c_str());
         } else {
             text += Format("<TR VALIGN=baseline><TD></TD><TD>%s<A HREF=\"%s\">%s</A></FONT></TD></TR>\r\n",
-                           small.c_str(), item.target.c_str(), item.label.c_str());
+                           small.c_str(), HtmlEscaped(item.target).c_str(), HtmlEscaped(item.label).c_str());
         }
         previous = &item;
         if (text.size() > 65536) {
@@ -112,10 +116,13 @@ bool tocBody(SitePageContext& c) {
         if (!isSourceDocument(e)) continue;
         const std::string fileName = FileNamePart(e.path());
         const std::string link = c.LinkTo(e.path());
-        std::string text = Format("\r\n<!-- %s - %s -->\r\n", fileName.c_str(), e.name().c_str());
-        text += Format("<P><TR VALIGN=top><TD ALIGN=right>%s%d.</FONT></TD><TD>%s<A HREF=\"%s\">%s</A></FONT></TD>"
-                       "</TR>\r\n",
-                       large.c_str(), number++, small.c_str(), link.c_str(), e.name().c_str());
+        // Escaped, no "-->" of a title ends the comment early.
+        std::string text =
+            Format("\r\n<!-- %s - %s -->\r\n", HtmlEscaped(fileName).c_str(), HtmlEscaped(e.name()).c_str());
+        text += Format(
+            "<P><TR VALIGN=top><TD ALIGN=right>%s%d.</FONT></TD><TD>%s<A HREF=\"%s\">%s</A></FONT></TD>"
+            "</TR>\r\n",
+            large.c_str(), number++, small.c_str(), HtmlEscaped(link).c_str(), HtmlEscaped(e.name()).c_str());
         if (!c.Write(text)) return false;
         CHtmlDoc html(e.path());
         if (!html.IsOk()) continue;
@@ -137,7 +144,8 @@ bool tocBody(SitePageContext& c) {
                          static_cast<long>(html.ElementPos(j)), label.c_str(), t.c_str());
             c.status().SetLine2(t);
             if (!c.Write(Format("<TR VALIGN=top><TD></TD><TD><LI>%s<A HREF=\"%s#%s\">%s</A></FONT></TD></TR>\r\n",
-                                small.c_str(), link.c_str(), t.c_str(), label.c_str())))
+                                small.c_str(), HtmlEscaped(link).c_str(), HtmlEscaped(t).c_str(),
+                                HtmlEscaped(label).c_str())))
                 return false;
         }
     }
@@ -147,14 +155,18 @@ bool tocBody(SitePageContext& c) {
 }  // namespace
 
 int CreateIndex(CDoc& doc, const PageViewer& show) {
-    static const SitePageKind kind{"siteindx.htm", "%s - Index", "Creating Index", "Begin create Index", "Site Index",
-                                   false};
+    static const SitePageKind kind{"siteindx.htm",       "%s - Index", "Creating Index",
+                                   "Begin create Index", "Site Index", false};
     return RunSitePage(doc, show, kind, indexBody);
 }
 
 int CreateTableOfContents(CDoc& doc, const PageViewer& show) {
-    static const SitePageKind kind{"sitetoc.htm", "%s - Table of Contents", "Creating Table of Contents",
-                                   "Begin create Table of Contents", "Table of Contents", false};
+    static const SitePageKind kind{"sitetoc.htm",
+                                   "%s - Table of Contents",
+                                   "Creating Table of Contents",
+                                   "Begin create Table of Contents",
+                                   "Table of Contents",
+                                   false};
     return RunSitePage(doc, show, kind, tocBody);
 }
 

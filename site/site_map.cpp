@@ -2,6 +2,7 @@
 // page listed once, under the page that reaches it first in level order.
 #include "base/settings.h"
 #include "base/clog.h"
+#include "base/html_escaped.h"
 #include "base/paths.h"
 #include "base/reference_paths.h"
 #include "html/chtmldoc.h"
@@ -22,8 +23,8 @@ namespace {
 struct MapItem {
     std::string label;
     std::string target;  // as the site map writes it: relative to the map's directory
-    std::string path;    // the local file it leads to; empty for an address
-    bool page = false;   // an HTML page of the site, without "#": it can be mapped
+    std::string path;  // the local file it leads to; empty for an address
+    bool page = false;  // an HTML page of the site, without "#": it can be mapped
     std::uint8_t level = 0;
     bool lastChild = false;
     std::vector<std::size_t> children;  // in document order
@@ -78,7 +79,8 @@ public:
                 text += tree(items_[ancestors[static_cast<std::size_t>(k)]].lastChild ? 0 : 1);
             if (item.level != 0) text += tree(item.lastChild ? 3 : 2);
             text += tree(IsExternalReference(item.target) ? 4 : 5);
-            text += Format("<A HREF=\"%s\">%s</A><BR>\r\n", item.target.c_str(), item.label.c_str());
+            text += Format("<A HREF=\"%s\">%s</A><BR>\r\n", HtmlEscaped(item.target).c_str(),
+                           HtmlEscaped(item.label).c_str());
             for (auto it = item.children.rbegin(); it != item.children.rend(); ++it) stack.push_back(*it);
             if (text.size() > 65536) {
                 if (!c_.Write(text)) return false;
@@ -90,9 +92,7 @@ public:
 
 private:
     // The tree pictures lie in the project directory.
-    std::string tree(int n) const {
-        return Format("<IMG SRC=\"%stree_%d.gif\" ALIGN=top>", treePictures_.c_str(), n);
-    }
+    std::string tree(int n) const { return Format("<IMG SRC=\"%stree_%d.gif\" ALIGN=top>", treePictures_.c_str(), n); }
 
     bool expandable(const MapItem& item) const {
         if (!item.page || item.path == c_.pagePath()) return false;
@@ -147,7 +147,7 @@ private:
             c_.status().SetLine2(t);
             MapItem item;
             const bool address = IsExternalReference(t) || HasSchemeOrHost(t);
-            if (!address) item.path = ResolveReference(t, dir, projectDir_);
+            if (!address) item.path = ReferencedFile(t, dir, projectDir_);
             const ReferenceParts parts = SplitReference(t);
             // Each place occurs once in the whole map, however the pages spell it.
             std::string key = item.path.empty() ? t : item.path + std::string(parts.query);
@@ -192,8 +192,8 @@ bool siteMapBody(SitePageContext& c) {
 }  // namespace
 
 int CreateSiteMap(CDoc& doc, const PageViewer& show) {
-    static const SitePageKind kind{"sitemap.htm", "%s - Site Map", "Creating Site Map", "Begin create Site Map",
-                                   "Site Map", true};
+    static const SitePageKind kind{"sitemap.htm",           "%s - Site Map", "Creating Site Map",
+                                   "Begin create Site Map", "Site Map",      true};
     return RunSitePage(doc, show, kind, siteMapBody);
 }
 

@@ -1,6 +1,7 @@
 #include "site/site_page_frame.h"
 
 #include "base/clog.h"
+#include "base/html_escaped.h"
 #include "base/paths.h"
 #include "base/reference_paths.h"
 #include "base/ui_services.h"
@@ -46,7 +47,8 @@ void markPage(CDoc& doc, const std::string& path) {
         }
     }
     const std::vector<std::string> files{path};
-    AddDocuments(doc, &files);
+    // With a list there is no chooser to cancel; problems are in the log.
+    static_cast<void>(AddDocuments(doc, &files));
     for (int i = 0; i < doc.SlotCount(); ++i) {
         const CDocEntry* e = doc.Slot(i);
         if (!e->freeSlot && e->path() == path) {
@@ -75,10 +77,15 @@ std::string Format(const char* format, ...) {
 }
 
 FontTags MakeFontTags(const std::string& face, const std::string& size, const std::string& colour) {
-    const int s = size.empty() ? 3 : std::atoi(size.c_str());
+    // A stored size that is no size from -7 to 7 counts as the default.
+    char* end = nullptr;
+    const long asked = size.empty() ? 3 : std::strtol(size.c_str(), &end, 10);
+    const int s = (end && *end != '\0') || asked < -7 || asked > 7 ? 3 : static_cast<int>(asked);
     std::string extra;
-    if (!face.empty()) extra += " FACE=\"" + face + "\"";
-    if (!colour.empty()) extra += " COLOR=\"" + colour + "\"";
+    // The settings are stored in the project and typed by hand: escaped,
+    // none of them can end its attribute, whatever an older run stored.
+    if (!face.empty()) extra += " FACE=\"" + HtmlEscaped(face) + "\"";
+    if (!colour.empty()) extra += " COLOR=\"" + HtmlEscaped(colour) + "\"";
     return {Format("<FONT SIZE=%d", s) + extra + ">", Format("<FONT SIZE=%d", s + 1) + extra + ">"};
 }
 
@@ -97,7 +104,7 @@ void ColourFromText(const std::string& text, std::uint8_t& red, std::uint8_t& gr
     blue = static_cast<std::uint8_t>(v[4] * 16 + v[5]);
 }
 
-SitePageContext::SitePageContext(CDoc& doc, CStatusWin& status, AtomicFile& out, FontTags fonts, std::string pagePath)
+SitePageContext::SitePageContext(CDoc& doc, CStatusWin& status, AtomicFile& out, FontTags fonts, const std::string& pagePath)
     : doc_(doc),
       status_(status),
       out_(out),
@@ -177,18 +184,20 @@ int RunSitePage(CDoc& doc, const PageViewer& show, const SitePageKind& kind,
             SitePageContext context(doc, status, out, fonts, path);
             const CDocEntry* first = doc.Slot(0);
             const std::string projectName = first ? first->name() : std::string();
-            context.Write(Format("<HTML>\r\n\r\n<!-- This document was generated automatically by %s -->\r\n\r\n",
-                                 kProductName));
+            context.Write(
+                Format("<HTML>\r\n\r\n<!-- This document was generated automatically by %s -->\r\n\r\n", kProductName));
             context.Write(Format("<HEAD>\r\n<META NAME=\"GENERATOR\" CONTENT=\"%s %s\">\r\n<TITLE>", kProductName,
                                  kVersionBanner) +
-                          Format(kind.titleText, projectName.c_str()) + "</TITLE>\r\n</HEAD>\r\n\r\n<BODY>\r\n");
+                          Format(kind.titleText, HtmlEscaped(projectName).c_str()) +
+                          "</TITLE>\r\n</HEAD>\r\n\r\n<BODY>\r\n");
             if (kind.siteMap)
                 context.Write(fonts.large + kind.heading + "</FONT><BR>\r\n" + fonts.small + "\r\n");
             else
                 context.Write(fonts.large + kind.heading + "</FONT>\r\n<TABLE>");
             ok = !context.failed() && body(context);
-            if (ok) ok = context.Write(kind.siteMap ? "</FONT>\r\n</BODY>\r\n\r\n</HTML>\r\n"
-                                                    : "</TABLE>\r\n</BODY>\r\n\r\n</HTML>\r\n");
+            if (ok)
+                ok = context.Write(kind.siteMap ? "</FONT>\r\n</BODY>\r\n\r\n</HTML>\r\n"
+                                                : "</TABLE>\r\n</BODY>\r\n\r\n</HTML>\r\n");
             if (ok && !out.Commit()) {
                 Log().Report(kLogError | kLogBox, "Unable to write to file");
                 ok = false;

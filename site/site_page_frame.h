@@ -28,22 +28,22 @@ struct SitePageKind {
 
 class SitePageContext {
 public:
-    SitePageContext(CDoc& doc, CStatusWin& status, AtomicFile& out, FontTags fonts, std::string pagePath);
-    CDoc& doc() { return doc_; }
+    SitePageContext(CDoc& doc, CStatusWin& status, AtomicFile& out, FontTags fonts, const std::string& pagePath);
+    [[nodiscard]] CDoc& doc() { return doc_; }
     // The page being written, and its directory (with its "/"): every link
     // of the page is written relative to that directory.
-    const std::string& pagePath() const { return pagePath_; }
-    const std::string& pageDirectory() const { return pageDir_; }
-    const std::string& projectDirectory() const { return projectDir_; }
+    [[nodiscard]] const std::string& pagePath() const { return pagePath_; }
+    [[nodiscard]] const std::string& pageDirectory() const { return pageDir_; }
+    [[nodiscard]] const std::string& projectDirectory() const { return projectDir_; }
     // How the page links to the project's file `path`.
-    std::string LinkTo(const std::string& path) const;
+    [[nodiscard]] std::string LinkTo(const std::string& path) const;
     // How the page writes the link `value` found in the document `documentPath`.
-    std::string Rebased(const std::string& value, const std::string& documentPath) const;
-    CStatusWin& status() { return status_; }
-    const FontTags& fonts() const { return fonts_; }
+    [[nodiscard]] std::string Rebased(const std::string& value, const std::string& documentPath) const;
+    [[nodiscard]] CStatusWin& status() { return status_; }
+    [[nodiscard]] const FontTags& fonts() const { return fonts_; }
     // False (reported once as "Unable to write to file") when a write failed.
     bool Write(const std::string& text);
-    bool failed() const { return failed_; }
+    [[nodiscard]] bool failed() const { return failed_; }
 
 private:
     CDoc& doc_;
@@ -57,16 +57,16 @@ private:
 };
 
 // The common frame around a body writer (which returns false on failure).
-int RunSitePage(CDoc& doc, const PageViewer& show, const SitePageKind& kind,
+[[nodiscard]] int RunSitePage(CDoc& doc, const PageViewer& show, const SitePageKind& kind,
                 const std::function<bool(SitePageContext&)>& body);
 
 // printf into a string.
-std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+[[nodiscard]] std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // The link label of the A or AREA element `j` (already loaded as `tag`):
 // its TITLE, the text run after it, the ALT of an IMG after it, else
 // `fallback`. `between`, when given, is tried after the TITLE.
-std::string LinkLabel(CHtmlDoc& html, std::int32_t j, const CTag& tag, const std::string& fallback,
+[[nodiscard]] std::string LinkLabel(CHtmlDoc& html, std::int32_t j, const CTag& tag, const std::string& fallback,
                       const std::function<std::string()>& between = {});
 
 }  // namespace sl

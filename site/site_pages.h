@@ -20,10 +20,10 @@ struct FontTags {
     std::string large;  // "<FONT SIZE=s+1 ...>"
 };
 // From the face, size text (empty: 3) and colour text of the settings.
-FontTags MakeFontTags(const std::string& face, const std::string& size, const std::string& colour);
+[[nodiscard]] FontTags MakeFontTags(const std::string& face, const std::string& size, const std::string& colour);
 
 // "#RRGGBB".
-std::string ColourText(std::uint8_t red, std::uint8_t green, std::uint8_t blue);
+[[nodiscard]] std::string ColourText(std::uint8_t red, std::uint8_t green, std::uint8_t blue);
 // The colour of a text that starts with "#" and holds at least 7
 // characters; anything else (or a pair that is not hexadecimal) is black.
 void ColourFromText(const std::string& text, std::uint8_t& red, std::uint8_t& green, std::uint8_t& blue);
@@ -31,8 +31,8 @@ void ColourFromText(const std::string& text, std::uint8_t& red, std::uint8_t& gr
 // Each asks for the page's settings in the site file dialog first and
 // returns 1 when the page was written, 0 when the dialog was cancelled or
 // the page could not be written.
-int CreateIndex(CDoc& doc, const PageViewer& show = {});
-int CreateTableOfContents(CDoc& doc, const PageViewer& show = {});
-int CreateSiteMap(CDoc& doc, const PageViewer& show = {});
+[[nodiscard]] int CreateIndex(CDoc& doc, const PageViewer& show = {});
+[[nodiscard]] int CreateTableOfContents(CDoc& doc, const PageViewer& show = {});
+[[nodiscard]] int CreateSiteMap(CDoc& doc, const PageViewer& show = {});
 
 }  // namespace sl

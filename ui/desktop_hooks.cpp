@@ -92,7 +92,7 @@ void DesktopShell::StartupChangeCheck() {
     if (!doc || !doc->IsOpen()) return;
     UploadQueryFor<UploadRecordQuery> record(*doc, ui_);
     if (!ChangeCheck(*doc, record)) return;
-    ProjectUpdate(*doc, kUpdateMissingThumbnails, true);
+    ProjectUpdate(*doc, kUpdateMissingThumbnails, UpdateLog::StartNew);
     if (showProject) showProject();
 }
 
@@ -111,7 +111,7 @@ void DesktopShell::OpenProject(const std::string& tail) {
     if (!tail.empty()) {
         // Failures are reported by the project; the window shows what is there.
         // The recent-projects list keeps the path whole, whatever was typed.
-        project->Open(AbsolutePath(tail));
+        static_cast<void>(project->Open(AbsolutePath(tail)));
         if (showProject) showProject();
         return;
     }

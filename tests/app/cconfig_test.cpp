@@ -124,8 +124,8 @@ TEST(CConfig, ToolListWhoseLengthDoesNotMatchItsCountFallsBackToTheNineTools) {
         CIni ini;
         ini.Create(box.path("siteloom.cfg"));
         std::uint16_t ten = 10;  // the count says ten tools; the list holds nine
-        ini.Replace("040", &ten, 2);
-        ini.Destroy();
+        ASSERT_TRUE(ini.Replace("040", &ten, 2));
+        ASSERT_TRUE(ini.Destroy());
     }
     CConfig c(box.dir());
     EXPECT_EQ(c.values().messageLevel, 3);

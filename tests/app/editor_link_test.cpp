@@ -105,7 +105,7 @@ struct EditorLink : ToolFixture {
         main = std::make_unique<CMainWin>(*config, ui, *tools, windows);
         link = std::make_unique<CEditorLink>(*config, *tools, *main, windows);
         project.directory = box.path("site/");
-        MakeDirectories(project.directory);
+        EXPECT_TRUE(MakeDirectories(project.directory));
         project.entries = {{box.path("site/index.htm"), false}, {box.path("site/old.htm"), true}};
         link->SetProject(&project);
     }
@@ -113,7 +113,7 @@ struct EditorLink : ToolFixture {
     void editorWrites(const std::string& path, std::uint32_t owner = 77) {
         ExchangeRecord r;
         r.ownerWindow = owner;
-        r.path.assign(path);
+        ASSERT_TRUE(r.path.assign(path));
         r.search.find = "Title";
         r.search.replace = "Heading";
         r.search.replaceWanted = 1;
@@ -235,14 +235,14 @@ TEST_F(EditorLink, APathThatDoesNotFitIsRefusedNotCut) {
 TEST_F(EditorLink, OpenInEditorStartsTheCompanionEditorOnlyWhenTheHtmlToolIsIt) {
     // The HTML editor tool points elsewhere and no editor runs: nothing happens.
     useRecorderFor(kToolHtmlEditor);
-    EXPECT_EQ(link->OpenInEditor(box.path("site/index.htm"), 17), 0);
+    EXPECT_FALSE(link->OpenInEditor(box.path("site/index.htm"), 17));
     EXPECT_EQ(answerFile().position, 17);
     EXPECT_EQ(FindProcessByPath(recorder), 0);
 
     // The tool is the companion editor: it is started on the file.
     std::string editor = CopyOfRecorder(box.path("bin/"), "zerkel");
     tool(kToolHtmlEditor).path = editor;
-    EXPECT_EQ(link->OpenInEditor(box.path("site/index.htm"), 99), 1);
+    EXPECT_TRUE(link->OpenInEditor(box.path("site/index.htm"), 99));
     EXPECT_EQ(started(1), (std::vector<std::vector<std::string>>{{box.path("site/index.htm")}}));
     ExchangeRecord r = answerFile();
     EXPECT_EQ(r.path.str(), box.path("site/index.htm"));
@@ -250,13 +250,13 @@ TEST_F(EditorLink, OpenInEditorStartsTheCompanionEditorOnlyWhenTheHtmlToolIsIt) 
 
     // Now it runs: it is found by its file name and handed the next file.
     tool(kToolHtmlEditor).path = "";
-    EXPECT_EQ(link->OpenInEditor(box.path("site/b.htm"), 5), 1);
+    EXPECT_TRUE(link->OpenInEditor(box.path("site/b.htm"), 5));
     EXPECT_EQ(started(2).size(), 2u);
 }
 
 TEST_F(EditorLink, RoundTripThroughTheSocketWithTheCommandLineClient) {
     EditorLinkServer server(*link);
-    ASSERT_EQ(server.Start(box.dir()), 1);
+    ASSERT_TRUE(server.Start(box.dir()));
     struct stat st;
     ASSERT_EQ(::stat(box.path("korbinet.sock").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);

@@ -710,7 +710,7 @@ TEST(ShippedSounds, EveryEventSoundIsAShortValidWave) {
         EXPECT_TRUE(bits == 8 || bits == 16) << name;
         ASSERT_TRUE(rate >= 8000 && rate <= 48000) << name;
         ASSERT_FALSE(samples.empty()) << name;
-        const double seconds = static_cast<double>(samples.size()) / (rate * channels * bits / 8);
+        const double seconds = static_cast<double>(samples.size()) * 8.0 / (rate * channels * bits);
         EXPECT_GT(seconds, 0.2) << name;
         EXPECT_LT(seconds, 2.0) << name;
         if (bits == 16) {

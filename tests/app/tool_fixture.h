@@ -59,7 +59,7 @@ struct ToolFixture : ::testing::Test {
         config = std::make_unique<CConfig>(box.dir());
         windows.config = config.get();
         tools = std::make_unique<ToolLauncher>(*config, ui, windows);
-        MakeDirectories(box.path("records"));
+        EXPECT_TRUE(MakeDirectories(box.path("records")));
         records = std::make_unique<RecorderRecords>(box.path("records"));
         recorder = CopyOfRecorder(box.path("bin/"));
         ASSERT_FALSE(recorder.empty());

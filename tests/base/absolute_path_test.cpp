@@ -35,7 +35,7 @@ private:
 
 TEST(AbsolutePath, RelativePathsJoinTheCurrentDirectoryAndEveryPathIsNormalised) {
     Sandbox box;
-    MakeDirectories(box.path("Site/Sub"));
+    ASSERT_TRUE(MakeDirectories(box.path("Site/Sub")));
     InDirectory here(box.path("Site/Sub"));
     ASSERT_TRUE(here.entered());
     char current[PATH_MAX];
@@ -63,7 +63,7 @@ TEST(AbsolutePath, RelativePathsJoinTheCurrentDirectoryAndEveryPathIsNormalised)
 
 TEST(AbsolutePath, ARemovedCurrentDirectoryLeavesTheRelativePathNormalised) {
     Sandbox box;
-    MakeDirectories(box.path("gone"));
+    ASSERT_TRUE(MakeDirectories(box.path("gone")));
     InDirectory here(box.path("gone"));
     ASSERT_TRUE(here.entered());
     ASSERT_EQ(::rmdir(box.path("gone").c_str()), 0);

@@ -25,10 +25,10 @@ TEST(CIni, WritesRecordsInOrderAfterEmptyingOnFirstWrite) {
     CIni ini;
     ini.Create(path);
     char buf[2];
-    EXPECT_EQ(ini.Read("old", buf, 2), 1);  // old records still found before the first write
+    EXPECT_TRUE(ini.Read("old", buf, 2));  // old records still found before the first write
     ini.Write("001", "ab", 2);
     ini.Write("002", "c", 1);
-    ini.Destroy();
+    EXPECT_TRUE(ini.Destroy());
     EXPECT_EQ(ReadWholeFile(path), record("001", "ab") + record("002", "c"));
 }
 
@@ -38,15 +38,15 @@ TEST(CIni, ReadMatchesPrefixIgnoringCaseAndNeedsExactLength) {
     CIni ini;
     ini.Create(path);
     char buf[4] = {'-', '-', '-', '-'};
-    EXPECT_EQ(ini.Read("03", buf, 4), 1);
+    EXPECT_TRUE(ini.Read("03", buf, 4));
     EXPECT_EQ(std::string(buf, 4), "wxyz");
     char two[2] = {'-', '-'};
-    EXPECT_EQ(ini.Read("ABC", two, 2), 1);
+    EXPECT_TRUE(ini.Read("ABC", two, 2));
     EXPECT_EQ(std::string(two, 2), "12");  // the first matching record decides
     char three[3] = {'-', '-', '-'};
-    EXPECT_EQ(ini.Read("abc", three, 3), 0);
+    EXPECT_FALSE(ini.Read("abc", three, 3));
     EXPECT_EQ(std::string(three, 3), "---");
-    EXPECT_EQ(ini.Read("zzz", three, 3), 0);
+    EXPECT_FALSE(ini.Read("zzz", three, 3));
 }
 
 TEST(CIni, TruncatedLastRecordIsAbsent) {
@@ -56,8 +56,8 @@ TEST(CIni, TruncatedLastRecordIsAbsent) {
     CIni ini;
     ini.Create(path);
     char buf[4];
-    EXPECT_EQ(ini.Read("k1", buf, 3), 1);
-    EXPECT_EQ(ini.Read("k2", buf, 4), 0);
+    EXPECT_TRUE(ini.Read("k1", buf, 3));
+    EXPECT_FALSE(ini.Read("k2", buf, 4));
 }
 
 TEST(CIni, ReplacePutsNewRecordFirstAndCopiesLongValues) {
@@ -66,10 +66,30 @@ TEST(CIni, ReplacePutsNewRecordFirstAndCopiesLongValues) {
     std::string path = box.write("s.cfg", record("aa", "1") + record("bb", longValue) + record("aa2", "x"));
     CIni ini;
     ini.Create(path);
-    ini.Replace("aa", "new", 3);
-    ini.Destroy();
+    EXPECT_TRUE(ini.Replace("aa", "new", 3));
+    EXPECT_TRUE(ini.Destroy());
     EXPECT_EQ(ReadWholeFile(path), record("aa", "new") + record("bb", longValue));
     EXPECT_FALSE(FileExists(box.path("~~TEMP.INI")));
+}
+
+TEST(CIni, ReplaceThatCannotRewriteSaysSoAndKeepsTheStore) {
+    Sandbox box;
+    const std::string old = record("aa", "1") + record("bb", "2");
+    std::string path = box.write("s.cfg", old);
+    {
+        // The new store's name is taken by a directory: it cannot be made.
+        ASSERT_TRUE(MakeDirectories(box.path("~~TEMP.INI/")));
+        CIni ini;
+        ini.Create(path);
+        EXPECT_FALSE(ini.Replace("aa", "new", 3));
+        char buf[1];
+        EXPECT_TRUE(ini.Read("aa", buf, 1));  // still the old store, still open
+        EXPECT_EQ(buf[0], '1');
+        EXPECT_TRUE(ini.Destroy());
+    }
+    EXPECT_EQ(ReadWholeFile(path), old);
+    CIni closed;
+    EXPECT_FALSE(closed.Replace("aa", "new", 3));  // never created
 }
 
 TEST(CIni, AtomicSaveKeepsOldFileWhenNotCommittedAndUsesMode0600) {
@@ -79,7 +99,7 @@ TEST(CIni, AtomicSaveKeepsOldFileWhenNotCommittedAndUsesMode0600) {
         CIni ini;
         ini.Create(path, true, 0600);
         ini.Write("001", "ab", 2);
-        EXPECT_EQ(ini.Destroy(), 1);
+        EXPECT_TRUE(ini.Destroy());
     }
     struct stat st;
     ASSERT_EQ(stat(path.c_str(), &st), 0);

@@ -122,7 +122,7 @@ TEST_F(LogFixture, ReaderFiltersByLevelAndParsesFilePositions) {
         EXPECT_EQ(entries.size(), c.count) << "level " << c.level;
     }
     std::vector<LogEntry> entries;
-    ReadLogFile(box.path("korbinet.log"), 0, entries);
+    ASSERT_TRUE(ReadLogFile(box.path("korbinet.log"), 0, entries));
     EXPECT_EQ(entries[0].text, "an error");
     EXPECT_EQ(entries[0].position, -1);
     EXPECT_EQ(entries[1].file, "/site/a.htm");

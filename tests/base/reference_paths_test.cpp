@@ -113,3 +113,25 @@ TEST(ReferencePaths, PercentDecoding) {
     };
     for (const Case& c : cases) EXPECT_EQ(PercentDecoded(c.value), c.decoded) << c.value;
 }
+
+TEST(ReferencePaths, ReferencedFileAsABrowserReadsIt) {
+    struct Case {
+        const char *value, *file;
+    } cases[] = {
+        {"my%20pic.gif", "/site/sub/my pic.gif"},
+        {"%C3%BCn.gif?v=2#top", "/site/sub/\xC3\xBCn.gif"},
+        {"index.htm?x=1", "/site/sub/index.htm"},
+        {"/img/a%2Eb.gif", "/site/img/a.b.gif"},
+        {"..%2Fshared.gif", "/site/shared.gif"},
+        {"a%23b.htm", "/site/sub/a#b.htm"},
+        // Written plainly, ".." keeps its meaning; decoded, it stays in the site.
+        {"../../up.gif", "/up.gif"},
+        {"..%2F..%2Fup.gif", ""},
+        {"%2E%2E/%2E%2E/up.gif", ""},
+        {"%2E%2E%5C%2E%2E%5Cup.gif", ""},
+        {"pic%00.gif", ""},
+        {"http://example.com/a%20b.gif", ""},
+        {"?q=1", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ReferencedFile(c.value, "/site/sub/", "/site/"), c.file) << c.value;
+}

@@ -114,7 +114,9 @@ TEST(Cli, ConfigGetAndSetGoKeyByKeyAndLeaveTheOtherKeysAsTheyWere) {
         const sl::test::CliResult r = sl::test::RunCliApart(box.dir(), c.args);
         EXPECT_EQ(r.status, c.status) << c.args << ": " << r.err;
         EXPECT_EQ(r.out, c.out) << c.args;
-        if (c.status != 0) EXPECT_NE(r.err, "") << c.args;
+        if (c.status != 0) {
+            EXPECT_NE(r.err, "") << c.args;
+        }
         const auto before = storeRecords(fixture);
         const auto after = storeRecords(sl::test::ReadWholeFile(box.path("siteloom.cfg")));
         ASSERT_EQ(after.size(), before.size()) << c.args;

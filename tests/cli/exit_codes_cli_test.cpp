@@ -95,7 +95,9 @@ TEST(CliExitCodes, EveryCommandEndsDoneWithProblemsOrFailed) {
     for (const auto& c : cases) {
         const auto r = sl::test::RunCliApart(box.dir(), c.args, box.dir());
         EXPECT_EQ(r.status, c.status) << c.args << ": " << r.out << r.err;
-        if (c.status == 2) EXPECT_NE(r.err, "") << c.args;
+        if (c.status == 2) {
+            EXPECT_NE(r.err, "") << c.args;
+        }
     }
 }
 

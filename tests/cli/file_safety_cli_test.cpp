@@ -201,7 +201,9 @@ TEST(CliFileSafety, ASitePageGoesOnlyToANewFileOrOneThisProgramGenerated) {
         const auto r = sl::test::RunCliApart(box.dir(), c.args, box.dir());
         EXPECT_EQ(r.status, c.status) << c.args << ": " << r.err;
         EXPECT_TRUE(has(r.err, c.refusal)) << c.args << ": " << r.err;
-        if (c.status != 0) EXPECT_EQ(ReadWholeFile(box.path("mine.htm")), mine) << c.args;
+        if (c.status != 0) {
+            EXPECT_EQ(ReadWholeFile(box.path("mine.htm")), mine) << c.args;
+        }
     }
     EXPECT_TRUE(has(ReadWholeFile(box.path("new.htm")), "generated automatically by Quillmore Siteloom"));
     EXPECT_TRUE(has(ReadWholeFile(box.path("mine.htm")), "generated automatically by Quillmore Siteloom"));

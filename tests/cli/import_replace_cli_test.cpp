@@ -61,8 +61,9 @@ TEST(ImportReplaceCli, AnExistingProjectIsReplacedOnlyWithForceAndOnlyByASuccess
         } else {
             EXPECT_TRUE(ReadWholeFile(box.path(c.project)) == old) << c.args;
         }
-        if (c.status == 2 && c.args.find("--force") == std::string::npos)
+        if (c.status == 2 && c.args.find("--force") == std::string::npos) {
             EXPECT_TRUE(has(r.err, box.path(c.project) + " already exists (--force replaces it)")) << c.args << r.err;
+        }
     }
 }
 

@@ -87,7 +87,7 @@ TEST(MapCli, ProblemsStopAConversionUnlessLenient) {
     EXPECT_EQ(noPicture.status, 2);
     EXPECT_TRUE(Has(noPicture.out, "give --image IMG")) << noPicture.out;
 
-    sl::CopyFile(std::string(SITELOOM_FIXTURES) + "/images/pal8_300x150.gif", box.path("pic.gif"));
+    ASSERT_TRUE(sl::CopyFile(std::string(SITELOOM_FIXTURES) + "/images/pal8_300x150.gif", box.path("pic.gif")));
     Result lenient = runMap(box, "convert bad.map out.htm --type client --lenient --image pic.gif");
     EXPECT_EQ(lenient.status, 1) << lenient.out;
     EXPECT_EQ(ReadWholeFile(box.path("out.htm")),

@@ -4,17 +4,21 @@
 #include "base/clog.h"
 #include "base/headless_ui.h"
 #include "base/paths.h"
-#include "net/net_support.cpp"  // the loopback servers of the network tests
+#include "net/net_support.h"
 #include "project/cdoc.h"
+#include "publish/upload_record.h"
 #include "support/site_tree.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <sys/wait.h>
+#include <unistd.h>
 
 using namespace sl;
 using namespace sl::test;
@@ -73,10 +77,10 @@ void makeProject(const Sandbox& box, bool stopOnTransferError = true) {
             e.kind = name[0] == 'i' ? kKindDocument : kKindImage;
             e.level = 1;
             e.permissions = 644;
-            e.SetPath(box.write(std::string("site/") + name, name[0] == 'i' ? "<p><#DATE></p>\n" : "PNG\x01"));
-            e.SetServerName(std::string("/www/") + name);
-            e.SetPublishName(box.path("pub/") + name);
-            doc.Insert(-1, e);
+            EXPECT_TRUE(e.SetPath(box.write(std::string("site/") + name, name[0] == 'i' ? "<p><#DATE></p>\n" : "PNG\x01")));
+            EXPECT_TRUE(e.SetServerName(std::string("/www/") + name));
+            EXPECT_TRUE(e.SetPublishName(box.path("pub/") + name));
+            EXPECT_GE(doc.Insert(-1, e), 0);
         }
         doc.Save();
     }
@@ -88,7 +92,7 @@ void makeProject(const Sandbox& box, bool stopOnTransferError = true) {
 TEST(PublishCli, UploadListPublishPreviewAndTheRecord) {
     Sandbox box;
     makeProject(box);
-    MakeDirectories(box.path("server/"));
+    EXPECT_TRUE(MakeDirectories(box.path("server/")));
 
     CliRun list = cli(box, "upload site/site.prj --list");
     ASSERT_EQ(list.status, 0) << list.err;
@@ -139,7 +143,7 @@ TEST(PublishCli, AFailedFileFailsTheUpload) {
         SCOPED_TRACE(stop);
         Sandbox box;
         makeProject(box, stop);
-        MakeDirectories(box.path("server/www/index.htm/"));  // STOR of that name fails
+        EXPECT_TRUE(MakeDirectories(box.path("server/www/index.htm/")));  // STOR of that name fails
         PeerProcess ftp({"/usr/bin/python3", PeerPath("ftp_server.py"), box.path("server/"), "webmaster", "s3cret"});
         ASSERT_TRUE(ftp.started());
         const std::string ports = " --port " + std::to_string(ftp.port()) + " --data-port 0";
@@ -245,19 +249,19 @@ TEST(UploadSiteCli, TwoFilesForOneRemotePathAreRefused) {
         CConfig config(box.dir());
         HeadlessUi ui(HeadlessAnswers::No);
         CDoc doc(config, ui);
-        ASSERT_EQ(doc.Open(box.path("site/site.prj")), 1);
+        ASSERT_TRUE(doc.Open(box.path("site/site.prj")));
         for (const std::string& path : {first, second}) {
             CDocEntry e;
             e.kind = kKindDocument;
             e.level = 1;
             e.permissions = 644;
-            e.SetPath(path);
-            e.SetServerName("/www/index.html");
+            EXPECT_TRUE(e.SetPath(path));
+            EXPECT_TRUE(e.SetServerName("/www/index.html"));
             doc.Insert(-1, e);
         }
-        ASSERT_EQ(doc.Save(), 1);
+        ASSERT_TRUE(doc.Save());
     }
-    MakeDirectories(box.path("server/"));
+    EXPECT_TRUE(MakeDirectories(box.path("server/")));
     const std::string stored = box.path("stored.txt");
     PeerProcess ftp({"/usr/bin/python3", PeerPath("ftp_server.py"), box.path("server/"), "webmaster", "s3cret", stored});
     ASSERT_TRUE(ftp.started());
@@ -276,3 +280,138 @@ TEST(UploadSiteCli, TwoFilesForOneRemotePathAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// A project of many small pages, an FTP server that notes what it stores,
+// and an upload run as a child process that the test can signal.
+struct StoppedUpload {
+    static constexpr int kPages = 600;
+    Sandbox box;
+    const std::string stored = box.path("stored.txt");
+    const bool ready = makeSite();
+    PeerProcess ftp{{"/usr/bin/python3", PeerPath("ftp_server.py"), box.path("server/"), "webmaster", "s3cret", stored}};
+
+    bool makeSite() {
+        for (int i = 0; i < kPages; ++i) {
+            char name[32];
+            std::snprintf(name, sizeof name, "site/p%03d.html", i);
+            box.write(name, "<html><p>page " + std::to_string(i) + "</p></html>\n");
+        }
+        box.write("site/index.html", "<html><a href=\"p000.html\">first</a></html>\n");
+        box.write("pw.txt", "s3cret\n");
+        return MakeDirectories(box.path("server/")) &&
+               cli(box, "import-dir site --project site/site.prj --name Bulk --remote-dir /www/"
+                        " --home-local index.html --home-remote index.html --ftp-host 127.0.0.1"
+                        " --ftp-user webmaster --ftp-password-file pw.txt --ftp-timeout 10")
+                       .status == 0;
+    }
+    std::size_t received() const {
+        const std::string all = ReadWholeFile(stored);
+        return static_cast<std::size_t>(std::count(all.begin(), all.end(), '\n'));
+    }
+    std::string uploadCommand() const {
+        return "cd '" + box.dir() + "' && exec " + std::string(SITELOOM_BINARY_DIR) + "/siteloom-cli --home '" +
+               box.dir() + "' --drain-ms 0 --yes upload site/site.prj --port " + std::to_string(ftp.port()) +
+               " --data-port 0 >'" + box.path("out.txt") + "' 2>&1";
+    }
+    // Starts the upload, sends the signal once `after` files arrived, and
+    // returns how the child ended (the waitpid status), or -1.
+    int uploadStoppedBy(int sig, std::size_t after) const {
+        const std::string command = uploadCommand();
+        const pid_t child = ::fork();
+        if (child < 0) return -1;
+        if (child == 0) {
+            ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        int status = 0;
+        while (received() < after && std::chrono::steady_clock::now() < deadline) {
+            if (::waitpid(child, &status, WNOHANG) == child) return status;  // ended before the signal
+            ::usleep(1000);
+        }
+        ::kill(child, sig);
+        if (::waitpid(child, &status, 0) != child) return -1;
+        return status;
+    }
+};
+
+}  // namespace
+
+// Interrupted or killed part way, an upload has lost at most the file in
+// flight: the next run sends only what had not arrived. Interrupted, it
+// stops as a Cancel does, with the record written and no copies left.
+TEST(UploadSiteCli, AnUploadStoppedPartWaySendsOnlyTheRestNextTime) {
+    for (int sig : {SIGINT, SIGTERM, SIGKILL}) {
+        SCOPED_TRACE(sig);
+        StoppedUpload u;
+        ASSERT_TRUE(u.ready);
+        ASSERT_TRUE(u.ftp.started());
+        const int status = u.uploadStoppedBy(sig, 100);
+        const std::size_t first = u.received();
+        ASSERT_LT(first, static_cast<std::size_t>(StoppedUpload::kPages)) << "the upload ended before the signal";
+        const std::string site = u.box.path("site/");
+        if (sig == SIGKILL) {
+            ASSERT_TRUE(WIFSIGNALED(status));
+        } else {
+            ASSERT_TRUE(WIFEXITED(status)) << status;
+            EXPECT_EQ(WEXITSTATUS(status), 2);
+            EXPECT_TRUE(has(ReadWholeFile(u.box.path("out.txt")),
+                            "the upload was cancelled; the files sent so far are recorded"));
+            EXPECT_FALSE(FileExists(site + "korbinet.xfr"));
+            EXPECT_FALSE(FileExists(site + "korbinet.upj"));
+            // The record holds every file that arrived, but perhaps the last.
+            UploadRecordList records;
+            ASSERT_TRUE(ReadUploadRecordFile(site + "korbinet.upl", records));
+            EXPECT_GE(records.size() + 1, first);
+        }
+        const CliRun again = cli(u.box, "--yes upload site/site.prj --port " + std::to_string(u.ftp.port()) +
+                                            " --data-port 0");
+        ASSERT_EQ(again.status, 0) << again.out << again.err;
+        const std::size_t total = u.received();
+        const std::size_t all = StoppedUpload::kPages + 1;
+        EXPECT_GE(total, all);
+        EXPECT_LE(total, all + 1) << "sent again: " << total - all;  // at most the file in flight
+        EXPECT_EQ(TreeFiles(u.box.path("server/www")).size(), all);
+        EXPECT_FALSE(FileExists(site + "korbinet.upj"));
+    }
+}
+
+// upload --delete: the list names what would go away and sends nothing; the
+// run deletes the file the project sent and dropped, and leaves the one it
+// never sent. Not with --file.
+TEST(PublishCli, UploadDeleteRemovesOnlyWhatTheProjectSentAndDropped) {
+    Sandbox box;
+    makeProject(box);
+    ASSERT_TRUE(MakeDirectories(box.path("server/")));
+    PeerProcess ftp({"/usr/bin/python3", PeerPath("ftp_server.py"), box.path("server/"), "webmaster", "s3cret"});
+    ASSERT_TRUE(ftp.started());
+    const std::string ports = " --port " + std::to_string(ftp.port()) + " --data-port 0";
+    ASSERT_EQ(cli(box, "--yes upload site/site.prj" + ports).status, 0);
+    // A page the project sent once and has since dropped, and one it never sent.
+    box.write("server/www/old.htm", "sent once");
+    box.write("server/www/theirs.htm", "not the project's");
+    const std::string record = box.path("site/korbinet.upl");
+    ASSERT_TRUE(WriteWholeFile(record, ReadWholeFile(record) + "127.0.0.1," + box.path("site/old.htm") +
+                                           ",/www/old.htm,1,Thu Jan  1 00:00:01 1970\n\r"));
+
+    const CliRun list = cli(box, "upload site/site.prj --list --delete");
+    ASSERT_EQ(list.status, 0) << list.err;
+    EXPECT_TRUE(has(list.out, "delete 127.0.0.1//www/old.htm (sent from " + box.path("site/old.htm") +
+                                  ", no longer in the project)"))
+        << list.out;
+    EXPECT_TRUE(has(list.out, "1 files to delete")) << list.out;
+    EXPECT_FALSE(has(list.out, "theirs.htm"));
+    EXPECT_TRUE(FileExists(box.path("server/www/old.htm")));
+
+    EXPECT_EQ(cli(box, "upload site/site.prj --delete --file site/index.htm" + ports).status, 2);
+    EXPECT_TRUE(FileExists(box.path("server/www/old.htm")));
+
+    const CliRun run = cli(box, "upload site/site.prj --delete" + ports);
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_TRUE(has(run.out, "1 files deleted")) << run.out;
+    EXPECT_FALSE(FileExists(box.path("server/www/old.htm")));
+    EXPECT_EQ(ReadWholeFile(box.path("server/www/theirs.htm")), "not the project's");
+    EXPECT_FALSE(has(ReadWholeFile(record), "old.htm"));
+}

@@ -55,6 +55,22 @@ TEST(CliReadOnly, CommandsThatOnlyReadLeaveEveryFileAsItWas) {
     }
 }
 
+// On a first run too: the tag table is read from its built-in rows rather
+// than written into a program directory that holds nothing yet.
+TEST(CliReadOnly, AFirstRunThatOnlyReadsLeavesTheProgramDirectoryEmpty) {
+    Sandbox box;
+    box.write("work/page.htm", "<HTML><BODY><IMG SRC=\"logo.gif\"><A HREF=\"next.htm\">next</A></BODY></HTML>\n");
+    ASSERT_TRUE(fs::create_directory(box.path("home")));
+    for (const char* args : {"version", "config", "html work/page.htm", "grep work/page.htm next"}) {
+        const auto r = sl::test::RunCli(box.path("home"), args, box.dir());
+        EXPECT_EQ(r.status, 0) << args << ": " << r.out;
+        EXPECT_TRUE(fs::is_empty(box.path("home"))) << args << " wrote into the program directory";
+        if (std::string(args).rfind("html", 0) == 0) {
+            EXPECT_NE(r.out.find("logo.gif"), std::string::npos) << r.out;
+        }
+    }
+}
+
 TEST(CliReadOnly, AReadFailureNamesItsReasonItself) {
     Sandbox box;
     box.write("plain.htm", "plain text, no tags\n");

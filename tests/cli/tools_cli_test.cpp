@@ -26,7 +26,7 @@ std::pair<int, std::string> runCli(const std::string& home, const std::string& a
 TEST(CliTools, ViewAndEditHandTheFileToTheConfiguredPrograms) {
     Sandbox box;
     RecorderRecords records(box.path("records"));
-    MakeDirectories(box.path("records"));
+    EXPECT_TRUE(MakeDirectories(box.path("records")));
     std::string recorder = CopyOfRecorder(box.path("bin/"));
     {
         CConfig config(box.dir());
@@ -52,7 +52,7 @@ TEST(CliTools, ViewAndEditHandTheFileToTheConfiguredPrograms) {
 TEST(CliTools, ViewExpandShowsThePageWithItsMacrosExpanded) {
     Sandbox box;
     RecorderRecords records(box.path("records"));
-    MakeDirectories(box.path("records"));
+    EXPECT_TRUE(MakeDirectories(box.path("records")));
     std::string recorder = CopyOfRecorder(box.path("bin/"));
     {
         CConfig config(box.dir());

@@ -4,11 +4,11 @@
 #include "base/paths.h"
 #include "base/program_dir.h"
 #include "base/status_win.h"
+#include "platform/dir_list.h"
 #include "support/captured_log.h"
 
 #include <gtest/gtest.h>
-#include <dirent.h>
-#include <regex>
+#include <algorithm>
 #include <set>
 #include <sys/stat.h>
 
@@ -129,7 +129,7 @@ TEST(HtmlReader, FirstTagRule) {
     };
     for (const Case& c : cases) {
         Doc d(c.contents, c.name);
-        EXPECT_EQ(d.doc->IsOk(), c.read ? 1 : 0) << c.what;
+        EXPECT_EQ(d.doc->IsOk(), c.read) << c.what;
         std::vector<std::string> reports = d.log.texts(c.reportKind ? c.reportKind : 1);
         if (c.reportKind) {
             ASSERT_EQ(reports.size(), 1u) << c.what;
@@ -290,15 +290,21 @@ TEST(HtmlReader, References) {
     EXPECT_EQ(refs->Entry(1).kind, kTagImg);
 }
 
+// A work file's name: eight upper-case hexadecimal digits and ".~WK".
+bool IsWorkFileName(const std::string& name) {
+    if (name.size() != 12 || name.compare(8, 4, ".~WK") != 0) return false;
+    return std::all_of(name.begin(), name.begin() + 8,
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); });
+}
+
 // The work files in this process's private temporary directory.
 std::vector<std::string> WorkFilesNow() {
     std::vector<std::string> names;
     std::string dir = PrivateTempDirectory();
-    if (DIR* d = dir.empty() ? nullptr : ::opendir(dir.c_str())) {
-        while (dirent* e = ::readdir(d))
-            if (EndsWithNoCase(e->d_name, ".~WK")) names.push_back(e->d_name);
-        ::closedir(d);
-    }
+    if (dir.empty()) return names;
+    DirList list(dir);
+    for (const DirEntry& e : list)
+        if (EndsWithNoCase(e.name, ".~WK")) names.push_back(e.name);
     return names;
 }
 
@@ -345,11 +351,10 @@ TEST(HtmlReader, SpilledDocumentReadsTheSameAsOneHeldInMemory) {
 
         CHtmlDoc first(path);
         CHtmlDoc second(path);
-        const std::string index = first.indexFileName();
-        const std::string data = first.dataFileName();
-        std::regex name("[0-9A-F]{8}\\.~WK");
-        EXPECT_TRUE(std::regex_match(FileNamePart(index), name)) << index;
-        EXPECT_TRUE(std::regex_match(FileNamePart(data), name)) << data;
+        const std::string& index = first.indexFileName();
+        const std::string& data = first.dataFileName();
+        EXPECT_TRUE(IsWorkFileName(FileNamePart(index))) << index;
+        EXPECT_TRUE(IsWorkFileName(FileNamePart(data))) << data;
         EXPECT_EQ(DirectoryPart(index), PrivateTempDirectory());
         EXPECT_EQ(DirectoryPart(data), PrivateTempDirectory());
         const std::set<std::string> names{index, data, second.indexFileName(), second.dataFileName()};

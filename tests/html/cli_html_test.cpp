@@ -35,8 +35,8 @@ TEST(HtmlCommands, HtmlListsElementsAndReferences) {
     EXPECT_NE(r.out.find("Elements (7):"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("     4   25  BODY           pos 23\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("SRC parameter in <IMG> tag               a.gif  pos 47"), std::string::npos) << r.out;
-    // Start-up loaded the tag table from the program directory.
-    EXPECT_EQ(sl::FileSize(box.path("korbinet.tag")), 4672);
+    // A command that only reads writes no tag table: the built-in rows read the page.
+    EXPECT_EQ(sl::FileSize(box.path("korbinet.tag")), -1);
 
     box.write("site/notes.htm", "plain text, no tags\n");
     Result bad = cli(box, "html '" + box.path("site/notes.htm") + "'");
@@ -60,10 +60,10 @@ TEST(HtmlCommands, ExpandAndGrep) {
 
     Result g = cli(box, "grep '" + page + "' title");
     EXPECT_EQ(g.status, 0);
-    EXPECT_EQ(g.out, page + ":36: <HTML><#INCLUDE SRC=\"inc.htm\"> title TITLE\n" + page +
-                         ":42: <HTML><#INCLUDE SRC=\"inc.htm\"> title TITLE\n");
+    EXPECT_EQ(g.out, page + ":1:32: <HTML><#INCLUDE SRC=\"inc.htm\"> title TITLE\n" + page +
+                         ":1:38: <HTML><#INCLUDE SRC=\"inc.htm\"> title TITLE\n");
     Result cs = cli(box, "grep '" + page + "' title --case");
-    EXPECT_EQ(cs.out, page + ":36: <HTML><#INCLUDE SRC=\"inc.htm\"> title TITLE\n");
+    EXPECT_EQ(cs.out, page + ":1:32: <HTML><#INCLUDE SRC=\"inc.htm\"> title TITLE\n");
     EXPECT_EQ(cli(box, "grep '" + page + "' nothing").status, 1);
     EXPECT_EQ(cli(box, "grep '" + page + "' " + std::string(65, 'x')).status, 2);
     EXPECT_EQ(cli(box, "grep '" + box.path("none.htm") + "' x").status, 2);

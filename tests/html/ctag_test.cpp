@@ -24,7 +24,7 @@ std::unique_ptr<CTag> roundTrip(const CTag& tag, std::int16_t kind, std::size_t*
     BFile out(path, O_RDWR | O_CREAT | O_TRUNC);
     EXPECT_TRUE(tag.WriteImage(out.handle()));
     if (imageSize) *imageSize = static_cast<std::size_t>(out.seek(0, 2));
-    out.seek(0, 0);
+    EXPECT_EQ(out.seek(0, 0), 0);
     return LoadTag(kind, out.handle());
 }
 

@@ -97,7 +97,7 @@ TEST(Macros, ExpandsIncludesAndDates) {
             box.write("inc/part.htm", "[part <#DATE> <#INCLUDE SRC=\"inner.htm\">]");
             std::string source = box.write("page.htm", c.source);
             std::string dest = box.path("korbinet.xfr");
-            ASSERT_EQ(ExpandMacros(source, dest, box.dir(), kSaturday, kind), 1) << c.what;
+            ASSERT_TRUE(ExpandMacros(source, dest, box.dir(), kSaturday, kind)) << c.what;
             std::string got = ReadWholeFile(dest);
             if (std::string(c.what) == "a lower-case include with FILE and other text") {
                 // The included text is not searched again, but its date is replaced with the rest.
@@ -121,24 +121,24 @@ TEST(Macros, AbsoluteIncludeAndFailures) {
     std::string part = box.write("elsewhere/part.txt", "PART");
     std::string source = box.write("page.htm", "<#INCLUDE SRC=\"" + part + "\">!");
     std::string dest = box.path("out/korbinet.htm");
-    MakeDirectories(box.path("out"));
-    ASSERT_EQ(ExpandMacros(source, dest, box.path("project/"), kSaturday), 1);
+    EXPECT_TRUE(MakeDirectories(box.path("out")));
+    ASSERT_TRUE(ExpandMacros(source, dest, box.path("project/"), kSaturday));
     EXPECT_EQ(ReadWholeFile(dest), "PART!");
 
     // A missing include fails the expansion and leaves the earlier copy alone.
     box.write("page.htm", "before <#INCLUDE SRC=\"missing.htm\"> after");
-    EXPECT_EQ(ExpandMacros(source, dest, box.dir(), kSaturday), 0);
+    EXPECT_FALSE(ExpandMacros(source, dest, box.dir(), kSaturday));
     EXPECT_EQ(ReadWholeFile(dest), "PART!");
     EXPECT_EQ(log.texts(1).back(), "Unable to open file  \"" + box.path("missing.htm") + "\"");
     EXPECT_EQ(entries(box.path("out")), (std::vector<std::string>{"korbinet.htm"}));
 
     // An include name longer than a path can be is refused, not cut.
     box.write("page.htm", "<#INCLUDE SRC=\"" + std::string(300, 'n') + "\">");
-    EXPECT_EQ(ExpandMacros(source, dest, box.dir(), kSaturday), 0);
+    EXPECT_FALSE(ExpandMacros(source, dest, box.dir(), kSaturday));
     EXPECT_NE(log.texts(1).back().find("longer than 260 characters"), std::string::npos);
 
-    EXPECT_EQ(ExpandMacros(box.path("none.htm"), dest, box.dir(), kSaturday), 0);
-    EXPECT_EQ(ExpandMacros(source, box.path("no/such/dir/x"), box.dir(), kSaturday), 0);
+    EXPECT_FALSE(ExpandMacros(box.path("none.htm"), dest, box.dir(), kSaturday));
+    EXPECT_FALSE(ExpandMacros(source, box.path("no/such/dir/x"), box.dir(), kSaturday));
     EXPECT_EQ(log.texts(1).back(), "Unable to create file  \"" + box.path("no/such/dir/x") + "\"");
 }
 

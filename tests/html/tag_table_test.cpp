@@ -1,12 +1,15 @@
 #include "html/tag_table.h"
 
 #include "base/bfile.h"
+#include "html/chtmldoc.h"
+#include "support/captured_log.h"
 #include "support/sandbox.h"
 
 #include <gtest/gtest.h>
 #include <map>
 
 using namespace sl;
+using sl::test::CapturedLog;
 using sl::test::ReadWholeFile;
 using sl::test::Sandbox;
 using sl::test::WriteWholeFile;
@@ -20,8 +23,9 @@ std::vector<TagRow> sortedBuiltIn() { return CHtmlTagList(TagSwitches::AllOn()).
 }  // namespace
 
 TEST(TagTable, BuiltInRowsHaveTheirKindsAndFamilies) {
+    // The reader keeps one name per built-in kind, by kind.
     const std::vector<TagRow>& rows = BuiltInTagRows();
-    ASSERT_EQ(rows.size(), 233u);
+    ASSERT_EQ(rows.size(), static_cast<std::size_t>(kBuiltInTagCount));
     for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i].kind, static_cast<int>(i));
     std::map<int, std::pair<const char*, int>> expected = {
         {0, {"UNKNOWN", 1}},   {1, {"A", 2}},         {81, {"HTML", 2}},      {85, {"IMG", 2}},
@@ -36,28 +40,19 @@ TEST(TagTable, BuiltInRowsHaveTheirKindsAndFamilies) {
     }
 }
 
-TEST(TagTable, ParameterDefinitionsPerKind) {
-    const std::map<int, int> counts = {
-        {1, 26},   {9, 10},   {17, 2},   {25, 32},  {29, 1},   {60, 3},   {62, 7},   {80, 5},   {85, 40},
-        {98, 1},   {116, 2},  {142, 44}, {144, 40}, {148, 40}, {152, 35}, {166, 12}, {167, 1},  {169, 8},
-        {174, 1},  {177, 8},  {180, 31}, {182, 31}, {184, 29}, {188, 1},  {192, 29}, {194, 29}, {226, 1},
-    };
-    EXPECT_EQ(BuiltInParamDefs().size(), 469u);
-    std::size_t total = 0;
-    for (int kind = -1; kind <= 240; ++kind) {
+TEST(TagTable, EveryDefinitionIsFoundThroughItsKind) {
+    // Each kind's definitions must be one consecutive run of the table, or
+    // some of them would never fill a slot.
+    std::size_t reached = 0;
+    for (int kind = -1; kind <= 300; ++kind) {
         CParamList list(static_cast<std::int16_t>(kind));
-        auto it = counts.find(kind);
-        EXPECT_EQ(list.count(), it == counts.end() ? 0 : it->second) << "kind " << kind;
         for (const ParamDef& d : list) EXPECT_EQ(d.kind, kind);
-        total += list.count();
+        reached += list.count();
     }
-    EXPECT_EQ(total, 469u);  // every definition belongs to one consecutive run
+    EXPECT_EQ(reached, BuiltInParamDefs().size());
 
     CParamList a(kTagA);
     EXPECT_EQ(a[0].name.str(), "HREF");
-    EXPECT_TRUE(a[0].isReference);
-    EXPECT_EQ(a[1].name.str(), "NAME");
-    EXPECT_EQ(a[2].name.str(), "TITLE");
     EXPECT_EQ(a[23].name.str(), "TARGET");
     EXPECT_EQ(a[23].family, kFamilyNetscape);
     CParamList td(kTagTd);
@@ -68,14 +63,63 @@ TEST(TagTable, ParameterDefinitionsPerKind) {
     CParamList body(kTagBody);
     EXPECT_EQ(body[11].name.str(), "OnClick");
     EXPECT_EQ(body[11].family, kFamilyExplorer);  // only in BODY is OnClick an Explorer extension
-    CParamList img(kTagImg);
-    EXPECT_EQ(img[10].name.str(), "ISMAP");
-    EXPECT_EQ(img[36].name.str(), "LOWSRC");
-    EXPECT_TRUE(img[36].isReference);
-    CParamList table(kTagTable);
-    EXPECT_EQ(table[36].name.str(), "BACKGROUND");
-    EXPECT_TRUE(table[36].isReference);
     EXPECT_EQ(CParamList(kTagInclude)[0].family, kFamilyMacro);
+}
+
+// The reader finds each tag's kind through the list, so a family that is
+// switched off hides its tags (and the files they name), and the kind's
+// definitions decide which parameters are references.
+TEST(TagTable, KindsFamiliesAndReferencesAsTheReaderUsesThem) {
+    Sandbox box;
+    const std::string page = box.write("page.htm",
+                                       "<HTML><FRAME SRC=\"f.htm\"><BGSOUND SRC=\"s.wav\"><#INCLUDE SRC=\"inc.htm\">"
+                                       "<IMG SRC=\"a.gif\" LOWSRC=\"low.gif\" ISMAP><A HREF=\"x.htm\" TARGET=\"main\">"
+                                       "<TABLE BACKGROUND=\"t.gif\"></HTML>");
+    auto off = [](void (*change)(TagSwitches&)) {
+        TagSwitches s = TagSwitches::AllOn();
+        change(s);
+        return s;
+    };
+    const std::vector<std::string> always = {
+        "SRC parameter in <IMG> tag=a.gif", "LOWSRC parameter in <IMG> tag=low.gif",
+        "HREF parameter in <A> tag=x.htm", "BACKGROUND parameter in <TABLE> tag=t.gif"};
+    auto with = [&](std::vector<std::string> first) {
+        first.insert(first.end(), always.begin(), always.end());
+        return first;
+    };
+    const struct {
+        const char* what;
+        TagSwitches switches;
+        const char* hidden;  // the tag the switches hide, if any
+        std::vector<std::string> references;
+    } cases[] = {
+        {"all on", TagSwitches::AllOn(), nullptr,
+         with({"SRC parameter in <FRAME> tag=f.htm", "SRC parameter in <BGSOUND> tag=s.wav",
+               "SRC parameter in <#INCLUDE> tag=inc.htm"})},
+        {"Netscape off", off([](TagSwitches& s) { s.netscape = 0; }), "FRAME",
+         with({"SRC parameter in <BGSOUND> tag=s.wav", "SRC parameter in <#INCLUDE> tag=inc.htm"})},
+        {"Explorer off", off([](TagSwitches& s) { s.explorer = 0; }), "BGSOUND",
+         with({"SRC parameter in <FRAME> tag=f.htm", "SRC parameter in <#INCLUDE> tag=inc.htm"})},
+        {"macros off", off([](TagSwitches& s) { s.macro = 0; }), "#INCLUDE",
+         with({"SRC parameter in <FRAME> tag=f.htm", "SRC parameter in <BGSOUND> tag=s.wav"})},
+    };
+    for (const auto& c : cases) {
+        CapturedLog log;
+        CHtmlTagList tags(c.switches);
+        CHtmlDoc doc(page, nullptr, &tags);
+        ASSERT_TRUE(doc.IsOk()) << c.what;
+        std::vector<std::string> got;
+        const std::unique_ptr<CRefList> refs = doc.References();
+        for (const CRef& r : *refs) got.push_back(r.description + "=" + r.value);
+        EXPECT_EQ(got, c.references) << c.what;
+        EXPECT_EQ(doc.HasUnrecognisedTags(), c.hidden != nullptr) << c.what;
+        // A hidden tag is reported under its own name.
+        const std::vector<std::string> warnings = log.texts(2);
+        ASSERT_EQ(warnings.size(), c.hidden ? 1u : 0u) << c.what;
+        if (c.hidden) {
+            EXPECT_NE(warnings[0].find(std::string("tag: \"") + c.hidden + "\""), std::string::npos) << warnings[0];
+        }
+    }
 }
 
 TEST(TagTable, FreshStartWritesTheSortedDefaultFile) {

@@ -79,3 +79,39 @@ TEST(ImageMap, ClicksOverlapsEdgesAndHighlighting) {
     // Drawing includes the right and bottom edges.
     EXPECT_EQ(CImageMap::AreaDrawRect(nav.areas()[0]), (DrawRect{10, 10, 11, 11}));
 }
+
+TEST(ImageMap, DrawRectanglesHoldCornersFromAnywhereInTheFile) {
+    Sandbox box;
+    // No pictures: the bounds are 300 x 300.
+    CImageMap nav(nullptr, box.path("none_bg.bmp"), box.path("none_fg.bmp"),
+                  box.write("nav.map",
+                            "rect 1 10,10 20,20\r\n"
+                            "rect 2 -2147483648,0 2147483647,5\r\n"
+                            "rect 3 2147483647,2147483647 -2147483648,-2147483648\r\n"
+                            "rect 4 290,-5 400,3\r\n"
+                            "rect 5 99999999999,0 5,5\r\n"  // held at the 32-bit limit
+                            "rect 6 300,300 310,310\r\n"
+                            "rect 7 299,299 299,299\r\n"));
+    struct Case {
+        int command;
+        DrawRect drawn, visible;
+    };
+    const Case cases[] = {
+        {1, {10, 10, 11, 11}, {10, 10, 11, 11}},
+        {2, {INT32_MIN, 0, INT32_MAX, 6}, {0, 0, 300, 6}},
+        {3, {INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN}, {0, 0, 0, 0}},
+        {4, {290, -5, 111, 9}, {290, 0, 10, 4}},
+        {5, {INT32_MAX, 0, 5 - INT32_MAX + 1, 6}, {0, 0, 0, 0}},
+        {6, {300, 300, 11, 11}, {0, 0, 0, 0}},
+        {7, {299, 299, 1, 1}, {299, 299, 1, 1}},
+    };
+    ASSERT_EQ(nav.areas().size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const CImageMap::Area& a = nav.areas()[i];
+        ASSERT_EQ(a.command, cases[i].command);
+        EXPECT_EQ(CImageMap::AreaDrawRect(a), cases[i].drawn) << "area " << a.command;
+        EXPECT_EQ(nav.VisibleDrawRect(a), cases[i].visible) << "area " << a.command;
+    }
+    // The area across the whole range answers a click inside the picture.
+    EXPECT_EQ(nav.Click(150, 2), 2);
+}

@@ -45,7 +45,7 @@ TEST(ClientSide, NewMapRoundTripsWithPolygonsAndTheDefault) {
     test::FakeUi ui;
     CMapFile doc(ui);
     doc.record().imagePath = test::CopyPicture(box, "pic.gif");
-    ASSERT_EQ(doc.LoadPicture(), 1);
+    ASSERT_TRUE(doc.LoadPicture());
     MapRecord& r = doc.record();
     r.mapType = kMapClientSide;
     r.mapPath = box.path("pic.htm");
@@ -57,7 +57,7 @@ TEST(ClientSide, NewMapRoundTripsWithPolygonsAndTheDefault) {
         Shape(SHAPE_POLY, "p.htm", {{1, 1}, {50, 1}, {25, 40}, {3, 30}}),
         Shape(SHAPE_CIRCLE, "c.htm", {{50, 50}, {30, 30}}),
     };
-    for (const CMapShape& s : shapes) doc.AddShape(s);
+    for (const CMapShape& s : shapes) EXPECT_TRUE(doc.AddShape(s));
     ASSERT_TRUE(doc.SaveMap());
     EXPECT_FALSE(doc.IsModified());
     const std::string element =
@@ -73,7 +73,7 @@ TEST(ClientSide, NewMapRoundTripsWithPolygonsAndTheDefault) {
     CMapFile back(ui);
     back.record().mapPath = r.mapPath;
     back.SetImageSize(300, 150);
-    ASSERT_EQ(back.LoadMap(), 1);
+    ASSERT_TRUE(back.LoadMap());
     EXPECT_EQ(back.record().mapType, kMapClientSide);
     EXPECT_EQ(back.record().mapName, "nav");
     EXPECT_EQ(back.record().defaultUrl, "home.htm");
@@ -90,7 +90,7 @@ TEST(ClientSide, TwoMapsAskAndTheChosenOneIsRewrittenInPlace) {
     PageDoc p("two_maps.htm");
     CapturedLog log;
     p.ui.mapChoices = {1};
-    ASSERT_EQ(p.doc.LoadMap(), 0);  // the bad area was reported
+    ASSERT_FALSE(p.doc.LoadMap());  // the bad area was reported
     // The page was read under a status window, closed afterwards.
     EXPECT_EQ(p.ui.status.windowsCreated, 1);
     EXPECT_EQ(p.ui.status.windowsOpen, 0);
@@ -116,7 +116,7 @@ TEST(ClientSide, TwoMapsAskAndTheChosenOneIsRewrittenInPlace) {
     EXPECT_EQ(ReadWholeFile(p.page), p.original.substr(0, start) + element + p.original.substr(end));
     EXPECT_EQ(p.doc.record().mapEnd, static_cast<int>(start + element.size()));
     // A second save finds the map where the first one put it.
-    p.doc.AddShape(Shape(SHAPE_RECT, "r.htm", {{0, 0}, {5, 5}}));
+    EXPECT_TRUE(p.doc.AddShape(Shape(SHAPE_RECT, "r.htm", {{0, 0}, {5, 5}})));
     ASSERT_TRUE(p.doc.SaveMap());
     EXPECT_EQ(ReadWholeFile(p.page), p.original.substr(0, start) + circle +
                                          "<AREA SHAPE=\"rect\" COORDS=\"0,0, 5,5\" HREF=\"r.htm\">\r\n" + bad +
@@ -130,7 +130,7 @@ TEST(ClientSide, ACancelledChoiceReadsNothingAndASaveAddsTheMapBeforeBody) {
     EXPECT_EQ(p.doc.ShapeCount(), 0);
     EXPECT_EQ(p.doc.record().mapStart, 0);
     p.doc.record().mapName = "added";
-    p.doc.AddShape(Shape(SHAPE_RECT, "n.htm", {{1, 1}, {2, 2}}));
+    EXPECT_TRUE(p.doc.AddShape(Shape(SHAPE_RECT, "n.htm", {{1, 1}, {2, 2}})));
     ASSERT_TRUE(p.doc.SaveMap());
     const std::string added = "<MAP NAME=\"added\">\r\n<AREA SHAPE=\"rect\" COORDS=\"1,1, 2,2\" HREF=\"n.htm\">\r\n</MAP>\r\n";
     const std::size_t body = p.original.find("</BODY>");
@@ -144,7 +144,7 @@ TEST(ClientSide, PageWithoutMapOrBodyKeepsItsContent) {
         p.doc.LoadMap();
         EXPECT_EQ(p.doc.record().mapStart, 0);
         p.doc.record().mapType = kMapClientSide;
-        p.doc.AddShape(Shape(SHAPE_RECT, "n.htm", {{1, 1}, {2, 2}}));
+        EXPECT_TRUE(p.doc.AddShape(Shape(SHAPE_RECT, "n.htm", {{1, 1}, {2, 2}})));
         ASSERT_TRUE(p.doc.SaveMap());
         std::string now = ReadWholeFile(p.page);
         const std::size_t body = p.original.find("</body>");  // the closing tag is found ignoring case
@@ -158,7 +158,7 @@ TEST(ClientSide, PageWithoutMapOrBodyKeepsItsContent) {
         CMapFile doc(ui);
         doc.record().mapType = kMapClientSide;
         doc.record().mapPath = box.write("notes.htm", "plain text, no tags");
-        doc.AddShape(Shape(SHAPE_RECT, "n.htm", {{1, 1}, {2, 2}}));
+        EXPECT_TRUE(doc.AddShape(Shape(SHAPE_RECT, "n.htm", {{1, 1}, {2, 2}})));
         ASSERT_TRUE(doc.SaveMap());
         EXPECT_EQ(ReadWholeFile(doc.record().mapPath),
                   "plain text, no tags\r\n<MAP>\r\n<AREA SHAPE=\"rect\" COORDS=\"1,1, 2,2\" HREF=\"n.htm\">\r\n</MAP>\r\n");
@@ -272,7 +272,7 @@ TEST(ClientSide, FailedSaveLeavesPageAndDocument) {
 TEST(ClientSide, AreasTheEditorDidNotReadAreKeptAsTheyWere) {
     PageDoc p("unread_areas.htm");
     CapturedLog log;
-    EXPECT_EQ(p.doc.LoadMap(), 0);  // the read reported problems
+    EXPECT_FALSE(p.doc.LoadMap());  // the read reported problems
     EXPECT_EQ(log.texts(1), (std::vector<std::string>{"File: " + p.page + " Bad coordinate detected",
                                                       "File: " + p.page + " Unrecognized shape"}));
     ASSERT_EQ(p.doc.ShapeCount(), 2);
@@ -294,7 +294,7 @@ TEST(ClientSide, AreasTheEditorDidNotReadAreKeptAsTheyWere) {
 
     // Read again: the same map, and a second save changes nothing.
     const std::string saved = ReadWholeFile(p.page);
-    EXPECT_EQ(p.doc.LoadMap(), 0);
+    EXPECT_FALSE(p.doc.LoadMap());
     ASSERT_EQ(p.doc.ShapeCount(), 2);
     EXPECT_EQ(p.doc.shapes()[1], NoHref(Shape(SHAPE_RECT, "", {{60, 60}, {90, 90}}), "dead zone"));
     ASSERT_TRUE(p.doc.SaveMap());
@@ -315,7 +315,7 @@ TEST(ClientSide, KeptAreasFollowTheMapTheyCameFrom) {
               std::string::npos)
         << page;
     p.doc.record().mapPath = p.box.write("plain.htm", "<HTML><MAP NAME=x><AREA COORDS=\"1,2,3,4\" HREF=y></MAP></HTML>");
-    EXPECT_EQ(p.doc.LoadMap(), 1);
+    EXPECT_TRUE(p.doc.LoadMap());
     EXPECT_TRUE(p.doc.record().keptAreas.empty());
 }
 
@@ -328,7 +328,7 @@ TEST(ClientSide, AKeptAreaWithAnOpenQuoteStopsAtTheNextElement) {
     const std::string before = "<HTML><MAP NAME=m>";
     const std::string after = "</MAP><P>rest \"quoted\" text</P></HTML>";
     doc.record().mapPath = box.write("a.htm", before + "<AREA SHAPE=triangle COORDS=\"1,2,3\" ALT=\"oops>" + after);
-    EXPECT_EQ(doc.LoadMap(), 0);
+    EXPECT_FALSE(doc.LoadMap());
     ASSERT_TRUE(doc.SaveMap());
     EXPECT_EQ(ReadWholeFile(doc.record().mapPath),
               "<HTML><MAP NAME=\"m\">\r\n<AREA SHAPE=triangle COORDS=\"1,2,3\" ALT=\"oops>\r\n" + after);

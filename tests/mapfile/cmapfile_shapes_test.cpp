@@ -34,7 +34,7 @@ TEST(MapShapes, DeleteKeepsTheSelectionValid) {
     for (const Case& c : cases) {
         test::FakeUi ui;
         CMapFile doc(ui);
-        for (int i = 0; i < c.shapes; ++i) ASSERT_EQ(doc.AddShape(Rect(i, 0, i + 1, 1)), 1);
+        for (int i = 0; i < c.shapes; ++i) ASSERT_TRUE(doc.AddShape(Rect(i, 0, i + 1, 1)));
         doc.SetSelection(c.selected);
         doc.SetModified(false);
         const int before = doc.ShapeCount();
@@ -49,7 +49,7 @@ TEST(MapShapes, DeleteKeepsTheSelectionValid) {
 TEST(MapShapes, DeleteMovesLaterShapesDown) {
     test::FakeUi ui;
     CMapFile doc(ui);
-    for (int i = 0; i < 3; ++i) doc.AddShape(Rect(i, 0, i + 1, 1));
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(doc.AddShape(Rect(i, 0, i + 1, 1)));
     doc.DeleteShape(1);
     ASSERT_EQ(doc.ShapeCount(), 2);
     EXPECT_EQ(doc.shapes()[0].points[0].x, 0);
@@ -59,12 +59,12 @@ TEST(MapShapes, DeleteMovesLaterShapesDown) {
 TEST(MapShapes, HitTestUsesBoxesWithoutRightAndBottomEdges) {
     test::FakeUi ui;
     CMapFile doc(ui);
-    doc.AddShape(Rect(30, 40, 10, 20));  // corners given bottom-right first
+    EXPECT_TRUE(doc.AddShape(Rect(30, 40, 10, 20)));  // corners given bottom-right first
     CMapShape tri;
     tri.kind = SHAPE_POLY;
     tri.points = {{100, 100}, {150, 100}, {100, 150}};
-    doc.AddShape(tri);
-    doc.AddShape(Rect(0, 0, 200, 200));  // under both
+    EXPECT_TRUE(doc.AddShape(tri));
+    EXPECT_TRUE(doc.AddShape(Rect(0, 0, 200, 200)));  // under both
     struct Case {
         MapPoint p;
         int expected;
@@ -96,7 +96,7 @@ TEST(MapShapes, CircleCentreAndRadiusFromCornersInEitherOrder) {
 TEST(MapShapes, ClearShapesDropsSelection) {
     test::FakeUi ui;
     CMapFile doc(ui);
-    doc.AddShape(Rect(0, 0, 1, 1));
+    EXPECT_TRUE(doc.AddShape(Rect(0, 0, 1, 1)));
     doc.SetSelection(0);
     doc.ClearShapes();
     EXPECT_EQ(doc.ShapeCount(), 0);

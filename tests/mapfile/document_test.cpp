@@ -39,18 +39,18 @@ TEST(MapDocument, RoundTripsThroughEveryTypeWithARealPicture) {
         test::FakeUi ui;
         CMapFile doc(ui);
         doc.record().imagePath = test::CopyPicture(box, "pic.gif");
-        ASSERT_EQ(doc.LoadPicture(), 1);
+        ASSERT_TRUE(doc.LoadPicture());
         EXPECT_EQ(doc.ImageWidth(), 300);
         EXPECT_EQ(doc.ImageHeight(), 150);
         doc.record().mapType = c.type;
         doc.record().mapPath = box.path(c.file);
         doc.record().mapName = "pic";
         doc.record().defaultUrl = "home.htm";
-        for (const CMapShape& s : SampleShapes()) doc.AddShape(s);
+        for (const CMapShape& s : SampleShapes()) EXPECT_TRUE(doc.AddShape(s));
         ASSERT_TRUE(doc.SaveMap()) << c.type;
 
         CMapFile back(ui);
-        ASSERT_EQ(back.OpenCompanions(box.path("pic.gif")), 1) << c.type;
+        ASSERT_TRUE(back.OpenCompanions(box.path("pic.gif"))) << c.type;
         EXPECT_EQ(back.record().mapType, c.type);
         EXPECT_EQ(back.record().mapPath, box.path(c.file));
         EXPECT_EQ(back.record().defaultUrl, "home.htm");
@@ -70,7 +70,7 @@ TEST(MapDocument, CircleConvertsToCernAndClientSide) {
     test::FakeUi ui;
     CMapFile doc(ui);
     doc.SetImageSize(100, 100);
-    doc.AddShape(Shape(SHAPE_CIRCLE, "u", {{50, 50}, {30, 30}}));
+    EXPECT_TRUE(doc.AddShape(Shape(SHAPE_CIRCLE, "u", {{50, 50}, {30, 30}})));
     doc.record().mapType = kMapCern;
     doc.record().mapPath = box.path("c.map");
     ASSERT_TRUE(doc.SaveMap());
@@ -100,7 +100,7 @@ TEST(MapDocument, ServerTypesRefuseWhatTheyCannotHold) {
         CMapFile doc(ui);
         doc.record().mapType = c.type;
         doc.record().mapPath = box.write("keep.map", "rect old 1,1 2,2\r\n");
-        doc.AddShape(c.shape);
+        EXPECT_TRUE(doc.AddShape(c.shape));
         EXPECT_FALSE(doc.SaveMap()) << c.shape.url;
         EXPECT_TRUE(doc.IsModified());
         EXPECT_EQ(ReadWholeFile(box.path("keep.map")), "rect old 1,1 2,2\r\n");
@@ -114,7 +114,7 @@ TEST(MapDocument, FailedSaveKeepsTheOldFile) {
     test::FakeUi ui;
     CMapFile doc(ui);
     doc.record().mapPath = box.path("no/such/dir/x.map");
-    doc.AddShape(Shape(SHAPE_RECT, "a", {{1, 1}, {2, 2}}));
+    EXPECT_TRUE(doc.AddShape(Shape(SHAPE_RECT, "a", {{1, 1}, {2, 2}})));
     EXPECT_FALSE(doc.SaveMap());
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(log.texts(1), std::vector<std::string>{"Unable to open file \"" + box.path("no/such/dir/x.map") + "\""});
@@ -138,7 +138,7 @@ TEST(MapDocument, ConfirmDiscardAsksOnlyWhenModified) {
         test::FakeUi ui;
         CMapFile doc(ui);
         doc.record().mapPath = box.path("x.map");
-        doc.AddShape(Shape(SHAPE_RECT, "a", {{1, 1}, {2, 2}}));
+        EXPECT_TRUE(doc.AddShape(Shape(SHAPE_RECT, "a", {{1, 1}, {2, 2}})));
         doc.SetModified(c.modified);
         ui.answers = {c.answer};
         EXPECT_EQ(doc.ConfirmDiscard(), c.expected);
@@ -156,15 +156,15 @@ TEST(MapDocument, CancelledQuestionKeepsThePicture) {
     CMapFile doc(ui);
     test::CopyPicture(box, "one.gif");
     test::CopyPicture(box, "two.gif");
-    ASSERT_EQ(doc.OpenCompanions(box.path("one.gif")), 1);
-    doc.AddShape(Shape(SHAPE_RECT, "a", {{1, 1}, {2, 2}}));
+    ASSERT_TRUE(doc.OpenCompanions(box.path("one.gif")));
+    EXPECT_TRUE(doc.AddShape(Shape(SHAPE_RECT, "a", {{1, 1}, {2, 2}})));
     ui.answers = {Answer::Cancel};
-    EXPECT_EQ(doc.OpenCompanions(box.path("two.gif")), 0);
+    EXPECT_FALSE(doc.OpenCompanions(box.path("two.gif")));
     EXPECT_EQ(doc.record().imagePath, box.path("one.gif"));
     EXPECT_EQ(doc.ShapeCount(), 1);
     EXPECT_EQ(ui.questions.size(), 1u);
     ui.answers = {Answer::No};
-    EXPECT_EQ(doc.OpenCompanions(box.path("two.gif")), 1);
+    EXPECT_TRUE(doc.OpenCompanions(box.path("two.gif")));
     EXPECT_EQ(ui.questions.size(), 2u);  // asked once, not again by the picture loading
     EXPECT_EQ(doc.ShapeCount(), 0);
 }
@@ -173,7 +173,7 @@ TEST(MapDocument, CompanionsOfADroppedFile) {
     struct Case {
         const char* dropped;
         std::vector<const char*> present;
-        int loaded;
+        bool loaded;
         const char* imagePath;
         const char* mapPath;
         int kind;
@@ -224,7 +224,7 @@ TEST(MapDocument, UnreadablePictureIsReportedAndTheMapStillLoads) {
     doc.onStatusText = [&](const std::string& t) { status.push_back(t); };
     box.write("bad.gif", "GIF89a but not really");
     box.write("bad.map", "rect u 1,2 3,4\r\n");
-    EXPECT_EQ(doc.OpenCompanions(box.path("bad.map")), 0);
+    EXPECT_FALSE(doc.OpenCompanions(box.path("bad.map")));
     EXPECT_FALSE(doc.ImageLoaded());
     EXPECT_EQ(doc.ShapeCount(), 1);
     EXPECT_EQ(log.texts(1), std::vector<std::string>{"Unable to open file \"" + box.path("bad.gif") + "\""});
@@ -238,15 +238,15 @@ TEST(MapDocument, OpenCommandAsksForThePictureWhenNoneMatches) {
     test::FakeUi ui;
     CMapFile doc(ui);
     box.write("page.htm", "<HTML><MAP NAME=a><AREA SHAPE=rect COORDS=\"1,2,3,4\" HREF=h></MAP></HTML>");
-    EXPECT_EQ(doc.OpenMapFile(box.path("page.htm")), 0);  // the chooser was cancelled
+    EXPECT_FALSE(doc.OpenMapFile(box.path("page.htm")));  // the chooser was cancelled
     ASSERT_EQ(ui.fileRequests.size(), 1u);
     EXPECT_EQ(log.texts(2), std::vector<std::string>{"Cannot find a matching .gif or .jpg file for  \"" +
                                                      box.path("page.htm") + "\"."});
     ui.chosenFiles = {test::CopyPicture(box, "elsewhere.gif")};
-    EXPECT_EQ(doc.OpenMapFile(box.path("page.htm")), 1);
+    EXPECT_TRUE(doc.OpenMapFile(box.path("page.htm")));
     EXPECT_EQ(doc.record().mapName, "a");
     EXPECT_EQ(doc.ShapeCount(), 1);
     log.clear();
-    EXPECT_EQ(doc.OpenMapFile(box.write("x.txt", "rect")), 0);
+    EXPECT_FALSE(doc.OpenMapFile(box.write("x.txt", "rect")));
     EXPECT_EQ(log.texts(1), std::vector<std::string>{"\"" + box.path("x.txt") + "\"  does not contain an image map."});
 }

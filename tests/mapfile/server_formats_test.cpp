@@ -219,6 +219,44 @@ TEST(MapCern, BadLinesAreReportedAndReadingGoesOn) {
     }
 }
 
+// What both server formats share: the file, the lines and their limit.
+TEST(MapServerFormats, MissingFileAndOverLongLines) {
+    using Reader = bool (*)(const std::string&, MapRecord&, std::vector<CMapShape>&);
+    const struct {
+        const char* format;
+        Reader read;
+        const char* before;  // a line the over-long one must not take anything from
+        const char* shapeLine;
+    } formats[] = {
+        {"NCSA", ReadNcsa, "# lost\r\n", "rect after.htm 1,2 3,4"},
+        {"CERN", ReadCern, "", "rect (1,2) (3,4) after.htm"},
+    };
+    for (const auto& f : formats) {
+        Sandbox box;
+        {
+            CapturedLog log;
+            MapRecord record;
+            std::vector<CMapShape> shapes;
+            EXPECT_FALSE(f.read(box.path("missing.map"), record, shapes)) << f.format;
+            EXPECT_EQ(log.texts(1),
+                      std::vector<std::string>{"Unable to open file \"" + box.path("missing.map") + "\""})
+                << f.format;
+        }
+        // A line over the limit is reported and passed over, whatever it
+        // holds, and the lines after it are read.
+        CapturedLog log;
+        MapRecord record;
+        std::vector<CMapShape> shapes;
+        const std::string path = box.write("long.map", std::string(f.before) + "rect " + std::string(70000, 'x') +
+                                                           " 1,2 3,4\r\n" + f.shapeLine + "\r\n");
+        EXPECT_FALSE(f.read(path, record, shapes)) << f.format;
+        EXPECT_EQ(log.texts(1), std::vector<std::string>{"File: " + path + " Line longer than 65536 characters"})
+            << f.format;
+        ASSERT_EQ(shapes.size(), 1u) << f.format;
+        EXPECT_EQ(shapes[0], Shape(SHAPE_RECT, "after.htm", {{1, 2}, {3, 4}})) << f.format;
+    }
+}
+
 TEST(MapCern, WritesWithoutDescriptions) {
     Sandbox box;
     MapRecord record;
@@ -245,7 +283,7 @@ TEST(MapLoad, BlankLineLogsOneErrorAndLeavesNoSelection) {
         test::FakeUi ui;
         CMapFile doc(ui);
         doc.record().mapPath = box.write("blank.map", text);
-        EXPECT_EQ(doc.LoadMap(), 0);
+        EXPECT_FALSE(doc.LoadMap());
         EXPECT_EQ(doc.ShapeCount(), 2);
         EXPECT_EQ(doc.selection(), -1);
         EXPECT_EQ(log.texts(1).size(), 1u);
@@ -259,7 +297,7 @@ TEST(MapLoad, CleanFileSelectsTheFirstShape) {
     test::FakeUi ui;
     CMapFile doc(ui);
     doc.record().mapPath = box.write("ok.map", "rect (1,2) (3,4) a\r\n");
-    EXPECT_EQ(doc.LoadMap(), 1);
+    EXPECT_TRUE(doc.LoadMap());
     EXPECT_EQ(doc.record().mapType, kMapCern);
     EXPECT_EQ(doc.selection(), 0);
     EXPECT_FALSE(doc.IsModified());

@@ -71,7 +71,7 @@ CliRun runCli(const Sandbox& home, std::vector<std::string> args) {
 TEST(CliSessions, FtpActionsAgainstARealServer) {
     Sandbox box;
     std::string root = box.path("server/");
-    MakeDirectories(root);
+    EXPECT_TRUE(MakeDirectories(root));
     PeerProcess server({"/usr/bin/python3", PeerPath("ftp_server.py"), root, "webmaster", "s3cret"});
     ASSERT_TRUE(server.started());
     box.write("secret.txt", "s3cret\n");

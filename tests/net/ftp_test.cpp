@@ -369,7 +369,7 @@ struct RealFtp : NetTest {
     void SetUp() override {
         NetTest::SetUp();
         root = box.path("server/");
-        MakeDirectories(root);
+        EXPECT_TRUE(MakeDirectories(root));
         server = std::make_unique<PeerProcess>(
             std::vector<std::string>{"/usr/bin/python3", PeerPath("ftp_server.py"), root, "webmaster", "s3cret"});
         ASSERT_TRUE(server->started());

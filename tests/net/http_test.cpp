@@ -127,7 +127,7 @@ TEST_F(NetTest, HttpFilesFromARealServer) {
     std::string binary("\x89PNG\r\n\x1a\n\0\0\xff", 11);
     box.write("www/index.htm", "<a href=\"logo.png\">x</a>\n");
     box.write("www/logo.png", binary);
-    MakeDirectories(www + "sub");
+    EXPECT_TRUE(MakeDirectories(www + "sub"));
     PeerProcess server({"/usr/bin/python3", PeerPath("http_server.py"), www});
     ASSERT_TRUE(server.started());
 

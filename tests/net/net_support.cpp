@@ -13,54 +13,14 @@
 #include <poll.h>
 #include <spawn.h>
 #include <sys/socket.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
-extern char** environ;
-
 namespace sl::test {
 
 std::string PeerPath(const std::string& name) { return std::string(SITELOOM_SOURCE_DIR) + "/tests/peers/" + name; }
-
-PeerProcess::PeerProcess(std::vector<std::string> argv) {
-    int out[2];
-    if (::pipe2(out, O_CLOEXEC) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    std::vector<char*> args;
-    for (std::string& a : argv) args.push_back(a.data());
-    args.push_back(nullptr);
-    if (posix_spawn(&pid_, args[0], &actions, nullptr, args.data(), environ) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(out[1]);
-    std::string line;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (pid_ > 0 && std::chrono::steady_clock::now() < deadline) {
-        pollfd p{out[0], POLLIN, 0};
-        if (::poll(&p, 1, 100) <= 0) continue;
-        char c;
-        if (::read(out[0], &c, 1) != 1) break;
-        if (c == '\n') {
-            port_ = std::atoi(line.c_str());
-            break;
-        }
-        line.push_back(c);
-    }
-    ::close(out[0]);
-}
-
-PeerProcess::~PeerProcess() {
-    if (pid_ <= 0) return;
-    ::kill(pid_, SIGTERM);
-    for (int i = 0; i < 200; ++i) {
-        if (::waitpid(pid_, nullptr, WNOHANG) == pid_) return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    ::kill(pid_, SIGKILL);
-    ::waitpid(pid_, nullptr, 0);
-}
 
 enum StepKind { kSend, kExpectLine, kPause, kClose, kReset, kConnectData, kIntrude, kDataSend, kDataClose, kDataReset, kDataReceiveAll, kEchoLine };
 
@@ -100,7 +60,7 @@ int connectToPort(const std::vector<std::string>& lines, const std::string& from
         sockaddr_in src{};
         src.sin_family = AF_INET;
         ::inet_pton(AF_INET, from.c_str(), &src.sin_addr);
-        ::bind(fd, reinterpret_cast<sockaddr*>(&src), sizeof src);
+        EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&src), sizeof src), 0) << "source address " << from;
         sockaddr_in dst{};
         dst.sin_family = AF_INET;
         char text[32];
@@ -123,7 +83,7 @@ ScriptedPeer::ScriptedPeer() {
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(listen_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    EXPECT_EQ(::bind(listen_, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
     ::listen(listen_, 4);
     socklen_t len = sizeof a;
     ::getsockname(listen_, reinterpret_cast<sockaddr*>(&a), &len);

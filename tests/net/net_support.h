@@ -1,9 +1,10 @@
-// Helpers of the network tests: servers started on loopback, a scripted
+// Helpers of the network tests: servers started on loopback (PeerProcess), a scripted
 // peer driven by the message pump, and the log of a test read back.
 #pragma once
 
 #include "base/clog.h"
 #include "support/fake_ui.h"
+#include "support/peer_process.h"
 #include "support/sandbox.h"
 
 #include <chrono>
@@ -17,22 +18,6 @@ namespace sl::test {
 
 // The path of a helper in tests/peers/.
 std::string PeerPath(const std::string& name);
-
-// A server program started for one test. It prints its port on the first
-// line of its output; the destructor terminates it (by its PID) and waits.
-class PeerProcess {
-public:
-    explicit PeerProcess(std::vector<std::string> argv);
-    ~PeerProcess();
-    PeerProcess(const PeerProcess&) = delete;
-    PeerProcess& operator=(const PeerProcess&) = delete;
-    int port() const { return port_; }
-    bool started() const { return port_ > 0; }
-
-private:
-    pid_t pid_ = -1;
-    int port_ = 0;
-};
 
 // A TCP peer on 127.0.0.1 that plays a script, one step after another, as
 // far as it can each time Pump() is called (tests call it from the UI pump,

@@ -5,10 +5,12 @@
 #include "support/sandbox.h"
 
 #include <gtest/gtest.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
+#include <csignal>
 #include <cstring>
 #include <unistd.h>
 
@@ -30,6 +32,8 @@ ClientRun startClient(const std::string& socketPath, LinkRequest request, uid_t 
     if (::pipe(fds) != 0) return {};
     pid_t pid = ::fork();
     if (pid == 0) {
+        // Should the test die first, the client goes with it.
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         ::close(fds[0]);
         if (dropTo && ::setresuid(dropTo, dropTo, dropTo) != 0) ::_exit(3);
         LinkAnswer answer;
@@ -46,12 +50,18 @@ ClientRun startClient(const std::string& socketPath, LinkRequest request, uid_t 
 std::string finishClient(ClientRun run, LinkListener& listener, const LinkListener::Handler& handler,
                          std::vector<PeerCredentials>* refused = nullptr) {
     int status = 0;
-    WaitUntil([&] {
+    const bool ended = WaitUntil([&] {
         listener.ServePending(handler, [&](const PeerCredentials& p) {
             if (refused) refused->push_back(p);
         });
         return ::waitpid(run.pid, &status, WNOHANG) == run.pid;
     }, 10000);
+    if (!ended) {
+        // A client that hangs is ended here, not left to outlive the test.
+        ::kill(run.pid, SIGKILL);
+        ::waitpid(run.pid, &status, 0);
+        ADD_FAILURE() << "the client did not end";
+    }
     std::string text;
     char buf[256];
     ssize_t n;

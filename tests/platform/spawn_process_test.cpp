@@ -1,10 +1,12 @@
 // Starting programs from argument vectors and finding them in /proc.
 #include "platform/process_list.h"
 #include "platform/spawn.h"
+#include "support/peer_process.h"
 #include "support/recorder.h"
 #include "support/sandbox.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -26,6 +28,23 @@ TEST(Spawn, EveryWordArrivesAsOneArgumentAndNothingIsInterpreted) {
     auto started = records.WaitForStarts(1);
     ASSERT_EQ(started.count(pid), 1u);
     EXPECT_EQ(started[pid], argv);
+}
+
+TEST(Spawn, AToolCopyIsMarkedAsATestProcessAndEndsWithItsRecords) {
+    Sandbox box;
+    pid_t pid = 0;
+    {
+        RecorderRecords records(box.dir());
+        pid = SpawnProgram({RecorderProgram()});
+        ASSERT_GT(pid, 0);
+        ASSERT_EQ(records.WaitForStarts(1).count(pid), 1u);
+        // The suite's last check would find it, had the test died here.
+        const std::vector<pid_t> marked = sl::test::MarkedProcesses(sl::test::BuildTreeMarker());
+        EXPECT_NE(std::find(marked.begin(), marked.end(), pid), marked.end());
+    }
+    EXPECT_FALSE(ProcessIsRunning(pid)) << "the records ended their copy";
+    // The marker was this object's alone.
+    EXPECT_EQ(std::getenv(sl::test::kPeerMarkerVariable), nullptr);
 }
 
 TEST(Spawn, AMissingProgramFailsWithTheReason) {

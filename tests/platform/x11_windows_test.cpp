@@ -2,6 +2,7 @@
 // window is found by its process, resized, minimised, raised and sent a notice.
 #include "platform/spawn.h"
 #include "platform/x11_windows.h"
+#include "support/peer_process.h"
 #include "support/recorder.h"
 #include "support/sandbox.h"
 
@@ -40,39 +41,17 @@ private:
     bool had_ = false;
 };
 
-// A private X server for one test, ended by its PID.
+// A private X server for one test; it prints its display number first.
 class Xvfb {
 public:
     Xvfb() {
-        if (::access("/usr/bin/Xvfb", X_OK) != 0) return;
-        int fds[2];
-        if (::pipe(fds) != 0) return;
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::close(fds[0]);
-            std::string fd = std::to_string(fds[1]);
-            ::execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0",
-                    "1280x1024x24", static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(fds[1]);
-        std::string number;
-        char c;
-        while (::read(fds[0], &c, 1) == 1 && c != '\n') number.push_back(c);
-        ::close(fds[0]);
-        if (!number.empty()) display_ = ":" + number;
-    }
-    ~Xvfb() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGTERM);
-            int status;
-            ::waitpid(pid_, &status, 0);
-        }
+        if (server_.started()) display_ = ":" + std::to_string(server_.port());
     }
     const std::string& display() const { return display_; }
 
 private:
-    pid_t pid_ = -1;
+    sl::test::PeerProcess server_{
+        {"/usr/bin/Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x1024x24"}};
     std::string display_;
 };
 

@@ -17,10 +17,10 @@ namespace {
 // The project of valid.prj, built through the model's own operations.
 void buildFixtureProject(CDoc& doc, const std::string& path) {
     doc.NewProject(ProjectRecord("Fixture Site", path, NamedTarget("Main", "/cgi-bin/")));
-    doc.Insert(-1, MakeEntry(0, kKindDocument, 1, "/site/index.htm", "Home", "index.htm", 1234));
-    doc.Insert(-1, MakeEntry(0, kKindImage, 2, "/site/logo.gif", "logo.gif", "logo.gif", 200));
-    doc.Insert(-1, MakeEntry(0, kKindDocument, 1, "/site/about.htm", "About", "about.htm", 99));
-    doc.Insert(-1, MakeEntry(0, kKindImage, 2, "/site/logo.gif", "logo.gif", "logo.gif", 200));
+    EXPECT_GE(doc.Insert(-1, MakeEntry(0, kKindDocument, 1, "/site/index.htm", "Home", "index.htm", 1234)), 0);
+    EXPECT_GE(doc.Insert(-1, MakeEntry(0, kKindImage, 2, "/site/logo.gif", "logo.gif", "logo.gif", 200)), 0);
+    EXPECT_GE(doc.Insert(-1, MakeEntry(0, kKindDocument, 1, "/site/about.htm", "About", "about.htm", 99)), 0);
+    EXPECT_GE(doc.Insert(-1, MakeEntry(0, kKindImage, 2, "/site/logo.gif", "logo.gif", "logo.gif", 200)), 0);
     doc.NewTarget(ProjectRecord("", "", NamedTarget("Mirror")));
 }
 
@@ -35,7 +35,7 @@ TEST(ProjectFile, SavesTheFixtureByteForByteInPrivateMode) {
     ProjectWorld w;
     const std::string path = w.box.path("site.prj");
     buildFixtureProject(*w.doc, path);
-    ASSERT_EQ(w.doc->Save(), 1);
+    ASSERT_TRUE(w.doc->Save());
     EXPECT_EQ(ReadWholeFile(path), ReadWholeFile(ProjectFixture("valid.prj")));
     EXPECT_EQ(mode(path), 0600);
     EXPECT_EQ(w.config->recent(0), path);
@@ -43,7 +43,7 @@ TEST(ProjectFile, SavesTheFixtureByteForByteInPrivateMode) {
 
 TEST(ProjectFile, LoadsTheFixture) {
     ProjectWorld w;
-    ASSERT_EQ(w.doc->Open(ProjectFixture("valid.prj")), 1);
+    ASSERT_TRUE(w.doc->Open(ProjectFixture("valid.prj")));
     CDoc& d = *w.doc;
     EXPECT_EQ(d.Title(), "Fixture Site (valid.prj)");
     EXPECT_EQ(d.TargetCount(), 2);
@@ -52,14 +52,14 @@ TEST(ProjectFile, LoadsTheFixture) {
     EXPECT_EQ(d.GetTarget(0).cgiDir.str(), "/cgi-bin/");
     EXPECT_EQ(d.GetTarget(1).name.str(), "Mirror");
     CDocEntry e;
-    ASSERT_EQ(d.Get(5, e), 0);
+    ASSERT_TRUE(d.Get(5, e));
     EXPECT_EQ(e.path(), "/site/logo.gif");
-    EXPECT_EQ(d.References(d.SlotAt(5)), 2);
-    EXPECT_EQ(d.Get(7, e), -1);
-    EXPECT_EQ(d.Contains(0, kKindDocument, "/site/index.htm"), 1);
+    EXPECT_EQ(d.References(d.SlotAt(5).value()), 2);
+    EXPECT_FALSE(d.Get(7, e));
+    EXPECT_TRUE(d.Contains(0, kKindDocument, "/site/index.htm"));
     // Paths are the same file only byte for byte: this file system keeps case.
-    EXPECT_EQ(d.Contains(0, kKindDocument, "/SITE/Index.HTM"), 0);
-    EXPECT_EQ(d.Contains(1, kKindDocument, "/site/index.htm"), 0);
+    EXPECT_FALSE(d.Contains(0, kKindDocument, "/SITE/Index.HTM"));
+    EXPECT_FALSE(d.Contains(1, kKindDocument, "/site/index.htm"));
     EXPECT_EQ(d.header().stretchStart, static_cast<std::int32_t>(w.clock));
     EXPECT_EQ(d.CurrentTargetIndex(), 0);
     // Opening does not save: the fixture stays as it is.
@@ -90,7 +90,7 @@ TEST(ProjectFile, DamagedFilesAreRefusedAndTheOpenProjectStays) {
     ProjectWorld w;
     const std::string path = w.box.path("open.prj");
     buildFixtureProject(*w.doc, path);
-    ASSERT_EQ(w.doc->Save(), 1);
+    ASSERT_TRUE(w.doc->Save());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         const std::string damaged = ProjectFixture(c.file);
@@ -104,7 +104,7 @@ TEST(ProjectFile, DamagedFilesAreRefusedAndTheOpenProjectStays) {
             case OpenFile: expected = "Unable to open file\r\n\"" + damaged + "\""; break;
         }
         w.ui.messages.clear();
-        EXPECT_EQ(w.doc->Open(damaged), 0);
+        EXPECT_FALSE(w.doc->Open(damaged));
         ASSERT_EQ(w.ui.messages.size(), 1u);
         EXPECT_EQ(w.ui.messages[0].icon, MessageIcon::Stop);
         EXPECT_EQ(w.ui.messages[0].text, expected);
@@ -112,7 +112,7 @@ TEST(ProjectFile, DamagedFilesAreRefusedAndTheOpenProjectStays) {
         EXPECT_EQ(w.doc->Title(), "Fixture Site (open.prj)");
         EXPECT_EQ(w.doc->FilePath(), path);
         EXPECT_EQ(w.doc->OrderLength(), 7);
-        EXPECT_EQ(w.doc->Contains(0, kKindImage, "/site/logo.gif"), 1);
+        EXPECT_TRUE(w.doc->Contains(0, kKindImage, "/site/logo.gif"));
     }
 }
 
@@ -121,10 +121,10 @@ TEST(ProjectFile, EmptyProjectSize) {
     for (int targets : {1, 3}) {
         SCOPED_TRACE(targets);
         auto doc = w.NewDoc();  // one target slot, no entries
-        for (int i = 1; i < targets; ++i) doc->AppendTarget(NamedTarget("T" + std::to_string(i)));
+        for (int i = 1; i < targets; ++i) EXPECT_GE(doc->AppendTarget(NamedTarget("T" + std::to_string(i))), 0);
         doc->header().name = "Empty";
         w.ui.chosenFiles.push_back(w.box.path("empty" + std::to_string(targets)));
-        ASSERT_EQ(doc->SaveAs(), 1);
+        ASSERT_TRUE(doc->SaveAs());
         EXPECT_EQ(doc->FilePath(), w.box.path("empty" + std::to_string(targets) + ".prj"));
         EXPECT_EQ(FileSize(doc->FilePath()), 4454 + targets * 2726);
     }
@@ -144,14 +144,14 @@ TEST(ProjectFile, BackupBesideAProjectInADottedDirectory) {
         SCOPED_TRACE(c.file);
         ProjectWorld w;
         const std::string path = w.box.path(c.file);
-        MakeDirectories(DirectoryPart(path));
+        EXPECT_TRUE(MakeDirectories(DirectoryPart(path)));
         EXPECT_EQ(BackupPathOf(path), w.box.path(c.backup));
         buildFixtureProject(*w.doc, path);
-        ASSERT_EQ(w.doc->Save(), 1);
+        ASSERT_TRUE(w.doc->Save());
         EXPECT_FALSE(FileExists(w.box.path(c.backup)));  // nothing to keep on the first save
         const std::string first = ReadWholeFile(path);
         w.clock += 10;
-        ASSERT_EQ(w.doc->Save(), 1);
+        ASSERT_TRUE(w.doc->Save());
         EXPECT_EQ(ReadWholeFile(w.box.path(c.backup)), first);
         EXPECT_EQ(mode(w.box.path(c.backup)), 0600);
         EXPECT_NE(ReadWholeFile(path), first);  // the save time moved on
@@ -178,7 +178,7 @@ TEST(ProjectFile, IdleTimeQuestion) {
         const std::int32_t before = w.doc->header().totalTimeInUse;
         w.clock += c.idle;
         w.ui.answers.push_back(c.answer);
-        ASSERT_EQ(w.doc->Save(), 1);
+        ASSERT_TRUE(w.doc->Save());
         EXPECT_EQ(w.ui.questions.size(), c.asked ? 1u : 0u);
         EXPECT_EQ(w.doc->header().totalTimeInUse, before + c.added);
         EXPECT_EQ(w.doc->header().stretchStart, static_cast<std::int32_t>(w.clock));
@@ -190,7 +190,7 @@ TEST(ProjectFile, IdleTimeQuestion) {
         }
         // What was saved is what the model holds.
         auto again = w.NewDoc();
-        ASSERT_EQ(again->Load(w.box.path("t.prj")), 1);
+        ASSERT_TRUE(again->Load(w.box.path("t.prj")));
         EXPECT_EQ(again->header().totalTimeInUse, before + c.added);
     }
 }
@@ -199,10 +199,10 @@ TEST(ProjectFile, AFailedSaveLeavesThePreviousFileIntact) {
     ProjectWorld w;
     const std::string path = w.box.path("big.prj");
     buildFixtureProject(*w.doc, path);
-    ASSERT_EQ(w.doc->Save(), 1);
+    ASSERT_TRUE(w.doc->Save());
     const std::string saved = ReadWholeFile(path);
     for (int i = 0; i < 200; ++i)
-        w.doc->Insert(-1, MakeEntry(0, kKindDocument, 1, "/site/p" + std::to_string(i) + ".htm"));
+        EXPECT_GE(w.doc->Insert(-1, MakeEntry(0, kKindDocument, 1, "/site/p" + std::to_string(i) + ".htm")), 0);
     // The file-size limit makes the new file's writes fail part way.
     std::signal(SIGXFSZ, SIG_IGN);
     rlimit old{};
@@ -223,7 +223,7 @@ TEST(ProjectFile, AFailedSaveLeavesThePreviousFileIntact) {
     w.ui.messages.clear();
     auto lost = w.NewDoc();
     lost->NewProject(ProjectRecord("Nowhere", w.box.path("missing/dir/x.prj"), NamedTarget("t")));
-    EXPECT_EQ(lost->Save(), 0);
+    EXPECT_FALSE(lost->Save());
     EXPECT_EQ(w.LastMessage(), "Unable to create file\r\n\"" + w.box.path("missing/dir/x.prj") + "\"");
     lost.reset();  // destroying saves again and fails again, quietly for the test
 }
@@ -231,19 +231,19 @@ TEST(ProjectFile, AFailedSaveLeavesThePreviousFileIntact) {
 TEST(ProjectFile, OpenAndSaveAsGoThroughTheFileChooser) {
     ProjectWorld w;
     w.config->values().openDirectory = "/somewhere/";
-    EXPECT_EQ(w.doc->Open(), 0);  // cancelled
+    EXPECT_FALSE(w.doc->Open());  // cancelled
     ASSERT_EQ(w.ui.fileRequests.size(), 1u);
     EXPECT_EQ(w.ui.fileRequests[0].filter, "Quillmore Siteloom project files (*.prj)|*.prj|All files|*.*|");
     EXPECT_EQ(w.ui.fileRequests[0].directory, "/somewhere/");
     w.ui.chosenFiles.push_back(ProjectFixture("valid.prj"));
-    ASSERT_EQ(w.doc->Open(), 1);
+    ASSERT_TRUE(w.doc->Open());
     EXPECT_EQ(w.config->values().openDirectory.str(), ProjectFixture(""));
 
     w.ui.chosenFiles.push_back(w.box.path("copy"));
-    ASSERT_EQ(w.doc->SaveAs(), 1);
+    ASSERT_TRUE(w.doc->SaveAs());
     EXPECT_EQ(w.doc->FilePath(), w.box.path("copy.prj"));
     EXPECT_EQ(w.config->values().saveAsDirectory.str(), w.box.dir());
     auto again = w.NewDoc();
-    ASSERT_EQ(again->Open(w.box.path("copy.prj")), 1);
+    ASSERT_TRUE(again->Open(w.box.path("copy.prj")));
     EXPECT_EQ(again->OrderLength(), 7);
 }

@@ -13,9 +13,9 @@ namespace {
 // Main (with CGI-BIN) and Mirror, each with one document.
 void twoTargets(CDoc& doc) {
     doc.NewProject(ProjectRecord("Two", "", NamedTarget("Main", "/cgi-bin/")));
-    doc.Insert(-1, MakeEntry(0, kKindDocument, 1, "/s/a.htm", "A"));
+    EXPECT_GE(doc.Insert(-1, MakeEntry(0, kKindDocument, 1, "/s/a.htm", "A")), 0);
     doc.NewTarget(ProjectRecord("", "", NamedTarget("Mirror")));
-    doc.Insert(-1, MakeEntry(1, kKindDocument, 1, "/s/m.htm", "M"));
+    EXPECT_GE(doc.Insert(-1, MakeEntry(1, kKindDocument, 1, "/s/m.htm", "M")), 0);
 }
 
 std::vector<std::string> paths(const CDoc& doc) {
@@ -80,27 +80,27 @@ TEST(ProjectModel, SharedImageAndTheFreedSlotReused) {
     twoTargets(d);
     const CDocEntry img = MakeEntry(0, kKindImage, 2, "/s/logo.gif", "logo");
     const int first = d.Insert(3, img);
-    d.Insert(-1, MakeEntry(0, kKindDocument, 1, "/s/b.htm"));
+    EXPECT_GE(d.Insert(-1, MakeEntry(0, kKindDocument, 1, "/s/b.htm")), 0);
     const int second = d.Insert(-1, img);
-    const int slot = d.SlotAt(first);
+    const int slot = d.SlotAt(first).value();
     ASSERT_EQ(d.SlotAt(second), slot);  // one entry listed twice
     const int slots = d.SlotCount();
     EXPECT_EQ(d.References(slot), 2);
 
     d.Remove(second);
     EXPECT_FALSE(d.Slot(slot)->freeSlot);
-    EXPECT_EQ(d.Contains(0, kKindImage, "/s/logo.gif"), 1);
-    EXPECT_EQ(d.Contains(0, kKindImage, "/s/LOGO.gif"), 0);
+    EXPECT_TRUE(d.Contains(0, kKindImage, "/s/logo.gif"));
+    EXPECT_FALSE(d.Contains(0, kKindImage, "/s/LOGO.gif"));
     d.Remove(first);
     EXPECT_TRUE(d.Slot(slot)->freeSlot);
-    EXPECT_EQ(d.Contains(0, kKindImage, "/s/logo.gif"), 0);
+    EXPECT_FALSE(d.Contains(0, kKindImage, "/s/logo.gif"));
 
     // The next insert takes the freed slot; the date switches of the entry
     // that had it do not come along.
     CDocEntry dated = MakeEntry(0, kKindImage, 2, "/s/dated.gif");
     dated.notBefore = 5;
     dated.notBeforeOn = true;
-    d.Insert(-1, dated);
+    EXPECT_GE(d.Insert(-1, dated), 0);
     d.Remove(positionOf(d, "/s/dated.gif"));
     const int pos = d.Insert(-1, MakeEntry(0, kKindOther, 2, "/s/notes.txt"));
     EXPECT_EQ(d.SlotAt(pos), slot);
@@ -126,10 +126,10 @@ TEST(ProjectModel, RemoveWithChildren) {
         ProjectWorld w;
         CDoc& d = *w.doc;
         twoTargets(d);
-        d.Insert(3, MakeEntry(0, kKindImage, 2, "/s/a.gif"));
-        d.Insert(4, MakeEntry(0, kKindImage, 2, "/s/shared.gif"));
-        d.Insert(-1, MakeEntry(0, kKindDocument, 1, "/s/b.htm"));
-        d.Insert(-1, MakeEntry(0, kKindImage, 2, "/s/shared.gif"));
+        EXPECT_GE(d.Insert(3, MakeEntry(0, kKindImage, 2, "/s/a.gif")), 0);
+        EXPECT_GE(d.Insert(4, MakeEntry(0, kKindImage, 2, "/s/shared.gif")), 0);
+        EXPECT_GE(d.Insert(-1, MakeEntry(0, kKindDocument, 1, "/s/b.htm")), 0);
+        EXPECT_GE(d.Insert(-1, MakeEntry(0, kKindImage, 2, "/s/shared.gif")), 0);
         d.RemoveWithChildren(positionOf(d, c.remove));
         EXPECT_EQ(paths(d), c.left);
         // Every slot is free exactly when nothing lists it.
@@ -147,29 +147,29 @@ TEST(ProjectModel, IndexesFollowPutAndPutSlot) {
     CDoc& d = *w.doc;
     twoTargets(d);
     CDocEntry e;
-    ASSERT_EQ(d.Get(2, e), 0);
-    e.SetPath("/s/renamed.htm");
-    ASSERT_EQ(d.Put(2, e), 0);
-    EXPECT_EQ(d.Contains(0, kKindDocument, "/s/a.htm"), 0);
-    EXPECT_EQ(d.Contains(0, kKindDocument, "/s/renamed.htm"), 1);
-    EXPECT_EQ(d.Contains(0, kKindDocument, "/S/RENAMED.HTM"), 0);
+    ASSERT_TRUE(d.Get(2, e));
+    EXPECT_TRUE(e.SetPath("/s/renamed.htm"));
+    ASSERT_TRUE(d.Put(2, e));
+    EXPECT_FALSE(d.Contains(0, kKindDocument, "/s/a.htm"));
+    EXPECT_TRUE(d.Contains(0, kKindDocument, "/s/renamed.htm"));
+    EXPECT_FALSE(d.Contains(0, kKindDocument, "/S/RENAMED.HTM"));
     // A new entry equal to the renamed one is the same entry.
     const int pos = d.Insert(-1, MakeEntry(0, kKindDocument, 1, "/s/renamed.htm", "A"));
     EXPECT_EQ(d.SlotAt(pos), d.SlotAt(2));
     e.target = 1;
-    ASSERT_EQ(d.PutSlot(d.SlotAt(2), e), 1);
-    EXPECT_EQ(d.Contains(1, kKindDocument, "/s/renamed.htm"), 1);
-    EXPECT_EQ(d.Contains(0, kKindDocument, "/s/renamed.htm"), 0);
-    EXPECT_EQ(d.Put(99, e), -1);
-    EXPECT_EQ(d.PutSlot(99, e), -1);
-    EXPECT_EQ(d.GetSlot(99, e), 0);
+    ASSERT_TRUE(d.PutSlot(d.SlotAt(2).value(), e));
+    EXPECT_TRUE(d.Contains(1, kKindDocument, "/s/renamed.htm"));
+    EXPECT_FALSE(d.Contains(0, kKindDocument, "/s/renamed.htm"));
+    EXPECT_FALSE(d.Put(99, e));
+    EXPECT_FALSE(d.PutSlot(99, e));
+    EXPECT_FALSE(d.GetSlot(99, e));
 }
 
 TEST(ProjectModel, EntryTextsAndSizes) {
     ProjectWorld w;
     CDocEntry e;
-    EXPECT_EQ(e.SetPath(std::string(260, 'p')), 1);
-    EXPECT_EQ(e.SetPath(std::string(261, 'p')), 0);
+    EXPECT_TRUE(e.SetPath(std::string(260, 'p')));
+    EXPECT_FALSE(e.SetPath(std::string(261, 'p')));
     EXPECT_EQ(e.path(), std::string(260, 'p'));  // the old value stays
     EXPECT_NE(ReadWholeFile(w.box.path("korbinet.log")).find("is longer than 260 characters"), std::string::npos);
 
@@ -203,7 +203,7 @@ TEST(ProjectModel, RememberMapUrl) {
     EXPECT_EQ(w.doc->MapUrl(0), "http://x/12.map");
     EXPECT_EQ(w.doc->MapUrl(11), "http://x/1.map");
     auto again = w.NewDoc();
-    ASSERT_EQ(again->Load(path), 1);  // each new URL was saved
+    ASSERT_TRUE(again->Load(path));  // each new URL was saved
     EXPECT_EQ(again->MapUrl(0), "http://x/12.map");
 }
 

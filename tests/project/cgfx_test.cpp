@@ -30,7 +30,7 @@ TEST(CGfx, FitIntoTheLargeThumbnailBox) {
         SCOPED_TRACE(c.file);
         CGfx g(image(c.file), true);
         ASSERT_TRUE(g.IsValid());
-        ASSERT_EQ(g.FitInto(82, 82), 1);
+        ASSERT_TRUE(g.FitInto(82, 82));
         EXPECT_EQ(g.Header().width, c.fw);
         EXPECT_EQ(g.Header().height, c.fh);
         EXPECT_EQ(g.Width(), c.w);  // the file's size stays
@@ -60,7 +60,7 @@ TEST(CGfx, UnrecognisedFilesAreNotValidAndSayNothing) {
         CGfx info(path, false), loaded(path, true);
         EXPECT_FALSE(info.IsValid());
         EXPECT_FALSE(loaded.IsValid());
-        EXPECT_EQ(loaded.FitInto(82, 82), 0);
+        EXPECT_FALSE(loaded.FitInto(82, 82));
     }
     EXPECT_TRUE(w.ui.messages.empty());
     EXPECT_EQ(ReadWholeFile(w.box.path("korbinet.log")).find("missing"), std::string::npos);

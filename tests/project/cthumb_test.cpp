@@ -46,8 +46,8 @@ TEST(CThumb, MakeWritesTheCacheLayout) {
     setTime(jpg, 1500000000);
     CThumb t(jpg);
     EXPECT_FALSE(t.HeaderValid());
-    EXPECT_EQ(t.Find(82, 82), 0);
-    ASSERT_EQ(t.Make(82, 82), 1);
+    EXPECT_FALSE(t.Find(82, 82));
+    ASSERT_TRUE(t.Make(82, 82));
     const std::string c = ReadWholeFile(p.cache());
     // Header: version 7, one record, the index after the one block.
     EXPECT_EQ(u16(c, 0), 7);
@@ -83,18 +83,18 @@ TEST(CThumb, MakeWritesTheCacheLayout) {
 TEST(CThumb, LargeAndMediumBoxesHaveSeparateRecords) {
     Pictures p;
     const std::string gif = p.copy("pal8_300x150.gif");
-    ASSERT_EQ(CThumb(gif).Make(82, 82), 1);
-    ASSERT_EQ(CThumb(gif).Make(62, 62), 1);
+    ASSERT_TRUE(CThumb(gif).Make(82, 82));
+    ASSERT_TRUE(CThumb(gif).Make(62, 62));
     struct Case {
         int box, w, h;
     };
     for (const Case& c : {Case{82, 82, 41}, Case{62, 62, 31}}) {
         SCOPED_TRACE(c.box);
         CThumb t(gif);
-        ASSERT_EQ(t.Find(c.box, c.box), 1);
-        EXPECT_EQ(t.Find(1, 1), 1);  // the first answer stands
-        EXPECT_EQ(t.IsStale(), 0);
-        ASSERT_EQ(t.Load(true), 1);
+        ASSERT_TRUE(t.Find(c.box, c.box));
+        EXPECT_TRUE(t.Find(1, 1));  // the first answer stands
+        EXPECT_FALSE(t.IsStale());
+        ASSERT_TRUE(t.Load(true));
         EXPECT_EQ(t.Header().width, c.w);
         EXPECT_EQ(t.Header().height, c.h);
         EXPECT_EQ(t.Width(), 300);
@@ -103,14 +103,14 @@ TEST(CThumb, LargeAndMediumBoxesHaveSeparateRecords) {
         EXPECT_TRUE(t.PixelsLoaded());
         // The pixels are those of the scaled picture.
         CGfx g(gif, true);
-        ASSERT_EQ(g.FitInto(c.box, c.box), 1);
+        ASSERT_TRUE(g.FitInto(c.box, c.box));
         EXPECT_EQ(t.Bits(), g.Bits());
         EXPECT_EQ(t.dib().colours, g.dib().colours);
     }
     CThumb other(gif);
-    EXPECT_EQ(other.Find(50, 50), 0);
+    EXPECT_FALSE(other.Find(50, 50));
     // Paths are compared byte for byte: the name in capitals is another file.
-    EXPECT_EQ(CThumb(p.box.dir() + "PAL8_300X150.GIF").Find(82, 82), 0);
+    EXPECT_FALSE(CThumb(p.box.dir() + "PAL8_300X150.GIF").Find(82, 82));
 }
 
 TEST(CThumb, PicturesWhoseNamesDifferInCaseKeepTheirOwnThumbnails) {
@@ -124,16 +124,16 @@ TEST(CThumb, PicturesWhoseNamesDifferInCaseKeepTheirOwnThumbnails) {
     EXPECT_TRUE(after.HasCurrent(lower));
     EXPECT_FALSE(after.HasCurrent(upper));
     CThumb missing(upper);
-    EXPECT_EQ(missing.Find(82, 82), 0);
-    ASSERT_EQ(CThumb(upper).Make(82, 82), 1);
+    EXPECT_FALSE(missing.Find(82, 82));
+    ASSERT_TRUE(CThumb(upper).Make(82, 82));
     struct Case {
         std::string path;
         int width, height;
     } cases[] = {{upper, 60, 40}, {lower, 82, 41}};
     for (const Case& c : cases) {
         CThumb t(c.path);
-        ASSERT_EQ(t.Find(82, 82), 1) << c.path;
-        ASSERT_EQ(t.Load(true), 1) << c.path;
+        ASSERT_TRUE(t.Find(82, 82)) << c.path;
+        ASSERT_TRUE(t.Load(true)) << c.path;
         EXPECT_EQ(t.Header().width, c.width) << c.path;
         EXPECT_EQ(t.Header().height, c.height) << c.path;
     }
@@ -143,23 +143,23 @@ TEST(CThumb, ATouchedImageIsStaleAndTheNewRecordIsFoundFirst) {
     Pictures p;
     const std::string png = p.copy("rgb24_60x40.png");
     setTime(png, 1500000000);
-    ASSERT_EQ(CThumb(png).Make(82, 82), 1);
+    ASSERT_TRUE(CThumb(png).Make(82, 82));
     setTime(png, 1500000100);
     CThumb stale(png);
-    ASSERT_EQ(stale.Find(82, 82), 1);
-    EXPECT_EQ(stale.IsStale(), 1);
+    ASSERT_TRUE(stale.Find(82, 82));
+    EXPECT_TRUE(stale.IsStale());
     const std::int32_t oldBlock = stale.record().blockOffset;
-    ASSERT_EQ(stale.Make(82, 82), 1);
+    ASSERT_TRUE(stale.Make(82, 82));
     CThumb fresh(png);
-    ASSERT_EQ(fresh.Find(82, 82), 1);
-    EXPECT_EQ(fresh.IsStale(), 0);
+    ASSERT_TRUE(fresh.Find(82, 82));
+    EXPECT_FALSE(fresh.IsStale());
     EXPECT_GT(fresh.record().blockOffset, oldBlock);
     EXPECT_EQ(u16(ReadWholeFile(p.cache()), 2), 2);  // the old record stays behind it
     // An image that is gone makes its thumbnail stale too.
     ::unlink(png.c_str());
     CThumb gone(png);
-    ASSERT_EQ(gone.Find(82, 82), 1);
-    EXPECT_EQ(gone.IsStale(), 1);
+    ASSERT_TRUE(gone.Find(82, 82));
+    EXPECT_TRUE(gone.IsStale());
 }
 
 TEST(CThumb, ForeignAndDamagedCachesAreReplaced) {
@@ -169,19 +169,19 @@ TEST(CThumb, ForeignAndDamagedCachesAreReplaced) {
         const std::string bmp = p.copy("pal4_60x40.bmp");
         p.box.write("korbinet.thm", ReadWholeFile(ProjectFixture(name)));
         CThumb t(bmp);
-        EXPECT_EQ(t.Find(82, 82), 0);
-        ASSERT_EQ(t.Make(82, 82), 1);
+        EXPECT_FALSE(t.Find(82, 82));
+        ASSERT_TRUE(t.Make(82, 82));
         const std::string c = ReadWholeFile(p.cache());
         EXPECT_EQ(u16(c, 0), 7);
         EXPECT_EQ(u16(c, 2), 1);  // the old contents are gone
         CThumb again(bmp);
-        ASSERT_EQ(again.Find(82, 82), 1);
-        EXPECT_EQ(again.Load(true), 1);
+        ASSERT_TRUE(again.Find(82, 82));
+        EXPECT_TRUE(again.Load(true));
     }
     // Truncated anywhere, a good cache is never trusted past its end.
     Pictures p;
     const std::string gif = p.copy("bw1_60x40.gif");
-    ASSERT_EQ(CThumb(gif).Make(82, 82), 1);
+    ASSERT_TRUE(CThumb(gif).Make(82, 82));
     const std::string whole = ReadWholeFile(p.cache());
     for (std::size_t cut = 0; cut < whole.size(); cut += 7) {
         WriteWholeFile(p.cache(), whole.substr(0, cut));
@@ -195,8 +195,8 @@ TEST(CThumb, ForeignAndDamagedCachesAreReplaced) {
     lying[8] = 'X';
     WriteWholeFile(p.cache(), lying);
     CThumb t(gif);
-    ASSERT_EQ(t.Find(82, 82), 1);
-    EXPECT_EQ(t.Load(true), 0);
+    ASSERT_TRUE(t.Find(82, 82));
+    EXPECT_FALSE(t.Load(true));
     EXPECT_FALSE(t.PixelsLoaded());
 }
 
@@ -204,23 +204,23 @@ TEST(CThumb, ManyThumbnailsWithOneIndexWriteGiveTheSameBytes) {
     Pictures p;
     const std::vector<std::string> files = {p.copy("pal8_300x150.gif"), p.copy("rgb24_300x150.jpg"),
                                             p.copy("bw1_60x40.bmp"), p.copy("adam7_150x300.png")};
-    for (const std::string& f : files) ASSERT_EQ(CThumb(f).Make(82, 82), 1);
+    for (const std::string& f : files) ASSERT_TRUE(CThumb(f).Make(82, 82));
     const std::string oneByOne = ReadWholeFile(p.cache());
     ::unlink(p.cache().c_str());
     {
         ThumbCacheWriter writer(p.cache());
-        for (const std::string& f : files) ASSERT_EQ(CThumb(f).Make(82, 82, writer), 1);
+        for (const std::string& f : files) ASSERT_TRUE(CThumb(f).Make(82, 82, writer));
         ASSERT_TRUE(writer.Finish());
     }
     EXPECT_EQ(ReadWholeFile(p.cache()), oneByOne);
     // Appending to an existing cache the same way.
     const std::string more = p.copy("grey8_60x40.jpg");
-    ASSERT_EQ(CThumb(more).Make(62, 62), 1);
+    ASSERT_TRUE(CThumb(more).Make(62, 62));
     const std::string appendedOne = ReadWholeFile(p.cache());
     WriteWholeFile(p.cache(), oneByOne);
     {
         ThumbCacheWriter writer(p.cache());
-        ASSERT_EQ(CThumb(more).Make(62, 62, writer), 1);
+        ASSERT_TRUE(CThumb(more).Make(62, 62, writer));
     }  // the writer finishes when it goes
     EXPECT_EQ(ReadWholeFile(p.cache()), appendedOne);
 }
@@ -230,8 +230,8 @@ TEST(CThumb, WithoutAWritableCacheTheImageStillDescribesItself) {
     const std::string jpg = p.copy("progressive_150x300.jpg");
     ASSERT_EQ(::mkdir(p.cache().c_str(), 0755), 0);  // nothing can be written there
     CThumb t(jpg);
-    EXPECT_EQ(t.Make(82, 82), 0);
-    ASSERT_EQ(t.InfoFromImage(), 1);
+    EXPECT_FALSE(t.Make(82, 82));
+    ASSERT_TRUE(t.InfoFromImage());
     EXPECT_EQ(t.Width(), 150);
     EXPECT_EQ(t.Height(), 300);
     EXPECT_EQ(t.Colours(), 256);
@@ -265,7 +265,7 @@ TEST(CThumb, ThumbnailForAProjectEntry) {
         // Once made, a later look-up finds it without drawing.
         if (c.made) {
             CThumb later(gif);
-            EXPECT_EQ(EntryThumbnail(*w.config, false, later), 1);
+            EXPECT_TRUE(EntryThumbnail(*w.config, false, later));
             EXPECT_FALSE(later.PixelsLoaded());
         }
     }

@@ -18,7 +18,7 @@ namespace {
 
 void addIndex(SiteWorld& w) {
     const std::vector<std::string> files{w.site + "index.htm"};
-    ASSERT_EQ(AddDocuments(*w.doc, &files), 1);
+    ASSERT_TRUE(AddDocuments(*w.doc, &files));
 }
 
 TEST(TimeInUse, Texts) {
@@ -38,7 +38,7 @@ TEST(Export, CopiesEveryFileAndWarnsAboutAddresses) {
     SiteWorld w;
     addIndex(w);
     const std::string out = w.box.path("out/");
-    ASSERT_EQ(ExportToDirectory(*w.doc, &out), 1);
+    ASSERT_TRUE(ExportToDirectory(*w.doc, &out));
     for (const char* name : {"index.htm", "logo.gif", "shared.png", "footer.htm"})
         EXPECT_EQ(ReadWholeFile(out + name), ReadWholeFile(w.site + name)) << name;
     const std::string log = w.Log();
@@ -52,7 +52,7 @@ TEST(Export, ListingHoldsTheHeaderAndOneLinePerFile) {
     addIndex(w);
     w.doc->header().totalTimeInUse = 3700;
     const std::string file = w.box.path("listing.txt");
-    ASSERT_EQ(ExportListing(*w.doc, &file), 1);
+    ASSERT_TRUE(ExportListing(*w.doc, &file));
     const std::string text = ReadWholeFile(file);
     EXPECT_EQ(text.rfind("     Project name: Site\r\n     Project file: " + w.site + "site.prj\r\n", 0), 0u);
     EXPECT_NE(text.find("        Home page: index.htm\r\n\r\n     Project time: 1 hours, 01 minutes\r\n"),
@@ -78,7 +78,7 @@ TEST(Clean, ListsUnusedFilesAndBacksThemUp) {
     w.ui.cleanConfirm = true;
     w.ui.cleanBackup = true;
     w.ui.cleanSelection = std::vector<std::string>{"notes.txt", "../site.prj", "index.htm"};
-    ASSERT_EQ(CleanProjectDirectory(*w.doc), 1);
+    ASSERT_TRUE(CleanProjectDirectory(*w.doc));
     EXPECT_EQ(w.ui.cleanOffered, candidates);
     EXPECT_FALSE(FileExists(w.site + "notes.txt"));
     EXPECT_EQ(ReadWholeFile(w.site + "cleaned/notes.txt"), "unused\n");
@@ -89,7 +89,7 @@ TEST(Clean, ListsUnusedFilesAndBacksThemUp) {
 
     // Closing the dialog deletes nothing.
     w.ui.cleanConfirm = false;
-    EXPECT_EQ(CleanProjectDirectory(*w.doc), 0);
+    EXPECT_FALSE(CleanProjectDirectory(*w.doc));
     EXPECT_TRUE(FileExists(w.site + "page.htm"));
 }
 
@@ -105,11 +105,11 @@ TEST(Clean, ANameThatDiffersOnlyInCaseIsAnotherFile) {
 TEST(Sample, BuiltOnceThenReopened) {
     ProjectWorld w;
     const std::string help = w.box.path("help/");
-    MakeDirectories(help);
+    EXPECT_TRUE(MakeDirectories(help));
     const std::string from = SiteFixture("deps");
     for (const char* n : {"index.htm", "page.htm", "footer.htm", "logo.gif", "shared.png", "broken.gif"})
         WriteWholeFile(help + n, ReadWholeFile(from + n));
-    ASSERT_EQ(OpenSampleProject(*w.doc), 1);
+    ASSERT_TRUE(OpenSampleProject(*w.doc));
     const std::string prj = w.box.path("sample/sample.prj");
     EXPECT_EQ(w.doc->FilePath(), prj);
     EXPECT_EQ(w.doc->header().name.str(), "Sample project");
@@ -124,7 +124,7 @@ TEST(Sample, BuiltOnceThenReopened) {
     w.doc->header().name = "Renamed sample";
     w.doc->Save();
     auto again = w.NewDoc();
-    ASSERT_EQ(OpenSampleProject(*again), 1);
+    ASSERT_TRUE(OpenSampleProject(*again));
     EXPECT_EQ(again->header().name.str(), "Renamed sample");
 }
 

@@ -8,6 +8,8 @@
 #include "support/fake_ui.h"
 #include "support/sandbox.h"
 
+#include <gtest/gtest.h>
+
 #include <memory>
 
 namespace sl::test {
@@ -70,9 +72,9 @@ inline CDocEntry MakeEntry(int target, int kind, int level, const std::string& p
     e.target = static_cast<std::int16_t>(target);
     e.kind = static_cast<std::uint8_t>(kind);
     e.level = static_cast<std::uint8_t>(level);
-    e.SetPath(path);
-    e.SetName(name);
-    e.SetServerName(server);
+    EXPECT_TRUE(e.SetPath(path));
+    EXPECT_TRUE(e.SetName(name));
+    EXPECT_TRUE(e.SetServerName(server));
     e.size = size;
     e.fileTime = static_cast<std::uint32_t>(kFixtureTime);
     return e;

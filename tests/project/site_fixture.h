@@ -2,10 +2,11 @@
 #pragma once
 
 #include "base/paths.h"
+#include "platform/dir_list.h"
 #include "project/cdoc.h"
 #include "project_fixture.h"
 
-#include <dirent.h>
+#include <gtest/gtest.h>
 #include <utime.h>
 
 namespace sl::test {
@@ -20,7 +21,7 @@ inline void SetFileTime(const std::string& path, std::time_t t) {
 // Copies the fixture's tree (both directories given with their "/"); every
 // file starts an hour old, so a later change is visible.
 inline void CopyFixtureTree(const std::string& from, const std::string& to) {
-    MakeDirectories(to);
+    EXPECT_TRUE(MakeDirectories(to));
     DIR* d = ::opendir(from.c_str());
     if (!d) return;
     while (dirent* e = ::readdir(d)) {

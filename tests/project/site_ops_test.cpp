@@ -21,7 +21,7 @@ namespace {
 void add(SiteWorld& w, const std::vector<std::string>& names) {
     std::vector<std::string> files;
     for (const auto& n : names) files.push_back(w.site + n);
-    ASSERT_EQ(AddDocuments(*w.doc, &files), 1);
+    ASSERT_TRUE(AddDocuments(*w.doc, &files));
 }
 
 TEST(AddDocument, DependencyEntriesOfEachKind) {
@@ -102,11 +102,11 @@ TEST(ChangeCheck, TouchedIncludeMarksTheDocumentAndTheUpdateReadsIt) {
     SiteWorld w;
     add(w, {"index.htm"});
     NoUploadRecord record;
-    EXPECT_EQ(ChangeCheck(*w.doc, record), 0);
+    EXPECT_FALSE(ChangeCheck(*w.doc, record));
     for (int i = 0; i < w.doc->SlotCount(); ++i) EXPECT_TRUE(w.doc->Slot(i)->needsPublish);
 
     SetFileTime(w.site + "footer.htm", std::time(nullptr) - 60);
-    EXPECT_EQ(ChangeCheck(*w.doc, record), 1);
+    EXPECT_TRUE(ChangeCheck(*w.doc, record));
     const int slot = w.SlotOf(w.site + "index.htm", kKindDocument);
     EXPECT_TRUE(w.doc->Slot(slot)->changed);
     EXPECT_NE(w.Log().find("\"" + w.site + "index.htm\" touched due to updated #include file \"" + w.site +
@@ -114,12 +114,12 @@ TEST(ChangeCheck, TouchedIncludeMarksTheDocumentAndTheUpdateReadsIt) {
               std::string::npos);
     EXPECT_GT(FileTime(w.site + "index.htm"), std::time(nullptr) - 600);  // the touch renewed it
 
-    ASSERT_EQ(ProjectUpdate(*w.doc, kUpdateNoThumbnails, false), 1);
+    ProjectUpdate(*w.doc, kUpdateNoThumbnails, UpdateLog::Continue);
     const int after = w.SlotOf(w.site + "index.htm", kKindDocument);
     ASSERT_GE(after, 0);
     EXPECT_FALSE(w.doc->Slot(after)->changed);
     EXPECT_EQ(static_cast<long long>(w.doc->Slot(after)->fileTime), FileTime(w.site + "index.htm"));
-    EXPECT_EQ(ChangeCheck(*w.doc, record), 0);
+    EXPECT_FALSE(ChangeCheck(*w.doc, record));
     EXPECT_FALSE(ProjectUpdateRunning());
 }
 
@@ -132,8 +132,8 @@ TEST(ProjectUpdate, RebuildsDependenciesOfChangedDocumentsAndFreesTheRest) {
     WriteWholeFile(w.site + "page.htm", "<HTML><TITLE>Page</TITLE><IMG SRC=\"logo.gif\"></HTML>");
     WriteWholeFile(w.site + "index.htm", "<HTML><TITLE>Home</TITLE></HTML>");
     NoUploadRecord record;
-    ASSERT_EQ(ChangeCheck(*w.doc, record), 1);
-    ProjectUpdate(*w.doc, kUpdateNoThumbnails, true);
+    ASSERT_TRUE(ChangeCheck(*w.doc, record));
+    ProjectUpdate(*w.doc, kUpdateNoThumbnails, UpdateLog::StartNew);
     EXPECT_TRUE(w.doc->Slot(shared)->freeSlot);
     EXPECT_FALSE(w.doc->Slot(logo)->freeSlot);
     // Still used by page.htm and by the footer, a document of its own.
@@ -145,25 +145,24 @@ TEST(ProjectUpdate, RebuildsDependenciesOfChangedDocumentsAndFreesTheRest) {
     EXPECT_NE(w.Log().find("Begin project update"), std::string::npos);
     EXPECT_NE(w.Log().find("End project update"), std::string::npos);
     auto reread = w.NewDoc();
-    ASSERT_EQ(reread->Load(w.site + "site.prj"), 1);
+    ASSERT_TRUE(reread->Load(w.site + "site.prj"));
     EXPECT_EQ(reread->OrderLength(), w.doc->OrderLength());
 }
 
 TEST(ProjectUpdate, DoesNotStartAgainWhileRunning) {
     SiteWorld w;
     add(w, {"index.htm"});
-    int nestedCalls = 0, nestedResult = -1, lengthInside = -1;
+    int nestedCalls = 0, lengthInside = -1;
     w.ui.onPump = [&] {
         if (!ProjectUpdateRunning() || nestedCalls++) return;
         lengthInside = w.doc->OrderLength();
-        nestedResult = ProjectUpdate(*w.doc, kUpdateAllThumbnails, true);
+        ProjectUpdate(*w.doc, kUpdateAllThumbnails, UpdateLog::StartNew);
         // The nested call returned at once: it neither changed the list nor began a log.
         EXPECT_EQ(w.doc->OrderLength(), lengthInside);
     };
     const int length = w.doc->OrderLength();
-    ASSERT_EQ(ProjectUpdate(*w.doc, kUpdateNoThumbnails, false), 1);
-    EXPECT_EQ(nestedCalls > 0, true);
-    EXPECT_EQ(nestedResult, 1);
+    ProjectUpdate(*w.doc, kUpdateNoThumbnails, UpdateLog::Continue);
+    EXPECT_GT(nestedCalls, 0);
     EXPECT_EQ(w.doc->OrderLength(), length);
     EXPECT_FALSE(ProjectUpdateRunning());
 }
@@ -172,21 +171,21 @@ TEST(ProjectUpdate, ModeTwoMakesOnlyMissingThumbnails) {
     SiteWorld w;
     add(w, {"index.htm", "page.htm"});
     const int box = w.config->values().thumbHeight - 8;
-    ProjectUpdate(*w.doc, kUpdateMissingThumbnails, false);
+    ProjectUpdate(*w.doc, kUpdateMissingThumbnails, UpdateLog::Continue);
     const std::string cache = w.site + kThumbCacheName;
     ASSERT_TRUE(FileExists(cache));
     const long long size = FileSize(cache);
-    ProjectUpdate(*w.doc, kUpdateMissingThumbnails, false);
+    ProjectUpdate(*w.doc, kUpdateMissingThumbnails, UpdateLog::Continue);
     EXPECT_EQ(FileSize(cache), size);  // nothing new
     // A stale picture is made again, and mode 1 starts the cache afresh.
     SetFileTime(w.site + "shared.png", std::time(nullptr));
-    ProjectUpdate(*w.doc, kUpdateMissingThumbnails, false);
+    ProjectUpdate(*w.doc, kUpdateMissingThumbnails, UpdateLog::Continue);
     EXPECT_GT(FileSize(cache), size);
-    ProjectUpdate(*w.doc, kUpdateAllThumbnails, false);
+    ProjectUpdate(*w.doc, kUpdateAllThumbnails, UpdateLog::Continue);
     EXPECT_EQ(FileSize(cache), size);
     CThumb fresh(w.site + "shared.png");
-    EXPECT_EQ(fresh.Find(box, box), 1);
-    EXPECT_EQ(fresh.IsStale(), 0);
+    EXPECT_TRUE(fresh.Find(box, box));
+    EXPECT_FALSE(fresh.IsStale());
 }
 
 TEST(CopyIntoProject, FollowsThePolicyAndAsksOnlyForOutsideFiles) {
@@ -197,16 +196,16 @@ TEST(CopyIntoProject, FollowsThePolicyAndAsksOnlyForOutsideFiles) {
 
     // Already in the project: never copied, never asked.
     w.doc->SetCopyPolicy(kCopyAsk);
-    EXPECT_TRUE(CopyIntoProject(*w.doc, w.ui, inside, out, false, false));
+    EXPECT_TRUE(CopyIntoProject(*w.doc, w.ui, inside, out, CopyDecision::FollowPolicy, ResultPath::InsideProject));
     EXPECT_EQ(out, "logo.gif");
-    EXPECT_TRUE(CopyIntoProject(*w.doc, w.ui, inside, out, false, true));
+    EXPECT_TRUE(CopyIntoProject(*w.doc, w.ui, inside, out, CopyDecision::FollowPolicy, ResultPath::Full));
     EXPECT_EQ(out, inside);
     EXPECT_TRUE(w.ui.copyQuestions.empty());
 
     // Ask: "Never copy" chosen with Yes copies this one and keeps policy 2.
     w.ui.answers.push_back(Answer::Yes);
     w.ui.copyPolicyChoice = kCopyNever;
-    EXPECT_TRUE(CopyIntoProject(*w.doc, w.ui, outside, out, false, true));
+    EXPECT_TRUE(CopyIntoProject(*w.doc, w.ui, outside, out, CopyDecision::FollowPolicy, ResultPath::Full));
     EXPECT_EQ(out, w.site + "pic.gif");
     EXPECT_EQ(ReadWholeFile(w.site + "pic.gif"), "GIF89a");
     EXPECT_EQ(w.doc->CopyPolicyValue(), kCopyNever);
@@ -214,17 +213,25 @@ TEST(CopyIntoProject, FollowsThePolicyAndAsksOnlyForOutsideFiles) {
 
     // Never: the given path comes back; force copies anyway.
     ::unlink((w.site + "pic.gif").c_str());
-    EXPECT_FALSE(CopyIntoProject(*w.doc, w.ui, outside, out, false, false));
+    EXPECT_FALSE(CopyIntoProject(*w.doc, w.ui, outside, out, CopyDecision::FollowPolicy, ResultPath::InsideProject));
     EXPECT_EQ(out, outside);
     EXPECT_FALSE(FileExists(w.site + "pic.gif"));
-    EXPECT_TRUE(CopyIntoProject(*w.doc, w.ui, outside, out, true, false));
+    EXPECT_TRUE(CopyIntoProject(*w.doc, w.ui, outside, out, CopyDecision::Force, ResultPath::InsideProject));
     EXPECT_EQ(out, "pic.gif");
     EXPECT_EQ(w.ui.copyQuestions.size(), 1u);
+
+    // A copy that fails leaves the file where it is and says so.
+    const std::string blocked = w.box.write("elsewhere/block.gif", "GIF89a");
+    ASSERT_TRUE(MakeDirectories(w.site + "block.gif/"));
+    EXPECT_FALSE(CopyIntoProject(*w.doc, w.ui, blocked, out, CopyDecision::Force, ResultPath::Full));
+    EXPECT_EQ(out, blocked);
+    ASSERT_FALSE(w.ui.messages.empty());
+    EXPECT_NE(w.ui.messages.back().text.find("Unable to copy file to project directory"), std::string::npos);
 
     // No project open: nothing happens.
     auto closed = w.NewDoc();
     out = "unchanged";
-    EXPECT_FALSE(CopyIntoProject(*closed, w.ui, outside, out, true, true));
+    EXPECT_FALSE(CopyIntoProject(*closed, w.ui, outside, out, CopyDecision::Force, ResultPath::Full));
     EXPECT_EQ(out, "unchanged");
 }
 
@@ -256,7 +263,7 @@ TEST(CopyIntoProject, NeverReplacesADifferentFileOfTheSameName) {
         if (c.thereOther) WriteWholeFile(w.site + "pic-2.gif", c.thereOther);
         w.ui.answers.push_back(c.answer);
         std::string out;
-        EXPECT_EQ(CopyIntoProject(*w.doc, w.ui, outside, out, false, true), c.copied) << c.label;
+        EXPECT_EQ(CopyIntoProject(*w.doc, w.ui, outside, out, CopyDecision::FollowPolicy, ResultPath::Full), c.copied) << c.label;
         EXPECT_EQ(out, c.out ? w.site + c.out : outside) << c.label;
         EXPECT_EQ(w.ui.questions.size(), c.asked ? 1u : 0u) << c.label;
         // Whatever was there before is still there.
@@ -289,7 +296,7 @@ TEST(FolderOperations, AddFolderAndCarryDirectoryChanges) {
     f.publishDir = "/srv/publish/pics";
     f.permissions = 755;
     w.ui.folderAnswer = f;
-    ASSERT_EQ(AddFolder(*w.doc, 0), 1);
+    ASSERT_TRUE(AddFolder(*w.doc, 0));
     int folderPos = -1;
     for (int p = 0; p < w.doc->OrderLength(); ++p)
         if (w.doc->EntryAt(p)->kind == kKindFolder) folderPos = p;
@@ -297,23 +304,56 @@ TEST(FolderOperations, AddFolderAndCarryDirectoryChanges) {
     EXPECT_EQ(w.doc->EntryAt(folderPos)->serverName(), "/www/pics/");
     EXPECT_EQ(w.doc->EntryAt(folderPos)->path(), "/www/pics/");
     const std::vector<std::string> files{w.site + "logo.gif", w.site + "search.pl"};
-    ASSERT_EQ(AddFiles(*w.doc, folderPos, &files), 1);
+    ASSERT_TRUE(AddFiles(*w.doc, folderPos, &files));
     EXPECT_EQ(w.doc->EntryAt(folderPos + 1)->serverName(), "/www/pics/logo.gif");
     EXPECT_EQ(w.doc->EntryAt(folderPos + 2)->kind, kKindCgi);
 
     CDocEntry folder;
-    w.doc->Get(folderPos, folder);
-    folder.SetServerName("/www/images/");
+    EXPECT_TRUE(w.doc->Get(folderPos, folder));
+    EXPECT_TRUE(folder.SetServerName("/www/images/"));
     w.doc->Put(folderPos, folder);
     FolderPropertiesChanged(*w.doc, folderPos, "/www/pics/", folder.publishName());
     EXPECT_EQ(w.doc->EntryAt(folderPos + 1)->serverName(), "/www/images/logo.gif");
     EXPECT_EQ(w.doc->EntryAt(folderPos + 1)->publishName(), "/srv/publish/pics/logo.gif");
 
+    // A directory too long for the file's name under it: the file keeps
+    // both its old names rather than an empty one.
+    const std::string longDir = "/" + std::string(250, 'd') + "/";
+    EXPECT_TRUE(folder.SetServerName(longDir));
+    EXPECT_TRUE(folder.SetPublishName("/srv/moved/"));
+    w.doc->Put(folderPos, folder);
+    FolderPropertiesChanged(*w.doc, folderPos, "/www/images/", "/srv/publish/pics/");
+    EXPECT_EQ(w.doc->EntryAt(folderPos + 1)->serverName(), longDir + "logo.gif");  // 260: fits
+    EXPECT_EQ(w.doc->EntryAt(folderPos + 1)->publishName(), "/srv/moved/logo.gif");
+    EXPECT_EQ(w.doc->EntryAt(folderPos + 2)->serverName(), "/www/images/search.pl");
+    EXPECT_EQ(w.doc->EntryAt(folderPos + 2)->publishName(), "/srv/publish/pics/search.pl");
+
     // Cancelled dialog: nothing added.
     w.ui.folderAnswer.reset();
     const int length = w.doc->OrderLength();
-    EXPECT_EQ(AddFolder(*w.doc, 0), 0);
+    EXPECT_FALSE(AddFolder(*w.doc, 0));
     EXPECT_EQ(w.doc->OrderLength(), length);
+}
+
+TEST(AddDocument, DependencyWhoseServerNameDoesNotFitIsLeftOut) {
+    SiteWorld w;
+    // 251 characters: "index.htm" and "logo.gif" still fit in 260, "shared.png" does not.
+    const std::string remote = "/" + std::string(249, 'r') + "/";
+    ASSERT_TRUE(w.doc->TargetAt(w.doc->CurrentTargetIndex()).remoteDir.assign(remote));
+    add(w, {"index.htm"});
+    bool logo = false;
+    for (int p = 0; p < w.doc->OrderLength(); ++p) {
+        const CDocEntry* e = w.doc->EntryAt(p);
+        EXPECT_NE(FileNamePart(e->path()), "shared.png");
+        if (e->kind == kKindTarget || e->kind == kKindUrl) continue;
+        EXPECT_FALSE(e->serverName().empty()) << e->path();
+        if (FileNamePart(e->path()) == "logo.gif") {
+            logo = true;
+            EXPECT_EQ(e->serverName(), remote + "logo.gif");
+        }
+    }
+    EXPECT_TRUE(logo);
+    EXPECT_NE(ReadWholeFile(w.box.path("korbinet.log")).find("The server name"), std::string::npos);
 }
 
 TEST(TargetProperties, NameAndDirectoriesCarryOver) {

@@ -15,7 +15,7 @@ namespace {
 void add(SiteWorld& w, const std::vector<std::string>& names) {
     std::vector<std::string> files;
     for (const auto& n : names) files.push_back(w.site + n);
-    ASSERT_EQ(AddDocuments(*w.doc, &files), 1);
+    ASSERT_TRUE(AddDocuments(*w.doc, &files));
 }
 
 const std::vector<std::string> kTreePages{"index.html", "A.htm",         "a.htm",           "sub/c.htm",
@@ -98,7 +98,7 @@ TEST(SiteTree, NamesThatDifferInCaseAreTwoDocuments) {
 TEST(SiteTree, FilesOutsideTheProjectDirectoryThatStayThereAreRefused) {
     SiteWorld w("tree");
     // The project file lies beside the site, not above it.
-    MakeDirectories(w.box.path("elsewhere/"));
+    EXPECT_TRUE(MakeDirectories(w.box.path("elsewhere/")));
     w.doc->NewProject(ProjectRecord("Outside", w.box.path("elsewhere/site.prj"), NamedTarget("Main")));
     w.doc->SetCopyPolicy(kCopyNever);
     const int before = w.doc->OrderLength();
@@ -116,7 +116,7 @@ TEST(SiteTree, APageCopiedInFindsItsFilesWhereItWasAndInTheProjectDirectory) {
     WriteWholeFile(w.box.path("outside/here.gif"), ReadWholeFile(w.site + "logo.gif"));
     w.doc->SetCopyPolicy(kCopyAlways);
     const std::vector<std::string> files{outside};
-    ASSERT_EQ(AddDocuments(*w.doc, &files), 1);
+    ASSERT_TRUE(AddDocuments(*w.doc, &files));
     const int page = w.SlotOf(w.site + "away.htm", kKindDocument);
     ASSERT_GE(page, 0);
     EXPECT_EQ(w.doc->Slot(page)->serverName(), "/www/away.htm");

@@ -31,8 +31,8 @@ struct PublishWorld : ::testing::Test {
         SetDrainMilliseconds(30);
         SetFirstDataPort(0);
         ClearCancelRequest();
-        MakeDirectories(site);
-        MakeDirectories(server);
+        EXPECT_TRUE(MakeDirectories(site));
+        EXPECT_TRUE(MakeDirectories(server));
         doc = std::make_unique<CDoc>(*config, ui);
         doc->Create();
     }
@@ -83,13 +83,13 @@ struct PublishWorld : ::testing::Test {
         e.target = static_cast<std::int16_t>(target);
         e.kind = static_cast<std::uint8_t>(kind);
         e.level = 1;
-        e.SetPath(path);
-        e.SetName(name);
-        e.SetServerName(serverName);
-        e.SetPublishName(publishName);
+        EXPECT_TRUE(e.SetPath(path));
+        EXPECT_TRUE(e.SetName(name));
+        EXPECT_TRUE(e.SetServerName(serverName));
+        EXPECT_TRUE(e.SetPublishName(publishName));
         e.permissions = static_cast<std::int16_t>(permissions);
         e.size = static_cast<std::uint32_t>(contents.size());
-        doc->Insert(-1, e);
+        EXPECT_GE(doc->Insert(-1, e), 0);
         return path;
     }
     CDocEntry* EntryOf(const std::string& path) {

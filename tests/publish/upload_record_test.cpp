@@ -235,3 +235,37 @@ TEST_F(DecisionTest, TheQueryBehindAnInterfaceSeesNewRecords) {
     ASSERT_TRUE(upload.ClearRecord());
     EXPECT_TRUE(asked.NeedsUpload(*EntryOf(a)));
 }
+
+// The digests file: names escaped as in the record, damaged lines skipped,
+// a forgotten file left out, and what is written reads back the same.
+TEST(UploadDigestFile, DamagedLinesAreSkippedAndWritingReadsBack) {
+    Sandbox box;
+    UploadDigests digests;
+    digests.Parse("h,/s/a.htm,/www/a.htm,00000000000000ff\r\n"
+                  "h,/s/sale%2C50%25.gif,/www/sale%2C50%25.gif,0000000000000001\n"
+                  "h,/s/b.htm,/www/b.htm,00000000000000FF\n"  // upper case: not a digest
+                  "h,/s/c.htm,/www/c.htm\n"
+                  ",/s/d.htm,/www/d.htm,0000000000000002\n"
+                  "h,/s/e.htm,/www/e.htm,000000000000000");
+    EXPECT_EQ(digests.size(), 2u);
+    std::uint64_t d = 0;
+    ASSERT_TRUE(digests.Find("H", "/S/A.HTM", "/www/a.htm", d));  // names compared without case
+    EXPECT_EQ(d, 0xffu);
+    ASSERT_TRUE(digests.Find("h", "/s/sale,50%.gif", "/www/sale,50%.gif", d));
+    EXPECT_EQ(d, 1u);
+    EXPECT_FALSE(digests.Find("h", "/s/b.htm", "/www/b.htm", d));
+
+    digests.Forget("h", "/s/a.htm", "/www/a.htm");
+    digests.Set("h", "/s/new,one.htm", "/www/new,one.htm", 7);
+    EXPECT_TRUE(digests.changed());
+    const std::string path = box.path("korbinet.sum");
+    ASSERT_TRUE(digests.Write(path));
+    EXPECT_FALSE(digests.changed());
+    UploadDigests back;
+    back.Read(path);
+    EXPECT_EQ(back.size(), 2u);
+    EXPECT_FALSE(back.Find("h", "/s/a.htm", "/www/a.htm", d));
+    ASSERT_TRUE(back.Find("h", "/s/new,one.htm", "/www/new,one.htm", d));
+    EXPECT_EQ(d, 7u);
+    EXPECT_EQ(ReadWholeFile(path).find("new,one"), std::string::npos);  // the comma went escaped
+}

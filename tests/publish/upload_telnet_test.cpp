@@ -45,7 +45,7 @@ TEST_F(PublishWorld, PermissionsThroughTelnetAfterTheUpload) {
     ::chmod(login.c_str(), 0755);
     PeerProcess telnet({"/usr/bin/python3", PeerPath("telnet_server.py"), login});
     ASSERT_TRUE(telnet.started());
-    MakeDirectories(server + "www/img/");
+    EXPECT_TRUE(MakeDirectories(server + "www/img/"));
 
     Target t = MakeTarget("Live", "/www/");
     t.upload.permMethod = 1;
@@ -61,11 +61,11 @@ TEST_F(PublishWorld, PermissionsThroughTelnetAfterTheUpload) {
     CDocEntry folder;
     folder.kind = kKindFolder;
     folder.level = 1;
-    folder.SetPath(site + "img/");
-    folder.SetName("img");
-    folder.SetServerName("/www/img/");
+    EXPECT_TRUE(folder.SetPath(site + "img/"));
+    EXPECT_TRUE(folder.SetName("img"));
+    EXPECT_TRUE(folder.SetServerName("/www/img/"));
     folder.permissions = 711;
-    doc->Insert(-1, folder);
+    EXPECT_GE(doc->Insert(-1, folder), 0);
     // old.png was sent before: no chmod for it this time.
     CUpload upload(*doc, ui, nullptr);
     ASSERT_TRUE(upload.IsValid());

@@ -19,7 +19,7 @@ struct TreeCheck {
     TreeCheck() {
         std::vector<std::string> files;
         for (const auto& n : kTreePages) files.push_back(w.site + n);
-        EXPECT_EQ(AddDocuments(*w.doc, &files), 1);
+        EXPECT_TRUE(AddDocuments(*w.doc, &files));
     }
     // The check's warnings, in log order.
     std::vector<std::string> Warnings() const {
@@ -97,7 +97,7 @@ TEST(CheckSiteTree, AnAnchorOfThePageItselfAndOfAPageNotInTheProject) {
                 "<HTML><P ID=here>x<A HREF=\"#here\">a</A><A HREF='#gone'>b</A><A HREF=\"../sub/index.html#n\">c</A>"
                 "<A HREF=\"../sub/index.html\">d</A><A HREF=\"?q=1#here\">e</A></HTML>");
     const std::vector<std::string> files{w.site + "extra/self.html"};
-    ASSERT_EQ(AddDocuments(*w.doc, &files), 1);
+    ASSERT_TRUE(AddDocuments(*w.doc, &files));
     EXPECT_EQ(CheckProject(*w.doc, CheckDepth::Deep), 0);
     std::vector<std::string> found;
     const std::string log = w.Log();
@@ -114,7 +114,7 @@ TEST(CheckSiteTree, PercentEncodedNamesAndAnchorsAreFound) {
                 "<HTML><A HREF=\"read%20me.html#first%20step\">a</A><A HREF='read%20me.html#first step'>b</A>"
                 "<A HREF=\"read%20me.html#second%20step\">c</A><A HREF=\"read%2Fme.html\">d</A></HTML>");
     const std::vector<std::string> files{w.site + "docs/links.html"};
-    ASSERT_EQ(AddDocuments(*w.doc, &files), 1);
+    ASSERT_TRUE(AddDocuments(*w.doc, &files));
     EXPECT_EQ(CheckProject(*w.doc, CheckDepth::Deep), 0);
     std::vector<std::string> problems;
     const std::string log = w.Log();
@@ -128,7 +128,7 @@ TEST(CheckSiteTree, PercentEncodedNamesAndAnchorsAreFound) {
 TEST(CheckSiteTree, APageWithoutProblemsPassesBothChecks) {
     SiteWorld w{"tree"};
     const std::vector<std::string> files{w.site + "news/index.html", w.site + "a.htm"};
-    ASSERT_EQ(AddDocuments(*w.doc, &files), 1);
+    ASSERT_TRUE(AddDocuments(*w.doc, &files));
     EXPECT_EQ(CheckProject(*w.doc, CheckDepth::Plain), 1);
     EXPECT_EQ(CheckProject(*w.doc, CheckDepth::Deep), 1);
 }

@@ -26,7 +26,7 @@ struct TreeImport : ProjectWorld {
     ProjectSettings Settings(const std::string& projectFile) const {
         ProjectSettings s = PrefillImportSettings(*doc, ProjectSettings::kDirectoryImport);
         s.name = "Tree";
-        s.path.assign(projectFile);
+        EXPECT_TRUE(s.path.assign(projectFile));
         s.target = NamedTarget("Main");
         return s;
     }
@@ -63,7 +63,7 @@ TEST(ImportDirectoryTree, TakesTheDocumentsOfEveryFolderUnlessToldTopOnly) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.depth == ImportDepth::TopOnly ? "top only" : "whole tree");
         TreeImport w;
-        ASSERT_EQ(ImportDirectory(*w.doc, w.Settings(w.site + "tree.prj"), w.site, nullptr, c.depth), 1);
+        ASSERT_TRUE(ImportDirectory(*w.doc, w.Settings(w.site + "tree.prj"), w.site, nullptr, c.depth));
         EXPECT_EQ(w.Documents(), c.documents);
         EXPECT_TRUE(FileExists(w.site + "tree.prj"));
         // The browser copy is read past, and its path is logged as it is on disk.
@@ -78,7 +78,7 @@ TEST(ImportDirectoryTree, TakesTheDocumentsOfEveryFolderUnlessToldTopOnly) {
 // A page in a sub-folder keeps its folder on the server.
 TEST(ImportDirectoryTree, PagesInSubFoldersKeepTheirPlaceOnTheServer) {
     TreeImport w;
-    ASSERT_EQ(ImportDirectory(*w.doc, w.Settings(w.site + "tree.prj"), w.site, nullptr), 1);
+    ASSERT_TRUE(ImportDirectory(*w.doc, w.Settings(w.site + "tree.prj"), w.site, nullptr));
     for (const char* page : {"sub/deep/index.htm", "news/index.html", "index.html"}) {
         const CDocEntry* e = w.Document(page);
         ASSERT_NE(e, nullptr) << page;
@@ -95,8 +95,8 @@ TEST(ImportDirectoryTree, RefusesAProjectFileOutsideTheImportedDirectory) {
     for (const char* where : {"elsewhere/tree.prj", "site/sub/tree.prj", "sitex/tree.prj"}) {
         SCOPED_TRACE(where);
         TreeImport w;
-        MakeDirectories(DirectoryPart(w.box.path(where)));
-        EXPECT_EQ(ImportDirectory(*w.doc, w.Settings(w.box.path(where)), w.site, nullptr), 0);
+        EXPECT_TRUE(MakeDirectories(DirectoryPart(w.box.path(where))));
+        EXPECT_FALSE(ImportDirectory(*w.doc, w.Settings(w.box.path(where)), w.site, nullptr));
         EXPECT_FALSE(FileExists(w.box.path(where)));
         EXPECT_EQ(w.doc->FilePath(), "");
         ASSERT_EQ(w.ui.messages.size(), 1u);

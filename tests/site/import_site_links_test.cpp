@@ -37,6 +37,11 @@ TEST(ServerLinks, ResolvedAgainstThePagesOwnPath) {
         {"/sub/d.htm", "a%20b.htm", "/sub/a%20b.htm"},  // other escapes stay as sent
         {"/sub/d.htm", "a%2Fb.htm", "/sub/a%2Fb.htm"},
         {"/sub/d.htm", "a%2", "/sub/a%2"},
+        {"/sub/d.htm", "a%zz.htm", "/sub/a%zz.htm"},
+        // A "%" that would make a new escape with a decoded character.
+        {"/sub/d.htm", "%%32e%%32e/x.htm", "/sub/%252e%252e/x.htm"},
+        {"/sub/d.htm", "e%3%33.htm", "/sub/e%2533.htm"},
+        {"/sub/d.htm", "e%%333%tm", "/sub/e%2533%tm"},
         {"/sub/d.htm", "#top", ""},
         {"/sub/d.htm", "?page=2", ""},
         {"/sub/d.htm", "", ""},

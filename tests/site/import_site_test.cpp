@@ -25,8 +25,8 @@ struct SiteImport : ProjectWorld {
     SiteImport() {
         SetDrainMilliseconds(10);
         ClearCancelRequest();
-        MakeDirectories(www);
-        MakeDirectories(proj);
+        EXPECT_TRUE(MakeDirectories(www));
+        EXPECT_TRUE(MakeDirectories(proj));
         config->values().soundsOff = 1;
     }
     ~SiteImport() {
@@ -39,13 +39,13 @@ struct SiteImport : ProjectWorld {
     int import(const std::string& url, int port) {
         ProjectSettings s = ProjectRecord("Imported", proj + "site.prj", target);
         s.mode = ProjectSettings::kSiteImport;
-        s.importSource.assign(url);
+        EXPECT_TRUE(s.importSource.assign(url));
         return ImportWebSite(*doc, s, nullptr, port);
     }
     // The log as "K text" lines.
     std::vector<std::string> logLines() const {
         std::vector<LogEntry> entries;
-        ReadLogFile(box.path("korbinet.log"), 2, entries);
+        EXPECT_TRUE(ReadLogFile(box.path("korbinet.log"), 2, entries));
         std::vector<std::string> out;
         for (const LogEntry& e : entries) out.push_back(std::to_string(e.kind) + " " + e.text);
         return out;

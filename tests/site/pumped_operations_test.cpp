@@ -20,7 +20,7 @@ TEST(PumpedOperations, SurviveTheProjectBeingReplacedInThePump) {
         std::function<void(CDoc&)> run;
     } operations[] = {
         {"check project", [](CDoc& doc) { (void)CheckProject(doc); }},
-        {"refresh", [](CDoc& doc) { (void)ProjectUpdate(doc, kUpdateAllThumbnails, true); }},
+        {"refresh", [](CDoc& doc) { ProjectUpdate(doc, kUpdateAllThumbnails, UpdateLog::StartNew); }},
     };
     for (const auto& op : operations) {
         SCOPED_TRACE(op.name);
@@ -33,10 +33,10 @@ TEST(PumpedOperations, SurviveTheProjectBeingReplacedInThePump) {
                                               ".gif\"><A HREF=\"other.htm\">o</A><IMG SRC=\"more.gif\"></HTML>");
             files.push_back(w.site + name);
         }
-        ASSERT_EQ(AddDocuments(*w.doc, &files), 1);
+        ASSERT_TRUE(AddDocuments(*w.doc, &files));
         for (int p = 0; p < w.doc->OrderLength(); ++p) {
             CDocEntry e;
-            ASSERT_EQ(w.doc->Get(p, e), 0);
+            ASSERT_TRUE(w.doc->Get(p, e));
             e.changed = true;
             w.doc->Put(p, e);
         }

@@ -32,11 +32,11 @@ struct TreePages {
         w.doc->TargetAt(w.doc->CurrentTargetIndex()).homePageLocal = "index.html";
         std::vector<std::string> files;
         for (const auto& n : kTreePages) files.push_back(w.site + n);
-        EXPECT_EQ(AddDocuments(*w.doc, &files), 1);
+        EXPECT_TRUE(AddDocuments(*w.doc, &files));
     }
     // Writes the page with `create` at `relative` (inside the site) and returns its text.
     std::string Make(const std::function<int(CDoc&)>& create, const std::string& relative) {
-        MakeDirectories(DirectoryPart(w.site + relative));
+        EXPECT_TRUE(MakeDirectories(DirectoryPart(w.site + relative)));
         w.ui.siteFileAnswer = SitePageFields{w.site + relative, "", "", ""};
         EXPECT_EQ(create(*w.doc), 1) << relative;
         return ReadWholeFile(w.site + relative);
@@ -196,10 +196,10 @@ TEST(SitePagesTree, ALargeSiteMapKeepsEveryPagesLinks) {
         files.push_back(w.box.write("site/" + name(i), page));
     }
     files.push_back(w.site + "big.html");
-    ASSERT_EQ(AddDocuments(*w.doc, &files), 1);
+    ASSERT_TRUE(AddDocuments(*w.doc, &files));
     w.doc->TargetAt(w.doc->CurrentTargetIndex()).homePageLocal = "big.html";
     w.ui.siteFileAnswer = SitePageFields{w.site + "maps/sitemap.htm", "", "", ""};
-    MakeDirectories(w.site + "maps/");
+    EXPECT_TRUE(MakeDirectories(w.site + "maps/"));
     ASSERT_EQ(CreateSiteMap(*w.doc), 1);
     const std::string page = ReadWholeFile(w.site + "maps/sitemap.htm");
     EXPECT_EQ(brokenLinks(w.site, w.site + "maps/sitemap.htm", page), std::vector<std::string>{});

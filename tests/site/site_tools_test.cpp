@@ -17,7 +17,7 @@ namespace {
 void addAll(SiteWorld& w, const std::vector<std::string>& names) {
     std::vector<std::string> files;
     for (const auto& n : names) files.push_back(w.site + n);
-    ASSERT_EQ(AddDocuments(*w.doc, &files), 1);
+    ASSERT_TRUE(AddDocuments(*w.doc, &files));
 }
 
 std::size_t count(const std::string& text, const std::string& what) {
@@ -229,8 +229,8 @@ TEST(ImportDirectory, AddsTheSourceFilesButNotTheBrowserCopy) {
     WriteWholeFile(w.site + "notes.txt", "not html");
     ProjectSettings s = PrefillImportSettings(*w.doc, ProjectSettings::kDirectoryImport);
     s.name = "Imported";
-    s.path.assign(w.site + "imported.prj");
-    ASSERT_EQ(ImportDirectory(*w.doc, s, w.site, nullptr), 1);
+    ASSERT_TRUE(s.path.assign(w.site + "imported.prj"));
+    ASSERT_TRUE(ImportDirectory(*w.doc, s, w.site, nullptr));
     EXPECT_EQ(w.doc->FilePath(), w.site + "imported.prj");
     EXPECT_TRUE(FileExists(w.site + "imported.prj"));
     std::vector<std::string> docs;
@@ -243,7 +243,7 @@ TEST(ImportDirectory, AddsTheSourceFilesButNotTheBrowserCopy) {
     // A directory without source files leaves the open project as it was.
     const std::string pics = w.box.path("pics/");
     WriteWholeFile(pics + "only.gif", "GIF89a");
-    EXPECT_EQ(ImportDirectory(*w.doc, s, pics, nullptr), 0);
+    EXPECT_FALSE(ImportDirectory(*w.doc, s, pics, nullptr));
     EXPECT_EQ(w.doc->FilePath(), w.site + "imported.prj");
     EXPECT_EQ(w.LastMessage(), "No source files (*.htm or *.sht) were found in the directory \"" + pics + "\".");
 }

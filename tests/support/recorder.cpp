@@ -1,12 +1,13 @@
 #include "support/recorder.h"
 
+#include "support/peer_process.h"
 #include "support/sandbox.h"
+#include "platform/dir_list.h"
 #include "platform/process_list.h"
 
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <dirent.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -32,26 +33,29 @@ bool WaitUntil(const std::function<bool()>& condition, int timeoutMs) {
     }
 }
 
-RecorderRecords::RecorderRecords(const std::string& directory) : dir_(directory) {
-    if (const char* p = std::getenv("SITELOOM_RECORD_DIR")) {
-        previous_ = p;
-        hadPrevious_ = true;
+RecorderRecords::SetVariable::SetVariable(const char* variable, const std::string& value) : name(variable) {
+    if (const char* p = std::getenv(name)) {
+        previous = p;
+        hadPrevious = true;
     }
-    ::setenv("SITELOOM_RECORD_DIR", dir_.c_str(), 1);
+    ::setenv(name, value.c_str(), 1);
 }
 
-RecorderRecords::~RecorderRecords() {
-    EndAll();
-    if (hadPrevious_) ::setenv("SITELOOM_RECORD_DIR", previous_.c_str(), 1);
-    else ::unsetenv("SITELOOM_RECORD_DIR");
+RecorderRecords::SetVariable::~SetVariable() {
+    if (hadPrevious) ::setenv(name, previous.c_str(), 1);
+    else ::unsetenv(name);
 }
+
+RecorderRecords::RecorderRecords(const std::string& directory)
+    : dir_(directory), recordDir_("SITELOOM_RECORD_DIR", directory), marker_(kPeerMarkerVariable, BuildTreeMarker()) {}
+
+RecorderRecords::~RecorderRecords() { EndAll(); }
 
 std::map<pid_t, std::vector<std::string>> RecorderRecords::Started() const {
     std::map<pid_t, std::vector<std::string>> out;
-    DIR* d = ::opendir(dir_.c_str());
-    if (!d) return out;
-    while (dirent* e = ::readdir(d)) {
-        std::string name = e->d_name;
+    DirList list(dir_);
+    for (const DirEntry& e : list) {
+        const std::string& name = e.name;
         if (name.size() < 6 || name.compare(name.size() - 5, 5, ".args") != 0) continue;
         pid_t pid = static_cast<pid_t>(std::atol(name.c_str()));
         std::string bytes = ReadWholeFile(dir_ + "/" + name);
@@ -65,7 +69,6 @@ std::map<pid_t, std::vector<std::string>> RecorderRecords::Started() const {
         }
         out[pid] = args;
     }
-    ::closedir(d);
     return out;
 }
 
@@ -79,20 +82,28 @@ std::string RecorderRecords::Notices(pid_t pid) const {
     return ReadWholeFile(dir_ + "/" + std::to_string(pid) + ".notices");
 }
 
+namespace {
+
+bool RunsTheRecorder(pid_t pid) {
+    const std::string exe = ExecutableOfProcess(pid);
+    return !exe.empty() && (exe.find("argv_recorder") != std::string::npos || exe.find("/zerkel") != std::string::npos);
+}
+
+}  // namespace
+
 void RecorderRecords::EndAll() {
     for (const auto& [pid, args] : Started()) {
         // Only a process that still runs the helper (a PID can be reused).
-        std::string exe = ExecutableOfProcess(pid);
-        if (exe.empty() || (exe.find("argv_recorder") == std::string::npos && exe.find("/zerkel") == std::string::npos)) {
+        if (!RunsTheRecorder(pid)) {
             int status;
             ::waitpid(pid, &status, WNOHANG);
             continue;
         }
-        if (::kill(pid, SIGTERM) == 0) {
-            int status;
-            ::waitpid(pid, &status, 0);
-        }
+        (void)EndProcess(pid);
     }
+    // Copies that were started but have not recorded yet.
+    for (pid_t pid : ProcessesWithEnvironmentEntry("SITELOOM_RECORD_DIR=" + dir_))
+        if (RunsTheRecorder(pid)) (void)EndProcess(pid);
 }
 
 }  // namespace sl::test

@@ -22,7 +22,9 @@ bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 5000);
 
 // Points the helper's records at a directory for the life of the object
 // (through SITELOOM_RECORD_DIR, which started programs inherit) and ends
-// every copy that recorded there when destroyed.
+// every copy that recorded there when destroyed. Programs started meanwhile
+// also carry the test-server marker (support/peer_process.h), so that the
+// suite's last check finds a copy that a dying test left behind.
 class RecorderRecords {
 public:
     explicit RecorderRecords(const std::string& directory);
@@ -40,9 +42,19 @@ public:
     void EndAll();
 
 private:
+    // An environment variable set for the life of the object, then restored.
+    struct SetVariable {
+        SetVariable(const char* name, const std::string& value);
+        ~SetVariable();
+        SetVariable(const SetVariable&) = delete;
+        SetVariable& operator=(const SetVariable&) = delete;
+        const char* name;
+        std::string previous;
+        bool hadPrevious = false;
+    };
     std::string dir_;
-    std::string previous_;
-    bool hadPrevious_ = false;
+    SetVariable recordDir_;
+    SetVariable marker_;
 };
 
 }  // namespace sl::test

@@ -2,6 +2,8 @@
 
 #include "base/paths.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -23,8 +25,11 @@ Sandbox::~Sandbox() {
 std::string Sandbox::write(const std::string& name, const std::string& contents) const {
     std::string p = dir_ + name;
     std::string d = DirectoryPart(p);
-    if (!d.empty()) MakeDirectories(d);
-    WriteWholeFile(p, contents);
+    // A fixture that cannot be written fails the test where it is made.
+    if (!d.empty()) {
+        EXPECT_TRUE(MakeDirectories(d)) << d;
+    }
+    EXPECT_TRUE(WriteWholeFile(p, contents)) << p;
     return p;
 }
 

@@ -17,23 +17,8 @@
 #include <unistd.h>
 #include <vector>
 
-extern char** environ;
-
 namespace sl::test {
 namespace {
-
-pid_t spawn(std::vector<std::string> argv, int stdoutFd) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (stdoutFd >= 0) posix_spawn_file_actions_adddup2(&actions, stdoutFd, 1);
-    std::vector<char*> args;
-    for (std::string& a : argv) args.push_back(a.data());
-    args.push_back(nullptr);
-    pid_t pid = -1;
-    if (posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ) != 0) pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
-}
 
 sockaddr_in loopback(int port) {
     sockaddr_in a{};
@@ -56,36 +41,12 @@ int freePort() {
     return port;
 }
 
-bool accepts(int port) {
-    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in a = loopback(port);
-    const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-    ::close(fd);
-    return ok;
-}
-
 }  // namespace
 
 WebServer WebServer::Python(const std::string& root) {
     WebServer s;
-    int out[2];
-    if (::pipe2(out, O_CLOEXEC) != 0) return s;
-    s.pid_ = spawn({"/usr/bin/python3", std::string(SITELOOM_SOURCE_DIR) + "/tests/peers/http_server.py", root}, out[1]);
-    ::close(out[1]);
-    std::string line;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (s.pid_ > 0 && std::chrono::steady_clock::now() < deadline) {
-        pollfd p{out[0], POLLIN, 0};
-        if (::poll(&p, 1, 100) <= 0) continue;
-        char c;
-        if (::read(out[0], &c, 1) != 1) break;
-        if (c == '\n') {
-            s.port_ = std::atoi(line.c_str());
-            break;
-        }
-        line.push_back(c);
-    }
-    ::close(out[0]);
+    s.server_ = std::make_unique<PeerProcess>(std::vector<std::string>{
+        "/usr/bin/python3", std::string(SITELOOM_SOURCE_DIR) + "/tests/peers/http_server.py", root});
     return s;
 }
 
@@ -104,37 +65,14 @@ WebServer WebServer::Nginx(const std::string& root, const std::string& workDir, 
                              "tmp;\n  fastcgi_temp_path " + dir + "tmp;\n  uwsgi_temp_path " + dir +
                              "tmp;\n  scgi_temp_path " + dir + "tmp;\n  server {\n    listen 127.0.0.1:" +
                              std::to_string(port) + ";\n    root " + root + ";\n" + rate + "  }\n}\n");
-        s.pid_ = spawn({"/usr/sbin/nginx", "-e", dir + "error.log", "-p", dir, "-c", conf}, -1);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (s.pid_ > 0 && std::chrono::steady_clock::now() < deadline) {
-            if (::waitpid(s.pid_, nullptr, WNOHANG) == s.pid_) {
-                s.pid_ = -1;  // it could not listen there: try another port
-                break;
-            }
-            if (accepts(port)) {
-                s.port_ = port;
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        if (!s.started()) s.Stop();
+        // When nginx could not listen there it ends, and another port is tried.
+        PeerOptions options;
+        options.port = port;
+        options.readyWithin = std::chrono::seconds(10);
+        s.server_ = std::make_unique<PeerProcess>(
+            std::vector<std::string>{"/usr/sbin/nginx", "-e", dir + "error.log", "-p", dir, "-c", conf}, options);
     }
     return s;
-}
-
-void WebServer::Stop() {
-    if (pid_ <= 0) return;
-    ::kill(pid_, SIGTERM);
-    for (int i = 0; i < 200; ++i) {
-        if (::waitpid(pid_, nullptr, WNOHANG) == pid_) {
-            pid_ = -1;
-            return;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    ::kill(pid_, SIGKILL);
-    ::waitpid(pid_, nullptr, 0);
-    pid_ = -1;
 }
 
 }  // namespace sl::test

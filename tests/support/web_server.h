@@ -2,6 +2,9 @@
 // http.server (the peer of the network tests) and nginx, which can send slowly.
 #pragma once
 
+#include "support/peer_process.h"
+
+#include <memory>
 #include <string>
 #include <sys/types.h>
 
@@ -15,20 +18,18 @@ public:
     // `workDir`, each response sent at `bytesPerSecond` at most (0: no limit).
     static WebServer Nginx(const std::string& root, const std::string& workDir, long bytesPerSecond);
 
-    WebServer(WebServer&& other) noexcept : pid_(other.pid_), port_(other.port_) { other.pid_ = -1; }
+    WebServer(WebServer&&) noexcept = default;
     WebServer& operator=(WebServer&&) = delete;
     WebServer(const WebServer&) = delete;
-    ~WebServer() { Stop(); }
 
-    int port() const { return port_; }
-    bool started() const { return pid_ > 0 && port_ > 0; }
-    // Terminates the server (by its PID) and waits for it.
-    void Stop();
+    int port() const { return server_ ? server_->port() : 0; }
+    bool started() const { return server_ && server_->started(); }
+    // Ends the server and whatever it started.
+    void Stop() { server_.reset(); }
 
 private:
     WebServer() = default;
-    pid_t pid_ = -1;
-    int port_ = 0;
+    std::unique_ptr<PeerProcess> server_;
 };
 
 }  // namespace sl::test

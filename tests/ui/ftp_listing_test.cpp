@@ -70,7 +70,7 @@ TEST(FtpListing, LocalDirectory) {
     box.write(".profile", "x");
     ::mkdir(box.path("Images").c_str(), 0755);
     ::mkdir(box.path(".hidden").c_str(), 0755);
-    const std::string dir = box.dir();
+    const std::string& dir = box.dir();
     std::vector<ListEntry> all = ReadLocalDirectory(dir, "*.*");
     // Shown names keep their first character and lower-case the rest; the
     // name that reaches the disk keeps its case.

@@ -12,7 +12,7 @@ using namespace sl::test;
 TEST(MapEditorProjectLink, NewMapPictureIsCopiedIntoTheProjectAsItsPolicySays) {
     ProjectWorld w;
     const std::string site = w.box.path("site/");
-    MakeDirectories(site);
+    EXPECT_TRUE(MakeDirectories(site));
     w.doc->NewProject(ProjectRecord("Site", site + "site.prj", NamedTarget("Main")));
     w.doc->SetCopyPolicy(kCopyAlways);
     const std::string picture = w.box.write("elsewhere/nav.gif", "GIF89a");

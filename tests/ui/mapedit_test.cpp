@@ -43,7 +43,7 @@ std::string writePicture(const Sandbox& box, const std::string& name, int w, int
     QImage image(w, h, QImage::Format_RGB32);
     image.fill(QColor(0, 0, 96));
     QPainter(&image).fillRect(QRect(w / 4, h / 4, w / 2, h / 2), QColor(0, 128, 64));
-    const std::string path = box.path(name);
+    std::string path = box.path(name);
     EXPECT_TRUE(image.save(QString::fromStdString(path)));
     return path;
 }
@@ -516,6 +516,35 @@ TEST_F(MapEditorTest, PageWithTwoMapsAsksWhichOne) {
     EXPECT_EQ(doc().shapes()[0].kind, SHAPE_CIRCLE);
     EXPECT_EQ(doc().shapes()[0].url, "b.htm");
     EXPECT_EQ(window->windowTitle().toStdString(), "Quillmore Siteloom image map editor - Nav.htm");
+}
+
+TEST_F(MapEditorTest, ShapesAtTheEndsOfTheCoordinateRangeDrawAndMove) {
+    open(800, 600);
+    project.write("logo.map", "rect wide.htm -2147483648,10 2147483647,40\r\n");
+    ASSERT_EQ(doc().LoadMap(), 1);
+    ASSERT_EQ(doc().ShapeCount(), 1);
+    doc().SetSelection(0);
+    view()->horizontalScrollBar()->setValue(50);
+    ASSERT_EQ(view()->scrollOffset(), QPoint(50, 0));
+
+    // Each corner stops at the end of the range.
+    QTest::keyClick(view(), Qt::Key_Right);
+    EXPECT_EQ(points(0), (std::vector<MapPoint>{{INT32_MIN + 1, 10}, {INT32_MAX, 40}}));
+    QTest::keyClick(view(), Qt::Key_Left);
+    QTest::keyClick(view(), Qt::Key_Left);
+    EXPECT_EQ(points(0), (std::vector<MapPoint>{{INT32_MIN, 10}, {INT32_MAX - 2, 40}}));
+
+    // The top and bottom edges run across the whole scrolled window.
+    config->values().highlightColour = 0x000000FF;  // red
+    surface()->repaint();
+    const QImage shot = surface()->grab().toImage();
+    for (int x : {0, shot.width() / 2, shot.width() - 1}) {
+        for (int edge : {10, 40}) {
+            int red = 0;
+            for (int y = edge - 3; y <= edge + 3; ++y) red += shot.pixelColor(x, y) == QColor(255, 0, 0);
+            EXPECT_EQ(red, 2) << "x " << x << ", edge " << edge;
+        }
+    }
 }
 
 TEST_F(MapEditorTest, ThePixelUnderThePointerIsStoredAndOutlinesLieOnTheirCoordinates) {

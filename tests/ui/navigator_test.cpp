@@ -112,3 +112,23 @@ TEST(Navigator, TheProjectNavigatorShowsItsCaptionAndThePreferencesOneIsBare) {
     CNavigatorDlg preferences(nullptr, QStringLiteral("Preferences"), "CFG_BG.BMP", "CFG_FG.BMP", "CFG.MAP");
     EXPECT_TRUE(preferences.windowFlags().testFlag(Qt::FramelessWindowHint));
 }
+
+TEST(Navigator, AnAreaBeyondThePictureIsHighlightedWhereItCovers) {
+    Sandbox dir;
+    HomeScope home(dir.dir());
+    writeBmp(dir.path("BG.BMP"), QColor(0, 0, 255));
+    writeBmp(dir.path("FG.BMP"), QColor(255, 0, 0));
+    dir.write("NAV.MAP", "rect 9 -2147483648,10 2147483647,20\r\n");
+    CNavigatorDlg dialog(nullptr, QStringLiteral("Test"), "BG.BMP", "FG.BMP", "NAV.MAP");
+    dialog.show();
+    CImageMapView* map = dialog.imageMap();
+    QTest::mouseMove(map, QPoint(100, 15));
+    QTest::mouseMove(map, QPoint(101, 15));
+    ASSERT_TRUE(PumpUntil([&] { return map->map().areas()[0].highlighted; }));
+    const QImage shot = map->grab().toImage();
+    for (int x : {0, 100, 199}) {
+        EXPECT_EQ(QColor(shot.pixel(x, 10)).red(), 255) << x;
+        EXPECT_EQ(QColor(shot.pixel(x, 20)).red(), 255) << x;
+        EXPECT_EQ(QColor(shot.pixel(x, 21)).blue(), 255) << x;
+    }
+}

@@ -365,3 +365,31 @@ TEST(Preferences, ClickingToolRowsKeepsEveryRowsName) {
     EXPECT_EQ(VisibleRowTexts(list), expected);
     EXPECT_EQ(edit(&page, 103)->text(), names[2]);
 }
+
+// The upload page of the preferences carries the switch that lets an
+// upload delete what the project no longer uses; it is stored with the
+// navigator's OK alone, and read back from the file.
+TEST(Preferences, TheDeleteUnusedBoxIsSavedWithTheNavigatorsOk) {
+    for (const bool keep : {true, false}) {
+        PrefsFixture f;
+        CPreferencesDlg dialog(nullptr, f.config, {[](QWidget*) {}, [] {}});
+        dialog.show();
+        bool shownOff = false;
+        QString text;
+        WhenModal(QStringLiteral("IDD_UPLOAD"), [&](QWidget* page) {
+            auto* box = page->findChild<QAbstractButton*>(QStringLiteral("109"));
+            ASSERT_NE(box, nullptr);
+            shownOff = !box->isChecked();
+            text = box->text();
+            box->click();
+            click(page, 1);
+        });
+        dialog.Command(103);
+        EXPECT_TRUE(shownOff);
+        EXPECT_EQ(text, QStringLiteral("Delete files on the server that the project no longer uses"));
+        EXPECT_EQ(dialog.copy().deleteUnused, 1);
+        dialog.Command(keep ? 1 : 2);
+        EXPECT_EQ(f.config.values().deleteUnused, keep ? 1 : 0);
+        EXPECT_EQ(CConfig(f.dir.dir()).values().deleteUnused, keep ? 1 : 0);
+    }
+}

@@ -288,9 +288,9 @@ TEST(ProjectSettings, TargetPropertiesAndCgiBin) {
 TEST(EntryDialogs, FolderPropertiesUnchangedStayAsTheyWere) {
     CDocEntry folder;
     folder.kind = kKindFolder;
-    folder.SetName("Pictures");
-    folder.SetServerName("/htdocs/pics/");
-    folder.SetPublishName("/srv/pub/pics/");
+    EXPECT_TRUE(folder.SetName("Pictures"));
+    EXPECT_TRUE(folder.SetServerName("/htdocs/pics/"));
+    EXPECT_TRUE(folder.SetPublishName("/srv/pub/pics/"));
     folder.permissions = 755;
     CDocEntry before = folder;
     WhenModal(QStringLiteral("IDD_FOLDPROP"), [](QWidget* box) {
@@ -320,7 +320,7 @@ TEST(EntryDialogs, FilePropertiesDatesStepByTheHour) {
     const std::time_t now = FullHour(std::time(nullptr)) + 25 * 60;
     CDocEntry file;
     file.kind = kKindImage;
-    file.SetServerName("/htdocs/a.gif");
+    EXPECT_TRUE(file.SetServerName("/htdocs/a.gif"));
     file.permissions = 644;
     int asked = 0;
     CFilePropDlg dialog(nullptr, file, [&](const CDocEntry&) {
@@ -400,7 +400,7 @@ TEST(EntryDialogs, StatisticsShowTimesAndSizes) {
     CDocEntry e;
     e.kind = kKindImage;
     e.level = 1;
-    e.SetPath(big);
+    EXPECT_TRUE(e.SetPath(big));
     ASSERT_GE(doc.Insert(-1, e), 0);
     doc.header().totalTimeInUse = 2 * 3600 + 5 * 60;
     const ProjectTotals totals = CountProjectFiles(doc);
@@ -512,8 +512,8 @@ TEST(PrintListing, PdfHoldsTheHeaderAndOneLinePerFile) {
         CDocEntry e;
         e.kind = kKindDocument;
         e.level = 1;
-        e.SetPath(f.dir.write(name, std::string(static_cast<std::size_t>(i) * 10 + 5, 'x')));
-        e.SetName(name);
+        EXPECT_TRUE(e.SetPath(f.dir.write(name, std::string(static_cast<std::size_t>(i) * 10 + 5, 'x'))));
+        EXPECT_TRUE(e.SetName(name));
         ASSERT_GE(doc.Insert(-1, e), 0);
     }
     QPrinter printer(QPrinter::HighResolution);

@@ -36,14 +36,14 @@ CDocEntry entry(int kind, int level, const std::string& path, const std::string&
     CDocEntry e;
     if (!siteDir.empty() && kind != kKindFolder && path.compare(0, siteDir.size(), siteDir) == 0) {
         const std::string relative = path.substr(siteDir.size());
-        e.SetServerName("/www/" + relative);
-        e.SetPublishName(siteDir + "publish/" + relative);
+        EXPECT_TRUE(e.SetServerName("/www/" + relative));
+        EXPECT_TRUE(e.SetPublishName(siteDir + "publish/" + relative));
     }
     e.target = 0;
     e.kind = static_cast<std::uint8_t>(kind);
     e.level = static_cast<std::uint8_t>(level);
-    e.SetPath(path);
-    e.SetName(name);
+    EXPECT_TRUE(e.SetPath(path));
+    EXPECT_TRUE(e.SetName(name));
     const long long t = FileTime(path);
     e.fileTime = t > 0 ? static_cast<std::uint32_t>(t) : 0;
     return e;
@@ -59,7 +59,7 @@ ProjWinFixture::ProjWinFixture() : scope(home.dir()) {
     config = std::make_unique<CConfig>(home.dir());
     sound = std::make_unique<CSndMgr>(home.dir(), speaker, config.get());
     tools = std::make_unique<ToolLauncher>(*config, ui, toolWindows);
-    MakeDirectories(home.path("records"));
+    EXPECT_TRUE(MakeDirectories(home.path("records")));
     records = std::make_unique<RecorderRecords>(home.path("records"));
     recorder = CopyOfRecorder(home.path("bin/"));
     for (int t : {kToolHtmlEditor, kToolGraphicsEditor, kToolWebBrowser}) {
@@ -98,18 +98,18 @@ void ProjWinFixture::buildProject() {
     settings.target.siteUrl = "http://127.0.0.1:9/";
     settings.target.cgiDir = "/cgi-bin/";
     doc->NewProject(settings);
-    doc->Insert(-1, entry(kKindDocument, 1, site("index.htm"), "Home", siteBox.dir()));
-    doc->Insert(-1, entry(kKindImage, 2, site("images/logo.gif"), "logo.gif", siteBox.dir()));
-    doc->Insert(-1, entry(kKindInclude, 2, site("header.inc"), "header.inc", siteBox.dir()));
-    doc->Insert(-1, entry(kKindUrl, 2, "http://www.example.org/other.htm", "Other site"));
-    doc->Insert(-1, entry(kKindImage, 2, site("images/photo.jpg"), "photo.jpg", siteBox.dir()));
-    doc->Insert(-1, entry(kKindOther, 2, site("readme"), "readme", siteBox.dir()));
-    doc->Insert(-1, entry(kKindOther, 2, site("odd.xyz"), "odd.xyz", siteBox.dir()));
-    doc->Insert(-1, entry(kKindDocument, 1, site("about.htm"), "About", siteBox.dir()));
+    EXPECT_GE(doc->Insert(-1, entry(kKindDocument, 1, site("index.htm"), "Home", siteBox.dir())), 0);
+    EXPECT_GE(doc->Insert(-1, entry(kKindImage, 2, site("images/logo.gif"), "logo.gif", siteBox.dir())), 0);
+    EXPECT_GE(doc->Insert(-1, entry(kKindInclude, 2, site("header.inc"), "header.inc", siteBox.dir())), 0);
+    EXPECT_GE(doc->Insert(-1, entry(kKindUrl, 2, "http://www.example.org/other.htm", "Other site")), 0);
+    EXPECT_GE(doc->Insert(-1, entry(kKindImage, 2, site("images/photo.jpg"), "photo.jpg", siteBox.dir())), 0);
+    EXPECT_GE(doc->Insert(-1, entry(kKindOther, 2, site("readme"), "readme", siteBox.dir())), 0);
+    EXPECT_GE(doc->Insert(-1, entry(kKindOther, 2, site("odd.xyz"), "odd.xyz", siteBox.dir())), 0);
+    EXPECT_GE(doc->Insert(-1, entry(kKindDocument, 1, site("about.htm"), "About", siteBox.dir())), 0);
     CDocEntry media = entry(kKindFolder, 1, site("sounds/"), "Media");
-    media.SetPublishName("media");
-    doc->Insert(-1, media);
-    doc->Insert(-1, entry(kKindOther, 2, site("sounds/ding.wav"), "ding.wav", siteBox.dir()));
+    EXPECT_TRUE(media.SetPublishName("media"));
+    EXPECT_GE(doc->Insert(-1, media), 0);
+    EXPECT_GE(doc->Insert(-1, entry(kKindOther, 2, site("sounds/ding.wav"), "ding.wav", siteBox.dir())), 0);
     ASSERT_TRUE(doc->Save());
 }
 

@@ -61,7 +61,7 @@ TEST_F(ProjWinOpsTest, RefreshReadsEditedDocumentsMakesThumbnailsAndPlaysTheSoun
     editLater("about.htm", "<html><head><title>About us</title></head><body><img src=\"images/logo.gif\"></body></html>");
     // The edit is noticed when the row is drawn; the refresh reads it again.
     CDocEntry about;
-    doc->Get(positionOf("about.htm"), about);
+    EXPECT_TRUE(doc->Get(positionOf("about.htm"), about));
     about.changed = true;
     doc->Put(positionOf("about.htm"), about);
     window->Command(kRefresh);
@@ -70,7 +70,7 @@ TEST_F(ProjWinOpsTest, RefreshReadsEditedDocumentsMakesThumbnailsAndPlaysTheSoun
     EXPECT_EQ(FileNamePart(speaker.played.back()), "ready.wav");
     const int box = config->values().thumbHeight - 8;
     CThumb thumb(site("images/photo.jpg"));
-    EXPECT_EQ(thumb.Find(box, box), 1) << "every thumbnail is made";
+    EXPECT_TRUE(thumb.Find(box, box)) << "every thumbnail is made";
     // The folder view shows the new title.
     bool titled = false;
     for (int i = 0; i < window->folderView()->list()->count(); ++i)
@@ -161,7 +161,7 @@ TEST_F(ProjWinOpsTest, AddDocumentsFoldersAndFiles) {
 TEST_F(ProjWinOpsTest, FolderPropertiesCarryTheNewDirectoryToTheFiles) {
     openWindow();
     CDocEntry media;
-    doc->Get(positionOf("sounds/"), media);
+    EXPECT_TRUE(doc->Get(positionOf("sounds/"), media));
     selectFolderRow(positionOf("sounds/"));
     ui.folderAnswer = FolderFields{"Sounds", "", "audio", 644};
     window->folderView()->Command(kProperties);
@@ -204,7 +204,7 @@ TEST_F(ProjWinOpsTest, UploadPublishPreviewAndTheRecord) {
     t.remoteDir = "/www/";
     t.upload.permMethod = 0;
     const std::string server = home.path("server/");
-    MakeDirectories(server);
+    EXPECT_TRUE(MakeDirectories(server));
     PeerProcess ftp({"/usr/bin/python3", std::string(SITELOOM_SOURCE_DIR) + "/tests/peers/ftp_server.py", server,
                      "webmaster", "s3cret"});
     ASSERT_TRUE(ftp.started());
@@ -243,7 +243,7 @@ TEST_F(ProjWinOpsTest, UploadPublishPreviewAndTheRecord) {
     EXPECT_EQ(doc->header().lastUploadTime, last);
 
     // Publish copies into the publication directory.
-    MakeDirectories(site("publish/"));
+    EXPECT_TRUE(MakeDirectories(site("publish/")));
     window->Command(kPublishProject);
     EXPECT_TRUE(FileExists(site("publish/index.htm")));
     // Preview builds the private copy and shows its home page.

@@ -49,10 +49,10 @@ TEST(ProjWinStartup, TheShellShowsTheProjectNamedOnTheCommandLineAfterTheChangeC
         CDocEntry page;
         page.kind = kKindDocument;
         page.level = 1;
-        page.SetPath(site.path("index.htm"));
-        page.SetName("Home");
+        EXPECT_TRUE(page.SetPath(site.path("index.htm")));
+        EXPECT_TRUE(page.SetName("Home"));
         page.fileTime = static_cast<std::uint32_t>(FileTime(site.path("index.htm")));
-        doc.Insert(-1, page);
+        EXPECT_GE(doc.Insert(-1, page), 0);
         ASSERT_TRUE(doc.Save());
         // Edited after the project last read it.
         site.write("index.htm", "<html><head><title>Home</title></head><body><img src=\"logo.gif\"></body></html>");
@@ -88,7 +88,7 @@ TEST(ProjWinStartup, AProjectTypedRelativeIsOpenedAndRememberedWhole) {
     {
         FakeUi quiet;
         CConfig config(home.dir());
-        config.Save();
+        EXPECT_TRUE(config.Save());
         CDoc doc(config, quiet);
         doc.Create();
         ProjectSettings settings;

@@ -238,14 +238,14 @@ TEST_F(ProjWinTest, DeleteFromDiskThatCannotDeleteKeepsTheEntry) {
     openWindow();
     selectFolderRow(positionOf("index.htm"));
     const std::string dir = site("locked/");
-    MakeDirectories(dir);
+    EXPECT_TRUE(MakeDirectories(dir));
     siteBox.write("locked/keep.txt", "x");
     const int index = positionOf("index.htm");
     CDocEntry e;
     e.kind = kKindOther;
     e.level = 2;
-    e.SetPath(dir + "keep.txt");
-    e.SetName("keep.txt");
+    EXPECT_TRUE(e.SetPath(dir + "keep.txt"));
+    EXPECT_TRUE(e.SetName("keep.txt"));
     ASSERT_GE(doc->Insert(index + 1, e), 0);
     window->ShowChildren(index);
     ::chmod(dir.c_str(), 0500);
@@ -280,7 +280,7 @@ TEST_F(ProjWinTest, CtrlRRefreshesTheProjectAsItsMenuEntryShows) {
     const int box = config->values().thumbHeight - 8;
     for (const char* picture : {"images/logo.gif", "images/photo.jpg"}) {
         CThumb thumb(site(picture));
-        EXPECT_EQ(thumb.Find(box, box), 1) << picture;
+        EXPECT_TRUE(thumb.Find(box, box)) << picture;
     }
 }
 

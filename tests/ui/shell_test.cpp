@@ -54,7 +54,7 @@ public:
 
 struct ShellTest : ::testing::Test {
     ShellTest() : scope(home.dir()) {
-        MakeDirectories(home.path("records"));
+        EXPECT_TRUE(MakeDirectories(home.path("records")));
         records = std::make_unique<RecorderRecords>(home.path("records"));
         recorder = CopyOfRecorder(home.path("bin/"));
     }
@@ -67,7 +67,7 @@ struct ShellTest : ::testing::Test {
     // Starts the program; a first run's browser dialog is cancelled unless
     // the test answers it itself.
     void start(bool answerFirstRun = true, bool otherWindows = false, const std::string& tail = "",
-               std::function<void(LifecycleHooks&)> adjust = {}) {
+               const std::function<void(LifecycleHooks&)>& adjust = {}) {
         shell = std::make_unique<DesktopShell>(ui);
         InstallDesktopServices(*shell);
         if (otherWindows) {
@@ -328,7 +328,7 @@ TEST_F(ShellTest, TheLinkServesTheEditorsRequestsFromTheLoop) {
 
 TEST_F(ShellTest, TheCommandLineProjectOpensAndIsSavedAtShutdown) {
     const std::string path = home.path("site/site.prj");
-    MakeDirectories(home.path("site"));
+    EXPECT_TRUE(MakeDirectories(home.path("site")));
     ASSERT_TRUE(WriteWholeFile(path, ReadWholeFile(std::string(SITELOOM_FIXTURES) + "/project/valid.prj")));
     start(true, false, path);
     ASSERT_NE(App().project, nullptr);
@@ -442,7 +442,7 @@ TEST_F(ShellTest, EditorLinkRequestsWaitForALongOperationToEnd) {
 
 TEST_F(ShellTest, TheResourceBrowserOffersCopiesIntoTheOpenProject) {
     const std::string path = home.path("site/site.prj");
-    MakeDirectories(home.path("site"));
+    ASSERT_TRUE(MakeDirectories(home.path("site")));
     ASSERT_TRUE(WriteWholeFile(path, ReadWholeFile(std::string(SITELOOM_FIXTURES) + "/project/valid.prj")));
     Sandbox pictures;
     pictures.write("photo.gif", "GIF89a");

@@ -22,7 +22,7 @@ bool PumpUntil(const std::function<bool()>& condition, int milliseconds) {
     return true;
 }
 
-void WhenModal(const QString& objectName, std::function<void(QWidget*)> action, int milliseconds) {
+void WhenModal(const QString& objectName, const std::function<void(QWidget*)>& action, int milliseconds) {
     auto* timer = new QTimer;
     auto* clock = new QElapsedTimer;
     clock->start();

@@ -1,6 +1,7 @@
 #include "ui/kit/file_dlg_list.h"
 
 #include "base/paths.h"
+#include "platform/dir_list.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -119,24 +120,22 @@ std::vector<FileEntry> ListDirectory(const std::string& directory, const std::ve
     parent.kind = FileEntry::kParent;
     parent.icon = kFileIconParent;
     entries.push_back(parent);
-    DIR* dir = ::opendir(directory.c_str());
-    if (!dir) return entries;
+    DirList list(directory);
+    if (!list.isOpen()) return entries;
     std::vector<FileEntry> found;
-    while (dirent* e = ::readdir(dir)) {
-        const std::string name = e->d_name;
-        if (name.empty() || name[0] == '.') continue;
-        struct stat st {};
-        if (::stat((directory + name).c_str(), &st) != 0) continue;
+    for (const DirEntry& e : list) {
+        const std::string& name = e.name;
+        if (name[0] == '.') continue;
         FileEntry entry;
         entry.name = name;
         entry.label = name;
-        if (S_ISDIR(st.st_mode)) {
+        if (e.type == DirEntryType::Directory) {
             entry.kind = FileEntry::kDirectory;
             entry.icon = kFileIconDirectory;
             found.push_back(std::move(entry));
             continue;
         }
-        if (!S_ISREG(st.st_mode)) continue;
+        if (e.type != DirEntryType::File) continue;
         // A name several masks match is listed once.
         bool matched = false;
         for (const std::string& mask : masks)
@@ -145,11 +144,12 @@ std::vector<FileEntry> ListDirectory(const std::string& directory, const std::ve
                 break;
             }
         if (!matched) continue;
+        struct stat st {};
+        if (!list.Status(e, st)) continue;
         entry.kind = FileEntry::kFile;
         entry.icon = (st.st_mode & S_IXUSR) ? kFileIconProgram : kFileIconFile;
         found.push_back(std::move(entry));
     }
-    ::closedir(dir);
     std::sort(found.begin(), found.end(), [](const FileEntry& a, const FileEntry& b) {
         if (a.kind != b.kind) return a.kind < b.kind;
         return a.name < b.name;

@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <algorithm>
+#include <cmath>
 
 namespace sl::ui {
 namespace {
@@ -73,7 +75,11 @@ void drawPage(QPainter& p, const QRectF& r) {
     p.setBrush(Qt::white);
     p.drawRect(r);
     p.setPen(QPen(QColor(0, 0, 128), 1));
-    for (double y = r.top() + 4; y < r.bottom() - 2; y += 3) p.drawLine(QPointF(r.left() + 3, y), QPointF(r.right() - 3, y));
+    const int lines = std::max(0, static_cast<int>(std::ceil((r.height() - 6) / 3)));
+    for (int i = 0; i < lines; ++i) {
+        const double y = r.top() + 4 + 3.0 * i;
+        p.drawLine(QPointF(r.left() + 3, y), QPointF(r.right() - 3, y));
+    }
 }
 
 void drawMessagesIcon(QPainter& p) {

@@ -42,7 +42,7 @@ QLabel* valueLabel(QWidget* parent, const char* name) {
 
 }  // namespace
 
-CTransferWinView::CTransferWinView(const std::string& title, std::vector<QWidget*> disabled, QWidget* owner)
+CTransferWinView::CTransferWinView(const std::string& title, const std::vector<QWidget*>& disabled, QWidget* owner)
     : QWidget(owner, Qt::Dialog) {
     setObjectName(QStringLiteral("IDD_HOST"));
     setWindowTitle(ToQ(title));

@@ -25,7 +25,7 @@ class CTransferWinView : public QWidget, public TransferWindow {
     Q_OBJECT
 public:
     // `disabled` are the windows to disable while the transfer runs.
-    CTransferWinView(const std::string& title, std::vector<QWidget*> disabled, QWidget* owner = nullptr);
+    CTransferWinView(const std::string& title, const std::vector<QWidget*>& disabled, QWidget* owner = nullptr);
     ~CTransferWinView() override;
 
     void ShowIcon(int kind) override;

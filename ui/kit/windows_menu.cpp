@@ -32,7 +32,7 @@ int AppendToolMenu(QMenu* menu, int ownTool, const std::function<void(int)>& sen
     return tools;
 }
 
-void BuildWindowsMenu(QMenu* menu, std::function<void(int)> send) {
+void BuildWindowsMenu(QMenu* menu, const std::function<void(int)>& send) {
     for (const MenuItem& item : WindowsMenuFixedItems()) addCommand(menu, ToQ(item.text), item.command, send);
     QMenu* sizes = menu->addMenu(QStringLiteral("&3. Web browser size"));
     for (const MenuItem& item : BrowserSizeItems()) addCommand(sizes, ToQ(item.text), item.command, send);

@@ -21,7 +21,7 @@ constexpr int kCommandFirstTool = kCmdFirstTool;
 // the first three items (show all, hide all, the browser sizes) is rebuilt
 // from the coordinator's tool menu each time the menu opens; until then the
 // menu holds the placeholder "(No tools defined)".
-void BuildWindowsMenu(QMenu* menu, std::function<void(int)> send);
+void BuildWindowsMenu(QMenu* menu, const std::function<void(int)>& send);
 
 // Appends the coordinator's tool items (a separator, then the tools marked
 // for the tool menu other than ownTool); returns how many tools it added.

@@ -23,6 +23,18 @@
 #include <cstdlib>
 
 namespace sl::ui {
+namespace {
+
+// A shape's coordinates come from its map file and may be anywhere in the
+// 32-bit range. On the viewport they are held within a range that Qt's
+// integer rectangles and its raster engine handle; a rectangle's visible
+// edges stay where they are, as the held corners lie far outside the view.
+int onViewport(long long coordinate) {
+    constexpr long long kLimit = 1 << 22;
+    return static_cast<int>(std::clamp(coordinate, -kLimit, kLimit));
+}
+
+}  // namespace
 
 namespace {
 
@@ -126,7 +138,10 @@ void CMapView::paintEvent(QPaintEvent*) {
         if (shape.points.empty()) continue;
         const bool selected = i == doc_->selection();
         const int width = selected ? 2 : 1;
-        auto at = [&offset](const MapPoint& m) { return QPoint(m.x - offset.x(), m.y - offset.y()); };
+        auto at = [&offset](const MapPoint& m) {
+            return QPoint(onViewport(static_cast<long long>(m.x) - offset.x()),
+                          onViewport(static_cast<long long>(m.y) - offset.y()));
+        };
         // Each outline is drawn twice, a dark line one pixel wider on each
         // side under the light one, so it shows on light and dark pictures.
         const QColor light = selected ? highlight : QColor(Qt::white);
@@ -343,9 +358,11 @@ void CMapView::keyPressEvent(QKeyEvent* event) {
         default: QAbstractScrollArea::keyPressEvent(event); return;
     }
     CMapShape shape = doc_->shapes()[static_cast<std::size_t>(selected)];
+    // A shape read from a file may lie at the end of the coordinate range;
+    // it stops there.
     for (MapPoint& m : shape.points) {
-        m.x += dx;
-        m.y += dy;
+        m.x = ClampCoordinate(static_cast<long long>(m.x) + dx);
+        m.y = ClampCoordinate(static_cast<long long>(m.y) + dy);
     }
     doc_->ReplaceShape(selected, std::move(shape));
     doc_->SetModified(true);

@@ -32,7 +32,7 @@ MapEditorServices RegistryMapServices() {
         CDoc* doc = App().project;
         if (!doc || !App().ui || path.empty()) return;
         std::string ignored;
-        CopyIntoProject(*doc, *App().ui, path, ignored, false, false);
+        CopyIntoProject(*doc, *App().ui, path, ignored, CopyDecision::FollowPolicy, ResultPath::InsideProject);
     };
     return services;
 }

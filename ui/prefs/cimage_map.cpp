@@ -41,7 +41,7 @@ void CImageMapView::Click(const QPoint& point) { map_->Click(point.x(), point.y(
 void CImageMapView::MouseMoved(const QPoint& point) {
     for (int i : map_->MouseMoved(point.x(), point.y()))
         if (i >= 0 && i < static_cast<int>(map_->areas().size()))
-            update(toQRect(sl::CImageMap::AreaDrawRect(map_->areas()[static_cast<std::size_t>(i)])));
+            update(toQRect(map_->VisibleDrawRect(map_->areas()[static_cast<std::size_t>(i)])));
 }
 
 void CImageMapView::paintEvent(QPaintEvent*) {
@@ -51,8 +51,8 @@ void CImageMapView::paintEvent(QPaintEvent*) {
     if (highlight_.isNull()) return;
     for (const sl::CImageMap::Area& a : map_->areas())
         if (a.highlighted) {
-            const QRect r = toQRect(sl::CImageMap::AreaDrawRect(a));
-            p.drawImage(r.topLeft(), highlight_, r);
+            const QRect r = toQRect(map_->VisibleDrawRect(a));
+            if (!r.isEmpty()) p.drawImage(r.topLeft(), highlight_, r);
         }
 }
 

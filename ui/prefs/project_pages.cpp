@@ -5,6 +5,7 @@
 #include "ui/kit/file_dlg.h"
 #include "ui/kit/text.h"
 
+#include <algorithm>
 #include <QButtonGroup>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -33,7 +34,7 @@ bool setSourceField(ProjectSettings& s, std::size_t which, const std::string& te
     if (text.size() >= kSourceField) return false;
     char* p = s.importSource.bytes.data() + which * kSourceField;
     std::memset(p, 0, kSourceField);
-    std::memcpy(p, text.data(), text.size());
+    std::copy_n(text.data(), text.size(), p);
     return true;
 }
 
@@ -264,7 +265,8 @@ void CHomePagePage::Ok() {
     if (!next.remoteDir.assign(remote)) return ReportTooLong("home directory on the server", kMaxPath);
     if (!next.publishDir.assign(publish)) return ReportTooLong("publication directory", kMaxPath);
     // The local home page is kept as its file name alone.
-    next.homePageLocal.assign(FileNamePart(TextOf(localHome_)));
+    if (!next.homePageLocal.assign(FileNamePart(TextOf(localHome_))))
+        return ReportTooLong("home page file name on this PC", kMaxPath);
     target_ = next;
     accept();
 }

@@ -11,8 +11,10 @@
 
 namespace sl::ui {
 
-CUploadPage::CUploadPage(QWidget* parent, UploadSettings& settings)
-    : CKbnDialog(parent, QStringLiteral("IDD_UPLOAD"), QStringLiteral("Upload settings")), settings_(settings) {
+CUploadPage::CUploadPage(QWidget* parent, UploadSettings& settings, std::int16_t* deleteUnused)
+    : CKbnDialog(parent, QStringLiteral("IDD_UPLOAD"), QStringLiteral("Upload settings")),
+      settings_(settings),
+      deleteUnused_(deleteUnused) {
     auto* layout = new QVBoxLayout(this);
     auto* methods = new QGroupBox(QStringLiteral("Set access permissions using"), this);
     auto* methodLayout = new QVBoxLayout(methods);
@@ -48,6 +50,11 @@ CUploadPage::CUploadPage(QWidget* parent, UploadSettings& settings)
     suffix_ = NumberedEdit(this, 108, 64);
     suffixBox->addRow(QStringLiteral("Append this to all file names"), suffix_);
     layout->addLayout(suffixBox);
+    if (deleteUnused_) {
+        deleteBox_ = NumberedCheck(this, 109, QStringLiteral("Delete files on the server that the project no longer uses"));
+        deleteBox_->setChecked(*deleteUnused_ != 0);
+        layout->addWidget(deleteBox_);
+    }
     AddOkCancel(layout);
 
     const int method = settings.permMethod >= 0 && settings.permMethod <= 2 ? settings.permMethod : 0;
@@ -69,6 +76,7 @@ void CUploadPage::Ok() {
     settings_.cgiPerm = static_cast<std::int16_t>(NumberOf(cgiPerm_));
     settings_.stopOnTransferError = stopTransfer_->isChecked() ? 1 : 0;
     settings_.stopOnPermError = stopPerm_->isChecked() ? 1 : 0;
+    if (deleteBox_) *deleteUnused_ = deleteBox_->isChecked() ? 1 : 0;
     accept();
 }
 

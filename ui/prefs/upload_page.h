@@ -3,7 +3,9 @@
 // HTTP files (104) and CGI-BIN files (105), stopping when a transfer (106)
 // or setting permissions (107) fails, and the text appended to file names
 // (108). The same page edits a target's settings and the configuration's
-// defaults; only OK stores the fields.
+// defaults; only OK stores the fields. Given the program's switch, the page
+// also shows whether an upload deletes on the server the files the project
+// no longer uses (109).
 #pragma once
 
 #include "base/records.h"
@@ -18,7 +20,7 @@ namespace sl::ui {
 class CUploadPage : public CKbnDialog {
     Q_OBJECT
 public:
-    CUploadPage(QWidget* parent, UploadSettings& settings);
+    CUploadPage(QWidget* parent, UploadSettings& settings, std::int16_t* deleteUnused = nullptr);
 
 protected:
     void Ok() override;
@@ -28,6 +30,8 @@ private:
     QRadioButton* method_[3];
     QLineEdit *dirPerm_, *filePerm_, *cgiPerm_, *suffix_;
     QCheckBox *stopTransfer_, *stopPerm_;
+    std::int16_t* deleteUnused_;
+    QCheckBox* deleteBox_ = nullptr;
 };
 
 }  // namespace sl::ui

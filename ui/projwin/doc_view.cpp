@@ -181,7 +181,7 @@ bool CDocView::MarkIfChanged(int position) {
     if (t < 0 || t <= static_cast<long long>(e->fileTime)) return false;
     CDocEntry copy = *e;
     copy.changed = true;
-    return doc.Put(position, copy) == 0;
+    return doc.Put(position, copy);
 }
 
 const PictureFacts& CDocView::Facts(int position) {
@@ -233,7 +233,7 @@ void CDocView::Command(int command) {
     const int pos = SelectedPosition();
     if (pos < 0) return;
     CDocEntry entry;
-    if (frame_.doc().Get(pos, entry) != 0) return;
+    if (!frame_.doc().Get(pos, entry)) return;
     switch (command) {
         case kEdit:
             if (!entry.path().empty()) frame_.EditFile(entry.path());

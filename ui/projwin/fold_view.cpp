@@ -181,7 +181,7 @@ void CFoldView::Command(int command) {
     const int pos = SelectedPosition();
     if (pos < 0) return;
     CDocEntry entry;
-    if (frame_.doc().Get(pos, entry) != 0) return;
+    if (!frame_.doc().Get(pos, entry)) return;
     switch (command) {
         case kEdit: frame_.EditFile(entry.path()); return;
         case kView: frame_.ViewFile(entry.path()); return;

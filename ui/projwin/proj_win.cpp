@@ -285,7 +285,7 @@ void CProjWin::WindowsCommand(int command) {
 
 void CProjWin::DeleteEntry(int position, bool fromDisk) {
     CDocEntry entry;
-    if (doc_.Get(position, entry) != 0) return;
+    if (!doc_.Get(position, entry)) return;
     if (fromDisk && !entry.path().empty()) {
         // Only a file is deleted; a directory stays where it is.
         if (::unlink(entry.path().c_str()) != 0 && errno != ENOENT) {
@@ -300,20 +300,21 @@ void CProjWin::DeleteEntry(int position, bool fromDisk) {
         target.target = 0;
         target.level = 0;
         target.kind = kKindTarget;
-        target.SetName("<New>");
-        doc_.Insert(-1, target);
+        static_cast<void>(target.SetName("<New>"));  // always fits
+        // An empty project always has room for it.
+        static_cast<void>(doc_.Insert(-1, target));
     }
     RebuildViews();
 }
 
 bool CProjWin::EntryProperties(int position) {
     CDocEntry entry;
-    if (doc_.Get(position, entry) != 0) return false;
+    if (!doc_.Get(position, entry)) return false;
     if (entry.kind == kKindTarget) return targetProperties(entry.target);
     if (entry.kind == kKindFolder) return folderProperties(position, entry);
     auto needsUpload = [this](const CDocEntry& e) { return uploadRecord().NeedsUpload(e); };
     if (!EditFileProperties(this, entry, needsUpload)) return false;
-    return doc_.Put(position, entry) == 0;
+    return doc_.Put(position, entry);
 }
 
 bool CProjWin::folderProperties(int position, CDocEntry entry) {
@@ -333,7 +334,7 @@ bool CProjWin::folderProperties(int position, CDocEntry entry) {
         (pathFollows && !entry.SetPath(server)))
         return false;
     entry.permissions = static_cast<std::int16_t>(fields.permissions);
-    if (doc_.Put(position, entry) != 0) return false;
+    if (!doc_.Put(position, entry)) return false;
     FolderPropertiesChanged(doc_, position, oldServer, oldPublish);
     RebuildViews();
     return true;
@@ -392,7 +393,7 @@ void CProjWin::newTarget() {
 
 void CProjWin::UploadEntry(int position) {
     CDocEntry entry;
-    if (doc_.Get(position, entry) != 0) return;
+    if (!doc_.Get(position, entry)) return;
     CUpload upload(doc_, entry.target, entry.path(), entry.kind, ui_, links_.sound);
     setPorts(upload);
     if (upload.IsValid()) upload.Run();
@@ -417,7 +418,8 @@ void CProjWin::openRecent(int index) {
     if (path.empty()) return;
     WaitCursorScope wait(ui_);
     ClearViews();
-    doc_.Open(path);
+    // A file that cannot be opened is reported; the views show what is open.
+    static_cast<void>(doc_.Open(path));
     RebuildViews();
 }
 
@@ -441,7 +443,7 @@ void CProjWin::helpPage(const char* page) {
 
 void CProjWin::refresh() {
     ClearViews();
-    ProjectUpdate(doc_, kUpdateAllThumbnails, true);
+    ProjectUpdate(doc_, kUpdateAllThumbnails, UpdateLog::StartNew);
     RebuildViews();
     playSound(kSoundRefreshComplete);
 }
@@ -489,6 +491,7 @@ void CProjWin::uploadAll(int target) {
             target < 0 ? std::make_unique<CUpload>(doc_, ui_, links_.sound)
                        : std::make_unique<CUpload>(doc_, target, ui_, links_.sound);
         setPorts(*upload);
+        upload->SetDeleteUnused(config_.values().deleteUnused != 0);
         if (upload->IsValid() && upload->Run()) {
             doc_.SetLastUploadTime(std::time(nullptr));
             doc_.Save();
@@ -518,7 +521,7 @@ void CProjWin::Command(int command) {
     switch (command) {
         case kNewProject: newProject(); return;
         case kOpenProject:
-            doc_.Open();
+            static_cast<void>(doc_.Open());
             RebuildViews();
             return;
         case kSaveProject: doc_.Save(); return;
@@ -529,7 +532,10 @@ void CProjWin::Command(int command) {
             ProjectSettings settings = PrefillImportSettings(doc_, ProjectSettings::kDirectoryImport);
             // The import makes a project of its own: its file is proposed
             // beside the open one, never the open project's file itself.
-            if (!doc_.FilePath().empty()) settings.path.assign(NewProjectFileBeside(doc_.FilePath()));
+            // A proposal too long for the field leaves it empty for the user
+            // to fill in, rather than holding the open project's file.
+            if (!doc_.FilePath().empty() && !settings.path.assign(NewProjectFileBeside(doc_.FilePath())))
+                settings.path.assignCut("");
             if (!EditProjectSettings(this, config_, settings, doc_.ProjectDirectory())) return;
             ClearViews();
             // Whatever the outcome (the import reports its own failures),
@@ -636,9 +642,9 @@ void CProjWin::Command(int command) {
 
 void CProjWin::ChangeCheckNow() {
     if (!projectOpen() || doc_.FilePath().empty()) return;
-    if (ChangeCheck(doc_, uploadRecord()) != 1) return;
+    if (!ChangeCheck(doc_, uploadRecord())) return;
     ClearViews();
-    ProjectUpdate(doc_, kUpdateMissingThumbnails, false);
+    ProjectUpdate(doc_, kUpdateMissingThumbnails, UpdateLog::Continue);
     RebuildViews();
 }
 

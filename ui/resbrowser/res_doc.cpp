@@ -6,6 +6,7 @@
 #include "base/paths.h"
 #include "app/registry.h"
 #include "base/ui_services.h"
+#include "platform/dir_list.h"
 #include "project/cthumb.h"
 #include "base/file_kinds.h"
 #include "project/thumb_cache.h"
@@ -27,7 +28,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -186,20 +186,16 @@ void CResDoc::fillList() {
     items_.clear();
     looks_.clear();
     const bool onlyResources = config_.values().resOnlyResources != 0;
-    if (DIR* d = ::opendir(folder_.c_str())) {
-        while (dirent* e = ::readdir(d)) {
-            // Hidden files (a leading ".") and anything but ordinary files stay out.
-            if (e->d_name[0] == '.') continue;
-            struct stat st {};
-            if (::stat((folder_ + e->d_name).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-            ResItem item;
-            item.name = e->d_name;
-            item.kind = FileClassOf(item.name);
-            if (onlyResources && !isResource(item.kind)) continue;
-            item.shown = ShownName(item.name);
-            items_.push_back(std::move(item));
-        }
-        ::closedir(d);
+    DirList list(folder_);
+    for (const DirEntry& e : list) {
+        // Hidden files (a leading ".") and anything but ordinary files stay out.
+        if (e.name[0] == '.' || e.type != DirEntryType::File) continue;
+        ResItem item;
+        item.name = e.name;
+        item.kind = FileClassOf(item.name);
+        if (onlyResources && !isResource(item.kind)) continue;
+        item.shown = ShownName(item.name);
+        items_.push_back(std::move(item));
     }
     looks_.resize(items_.size());
     std::vector<int> order(items_.size());

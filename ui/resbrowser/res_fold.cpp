@@ -3,6 +3,7 @@
 #include "app/cconfig.h"
 #include "base/paths.h"
 #include "base/ui_services.h"
+#include "platform/dir_list.h"
 #include "ui/kit/text.h"
 #include "ui/resbrowser/look.h"
 
@@ -12,18 +13,12 @@
 #include <QStyledItemDelegate>
 
 #include <algorithm>
-#include <dirent.h>
-#include <sys/stat.h>
 
 namespace sl::ui {
 namespace {
 
-bool isDirectoryEntry(const std::string& directory, const dirent* e) {
-    if (e->d_type == DT_DIR) return true;
-    if (e->d_type != DT_LNK && e->d_type != DT_UNKNOWN) return false;
-    struct stat st {};
-    return ::stat((directory + e->d_name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
+// A folder the tree shows: a directory (or a link to one) whose name does not start with ".".
+bool isShownFolder(const DirEntry& e) { return e.type == DirEntryType::Directory && e.name[0] != '.'; }
 
 const char* driveIcon(VolumeKind kind) {
     switch (kind) {
@@ -38,27 +33,17 @@ const char* driveIcon(VolumeKind kind) {
 }  // namespace
 
 bool HasSubfolders(const std::string& directory) {
-    DIR* d = ::opendir(directory.c_str());
-    if (!d) return false;
-    bool found = false;
-    while (dirent* e = ::readdir(d)) {
-        if (e->d_name[0] == '.') continue;
-        if (isDirectoryEntry(directory, e)) {
-            found = true;
-            break;
-        }
-    }
-    ::closedir(d);
-    return found;
+    DirList list(directory);
+    for (const DirEntry& e : list)
+        if (isShownFolder(e)) return true;
+    return false;
 }
 
 std::vector<std::string> SubfolderNames(const std::string& directory) {
     std::vector<std::string> names;
-    DIR* d = ::opendir(directory.c_str());
-    if (!d) return names;
-    while (dirent* e = ::readdir(d))
-        if (e->d_name[0] != '.' && isDirectoryEntry(directory, e)) names.emplace_back(e->d_name);
-    ::closedir(d);
+    DirList list(directory);
+    for (const DirEntry& e : list)
+        if (isShownFolder(e)) names.push_back(e.name);
     std::sort(names.begin(), names.end());
     return names;
 }

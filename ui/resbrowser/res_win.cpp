@@ -83,7 +83,7 @@ std::string CResWin::projectDirectory() const { return projectDirectory_ ? proje
 void CResWin::savePlacement() { SaveFramePlacement(this, config_, kToolResourceBrowser); }
 
 void CResWin::buildMenus() {
-    auto add = [this](QMenu* menu, const QString& text, int command, QList<QKeySequence> keys = {}) {
+    auto add = [this](QMenu* menu, const QString& text, int command, const QList<QKeySequence>& keys = {}) {
         QAction* a = menu->addAction(text);
         a->setData(command);
         if (!keys.isEmpty()) a->setShortcuts(keys);

@@ -1,9 +1,10 @@
 #include "ui/session/list_entry.h"
 
 #include "base/paths.h"
+#include "platform/dir_list.h"
 
 #include <algorithm>
-#include <dirent.h>
+#include <cstdlib>
 #include <fnmatch.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -110,23 +111,22 @@ bool MatchesFilter(const std::string& name, const std::string& filter) {
 std::vector<ListEntry> ReadLocalDirectory(const std::string& directory, const std::string& filter) {
     std::vector<ListEntry> entries;
     entries.push_back({kEntryParent, kIconParent, "", ""});
-    DIR* dir = ::opendir(directory.c_str());
-    if (!dir) return entries;
-    while (dirent* d = ::readdir(dir)) {
-        std::string name = d->d_name;
-        if (name == "." || name == "..") continue;
-        struct stat st {};
-        if (::stat((directory + name).c_str(), &st) != 0) continue;
-        if (S_ISDIR(st.st_mode)) {
+    DirList list(directory);
+    if (!list.isOpen()) return entries;
+    for (const DirEntry& e : list) {
+        const std::string& name = e.name;
+        if (e.type == DirEntryType::Missing) continue;
+        if (e.type == DirEntryType::Directory) {
             if (name[0] == '.') continue;
             entries.push_back({kEntryDirectory, kIconDirectory, name, LocalDisplayName(name)});
         } else if (MatchesFilter(name, filter)) {
+            struct stat st {};
+            const bool executableFile = e.type == DirEntryType::File && list.Status(e, st) && (st.st_mode & 0111);
             bool program = name.find(".EXE") != std::string::npos || name.find(".exe") != std::string::npos ||
-                           (S_ISREG(st.st_mode) && (st.st_mode & 0111));
+                           executableFile;
             entries.push_back({kEntryFile, program ? kIconProgram : kIconFile, name, LocalDisplayName(name)});
         }
     }
-    ::closedir(dir);
     SortEntries(entries);
     return entries;
 }

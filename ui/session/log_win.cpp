@@ -161,7 +161,8 @@ void CLogWin::saveAs() {
     FileChooserResult result;
     if (!ui_.ChooseFile(request, result) || result.paths.empty()) return;
     WaitCursorScope wait(ui_);
-    CopyFile(logPath(), result.paths.front());
+    if (!CopyFile(logPath(), result.paths.front()))
+        Log().Report(kLogError | kLogBox, "File: %s %s", result.paths.front().c_str(), "Unable to copy file");
 }
 
 void CLogWin::Command(int command) {
