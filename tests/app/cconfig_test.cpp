@@ -193,6 +193,41 @@ TEST(CConfig, TheDeepCheckSettingIsAKeyOfItsOwnWrittenOnlyWhenOn) {
     EXPECT_EQ(CConfig(box.dir()).values().deepCheck, 0);
 }
 
+TEST(CConfig, PassiveSetupsAreAKeyOfTheirOwnInStepWithTheList) {
+    Sandbox box;
+    {
+        CConfig c(box.dir());
+        c.values().ftpSetups.resize(3);
+        c.values().ftpSetups[1].name = "Behind a router";
+    }
+    const std::string activeBytes = ReadWholeFile(box.path("siteloom.cfg"));
+    for (const Rec& r : parseStore(activeBytes)) EXPECT_NE(r.key, "043");
+    {
+        CConfig c(box.dir());
+        ASSERT_EQ(c.values().ftpSetups.size(), 3u);
+        for (const FtpSetup& s : c.values().ftpSetups) EXPECT_FALSE(s.passive);
+        c.values().ftpSetups[1].passive = true;
+    }
+    // The same keys with the same bytes, then "043" with a byte a setup.
+    const std::string passiveBytes = ReadWholeFile(box.path("siteloom.cfg"));
+    ASSERT_EQ(passiveBytes.substr(0, activeBytes.size()), activeBytes);
+    const std::vector<Rec> recs = parseStore(passiveBytes);
+    ASSERT_FALSE(recs.empty());
+    EXPECT_EQ(recs.back().key, "043");
+    EXPECT_EQ(recs.back().value, std::string("\0\1\0", 3));
+    {
+        CConfig again(box.dir());
+        ASSERT_EQ(again.values().ftpSetups.size(), 3u);
+        EXPECT_FALSE(again.values().ftpSetups[0].passive);
+        EXPECT_TRUE(again.values().ftpSetups[1].passive);
+        EXPECT_FALSE(again.values().ftpSetups[2].passive);
+        // A list that no longer matches the flags' length keeps every setup active.
+        again.values().ftpSetups.pop_back();
+        again.values().ftpSetups[1].passive = false;
+    }
+    EXPECT_EQ(ReadWholeFile(box.path("siteloom.cfg")).find("043"), std::string::npos);
+}
+
 // A configuration with a value other than the default in nearly every key,
 // as the program has always written it.
 TEST(CConfig, AFileOfOwnSettingsIsReadWholeAndWrittenBackByteForByte) {
