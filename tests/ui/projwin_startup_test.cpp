@@ -137,8 +137,8 @@ TEST(ProjWinStartup, TheProjectMenuAgreesWithTheFocusedTargetRowFromTheFirstOpen
         CDocEntry page;
         page.kind = kKindDocument;
         page.level = 1;
-        page.SetPath(site.path("index.htm"));
-        page.SetName("Home");
+        ASSERT_TRUE(page.SetPath(site.path("index.htm")));
+        ASSERT_TRUE(page.SetName("Home"));
         page.fileTime = static_cast<std::uint32_t>(FileTime(site.path("index.htm")));
         doc.Insert(-1, page);
         ASSERT_TRUE(doc.Save());
@@ -159,8 +159,9 @@ TEST(ProjWinStartup, TheProjectMenuAgreesWithTheFocusedTargetRowFromTheFirstOpen
     emit window->projectMenu()->aboutToShow();
     for (QAction* a : window->projectMenu()->actions()) {
         const int c = a->data().isValid() ? a->data().toInt() : 0;
-        if (c == proj::kView || c == proj::kEdit || c == proj::kUploadSelected || c == proj::kUpdateThumbnail)
+        if (c == proj::kView || c == proj::kEdit || c == proj::kUploadSelected || c == proj::kUpdateThumbnail) {
             EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
+        }
     }
     app.Shutdown();
     Shell() = ShellActions();
