@@ -61,9 +61,11 @@ const std::vector<ConfigKey>& table() {
         {"040", "Tools", List<ToolRecord>{&ConfigValues::tools, "041"}, false},
         // Written after the lists, so a file from before the key reads as the plain check.
         {"042", "deep check", Choice{&ConfigValues::deepCheck, {0, 1}}, true, nullptr, false},
-        {"043", "drain before each command (ms)",
-         Number{&ConfigValues::drainMilliseconds, 0, kMostConfigDrainMilliseconds}, true, nullptr, false},
+        // Set on the FTP pages of the preferences; written only when a setup is passive.
+        {"043", "passive FTP setups", PassiveFlags{&ConfigValues::ftpSetups}, false, nullptr, false},
         {"044", "upload deletes unused files", Choice{&ConfigValues::deleteUnused, {0, 1}}, true, nullptr, false},
+        {"045", "drain before each command (ms)",
+         Number{&ConfigValues::drainMilliseconds, 0, kMostConfigDrainMilliseconds}, true, nullptr, false},
     };
     return keys;
 }
@@ -188,6 +190,33 @@ void writeValue(CIni& ini, const ConfigKey& k, const std::vector<T>& list) {
     ini.Write(k.listKey(), bytes.data(), bytes.size());
 }
 
+// One byte a setup; a store whose length is not the list's keeps every setup active.
+void readValue(CIni& ini, const ConfigKey& k, std::vector<FtpSetup>& setups, const PassiveFlags&) {
+    if (setups.empty()) return;
+    std::vector<std::uint8_t> bytes(setups.size());
+    if (!ini.Read(k.key, bytes.data(), bytes.size())) return;
+    for (std::size_t i = 0; i < setups.size(); ++i) setups[i].passive = bytes[i] == 1;
+}
+
+void writeValue(CIni& ini, const ConfigKey& k, const std::vector<FtpSetup>& setups, const PassiveFlags&) {
+    // The same head of the list as the list itself keeps.
+    const std::size_t count = std::min(setups.size(), kIniMaxValue / FtpSetup::kSize);
+    std::vector<std::uint8_t> bytes(count);
+    bool any = false;
+    for (std::size_t i = 0; i < count; ++i) {
+        bytes[i] = setups[i].passive ? 1 : 0;
+        any = any || setups[i].passive;
+    }
+    if (any) ini.Write(k.key, bytes.data(), bytes.size());
+}
+
+std::string passiveNames(const std::vector<FtpSetup>& setups) {
+    std::string names;
+    for (const FtpSetup& s : setups)
+        if (s.passive) names += (names.empty() ? "" : ", ") + s.name.str();
+    return names.empty() ? "(none)" : names;
+}
+
 // ---- the text of a value
 
 std::string printed(const char* format, ...) __attribute__((format(printf, 1, 2)));
@@ -201,8 +230,8 @@ std::string printed(const char* format, ...) {
 }
 
 std::string recordLine(const FtpSetup& s) {
-    return printed("%-24s host %s, user %s, password %s, timeout %d", s.name.c_str(), s.host.c_str(), s.user.c_str(),
-                   s.password.empty() ? "(none)" : "(set)", s.timeout);
+    return printed("%-24s host %s, user %s, password %s, timeout %d%s", s.name.c_str(), s.host.c_str(), s.user.c_str(),
+                   s.password.empty() ? "(none)" : "(set)", s.timeout, s.passive ? ", passive" : "");
 }
 
 std::string recordLine(const TelnetSetup& s) {
@@ -332,7 +361,9 @@ const ConfigKey* FindConfigKey(std::string_view key) {
 }
 
 void ReadConfigKey(CIni& ini, const ConfigKey& key, ConfigValues& values) {
-    std::visit([&](const auto& f) { readValue(ini, key, fieldOf(values, f)); }, key.field);
+    std::visit(Overloaded{[&](const PassiveFlags& f) { readValue(ini, key, fieldOf(values, f), f); },
+                          [&](const auto& f) { readValue(ini, key, fieldOf(values, f)); }},
+               key.field);
 }
 
 void WriteConfigKey(CIni& ini, const ConfigKey& key, const ConfigValues& values) {
@@ -343,7 +374,9 @@ void WriteConfigKey(CIni& ini, const ConfigKey& key, const ConfigValues& values)
         const auto* number = std::get_if<Number>(&key.field);
         if (number && fieldOf(values, *number) == fieldOf(initial, *number)) return;
     }
-    std::visit([&](const auto& f) { writeValue(ini, key, fieldOf(values, f)); }, key.field);
+    std::visit(Overloaded{[&](const PassiveFlags& f) { writeValue(ini, key, fieldOf(values, f), f); },
+                          [&](const auto& f) { writeValue(ini, key, fieldOf(values, f)); }},
+               key.field);
 }
 
 std::string ConfigLabel(const ConfigKey& key, const ConfigValues& values) {
@@ -373,6 +406,7 @@ std::vector<std::string> ConfigValueLines(const ConfigKey& key, const ConfigValu
             [&](const Reserved& f) { return Lines{hexText(fieldOf(v, f).data(), fieldOf(v, f).size())}; },
             [&](const Upload& f) { return Lines{uploadText(fieldOf(v, f))}; },
             [&](const Sound& f) { return Lines{fieldOf(v, f).file.str()}; },
+            [&](const PassiveFlags& f) { return Lines{passiveNames(fieldOf(v, f))}; },
             [&](const Recent& f) {
                 Lines lines;
                 for (const auto& entry : fieldOf(v, f)) lines.push_back(entry.str());

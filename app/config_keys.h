@@ -47,6 +47,11 @@ struct Sound {  // the 286-byte record of sound event `event`
 struct Recent {  // eight paths of char[261], most recent first
     std::array<FixedText<261>, kRecentProjects> ConfigValues::*member;
 };
+// The passive switch of each FTP setup, one byte a setup in the order of
+// the list (which is read before it); written only when a setup is passive.
+struct PassiveFlags {
+    std::vector<FtpSetup> ConfigValues::*member;
+};
 // A list: its count under the row's key, its records under `listKey`.
 template <class Record>
 struct List {
@@ -59,7 +64,7 @@ using ConfigField =
     std::variant<config_field::Directory, config_field::Colour, config_field::Number, config_field::Choice,
                  config_field::Font, config_field::Reserved, config_field::Upload, config_field::Sound,
                  config_field::Recent, config_field::List<FtpSetup>, config_field::List<TelnetSetup>,
-                 config_field::List<ToolRecord>>;
+                 config_field::List<ToolRecord>, config_field::PassiveFlags>;
 
 enum class ConfigKind {
     Directory,
@@ -74,6 +79,7 @@ enum class ConfigKind {
     FtpSetups,
     TelnetSetups,
     Tools,
+    PassiveFlags,
 };
 
 struct ConfigKey {

@@ -13,6 +13,10 @@ struct FtpSetup {  // 233 bytes
     FixedText<65> name, host;
     FixedText<33> user, password, account;
     std::int32_t timeout = 30;
+    // Passive transfers. Not part of the 233-byte record: the configuration
+    // and the project keep it beside the record, so files written without
+    // it read unchanged (as active).
+    bool passive = false;
     bool operator==(const FtpSetup&) const = default;
 };
 

@@ -82,7 +82,7 @@ struct ConfigValues {
     // The silence that ends the wait before each command to a server, in
     // milliseconds: what a slow server sends late is not taken for the next
     // reply. A file written before the key existed reads as the 1000 default.
-    std::int16_t drainMilliseconds = kDefaultDrainMilliseconds;  // "043"
+    std::int16_t drainMilliseconds = kDefaultDrainMilliseconds;  // "045"
     // 1: an upload also deletes on the server the files the project sent
     // earlier and no longer uses. A file written before the key reads as 0.
     std::int16_t deleteUnused = 0;     // "044"

@@ -5,6 +5,7 @@
 #include "base/paths.h"
 #include "app/registry.h"
 #include "cli/cli.h"
+#include "cli/host_option.h"
 #include "net/chost.h"
 #include "net/net_settings.h"
 
@@ -19,7 +20,7 @@ namespace {
 const char* kFtpUsage =
     "Usage: siteloom-cli ftp ACTION ARGS (--setup NAME | --host H --user U --password-file F)\n"
     "                        [--account-file F] [--timeout S] [--port N] [--data-port N]\n"
-    "                        [--ascii | --binary]\n\n"
+    "                        [--ascii | --binary] [--passive]\n\n"
     "Actions:\n"
     "  ls [PATH]          list a host directory\n"
     "  get REMOTE [LOCAL] fetch a file (LOCAL defaults to the remote file's name here)\n"
@@ -31,8 +32,14 @@ const char* kFtpUsage =
     "--setup names one of the FTP setups of the configuration. Files go as ASCII or\n"
     "binary by their kind unless --ascii or --binary is given. The server connects\n"
     "back to local data ports from --data-port on (default 1025; 0 lets the system\n"
-    "choose a free port for each transfer). --timeout is the wait for each reply,\n"
-    "1 to 3600 seconds (default: the setup's, else 30).";
+    "choose a free port for each transfer); with --passive the data connections go\n"
+    "from here to the server instead (EPSV, or PASV where the server lacks it).\n"
+    "--timeout is the wait for each reply, 1 to 3600 seconds (default: the setup's,\n"
+    "else 30).\n\n"
+    "The host may name a port and be written as a URL: ftp.example.org,\n"
+    "ftp.example.org:2121, ftp://ftp.example.org:2121/, [2001:db8::1]:21. A port\n"
+    "written in the host wins over --port. Only plain FTP is spoken: ftps:// and\n"
+    "sftp:// hosts are refused before anything is sent.";
 
 const char* kTelnetUsage =
     "Usage: siteloom-cli telnet --setup NAME [--port N]\n\n"
@@ -78,7 +85,7 @@ template <std::size_t N>
             Fail("cannot read the password file " + passwordFile);
             return false;
         }
-        if (!put(setup.host, host, "--host") || !put(setup.user, user, "--user") ||
+        if (!put(setup.host, host, "--host") || !CheckHostOption("--host", host) || !put(setup.user, user, "--user") ||
             !put(setup.password, password, "the password"))
             return false;
     }
@@ -104,6 +111,8 @@ int runFtp(Context& ctx, const std::vector<std::string>& args) {
         SetFirstDataPort(*dataPort);
         SetNextDataPort(*dataPort);
     }
+    // --passive switches a stored setup to passive as well; it never switches one off.
+    if (o.flag("--passive")) setup.passive = true;
     std::string modeFlag;
     if (!o.oneOf({"--ascii", "--binary"}, modeFlag)) return kExitFailure;
     const int mode = modeFlag == "--ascii" ? kModeAscii : modeFlag == "--binary" ? kModeBinary : kModeAutomatic;

@@ -118,11 +118,12 @@ int runImportSite(Context& ctx, const std::vector<std::string>& args) {
         CloseCliProjectUnsaved();
         return kExitFailure;
     }
+    // Counted before the project is closed, which empties it.
+    const int listed = doc.OrderLength();
     // Saved by the import; a second save would overwrite the ".bak" of the project it replaced.
     CloseCliProjectUnsaved();
     if (!previous.Keep()) return kExitFailure;
-    std::printf("%s %s: %d entries listed\n", cancelled ? "Cancelled; saved" : "Created", path.c_str(),
-                doc.OrderLength());
+    std::printf("%s %s: %d entries listed\n", cancelled ? "Cancelled; saved" : "Created", path.c_str(), listed);
     return problems || cancelled ? kExitProblems : kExitOk;
 }
 

@@ -96,8 +96,9 @@ int runInfo(Context&, const std::vector<std::string>& args) {
                     t.siteUrl.c_str(), t.remoteDir.c_str(), t.publishDir.c_str(), t.cgiDir.c_str(),
                     t.homePageLocal.c_str(), t.homePageRemote.c_str(),
                     t.mapType >= 0 && t.mapType <= 2 ? mapTypes[t.mapType] : "?");
-        std::printf("  FTP %s user %s password %s timeout %d; Telnet %s prompt '%c'\n", t.ftp.host.c_str(),
+        std::printf("  FTP %s user %s password %s timeout %d%s; Telnet %s prompt '%c'\n", t.ftp.host.c_str(),
                     t.ftp.user.c_str(), t.ftp.password.empty() ? "(none)" : "(set)", t.ftp.timeout,
+                    t.ftp.passive ? " passive" : "",
                     t.telnet.host.c_str(), t.telnet.promptChar ? t.telnet.promptChar : ' ');
         std::printf("  permissions: dirs %d, files %d, CGI %d, set by %s\n", t.upload.dirPerm, t.upload.filePerm,
                     t.upload.cgiPerm,

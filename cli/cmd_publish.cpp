@@ -187,7 +187,7 @@ int runUpload(Context& ctx, const std::vector<std::string>& args) {
             if (deleteUnused) std::printf("%ld files deleted\n", upload->filesDeleted());
             const std::string note = drains.Note();
             if (!note.empty())
-                std::printf("%s\nSet it with siteloom-cli config set 043 MS, or for one run with --drain-ms MS.\n",
+                std::printf("%s\nSet it with siteloom-cli config set 045 MS, or for one run with --drain-ms MS.\n",
                             note.c_str());
         }
         return kExitOk;

@@ -1,5 +1,7 @@
 #include "cli/project_options.h"
 
+#include "cli/host_option.h"
+
 #include "app/cconfig.h"
 #include "base/paths.h"
 #include "app/registry.h"
@@ -20,6 +22,7 @@ const char* const kProjectOptionsHelp =
     "  --map-type ncsa|cern|client   default image map type\n"
     "  --ftp-host H  --ftp-user U  --ftp-account A  --ftp-timeout S\n"
     "  --ftp-password-file F   the FTP password, read from the first line of F\n"
+    "  --passive               passive FTP transfers (kept in <project>.hosts)\n"
     "  --perm-method ftp|telnet|none   how access permissions are set\n"
     "  --dir-perm N  --file-perm N  --cgi-perm N   permissions as octal digits (755)\n"
     "  --telnet-host H         Telnet host\n"
@@ -85,6 +88,8 @@ bool TakeProjectOptions(Options& o, ProjectSettings& s) {
         !text(o, "--ftp-user", t.ftp.user) || !text(o, "--ftp-account", t.ftp.account) ||
         !text(o, "--telnet-host", t.telnet.host))
         return false;
+    if (!CheckHostOption("--ftp-host", t.ftp.host.str())) return false;
+    if (o.flag("--passive")) t.ftp.passive = true;
     if (!choice(o, "--map-type", {"ncsa", "cern", "client"}, t.mapType) ||
         !choice(o, "--perm-method", {"ftp", "telnet", "none"}, t.upload.permMethod) ||
         !permission(o, "--dir-perm", t.upload.dirPerm) ||

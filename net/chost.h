@@ -85,7 +85,8 @@ public:
     [[nodiscard]] std::time_t sessionStart() const { return progress_.sessionStart(); }
     [[nodiscard]] long overheadSeconds() const { return progress_.overheadSeconds(); }
 
-    // ---- FTP, active mode only (see FtpSession, FtpTransfers)
+    // ---- FTP, active or passive as the setup says (see FtpSession, FtpTransfers)
+    [[nodiscard]] bool passive() const { return ftp_.passive(); }
     [[nodiscard]] bool ConnectFtp(const FtpSetup& setup, int port = kFtpPort) { return ftp_.Connect(setup, port); }
     [[nodiscard]] int ReadReply() { return ftp_.ReadReply(); }
     [[nodiscard]] bool OpenDataConnection(int port, const std::string& command, bool loud) {

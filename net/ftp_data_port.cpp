@@ -4,6 +4,7 @@
 #include "base/clog.h"
 #include "net/net_settings.h"
 #include "net/socket_errors.h"
+#include "net/socket_io.h"
 
 #include <arpa/inet.h>
 #include <cerrno>
@@ -20,18 +21,19 @@ bool failed(const char* what) {
     return false;
 }
 
-// The control connection's local IPv4 address; false after reporting.
-bool localAddress(int control, sockaddr_in& local) {
-    socklen_t len = sizeof local;
-    if (::getsockname(control, reinterpret_cast<sockaddr*>(&local), &len) == 0 && local.sin_family == AF_INET)
-        return true;
-    if (local.sin_family != AF_INET && control >= 0) SetSocketLastError(kSockNotSocket); else FailFromErrno();
+// The control connection's local address (IPv4 or IPv6); false after reporting.
+bool localAddress(int control, NetAddress& local) {
+    local = control >= 0 ? NetAddress::LocalOf(control) : NetAddress{};
+    if (!local.empty() && (local.family() == AF_INET || local.family() == AF_INET6)) return true;
+    if (control < 0 || !local.empty()) SetSocketLastError(kSockNotSocket);
     Log().Report(kLogError | kLogBox, "%s: %s", "Unable to get local socket name", SocketErrorText(SocketLastError()).c_str());
     return false;
 }
 
-std::string portCommandFor(const sockaddr_in& local, unsigned port) {
-    const auto* a = reinterpret_cast<const unsigned char*>(&local.sin_addr.s_addr);
+std::string portCommandFor(const NetAddress& local, unsigned port) {
+    if (local.family() == AF_INET6) return "EPRT |2|" + AddressText(local) + "|" + std::to_string(port) + "|";
+    const auto* a =
+        reinterpret_cast<const unsigned char*>(&reinterpret_cast<const sockaddr_in*>(&local.storage)->sin_addr.s_addr);
     char text[64];
     std::snprintf(text, sizeof text, "PORT %u,%u,%u,%u,%u,%u", a[0], a[1], a[2], a[3], port >> 8, port & 0xff);
     return text;
@@ -44,10 +46,10 @@ constexpr int kDataPortsToTry = 64;
 // first data port setting is 0. A port in use (by another program, or by
 // the connections of a run that was killed) is passed over for the next
 // ones in turn; `port` ends as the one tried last.
-bool bindDataPort(int fd, sockaddr_in at, int& port) {
+bool bindDataPort(int fd, NetAddress at, int& port) {
     for (int tries = 1;; ++tries) {
-        at.sin_port = htons(static_cast<uint16_t>(FirstDataPort() == 0 ? 0 : port));
-        if (::bind(fd, reinterpret_cast<sockaddr*>(&at), sizeof at) == 0) return true;
+        at.SetPort(FirstDataPort() == 0 ? 0 : port);
+        if (::bind(fd, reinterpret_cast<const sockaddr*>(&at.storage), at.length) == 0) return true;
         if (errno != EADDRINUSE || FirstDataPort() == 0 || tries >= kDataPortsToTry || IsCancelRequested())
             return false;
         const int next = TakeDataPort();
@@ -60,7 +62,9 @@ bool bindDataPort(int fd, sockaddr_in at, int& port) {
 }  // namespace
 
 bool ListenForData(int control, int port, int& listenFd, std::string& portCommand) {
-    listenFd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    NetAddress local;
+    if (!localAddress(control, local)) return false;
+    listenFd = ::socket(local.family(), SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (listenFd < 0) {
         FailFromErrno();
         return failed("Unable to create FTP data socket");
@@ -68,8 +72,6 @@ bool ListenForData(int control, int port, int& listenFd, std::string& portComman
     int on = 1;
     // Only speeds up reuse of a recent port; listening works without it.
     (void)::setsockopt(listenFd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    sockaddr_in local{};
-    if (!localAddress(control, local)) return false;
     if (!bindDataPort(listenFd, local, port)) {
         FailFromErrno();
         if (!IsCancelRequested())
@@ -81,14 +83,10 @@ bool ListenForData(int control, int port, int& listenFd, std::string& portComman
         FailFromErrno();
         return failed("Failed while listening for FTP server");
     }
-    sockaddr_in bound{};
-    socklen_t len = sizeof bound;
     // The port the system chose; without it the PORT command would name none.
-    if (::getsockname(listenFd, reinterpret_cast<sockaddr*>(&bound), &len) != 0) {
-        FailFromErrno();
-        return failed("Unable to get local socket name");
-    }
-    portCommand = portCommandFor(local, ntohs(bound.sin_port));
+    const NetAddress bound = NetAddress::LocalOf(listenFd);
+    if (bound.empty()) return failed("Unable to get local socket name");
+    portCommand = portCommandFor(local, static_cast<unsigned>(bound.port()));
     return true;
 }
 

@@ -52,13 +52,17 @@ bool FtpSession::Connect(const FtpSetup& setup, int port) {
 }
 
 bool FtpSession::contact(CConnectWin& window, int port) {
-    if (!EnsureSocketsStarted() || !OpenControlSocket(io_, "control socket")) return false;
-    const std::string host = setup_.host.str();
+    const std::string text = setup_.host.str();
+    HostAddress address;
+    if (!TakeHostAddress(text, port, address) || !RefuseNonFtpScheme(address, text)) return false;
+    if (!EnsureSocketsStarted()) return false;
+    const std::string& host = address.host;
     HostEntry entry;
-    // A dotted address is neither looked up nor shown as a look-up.
+    // A numeric address is neither looked up nor shown as a look-up.
     const bool found = IsNumericHost(host) ? FindHost(host, entry, io_.ui())
                                            : LookUpShown(window, "FTP", host, entry, io_.ui());
-    return found && ContactShown(io_, window, "Contacting host", host, entry.address, port);
+    return found && OpenControlSocket(io_, "control socket", entry.address.family()) &&
+           ContactShown(io_, window, "Contacting host", HostForDisplay(address), entry.address, address.port);
 }
 
 bool FtpSession::logOn(CConnectWin& window) {
@@ -99,7 +103,10 @@ bool FtpSession::loginFailed(CConnectWin* shown) {
 
 // ---- replies
 
-int FtpSession::ReadReply() {
+int FtpSession::ReadReply() { return readReply(false); }
+int FtpSession::ReadReplyOr500() { return readReply(true); }
+
+int FtpSession::readReply(bool keepLone500) {
     bool multiLine = false;
     int remembered = 0;
     std::string line;
@@ -142,14 +149,17 @@ int FtpSession::ReadReply() {
             continue;
         }
         if (!multiLine) {
-            if (code == 500) continue;
+            if (code == 500 && !keepLone500) continue;
             return code;
         }
         if (code == remembered) return code;
     }
 }
 
-int FtpSession::CommandReply(const std::string& text) {
+int FtpSession::CommandReply(const std::string& text) { return commandReply(text, false); }
+int FtpSession::CommandReplyOr500(const std::string& text) { return commandReply(text, true); }
+
+int FtpSession::commandReply(const std::string& text, bool keepLone500) {
     // The last guard: a line break would end the command early and start
     // another one of the sender's choosing.
     if (HasLineBreak(text)) {
@@ -157,7 +167,7 @@ int FtpSession::CommandReply(const std::string& text) {
         return 0;
     }
     if (!io_.SendLine(io_.control(), text)) return 0;
-    return ReadReply();
+    return readReply(keepLone500);
 }
 
 bool FtpSession::NetworkError() {

@@ -36,8 +36,13 @@ public:
     // without a code, a code the table lacks, a time-out, a failure, the
     // server hanging up (the connection is then closed) or a cancel.
     [[nodiscard]] int ReadReply();
+    // ReadReply that returns a lone 500 as well: the answer of a server
+    // that does not know the command (EPSV), which is not followed by another.
+    [[nodiscard]] int ReadReplyOr500();
     // Sends a command and reads its reply: the code, or 0 (a failed send reads no reply).
     [[nodiscard]] int CommandReply(const std::string& text);
+    // CommandReply taking a lone 500 as the reply.
+    [[nodiscard]] int CommandReplyOr500(const std::string& text);
     // TYPE A or TYPE I; false after reporting.
     [[nodiscard]] bool SendType(bool ascii, bool loud);
     // Reports "Network error" with the socket error text unless cancelled; false.
@@ -63,6 +68,11 @@ public:
     [[nodiscard]] bool noSiteCommand() const { return noSite_; }
     [[nodiscard]] bool directoryCreated() const { return directoryCreated_; }
     [[nodiscard]] const std::string& lastReplyText() const { return reply_.text; }
+    // The first line of the last reply as the server sent it.
+    [[nodiscard]] const std::string& lastReplyLine() const { return lastLine_; }
+    // The setup's passive switch: the data connections go from here to the
+    // server (EPSV, then PASV where EPSV is refused) instead of PORT and a wait.
+    [[nodiscard]] bool passive() const { return setup_.passive; }
 
 private:
     // The connect steps: socket, host address, contact; then the log-on.
@@ -86,6 +96,9 @@ private:
     TransferProgress& progress_;
     StoredReply& reply_;
     FtpSetup setup_;
+    [[nodiscard]] int readReply(bool keepLone500);
+    [[nodiscard]] int commandReply(const std::string& text, bool keepLone500);
+
     bool noSite_ = false;
     bool directoryCreated_ = false;
     std::string lastLine_;  // the first line of the last reply, as the server sent it

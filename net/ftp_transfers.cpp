@@ -8,6 +8,7 @@
 #include "base/ui_services.h"
 #include "net/download_file.h"
 #include "net/ftp_data_port.h"
+#include "net/ftp_passive.h"
 #include "net/ftp_session.h"
 #include "net/net_settings.h"
 #include "net/socket_errors.h"
@@ -43,17 +44,72 @@ void FtpTransfers::CloseData() {
 bool FtpTransfers::OpenDataConnection(int port, const std::string& command, bool loud) {
     Log().Report(kLogDetail, "Connecting data port");
     CloseData();
-    std::string portCommand;
-    const bool ok = ListenForData(io_.control(), port, listen_, portCommand) && sendPort(portCommand) &&
-                    startTransfer(command, loud) && acceptData();
+    bool ok = false;
+    if (ftp_.passive()) {
+        ok = connectPassive() && startTransfer(command, loud);
+    } else {
+        std::string portCommand;
+        ok = ListenForData(io_.control(), port, listen_, portCommand) && sendPort(portCommand) &&
+             startTransfer(command, loud) && acceptData();
+    }
     if (!ok) CloseData();
     return ok;
 }
 
+bool FtpTransfers::passivePort(const NetAddress& peer, int& dataPort) {
+    int code = ftp_.CommandReplyOr500("EPSV");
+    if (code == 229) {
+        if (ParseEpsvReply(ftp_.lastReplyLine(), dataPort)) return true;
+        Log().Report(kLogError | kLogBox, "The FTP server's EPSV reply names no port: %s", ftp_.lastReplyLine().c_str());
+        return false;
+    }
+    // No reply at all (a time-out, a lost connection) was reported already.
+    if (code <= 0) return ftp_.NetworkError();
+    // PASV can name only IPv4 addresses.
+    if (peer.family() != AF_INET) {
+        Log().Report(kLogError | kLogBox, "%s: %s", "FTP EPSV command failed", ftp_.lastReplyText().c_str());
+        return false;
+    }
+    code = ftp_.CommandReply("PASV");
+    if (code <= 0) return ftp_.NetworkError();
+    in_addr named{};
+    if (code != 227 || !ParsePasvReply(ftp_.lastReplyLine(), named, dataPort)) {
+        Log().Report(kLogError | kLogBox, "%s: %s", "FTP PASV command failed", ftp_.lastReplyLine().c_str());
+        return false;
+    }
+    // The data connection goes to the host we are logged on to, never to an
+    // address the reply names: a server behind a translating router names
+    // its inside address, and a hostile one could aim us at any other host.
+    if (!NetAddress::FromIpv4(named).SameHost(peer))
+        Log().Report(kLogWarning, "The FTP server's PASV reply names %s; the data connection goes to %s instead",
+                     DottedText(named).c_str(), AddressText(peer).c_str());
+    return true;
+}
+
+bool FtpTransfers::connectPassive() {
+    const NetAddress peer = NetAddress::PeerOf(io_.control());
+    if (peer.empty()) return ftp_.NetworkError();
+    int dataPort = 0;
+    if (!passivePort(peer, dataPort)) return false;
+    Log().Report(kLogDetail, "Connecting to FTP data port %d", dataPort);
+    io_.AttachData(CreateTcpSocket(peer.family()));
+    if (io_.data() >= 0 && ConnectWait(io_.data(), peer, dataPort, io_.ui())) {
+        Log().Report(kLogDetail, "Got connection");
+        return true;
+    }
+    if (!IsCancelRequested())
+        Log().Report(kLogError | kLogBox, "%s: %s", "Unable to open the FTP data connection",
+                     SocketErrorText(SocketLastError()).c_str());
+    return false;
+}
+
 bool FtpTransfers::sendPort(const std::string& portCommand) {
     Log().Report(kLogDetail, "FTP Command: %s", portCommand.c_str());
-    if (ftp_.CommandReply(portCommand) == 200) return true;
-    if (!IsCancelRequested()) Log().Report(kLogError | kLogBox, "%s", "FTP PORT command failed");
+    // "500 Illegal PORT command" is a refusal in itself; no other reply follows it.
+    if (ftp_.CommandReplyOr500(portCommand) == 200) return true;
+    if (!IsCancelRequested())
+        Log().Report(kLogError | kLogBox, "%s", StartsWithNoCase(portCommand, "EPRT") ? "FTP EPRT command failed"
+                                                                                      : "FTP PORT command failed");
     return false;
 }
 
@@ -68,13 +124,9 @@ bool FtpTransfers::startTransfer(const std::string& command, bool loud) {
 
 bool FtpTransfers::acceptData() {
     Log().Report(kLogDetail, "Waiting for connection");
-    sockaddr_in peer{};
-    socklen_t len = sizeof peer;
-    if (::getpeername(io_.control(), reinterpret_cast<sockaddr*>(&peer), &len) != 0) {
-        FailFromErrno();
-        return false;
-    }
-    io_.AttachData(AcceptFrom(listen_, peer.sin_addr, io_.ui(), ftp_.setup().timeout, io_.control()));
+    const NetAddress peer = NetAddress::PeerOf(io_.control());
+    if (peer.empty()) return false;
+    io_.AttachData(AcceptFrom(listen_, peer, io_.ui(), ftp_.setup().timeout, io_.control()));
     if (io_.data() >= 0) {
         Log().Report(kLogDetail, "Got connection");
         return true;

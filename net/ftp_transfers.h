@@ -1,7 +1,10 @@
 // FtpTransfers: the file transfers of an FTP session, each over an
-// active-mode data connection that the server opens to us: files sent and
+// active-mode data connection that the server opens to us or, when the
+// session is passive, one we open to the server: files sent and
 // received, directory listings.
 #pragma once
+
+#include "net/socket_io.h"
 
 #include <string>
 #include <vector>
@@ -27,7 +30,8 @@ public:
     FtpTransfers(const FtpTransfers&) = delete;
     FtpTransfers& operator=(const FtpTransfers&) = delete;
 
-    // PORT, then the command, then the server's connection from the
+    // Passive: EPSV or PASV, our connection to the server, the command.
+    // Active: PORT (EPRT), then the command, then the server's connection from the
     // control connection's peer; false after reporting (a refused command
     // goes to the message box only when loud).
     [[nodiscard]] bool OpenDataConnection(int port, const std::string& command, bool loud);
@@ -47,6 +51,10 @@ private:
     [[nodiscard]] bool sendPort(const std::string& portCommand);
     [[nodiscard]] bool startTransfer(const std::string& command, bool loud);
     [[nodiscard]] bool acceptData();
+    // A passive data connection: EPSV (PASV where refused on IPv4), then a
+    // connection to the control connection's peer at the port named.
+    [[nodiscard]] bool connectPassive();
+    [[nodiscard]] bool passivePort(const NetAddress& peer, int& dataPort);
     // Three tries at a data connection, the last one loud.
     [[nodiscard]] bool openDataWithRetries(const std::string& command);
     // The steps of the transfers, up to the end of the data.

@@ -23,18 +23,33 @@ bool failedUnlessCancelled(const std::string& what) {
 
 }  // namespace
 
-bool OpenControlSocket(SocketSession& session, const std::string& what) {
+bool OpenControlSocket(SocketSession& session, const std::string& what, int family) {
     session.CloseControl();
-    session.AttachControl(CreateTcpSocket());
+    session.AttachControl(CreateTcpSocket(family));
     if (session.control() < 0) return failed("Unable to create " + what);
     if (!BindAny(session.control(), 0)) return failed("Unable to bind " + what);
     return true;
 }
 
+bool TakeHostAddress(const std::string& text, int defaultPort, HostAddress& out) {
+    const HostParse result = ParseHostAddress(text, defaultPort, out);
+    if (result == HostParse::Ok) return true;
+    SetSocketLastError(kSockHostNotFound);
+    Log().Report(kLogError | kLogBox, "Unable to find host: %s", HostParseMessage(result, text).c_str());
+    return false;
+}
+
+bool RefuseNonFtpScheme(const HostAddress& address, const std::string& text) {
+    if (address.scheme == HostScheme::Plain || address.scheme == HostScheme::Ftp) return true;
+    SetSocketLastError(kSockHostNotFound);
+    Log().Report(kLogError | kLogBox, "%s", FtpSchemeRefusal(address.scheme, text).c_str());
+    return false;
+}
+
 bool FindHost(const std::string& host, HostEntry& entry, UiServices& ui) {
     if (IsNumericHost(host)) {
         // A dotted address needs no look-up; it stands as its own name.
-        if (!ParseDottedAddress(host, entry.address)) return failed("Unable to find host");
+        if (!ParseNumericAddress(host, entry.address)) return failed("Unable to find host");
         entry.officialName = host;
         return true;
     }
@@ -51,20 +66,23 @@ bool LookUpShown(CConnectWin& window, const char* kind, const std::string& host,
     return true;
 }
 
-bool ContactHost(SocketSession& session, const in_addr& address, int port) {
+bool ContactHost(SocketSession& session, const NetAddress& address, int port) {
     if (!ConnectWait(session.control(), address, port, session.ui())) return failedUnlessCancelled("Unable to contact host");
     Log().Report(kLogStatus, "Host contacted");
     return true;
 }
 
 bool ContactShown(SocketSession& session, CConnectWin& window, const char* heading, const std::string& name,
-                  const in_addr& address, int port) {
+                  const NetAddress& address, int port) {
     Log().Report(kLogStatus, "Contacting host");
     window.SetLine1(heading);
     window.SetLine2(HostAt(name, address));
     return ContactHost(session, address, port);
 }
 
-std::string HostAt(const std::string& name, const in_addr& address) { return name + " @ " + DottedText(address); }
+std::string HostAt(const std::string& name, const NetAddress& address) {
+    const std::string text = AddressText(address);
+    return name + " @ " + (address.family() == AF_INET6 ? "[" + text + "]" : text);
+}
 
 }  // namespace sl

@@ -81,7 +81,63 @@ bool SocketsStarted() { return g_started; }
 
 void ReleaseSockets() { g_started = false; }
 
+NetAddress NetAddress::FromIpv4(const in_addr& address) {
+    NetAddress out;
+    auto* a = reinterpret_cast<sockaddr_in*>(&out.storage);
+    a->sin_family = AF_INET;
+    a->sin_addr = address;
+    out.length = sizeof(sockaddr_in);
+    return out;
+}
+
+NetAddress NetAddress::PeerOf(int fd) {
+    NetAddress out;
+    socklen_t len = sizeof out.storage;
+    if (::getpeername(fd, reinterpret_cast<sockaddr*>(&out.storage), &len) != 0) {
+        FailFromErrno();
+        return {};
+    }
+    out.length = len;
+    return out;
+}
+
+NetAddress NetAddress::LocalOf(int fd) {
+    NetAddress out;
+    socklen_t len = sizeof out.storage;
+    if (::getsockname(fd, reinterpret_cast<sockaddr*>(&out.storage), &len) != 0) {
+        FailFromErrno();
+        return {};
+    }
+    out.length = len;
+    return out;
+}
+
+void NetAddress::SetPort(int port) {
+    const auto p = htons(static_cast<uint16_t>(port));
+    if (family() == AF_INET) reinterpret_cast<sockaddr_in*>(&storage)->sin_port = p;
+    if (family() == AF_INET6) reinterpret_cast<sockaddr_in6*>(&storage)->sin6_port = p;
+}
+
+int NetAddress::port() const {
+    if (family() == AF_INET) return ntohs(reinterpret_cast<const sockaddr_in*>(&storage)->sin_port);
+    if (family() == AF_INET6) return ntohs(reinterpret_cast<const sockaddr_in6*>(&storage)->sin6_port);
+    return 0;
+}
+
+bool NetAddress::SameHost(const NetAddress& other) const {
+    if (family() != other.family()) return false;
+    if (family() == AF_INET)
+        return reinterpret_cast<const sockaddr_in*>(&storage)->sin_addr.s_addr ==
+               reinterpret_cast<const sockaddr_in*>(&other.storage)->sin_addr.s_addr;
+    if (family() == AF_INET6)
+        return std::memcmp(&reinterpret_cast<const sockaddr_in6*>(&storage)->sin6_addr,
+                           &reinterpret_cast<const sockaddr_in6*>(&other.storage)->sin6_addr, sizeof(in6_addr)) == 0;
+    return false;
+}
+
 bool IsNumericHost(const std::string& host) {
+    in6_addr v6{};
+    if (host.find(':') != std::string::npos && ::inet_pton(AF_INET6, host.c_str(), &v6) == 1) return true;
     for (char c : host)
         if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return false;
     return true;
@@ -91,6 +147,34 @@ bool ParseDottedAddress(const std::string& host, in_addr& out) {
     if (::inet_pton(AF_INET, host.c_str(), &out) == 1) return true;
     SetSocketLastError(kSockHostNotFound);
     return false;
+}
+
+bool ParseNumericAddress(const std::string& host, NetAddress& out) {
+    in_addr v4{};
+    if (::inet_pton(AF_INET, host.c_str(), &v4) == 1) {
+        out = NetAddress::FromIpv4(v4);
+        return true;
+    }
+    out = NetAddress{};
+    auto* a = reinterpret_cast<sockaddr_in6*>(&out.storage);
+    if (::inet_pton(AF_INET6, host.c_str(), &a->sin6_addr) == 1) {
+        a->sin6_family = AF_INET6;
+        out.length = sizeof(sockaddr_in6);
+        return true;
+    }
+    out = NetAddress{};
+    SetSocketLastError(kSockHostNotFound);
+    return false;
+}
+
+std::string AddressText(const NetAddress& address) {
+    char text[INET6_ADDRSTRLEN] = {};
+    if (address.family() == AF_INET)
+        return DottedText(reinterpret_cast<const sockaddr_in*>(&address.storage)->sin_addr);
+    if (address.family() == AF_INET6 &&
+        ::inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6*>(&address.storage)->sin6_addr, text, sizeof text))
+        return text;
+    return "?";
 }
 
 std::string DottedText(const in_addr& address) {
@@ -109,7 +193,7 @@ bool LookUpHost(const std::string& name, HostEntry& out, UiServices& ui) {
     }
     auto pending = std::make_unique<PendingLookup>();
     pending->name = name;
-    pending->hints.ai_family = AF_INET;
+    pending->hints.ai_family = AF_UNSPEC;
     pending->hints.ai_socktype = SOCK_STREAM;
     pending->hints.ai_flags = AI_CANONNAME;
     pending->request.ar_name = pending->name.c_str();
@@ -142,20 +226,40 @@ bool LookUpHost(const std::string& name, HostEntry& out, UiServices& ui) {
             SetSocketLastError(state != 0 ? SocketCodeFromResolver(state, errno) : kSockNoData);
             return false;
         }
-        out.address = reinterpret_cast<sockaddr_in*>(result->ai_addr)->sin_addr;
+        // IPv4 first where the name has both: it is what every server reached so far answered on.
+        const addrinfo* chosen = result;
+        for (const addrinfo* a = result; a; a = a->ai_next)
+            if (a->ai_family == AF_INET) {
+                chosen = a;
+                break;
+            }
+        out.address = NetAddress{};
+        std::memcpy(&out.address.storage, chosen->ai_addr, chosen->ai_addrlen);
+        out.address.length = chosen->ai_addrlen;
         out.officialName = result->ai_canonname ? result->ai_canonname : name;
         freeaddrinfo(result);
         return true;
     }
 }
 
-int CreateTcpSocket() {
-    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+int CreateTcpSocket(int family) {
+    int fd = ::socket(family == AF_INET6 ? AF_INET6 : AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0) FailFromErrno();
     return fd;
 }
 
 bool BindAny(int fd, int port) {
+    int family = AF_INET;
+    socklen_t flen = sizeof family;
+    if (fd >= 0 && ::getsockopt(fd, SOL_SOCKET, SO_DOMAIN, &family, &flen) == 0 && family == AF_INET6) {
+        sockaddr_in6 a6{};
+        a6.sin6_family = AF_INET6;
+        a6.sin6_addr = in6addr_any;
+        a6.sin6_port = htons(static_cast<uint16_t>(port));
+        if (::bind(fd, reinterpret_cast<sockaddr*>(&a6), sizeof a6) == 0) return true;
+        FailFromErrno();
+        return false;
+    }
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_ANY);
@@ -209,12 +313,14 @@ bool failed() {
 }  // namespace
 
 bool ConnectWait(int fd, const in_addr& address, int port, UiServices& ui) {
+    return ConnectWait(fd, NetAddress::FromIpv4(address), port, ui);
+}
+
+bool ConnectWait(int fd, const NetAddress& address, int port, UiServices& ui) {
     if (IsCancelRequested()) return cancelled();
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr = address;
-    a.sin_port = htons(static_cast<uint16_t>(port));
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) return true;
+    NetAddress a = address;
+    a.SetPort(port);
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&a.storage), a.length) == 0) return true;
     if (errno != EINPROGRESS && errno != EINTR) return failed();
     if (!waitReady(fd, POLLOUT, ui)) return false;
     int err = 0;
@@ -227,7 +333,7 @@ bool ConnectWait(int fd, const in_addr& address, int port, UiServices& ui) {
     return true;
 }
 
-int AcceptFrom(int listenFd, const in_addr& peer, UiServices& ui, int seconds, int watchFd) {
+int AcceptFrom(int listenFd, const NetAddress& peer, UiServices& ui, int seconds, int watchFd) {
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::seconds(seconds > 0 ? seconds : 1);
     for (;;) {
@@ -259,18 +365,19 @@ int AcceptFrom(int listenFd, const in_addr& peer, UiServices& ui, int seconds, i
             ui.PumpMessages();
             continue;
         }
-        sockaddr_in from{};
-        socklen_t len = sizeof from;
-        int fd = ::accept4(listenFd, reinterpret_cast<sockaddr*>(&from), &len, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        NetAddress from;
+        socklen_t len = sizeof from.storage;
+        int fd = ::accept4(listenFd, reinterpret_cast<sockaddr*>(&from.storage), &len, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        from.length = len;
         if (fd < 0) {
             if (errno == EAGAIN || errno == EINTR || errno == ECONNABORTED) continue;
             FailFromErrno();
             return -1;
         }
-        if (from.sin_family == AF_INET && from.sin_addr.s_addr == peer.s_addr) return fd;
+        if (from.SameHost(peer)) return fd;
         // Only the server we are logged on to may open the data connection;
         // anyone else could inject or steal file data.
-        Log().Report(kLogWarning, "Refused data connection from %s", DottedText(from.sin_addr).c_str());
+        Log().Report(kLogWarning, "Refused data connection from %s", AddressText(from).c_str());
         ::close(fd);
     }
 }

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <netinet/in.h>
 #include <string>
+#include <sys/socket.h>
 
 namespace sl {
 
@@ -24,23 +25,44 @@ class UiServices;
 // Marks the layer released at shutdown; the next use starts it again.
 void ReleaseSockets();
 
-// A resolved host: the official name and the first IPv4 address.
-struct HostEntry {
-    std::string officialName;
-    in_addr address{};
+// An IPv4 or IPv6 socket address; the port is set where it is used.
+struct NetAddress {
+    sockaddr_storage storage{};
+    socklen_t length = 0;
+    [[nodiscard]] int family() const { return storage.ss_family; }
+    [[nodiscard]] bool empty() const { return length == 0; }
+    [[nodiscard]] static NetAddress FromIpv4(const in_addr& address);
+    // The address of a socket's peer (or its own end); empty after a failure.
+    [[nodiscard]] static NetAddress PeerOf(int fd);
+    [[nodiscard]] static NetAddress LocalOf(int fd);
+    void SetPort(int port);
+    [[nodiscard]] int port() const;
+    // Whether both name the same host, whatever their ports.
+    [[nodiscard]] bool SameHost(const NetAddress& other) const;
 };
 
-// A text without any letter is a numeric dotted address.
+// A resolved host: the official name and its first address.
+struct HostEntry {
+    std::string officialName;
+    NetAddress address;
+};
+
+// A text without any letter is a numeric dotted address; so is any IPv6 address.
 [[nodiscard]] bool IsNumericHost(const std::string& host);
 // Converts a dotted address; false (error 11001) when it is not one.
 [[nodiscard]] bool ParseDottedAddress(const std::string& host, in_addr& out);
-// Looks a host name up, dispatching messages while the resolver works.
+// Converts a numeric IPv4 or IPv6 address; false (error 11001) when it is neither.
+[[nodiscard]] bool ParseNumericAddress(const std::string& host, NetAddress& out);
+// Looks a host name up (IPv4 and IPv6), dispatching messages while the resolver works.
 [[nodiscard]] bool LookUpHost(const std::string& name, HostEntry& out, UiServices& ui);
 // "a.b.c.d" of an address.
 [[nodiscard]] std::string DottedText(const in_addr& address);
+// "a.b.c.d" or the IPv6 text of an address (without brackets or port).
+[[nodiscard]] std::string AddressText(const NetAddress& address);
 
-// A new non-blocking TCP socket, or -1.
-[[nodiscard]] int CreateTcpSocket();
+// A new non-blocking TCP socket of the family (AF_INET, AF_INET6), or -1.
+[[nodiscard]] int CreateTcpSocket(int family = AF_INET);
+// Binds to the wildcard address of the socket's own family.
 [[nodiscard]] bool BindAny(int fd, int port);
 void CloseSocket(int& fd);
 
@@ -51,12 +73,13 @@ enum class PollResult { Ready, NotYet, Failed };
 [[nodiscard]] PollResult PollFor(int fd, short events, int milliseconds);
 
 [[nodiscard]] bool ConnectWait(int fd, const in_addr& address, int port, UiServices& ui);
+[[nodiscard]] bool ConnectWait(int fd, const NetAddress& address, int port, UiServices& ui);
 // Accepts a connection from `peer` only (any other caller is closed and the
 // wait goes on) within `seconds`; the wait ends at once when `watchFd` (the
 // control connection; -1 for none) is closed by its peer. Returns the new
 // socket, or -1 with error 10060 after the time-out, 10057 when the watched
 // connection ended, 10004 after a cancel.
-[[nodiscard]] int AcceptFrom(int listenFd, const in_addr& peer, UiServices& ui, int seconds, int watchFd);
+[[nodiscard]] int AcceptFrom(int listenFd, const NetAddress& peer, UiServices& ui, int seconds, int watchFd);
 // Sends every byte; false when the send failed or was cancelled.
 [[nodiscard]] bool SendAll(int fd, const void* data, std::size_t size, UiServices& ui);
 // One receive of up to size bytes, waiting for data as long as needed:

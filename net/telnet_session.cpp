@@ -6,6 +6,7 @@
 #include "base/ui_services.h"
 #include "net/connect_window.h"
 #include "net/ctimer.h"
+#include "net/host_address.h"
 #include "net/host_contact.h"
 #include "net/socket_errors.h"
 #include "net/socket_session.h"
@@ -31,11 +32,18 @@ bool TelnetSession::Connect(const TelnetSetup& setup, bool runLogOnScript, int p
 }
 
 bool TelnetSession::contact(CConnectWin& window, int port) {
-    if (!EnsureSocketsStarted() || !OpenControlSocket(io_, "control socket")) return false;
-    const std::string host = setup_.host.str();
+    if (!EnsureSocketsStarted()) return false;
+    HostAddress address;
+    if (!TakeHostAddress(setup_.host.str(), port, address)) return false;
+    if (address.scheme != HostScheme::Plain) {
+        Log().Report(kLogError | kLogBox, "The Telnet host \"%s\" names the %s:// protocol; nothing was sent",
+                     setup_.host.c_str(), SchemeName(address.scheme));
+        return false;
+    }
     HostEntry entry;
-    return LookUpShown(window, "Telnet", host, entry, io_.ui()) &&
-           ContactShown(io_, window, "Contacting host:", host, entry.address, port);
+    return LookUpShown(window, "Telnet", address.host, entry, io_.ui()) &&
+           OpenControlSocket(io_, "control socket", entry.address.family()) &&
+           ContactShown(io_, window, "Contacting host:", HostForDisplay(address), entry.address, address.port);
 }
 
 bool TelnetSession::negotiate(CConnectWin& window) {

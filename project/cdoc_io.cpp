@@ -6,6 +6,7 @@
 #include "base/paths.h"
 #include "base/ui_services.h"
 #include "project/cdoc.h"
+#include "project/target_hosts.h"
 
 #include <cstdio>
 #include <unistd.h>
@@ -99,6 +100,7 @@ bool CDoc::Load(const std::string& path) {
     clearTables();
     header_ = image.header;
     targets_ = std::move(image.targets);
+    ReadTargetHosts(path, targets_);
     order_.assign(image.order);
     entries_ = std::move(image.entries);
     rebuildIndexes();
@@ -161,7 +163,7 @@ bool CDoc::writeFile() {
         reportFile("Unable to write to file", path_);
         return false;
     }
-    return true;
+    return WriteTargetHosts(path_, targets_);
 }
 
 bool CDoc::Save() {

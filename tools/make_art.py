@@ -148,10 +148,9 @@ def logo():
     shadowed_text(c, 132, 22, "Quillmore", rgb(0xFFD040), 2)
     shadowed_text(c, 130, 42, "Siteloom", rgb(0xFFFFFF), 5)
     c.text(132, 86, "Web site project manager", rgb(0xE0F0FF), 2)
-    # The program writes its version text centred in 208,110 - 388,188 of the
-    # window; the picture sits at 2,2, so the panel is 206,108 - 386,186 here.
-    c.fill(206, 108, 386, 186, rgb(0xF4F0E0))
-    c.bevel(204, 106, 388, 188, raised=False)
+    # The program writes its version text straight onto the picture, centred
+    # in 208,110 - 388,188 of the window (206,108 - 386,186 here, the picture
+    # sitting at 2,2); that area is left free of drawing.
     row = [I.i_html, I.i_image, I.i_url, I.i_ftp, I.i_mapedit]
     for i, painter in enumerate(row):
         icon = I.draw(painter, 32)

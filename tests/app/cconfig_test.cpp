@@ -193,6 +193,41 @@ TEST(CConfig, TheDeepCheckSettingIsAKeyOfItsOwnWrittenOnlyWhenOn) {
     EXPECT_EQ(CConfig(box.dir()).values().deepCheck, 0);
 }
 
+TEST(CConfig, PassiveSetupsAreAKeyOfTheirOwnInStepWithTheList) {
+    Sandbox box;
+    {
+        CConfig c(box.dir());
+        c.values().ftpSetups.resize(3);
+        c.values().ftpSetups[1].name = "Behind a router";
+    }
+    const std::string activeBytes = ReadWholeFile(box.path("siteloom.cfg"));
+    for (const Rec& r : parseStore(activeBytes)) EXPECT_NE(r.key, "043");
+    {
+        CConfig c(box.dir());
+        ASSERT_EQ(c.values().ftpSetups.size(), 3u);
+        for (const FtpSetup& s : c.values().ftpSetups) EXPECT_FALSE(s.passive);
+        c.values().ftpSetups[1].passive = true;
+    }
+    // The same keys with the same bytes, then "043" with a byte a setup.
+    const std::string passiveBytes = ReadWholeFile(box.path("siteloom.cfg"));
+    ASSERT_EQ(passiveBytes.substr(0, activeBytes.size()), activeBytes);
+    const std::vector<Rec> recs = parseStore(passiveBytes);
+    ASSERT_FALSE(recs.empty());
+    EXPECT_EQ(recs.back().key, "043");
+    EXPECT_EQ(recs.back().value, std::string("\0\1\0", 3));
+    {
+        CConfig again(box.dir());
+        ASSERT_EQ(again.values().ftpSetups.size(), 3u);
+        EXPECT_FALSE(again.values().ftpSetups[0].passive);
+        EXPECT_TRUE(again.values().ftpSetups[1].passive);
+        EXPECT_FALSE(again.values().ftpSetups[2].passive);
+        // A list that no longer matches the flags' length keeps every setup active.
+        again.values().ftpSetups.pop_back();
+        again.values().ftpSetups[1].passive = false;
+    }
+    EXPECT_EQ(ReadWholeFile(box.path("siteloom.cfg")).find("043"), std::string::npos);
+}
+
 // A configuration with a value other than the default in nearly every key,
 // as the program has always written it.
 TEST(CConfig, AFileOfOwnSettingsIsReadWholeAndWrittenBackByteForByte) {
@@ -232,7 +267,7 @@ TEST(CConfig, TheDrainIsAKeyOfItsOwnWrittenOnlyWhenNotTheDefault) {
     Sandbox box;
     { CConfig first(box.dir()); }
     const std::string plainBytes = ReadWholeFile(box.path("siteloom.cfg"));
-    for (const Rec& r : parseStore(plainBytes)) EXPECT_NE(r.key, "043");
+    for (const Rec& r : parseStore(plainBytes)) EXPECT_NE(r.key, "045");
     {
         CConfig c(box.dir());
         EXPECT_EQ(c.values().drainMilliseconds, 1000);
@@ -242,7 +277,7 @@ TEST(CConfig, TheDrainIsAKeyOfItsOwnWrittenOnlyWhenNotTheDefault) {
     ASSERT_EQ(setBytes.substr(0, plainBytes.size()), plainBytes);
     const std::vector<Rec> set = parseStore(setBytes);
     ASSERT_FALSE(set.empty());
-    EXPECT_EQ(set.back().key, "043");
+    EXPECT_EQ(set.back().key, "045");
     ASSERT_EQ(set.back().value.size(), 2u);
     EXPECT_EQ(u16(set.back().value, 0), 250);
     {

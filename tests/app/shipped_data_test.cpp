@@ -500,12 +500,14 @@ TEST(ShippedPictures, SplashHasRoomForTheVersionText) {
     ASSERT_TRUE(logo.ok) << why;
     EXPECT_EQ(logo.width, 442);
     EXPECT_EQ(logo.height, 194);
-    // The version text is written in black at 208,110-388,188 of the window,
-    // which shows the picture at 2,2: that part must be one light colour.
-    const auto ref = logo.at(206, 108);
-    EXPECT_GT(ref[0] + ref[1] + ref[2], 3 * 200);
+    // The version text is written in white straight onto 208,110-388,188 of
+    // the window, which shows the picture at 2,2: that part is the picture's
+    // dark background only, no drawing and no light box.
     for (int y = 108; y < 186; ++y)
-        for (int x = 206; x < 386; ++x) ASSERT_EQ(logo.at(x, y), ref) << x << "," << y;
+        for (int x = 206; x < 386; ++x) {
+            const auto p = logo.at(x, y);
+            ASSERT_LT(p[0] + p[1] + p[2], 3 * 110) << x << "," << y;
+        }
 }
 
 TEST(ShippedPictures, NavigatorsHaveAnAreaForEveryCommand) {

@@ -83,3 +83,25 @@ TEST(ImportReplaceCli, AFailedImportWritesNoProject) {
 }
 
 }  // namespace
+
+namespace {
+
+// The port written in the address, as a browser shows it; the summary
+// counts what the import listed.
+TEST(ImportReplaceCli, ThePortInTheAddressIsUsed) {
+    Sandbox www;
+    www.write("index.htm", "<HTML><TITLE>Home</TITLE><A HREF=\"a.htm\">a</A></HTML>");
+    www.write("a.htm", "<HTML><TITLE>A</TITLE></HTML>");
+    WebServer server = WebServer::Python(www.dir());
+    ASSERT_TRUE(server.started());
+    Sandbox box;
+    const auto r = sl::test::RunCliApart(
+        box.dir(), "--drain-ms 0 import-site http://127.0.0.1:" + std::to_string(server.port()) +
+                       "/index.htm --project fresh.prj --name F",
+        box.dir());
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_TRUE(has(r.out, "Created " + box.path("fresh.prj") + ": 3 entries listed")) << r.out;  // the target and two pages
+    EXPECT_EQ(ReadWholeFile(box.path("a.htm")), "<HTML><TITLE>A</TITLE></HTML>");
+}
+
+}  // namespace

@@ -112,3 +112,32 @@ TEST(ProjectCli, RelativeProjectPathsAreRememberedWhole) {
     ASSERT_EQ(recent.size(), 1u) << config.out;
     EXPECT_TRUE(has(recent[0], box.path("site.prj"))) << recent[0];
 }
+
+TEST(ProjectCli, FtpHostFormsAndThePassiveSwitch) {
+    Sandbox box;
+    Result made = cli(box, "new site --name Web --target Live --ftp-host ftp://[2001:db8::7]:2121/ --passive");
+    ASSERT_EQ(made.status, 0) << made.out;
+    // The project file holds the host as typed; the switch lies beside it.
+    EXPECT_EQ(sl::test::ReadWholeFile(box.path("site.hosts")), "passive 0 Live\n");
+    Result info = cli(box, "info site.prj");
+    EXPECT_TRUE(has(info.out, "FTP ftp://[2001:db8::7]:2121/ user  password (none) timeout 30 passive;")) << info.out;
+
+    // Without the switch no file is written, and an old project reads as active.
+    ASSERT_EQ(cli(box, "new plain --name Plain --ftp-host ftp.example.org:21").status, 0);
+    EXPECT_FALSE(sl::FileExists(box.path("plain.hosts")));
+    EXPECT_FALSE(has(cli(box, "info plain.prj").out, "passive"));
+
+    struct Case {
+        std::string host, message;
+    } refused[] = {
+        {"ftp.example.org:0", "--ftp-host: the host \"ftp.example.org:0\" names no port from 1 to 65535"},
+        {"[2001:db8::7", "--ftp-host: the host \"[2001:db8::7\" has an unbalanced bracket"},
+        {"gopher://x", "names an unknown protocol"},
+    };
+    for (const Case& c : refused) {
+        Result r = cli(box, "new bad --name Bad --ftp-host '" + c.host + "'");
+        EXPECT_EQ(r.status, 2) << c.host;
+        EXPECT_TRUE(has(r.out, c.message)) << r.out;
+        EXPECT_FALSE(sl::FileExists(box.path("bad.prj")));
+    }
+}

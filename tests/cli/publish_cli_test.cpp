@@ -304,7 +304,7 @@ TEST(PublishCli, TheDrainOfTheConfigurationIsHonouredAndNamedWhenItDominates) {
         r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
         return r;
     };
-    ASSERT_EQ(run("", "config set 043 700").status, 0);
+    ASSERT_EQ(run("", "config set 045 700").status, 0);
 
     const auto slow = std::chrono::steady_clock::now();
     const CliRun waited = run("--yes", "upload site/site.prj" + ports);

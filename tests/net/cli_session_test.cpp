@@ -3,6 +3,7 @@
 #include "base/paths.h"
 #include "net_support.h"
 
+#include <algorithm>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -167,4 +168,50 @@ TEST(CliSessions, TelnetSetupRunsItsScript) {
     CliRun none = runCli(box, {"telnet", "--setup", "nobody", "--port", port});
     EXPECT_EQ(none.exit, 2);
     EXPECT_NE(none.err.find("no Telnet setup named \"nobody\""), std::string::npos);
+}
+
+TEST(CliSessions, FtpHostFormsAndPassiveTransfers) {
+    Sandbox box;
+    std::string root = box.path("server/");
+    ASSERT_TRUE(MakeDirectories(root));
+    const std::string commands = box.path("commands.log");
+    PeerProcess server({"/usr/bin/python3", PeerPath("ftp_server.py"), "--refuse-active", "--command-log", commands,
+                        root, "webmaster", "s3cret"});
+    ASSERT_TRUE(server.started());
+    box.write("secret.txt", "s3cret\n");
+    box.write("page.htm", "<p>x</p>\n");
+    const std::string port = std::to_string(server.port());
+    auto ftp = [&](const std::string& host, std::vector<std::string> words) {
+        std::vector<std::string> args = {"ftp"};
+        args.insert(args.end(), words.begin(), words.end());
+        for (const std::string& w : {std::string("--host"), host, std::string("--user"), std::string("webmaster"),
+                                     std::string("--password-file"), box.path("secret.txt")})
+            args.push_back(w);
+        return runCli(box, args);
+    };
+    // The port comes from the host's URL form; this server serves passive transfers only.
+    CliRun put = ftp("ftp://127.0.0.1:" + port + "/", {"put", "--passive", box.path("page.htm"), "index.htm"});
+    EXPECT_EQ(put.exit, 0) << put.err;
+    EXPECT_EQ(ReadWholeFile(root + "index.htm"), "<p>x</p>\n");
+    CliRun active = ftp("127.0.0.1:" + port, {"ls"});
+    EXPECT_EQ(active.exit, 2);
+    EXPECT_NE(active.err.find("FTP PORT command failed"), std::string::npos) << active.err;
+
+    // Hosts that ask for another protocol, or that are malformed, send nothing.
+    ::unlink(commands.c_str());
+    struct Case {
+        std::string host, error;
+    } refusals[] = {
+        {"ftps://127.0.0.1:" + port, "asks for ftps://, but this build speaks plain FTP only; nothing was sent"},
+        {"sftp://127.0.0.1:" + port, "asks for sftp://, but this build speaks plain FTP only; nothing was sent"},
+        {"127.0.0.1:70000", "--host: the host \"127.0.0.1:70000\" names no port from 1 to 65535"},
+        {"[::1", "--host: the host \"[::1\" has an unbalanced bracket"},
+    };
+    for (const Case& c : refusals) {
+        CliRun r = ftp(c.host, {"ls"});
+        EXPECT_EQ(r.exit, 2) << c.host;
+        EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+    EXPECT_EQ(ReadWholeFile(commands), "");
 }

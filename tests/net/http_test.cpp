@@ -1,6 +1,9 @@
 #include "base/paths.h"
 #include "base/status_win.h"
 #include "net_fixture.h"
+#include "support/web_server.h"
+
+#include <thread>
 
 #include <chrono>
 
@@ -8,7 +11,11 @@ using namespace sl;
 using namespace sl::test;
 
 namespace {
-const char* kRequest = "GET /a.htm HTTP/1.0\r\nUser-Agent: Quillmore Siteloom Ver. 1.1b/32\r\n\r\n";
+// The first request on a connection to the peer at `port`.
+std::string requestTo(int port) {
+    return "GET /a.htm HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) +
+           "\r\nUser-Agent: Quillmore Siteloom Ver. 1.1b/32\r\nConnection: keep-alive\r\n\r\n";
+}
 }
 
 // Responses no ordinary server sends on demand, from a scripted peer.
@@ -25,7 +32,10 @@ TEST_F(NetTest, HttpResponses) {
         {"HTTP/1.0 404 Not Found\r\nX: y\r\n\r\nnothing here", false, "", "1 GET on \"/a.htm\" failed: Error 404"},
         {"HTTP/1.0 206 Partial\r\n\r\nabc", false, "", "1 Unrecognized response: \"206\"",
          "1 GET on \"/a.htm\" failed: Error 206"},
-        {"HTTP/1.0 301 Moved\r\nLocation: /b.htm\r\n\r\n", false, "", "1 GET on \"/a.htm\" failed: Error 301"},
+        {"HTTP/1.0 301 Moved\r\nLocation: http://elsewhere.example/b.htm\r\n\r\n", false, "",
+         "1 GET on \"/a.htm\" was redirected off the site to \"http://elsewhere.example/b.htm\"; the redirect was not "
+         "followed"},
+        {"HTTP/1.0 302 Found\r\n\r\n", false, "", "1 GET on \"/a.htm\" failed: Error 302"},
         {"<html>bare</html>\r\n", false, "", "1 Expecting \"HTTP/1.\", got \"<html>bare</html>\""},
         {"\r\n", false, "", "1 Got final CR/LF without response code"},
         {"HTTP/1.0 200abc OK\r\n\r\nx", false, "", "1 Unrecognized response: \"200abc\""},
@@ -42,7 +52,7 @@ TEST_F(NetTest, HttpResponses) {
         EXPECT_EQ(host.GetFile("/a.htm", local, &status), c.ok) << c.response;
         EXPECT_EQ(ReadWholeFile(local), c.ok ? c.body : "old copy") << c.response;
         EXPECT_EQ(FilesIn(box.path("dl/")), std::vector<std::string>{"a.htm"}) << c.response;
-        EXPECT_EQ(peer.received, kRequest);
+        EXPECT_EQ(peer.received, requestTo(peer.port()));
         EXPECT_TRUE(log.Has(c.reported)) << c.reported;
         EXPECT_TRUE(log.Has(c.also)) << c.also;
         EXPECT_FALSE(host.IsConnected());
@@ -107,13 +117,126 @@ TEST_F(NetTest, HttpBodyLengthStallAndLimit) {
     }
 }
 
-TEST_F(NetTest, HttpHostWithPortFailsTheLookUp) {
+TEST_F(NetTest, HttpPortInTheUrl) {
+    box.write("www/index.htm", "home\n");
+    PeerProcess server({"/usr/bin/python3", PeerPath("http_server.py"), box.path("www/")});
+    ASSERT_TRUE(server.started());
     CHost host(ui);
-    EXPECT_FALSE(host.ConnectHttp("http://localhost:8080/index.htm"));
-    EXPECT_TRUE(log.Has("4 Looking up HTTP host: \"localhost:8080\""));
-    ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].text.rfind("Unable to find host: ", 0), 0u);
-    EXPECT_FALSE(host.IsConnected());
+    // The port written in the URL is the one contacted, whatever the default.
+    ASSERT_TRUE(host.ConnectHttp("http://localhost:" + std::to_string(server.port()) + "/index.htm"));
+    EXPECT_TRUE(log.Has("4 Looking up HTTP host: \"localhost\""));
+    EXPECT_TRUE(host.GetFile("/index.htm", box.path("index.htm"), nullptr));
+    EXPECT_EQ(ReadWholeFile(box.path("index.htm")), "home\n");
+}
+
+TEST_F(NetTest, HttpUrlWithABadPortIsRefused) {
+    for (const char* url : {"http://localhost:0/", "http://localhost:99999/a.htm", "http://[::1/"}) {
+        CHost host(ui);
+        ui.messages.clear();
+        EXPECT_FALSE(host.ConnectHttp(url)) << url;
+        ASSERT_EQ(ui.messages.size(), 1u) << url;
+        EXPECT_EQ(ui.messages[0].text.rfind("Unable to find host: ", 0), 0u) << url;
+        EXPECT_FALSE(host.IsConnected());
+    }
+}
+
+// Chunked bodies: whole ones are the file and keep the connection for the
+// next request; damaged or cut ones keep nothing.
+TEST_F(NetTest, HttpChunkedBodies) {
+    struct Case {
+        const char* what;
+        std::string response;
+        bool ok;
+        const char* body;
+        const char* reported;
+    } cases[] = {
+        {"chunks with an extension and a trailer",
+         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n4;name=x\r\nwhol\r\nB\r\ne body!\r\n\r\n\r\n0\r\n"
+         "Expires: never\r\n\r\n",
+         true, "whole body!\r\n\r\n", "File \"/a.htm\" received"},
+        {"a size that is not hexadecimal", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\nabc\r\n", false,
+         "", "damaged chunked body"},
+        {"a chunk longer than its size", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nabc\r\n0\r\n\r\n",
+         false, "", "damaged chunked body"},
+        {"a body cut in a chunk", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n10\r\nabc", false, "",
+         "damaged chunked body"},
+        {"chunks over the size limit",
+         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n40\r\n" + std::string(64, 'x') + "\r\n1\r\nx\r\n0\r\n\r\n",
+         false, "", "larger than the download size limit"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedPeer peer;
+        peer.ExpectLine().ExpectLine().ExpectLine().ExpectLine().ExpectLine().Send(c.response);
+        if (!c.ok) peer.Close();
+        Attach(peer);
+        SetHttpBodyLimit(64);
+        SetHttpTimeoutSeconds(2);
+        CHost host(ui);
+        ASSERT_TRUE(host.ConnectHttp("127.0.0.1", peer.port()));
+        const std::string local = box.write("dl/a.htm", "old copy");
+        EXPECT_EQ(host.GetFile("/a.htm", local, nullptr), c.ok);
+        SetHttpBodyLimit(kDefaultHttpBodyLimit);
+        SetHttpTimeoutSeconds(kDefaultHttpTimeoutSeconds);
+        EXPECT_EQ(ReadWholeFile(local), c.ok ? c.body : "old copy");
+        EXPECT_EQ(FilesIn(box.path("dl/")), std::vector<std::string>{"a.htm"});
+        EXPECT_FALSE(log.Matching(c.reported).empty()) << c.reported;
+        // Only a whole body leaves the connection open for the next request.
+        EXPECT_EQ(host.IsConnected(), c.ok);
+    }
+}
+
+// The server closes a kept connection while it is idle: the next request
+// goes out on a new connection, once.
+TEST_F(NetTest, HttpKeptConnectionClosedByTheServerIsOpenedAgain) {
+    box.write("www/a.htm", "first");
+    box.write("www/b.htm", "second");
+    const std::string logs = box.path("nginx/");
+    WebServer server = WebServer::Nginx(box.path("www/"), logs, 0,
+                                        "    access_log " + logs + "access.log conns;\n    keepalive_timeout 1;\n");
+    ASSERT_TRUE(server.started());
+    CHost host(ui);
+    ASSERT_TRUE(host.ConnectHttp("http://127.0.0.1:" + std::to_string(server.port()) + "/"));
+    ASSERT_TRUE(host.GetFile("/a.htm", box.path("a.htm"), nullptr));
+    EXPECT_TRUE(host.IsConnected());
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    ASSERT_TRUE(host.Reconnect());
+    ASSERT_TRUE(host.GetFile("/b.htm", box.path("b.htm"), nullptr));
+    EXPECT_EQ(ReadWholeFile(box.path("b.htm")), "second");
+    EXPECT_FALSE(log.Matching("The host closed the kept connection").empty());
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST(HttpRedirects, OnlyPlacesOnTheSameSiteAreFollowed) {
+    struct Case {
+        const char* location;
+        bool within;
+        const char* path;
+    } cases[] = {
+        {"/b.htm", true, "/b.htm"},
+        {"b.htm", true, "/dir/b.htm"},
+        {"sub/", true, "/dir/sub/"},
+        {"/c.htm#top", true, "/c.htm"},
+        {"http://www.example.org:8080/new/", true, "/new/"},
+        {"HTTP://WWW.Example.ORG:8080", true, "/"},
+        {"//www.example.org:8080/x.htm?q=1", true, "/x.htm?q=1"},
+        {"http://www.example.org/new/", false, ""},        // another port
+        {"http://elsewhere.example:8080/", false, ""},     // another host
+        {"https://www.example.org:8080/", false, ""},      // another protocol
+        {"mailto:someone@example.org", false, ""},
+        {"/a b.htm", false, ""},
+        {"/x\r\nHost: evil", false, ""},
+        {"", false, ""},
+        {"http://[::1/", false, ""},
+    };
+    for (const Case& c : cases) {
+        std::string path;
+        EXPECT_EQ(RedirectWithinSite(c.location, "/dir/a.htm", "www.example.org", 8080, path), c.within)
+            << c.location;
+        if (c.within) {
+            EXPECT_EQ(path, c.path) << c.location;
+        }
+    }
 }
 
 TEST_F(NetTest, HttpRequestPathIsEncoded) {
@@ -136,14 +259,20 @@ TEST_F(NetTest, HttpFilesFromARealServer) {
     EXPECT_EQ(log.Matching("4 Host address = localhost @ 127.0.0.1").size(), 1u);
     EXPECT_TRUE(host.GetFile("/index.htm", box.path("index.htm"), nullptr));
     EXPECT_EQ(ReadWholeFile(box.path("index.htm")), "<a href=\"logo.png\">x</a>\n");
+    // This server keeps no connection: after the first request they go as HTTP/1.0, one a connection.
+    EXPECT_EQ(log.Matching("SEND \"GET /index.htm HTTP/1.1").size(), 1u);
+    EXPECT_FALSE(host.IsConnected());
     ASSERT_TRUE(host.Reconnect());
     EXPECT_TRUE(host.GetFile("/logo.png", box.path("logo.png"), nullptr));
     EXPECT_EQ(ReadWholeFile(box.path("logo.png")), binary);
+    EXPECT_EQ(log.Matching("SEND \"GET /logo.png HTTP/1.0").size(), 1u);
     ASSERT_TRUE(host.Reconnect());
     EXPECT_FALSE(host.GetFile("/missing.htm", box.path("missing.htm"), nullptr));
     EXPECT_TRUE(log.Has("1 GET on \"/missing.htm\" failed: Error 404"));
     ASSERT_TRUE(host.Reconnect());
-    EXPECT_FALSE(host.GetFile("/sub", box.path("sub.htm"), nullptr));  // the redirect is not followed
-    EXPECT_TRUE(log.Has("1 GET on \"/sub\" failed: Error 301"));
+    // The server redirects "/sub" to "/sub/", on the same site: followed.
+    EXPECT_TRUE(host.GetFile("/sub", box.path("sub.htm"), nullptr));
+    EXPECT_TRUE(log.Has("4 Following the redirect of \"/sub\" to \"/sub/\""));
+    EXPECT_TRUE(FileExists(box.path("sub.htm")));
     EXPECT_TRUE(ui.messages.empty());
 }

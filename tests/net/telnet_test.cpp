@@ -133,3 +133,33 @@ TEST_F(NetTest, TelnetWrongPasswordTimesOut) {
     EXPECT_FALSE(host.IsConnected());
     EXPECT_GE(ui.sessionStateChanges, 1);
 }
+
+// A Telnet host may name its port; a URL form of another protocol is refused.
+TEST_F(NetTest, TelnetHostForms) {
+    {
+        ScriptedPeer peer;
+        peer.Send("login: ");
+        Attach(peer);
+        TelnetSetup setup = setupWith({step(0, "login:", false)});
+        setup.host = "127.0.0.1:" + std::to_string(peer.port());
+        CHost host(ui);
+        EXPECT_TRUE(host.ConnectTelnet(setup, true));
+        host.CloseControl();
+    }
+    struct Case {
+        const char* host;
+        const char* reported;
+    } cases[] = {
+        {"ftp://127.0.0.1", "The Telnet host \"ftp://127.0.0.1\" names the ftp:// protocol; nothing was sent"},
+        {"http://127.0.0.1:80/", "names the http:// protocol"},
+        {"127.0.0.1:0", "names no port from 1 to 65535"},
+    };
+    for (const Case& c : cases) {
+        TelnetSetup setup = setupWith({});
+        setup.host = c.host;
+        CHost host(ui);
+        EXPECT_FALSE(host.ConnectTelnet(setup, false)) << c.host;
+        EXPECT_FALSE(host.IsConnected());
+        EXPECT_FALSE(log.Matching(c.reported).empty()) << c.reported;
+    }
+}

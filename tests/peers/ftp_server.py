@@ -1,12 +1,18 @@
 #!/usr/bin/python3
 """An FTP server on loopback for the network tests.
 
-Usage: ftp_server.py ROOT USER PASSWORD [STORE_LOG]
+Usage: ftp_server.py [OPTIONS] ROOT USER PASSWORD [STORE_LOG]
 Serves ROOT to USER (full rights, SITE CHMOD included) on 127.0.0.1, on a
 port the system chooses, prints that port on one line and serves until it
-is terminated. Active mode (PORT) is what the client uses. With STORE_LOG,
-the path of every file received (as the server stores it, relative to ROOT)
-is appended to that file, one a line.
+is terminated. With STORE_LOG, the path of every file received (as the
+server stores it, relative to ROOT) is appended to that file, one a line.
+
+Options (before ROOT):
+  --address A       listen on A instead of 127.0.0.1 (::1 for IPv6)
+  --refuse-active   answer PORT and EPRT with 500: passive transfers only
+  --refuse-epsv     answer EPSV with 500, as a server that does not know it
+  --masquerade A    name address A in PASV replies (the client must not use it)
+  --command-log F   append every command received to F, one a line
 """
 import logging
 import os
@@ -19,13 +25,34 @@ from pyftpdlib.servers import FTPServer
 
 
 def main():
-    root, user, password = sys.argv[1:4]
-    store_log = sys.argv[4] if len(sys.argv) > 4 else None
+    args = sys.argv[1:]
+    options = {}
+    while args and args[0].startswith("--"):
+        name = args.pop(0)
+        if name in ("--refuse-active", "--refuse-epsv"):
+            options[name] = True
+        else:
+            options[name] = args.pop(0)
+    root, user, password = args[0:3]
+    store_log = args[3] if len(args) > 3 else None
+    command_log = options.get("--command-log")
     logging.basicConfig(level=logging.CRITICAL)
     authorizer = DummyAuthorizer()
     authorizer.add_user(user, password, root, perm="elradfmwMT")
 
     class Handler(FTPHandler):
+        def pre_process_command(self, line, cmd, arg):
+            if command_log:
+                with open(command_log, "a", encoding="utf-8", errors="replace") as out:
+                    out.write(line + "\n")
+            if cmd in ("PORT", "EPRT") and options.get("--refuse-active"):
+                self.respond("500 Active mode is not served here.")
+                return
+            if cmd == "EPSV" and options.get("--refuse-epsv"):
+                self.respond("500 Command not understood.")
+                return
+            super().pre_process_command(line, cmd, arg)
+
         def on_file_received(self, file):
             if store_log:
                 with open(store_log, "a", encoding="utf-8", errors="surrogateescape") as out:
@@ -35,7 +62,9 @@ def main():
     handler.authorizer = authorizer
     handler.banner = "Siteloom test server ready."
     handler.auth_failed_timeout = 0
-    server = FTPServer(("127.0.0.1", 0), handler)
+    if "--masquerade" in options:
+        handler.masquerade_address = options["--masquerade"]
+    server = FTPServer((options.get("--address", "127.0.0.1"), 0), handler)
     print(server.socket.getsockname()[1], flush=True)
     signal.signal(signal.SIGTERM, lambda *_: server.close_all() or sys.exit(0))
     server.serve_forever()

@@ -388,3 +388,58 @@ TEST(SiteImportWalk, UnreachableSiteGivesZeroAndWritesNoProject) {
 }
 
 }  // namespace
+
+// nginx keeps one connection for the whole import: the pages come chunked
+// (server-side includes leave their length open), the pictures with their
+// length, and an old address redirects to the page that replaced it. The
+// port is written in the URL.
+TEST(SiteImportWalk, OneKeptConnectionWithChunksAndARedirect) {
+    SiteImport w;
+    w.serve("index.htm", "<HTML><TITLE>Home</TITLE><A HREF=\"old.htm\">o</A><IMG SRC=\"logo.gif\">"
+                         "<A HREF=\"sub/b.htm\">b</A></HTML>");
+    w.serve("page.htm", "<HTML><TITLE>New place</TITLE><IMG SRC=\"pic.gif\"></HTML>");
+    std::string picture(70000, 'p');
+    for (std::size_t i = 0; i < picture.size(); ++i) picture[i] = static_cast<char>(i * 31 % 253);
+    w.serve("logo.gif", picture);
+    w.serve("pic.gif", picture.substr(0, 5000));
+    ASSERT_TRUE(MakeDirectories(w.www + "sub"));
+    w.serve("sub/b.htm", "<HTML><TITLE>B</TITLE><A HREF=\"../index.htm\">home</A></HTML>");
+    const std::string logs = w.box.path("nginx/");
+    WebServer server = WebServer::Nginx(w.www, logs, 0,
+                                        "    access_log " + logs + "access.log conns;\n    ssi on;\n"
+                                        "    types { text/html htm; image/gif gif; }\n"
+                                        "    location = /old.htm { return 301 /page.htm; }\n");
+    ASSERT_TRUE(server.started());
+    ASSERT_EQ(w.import("http://127.0.0.1:" + std::to_string(server.port()) + "/index.htm", kHttpPort), 1);
+
+    EXPECT_EQ(ReadWholeFile(w.proj + "logo.gif"), picture);
+    EXPECT_EQ(ReadWholeFile(w.proj + "pic.gif"), picture.substr(0, 5000));
+    EXPECT_EQ(ReadWholeFile(w.proj + "sub/b.htm"), ReadWholeFile(w.www + "sub/b.htm"));
+    // The old address's page holds what the redirect led to.
+    EXPECT_EQ(ReadWholeFile(w.proj + "old.htm"), ReadWholeFile(w.www + "page.htm"));
+    EXPECT_EQ(w.logged("4 Following the redirect of \"/old.htm\" to \"/page.htm\""), 1);
+    EXPECT_NE(w.listed(w.proj + "old.htm", kKindDocument), nullptr);
+    // The pages came in chunks, the pictures with their length.
+    EXPECT_GE(w.logged("8 RECV \"Transfer-Encoding: chunked\""), 3);
+    EXPECT_EQ(w.logged("8 RECV \"Content-Length: 70000\""), 1);
+
+    // Every request on one connection, the redirect included.
+    std::vector<std::string> connections, requests;
+    const std::string log = ReadWholeFile(logs + "access.log");
+    for (std::size_t at = 0; at < log.size();) {
+        std::size_t end = log.find('\n', at);
+        if (end == std::string::npos) end = log.size();
+        const std::string line = log.substr(at, end - at);
+        connections.push_back(line.substr(0, line.find(' ')));
+        requests.push_back(line.substr(line.find(' ') + 1));
+        at = end + 1;
+    }
+    EXPECT_EQ(requests, (std::vector<std::string>{"/index.htm 200", "/old.htm 301", "/page.htm 200",
+                                                  "/pic.gif 200", "/logo.gif 200", "/sub/b.htm 200"}))
+        << log;
+    ASSERT_FALSE(connections.empty());
+    EXPECT_EQ(std::count(connections.begin(), connections.end(), connections.front()),
+              static_cast<long>(connections.size()))
+        << log;
+    EXPECT_TRUE(w.ui.messages.empty());
+}

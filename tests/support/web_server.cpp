@@ -50,7 +50,8 @@ WebServer WebServer::Python(const std::string& root) {
     return s;
 }
 
-WebServer WebServer::Nginx(const std::string& root, const std::string& workDir, long bytesPerSecond) {
+WebServer WebServer::Nginx(const std::string& root, const std::string& workDir, long bytesPerSecond,
+                           const std::string& serverLines) {
     WebServer s;
     const std::string dir = workDir.back() == '/' ? workDir : workDir + "/";
     const std::string rate = bytesPerSecond > 0 ? "    limit_rate " + std::to_string(bytesPerSecond) + ";\n" : "";
@@ -61,10 +62,10 @@ WebServer WebServer::Nginx(const std::string& root, const std::string& workDir, 
         ::mkdir((dir + "tmp").c_str(), 0700);
         WriteWholeFile(conf, "daemon off;\nmaster_process off;\nworker_processes 1;\npid " + dir + "nginx.pid;\n"
                              "error_log " + dir + "error.log;\nevents { worker_connections 64; }\nhttp {\n"
-                             "  access_log off;\n  client_body_temp_path " + dir + "tmp;\n  proxy_temp_path " + dir +
+                             "  access_log off;\n  log_format conns '$connection $request_uri $status';\n  client_body_temp_path " + dir + "tmp;\n  proxy_temp_path " + dir +
                              "tmp;\n  fastcgi_temp_path " + dir + "tmp;\n  uwsgi_temp_path " + dir +
                              "tmp;\n  scgi_temp_path " + dir + "tmp;\n  server {\n    listen 127.0.0.1:" +
-                             std::to_string(port) + ";\n    root " + root + ";\n" + rate + "  }\n}\n");
+                             std::to_string(port) + ";\n    root " + root + ";\n" + rate + serverLines + "  }\n}\n");
         // When nginx could not listen there it ends, and another port is tried.
         PeerOptions options;
         options.port = port;

@@ -15,8 +15,11 @@ public:
     // http.server over `root`, on a port the system chooses.
     static WebServer Python(const std::string& root);
     // nginx over `root` with its configuration and scratch files in
-    // `workDir`, each response sent at `bytesPerSecond` at most (0: no limit).
-    static WebServer Nginx(const std::string& root, const std::string& workDir, long bytesPerSecond);
+    // `workDir`, each response sent at `bytesPerSecond` at most (0: no limit),
+    // with `serverLines` added to its server block. The log format "conns"
+    // writes "<connection number> <request> <status>" a request.
+    static WebServer Nginx(const std::string& root, const std::string& workDir, long bytesPerSecond,
+                           const std::string& serverLines = "");
 
     WebServer(WebServer&&) noexcept = default;
     WebServer& operator=(WebServer&&) = delete;

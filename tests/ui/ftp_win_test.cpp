@@ -2,6 +2,8 @@
 // active mode) and against a scripted peer for listings no honest server sends.
 #include "base/cancel.h"
 #include "app/cconfig.h"
+#include "app/registry.h"
+#include "project/cdoc.h"
 #include "base/paths.h"
 #include "net/net_settings.h"
 #include "net_support.h"
@@ -17,12 +19,17 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFontMetrics>
+#include <QGroupBox>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -381,4 +388,74 @@ TEST_F(FtpWindowTest, ConnectionDialog) {
     EXPECT_EQ(dialog.setup().host.str(), "ftp.example.org");
     EXPECT_EQ(dialog.setup().name.str(), "Other");
     EXPECT_EQ(dialog.setup().timeout, 45);
+}
+
+TEST_F(FtpWindowTest, TheLocalListMovesToAProjectOpenedWhileTheWindowWasUp) {
+    // The window came up at start-up, before the project was open.
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    EXPECT_EQ(localList()->directory(), "");
+    CDoc doc(*config, ui);
+    doc.Create();
+    ProjectSettings settings;
+    settings.name = "Site";
+    settings.path = local.path("site.prj");
+    settings.target.name = "Main";
+    doc.NewProject(settings);
+    ASSERT_EQ(doc.ProjectDirectory(), local.dir());
+    App().project = &doc;
+    // Another window had the focus; brought forward, the FTP window lists the
+    // project directory instead of the desktop level.
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    window->activateWindow();
+    EXPECT_TRUE(PumpUntil([&] { return localList()->directory() == local.dir(); }, 2000))
+        << "at " << localList()->directory();
+    EXPECT_EQ(view()->findChild<QLabel*>("100")->text().toStdString() + "/", local.dir());
+    // Once the user moved the list, a later activation leaves it where it is.
+    ASSERT_TRUE(localList()->ChangeTo(home.dir()));
+    window->hide();
+    window->show();
+    window->activateWindow();
+    QApplication::processEvents();
+    EXPECT_EQ(localList()->directory(), home.dir());
+    App().project = nullptr;
+}
+
+TEST_F(FtpWindowTest, DirectoryLabelsStayReadableWhileATransferHoldsTheWindow) {
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_TRUE(localList()->ChangeTo(local.dir()));
+    QApplication::processEvents();
+    std::vector<QWidget*> labels{view()->findChild<QLabel*>("100")};
+    for (QGroupBox* box : view()->findChildren<QGroupBox*>()) labels.push_back(box);
+    auto inkOf = [](QWidget* w) {
+        const QImage picture = w->grab().toImage();
+        // The caption: the top line of a group box, the whole of a label.
+        const int height = qobject_cast<QGroupBox*>(w) ? QFontMetrics(w->font()).height() : picture.height();
+        return InkIn(picture, QRect(0, 0, picture.width(), height));
+    };
+    std::vector<int> enabled;
+    for (QWidget* w : labels) enabled.push_back(inkOf(w));
+    // A transfer disables the window while it runs.
+    window->setEnabled(false);
+    QApplication::processEvents();
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        SCOPED_TRACE(labels[i]->metaObject()->className());
+        EXPECT_GT(enabled[i], 20);
+        EXPECT_GE(inkOf(labels[i]) * 10, enabled[i] * 9) << "the caption fades away";
+    }
+    // The greyed controls still show their texts.
+    for (QRadioButton* mode : view()->findChildren<QRadioButton*>()) {
+        const QImage picture = mode->grab().toImage();
+        QStyleOptionButton option;
+        option.initFrom(mode);
+        const int textLeft = mode->style()->subElementRect(QStyle::SE_RadioButtonContents, &option, mode).left();
+        EXPECT_GT(InkIn(picture, QRect(textLeft, 0, picture.width() - textLeft, picture.height())), 10)
+            << mode->text().toStdString();
+    }
+    SaveScreenshot(window.get(), "ftp_window_during_transfer");
+    window->setEnabled(true);
 }

@@ -7,12 +7,15 @@
 #include "ui/session/log_view.h"
 #include "ui/session/log_win.h"
 #include "ui/shell.h"
+#include "screen_check.h"
 #include "ui_support.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QFontMetrics>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -294,4 +297,32 @@ TEST_F(LogWindowTest, KeepsItsPlacementInTheConfiguration) {
     EXPECT_EQ(l.showState, 0);
     open(0);
     EXPECT_EQ(window->geometry().size(), QSize(500, 300));
+}
+
+TEST_F(LogWindowTest, ALongWarningScrollsSidewaysToItsEnd) {
+    const std::string tail = "the very end of the warning";
+    std::string warning = "2 07-03-97 12:05:11a File: /site/index.htm Pos: 1234 Missing file: ";
+    for (int i = 0; i < 40; ++i) warning += "folder" + std::to_string(i) + "/";
+    warning += "logo.gif, " + tail + "\r\n";
+    WriteWholeFile(home.path("korbinet.log"), std::string(kLog) + warning);
+    open(0);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    CLogView* view = window->view();
+    const int row = view->count() - 1;
+    const QString text = view->item(row)->text();
+    ASSERT_TRUE(text.endsWith(QString::fromStdString(tail)));
+    const int needed = QFontMetrics(view->font()).horizontalAdvance(text);
+    ASSERT_GT(needed, view->viewport()->width()) << "the line is longer than the window is wide";
+    // The row holds the whole text and the list scrolls to its end.
+    EXPECT_GE(view->visualItemRect(view->item(row)).width(), needed);
+    QScrollBar* across = view->horizontalScrollBar();
+    EXPECT_GE(across->maximum() + view->viewport()->width(), needed);
+    across->setValue(across->maximum());
+    QApplication::processEvents();
+    const QImage picture = view->viewport()->grab().toImage();
+    QRect rowRect = view->visualItemRect(view->item(row));
+    const QRect end(view->viewport()->width() - 60, rowRect.top(), 50, rowRect.height());
+    EXPECT_GT(InkIn(picture, end), 10) << "the end of the line shows once scrolled";
+    SaveScreenshot(window.get(), "message_window_long_line");
 }

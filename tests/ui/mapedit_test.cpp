@@ -595,3 +595,36 @@ TEST_F(MapEditorTest, ThePixelUnderThePointerIsStoredAndOutlinesLieOnTheirCoordi
     EXPECT_NE(shot.pixelColor(151, 115), red);
     EXPECT_NE(shot.pixelColor(99, 115), red);
 }
+
+TEST_F(MapEditorTest, OutlinesShowOnLightAndDarkPictures) {
+    for (const QColor ground : {QColor(255, 255, 255), QColor(240, 236, 200), QColor(0, 0, 96)}) {
+        SCOPED_TRACE(ground.name().toStdString());
+        window.reset();
+        open(0, 0);
+        QImage image(300, 200, QImage::Format_RGB32);
+        image.fill(ground);
+        const std::string path = project.path("ground.png");
+        ASSERT_TRUE(image.save(QString::fromStdString(path)));
+        doc().record().imagePath = path;
+        doc().record().mapPath = project.path("ground.map");
+        ASSERT_TRUE(doc().LoadPicture());
+        view()->PictureChanged();
+        window->UpdateTools();
+        drag({40, 40}, {140, 120});
+        ASSERT_EQ(doc().ShapeCount(), 1);
+        doc().SetSelection(-1);
+        surface()->repaint();
+        const QImage shot = surface()->grab().toImage();
+        // Across the left edge: dark, the light line on the coordinate, dark.
+        const auto lightness = [&](int x) { return shot.pixelColor(x, 80).lightness(); };
+        EXPECT_LT(lightness(39), 60);
+        EXPECT_GT(lightness(40), 200);
+        EXPECT_LT(lightness(41), 60);
+        // Two pixels out the picture shows again, not a broad band.
+        if (ground.lightness() > 150) {
+            EXPECT_GT(lightness(37), 150);
+            EXPECT_GT(lightness(43), 150);
+        }
+    }
+    SaveScreenshot(window.get(), "mapedit_light_picture");
+}

@@ -1,4 +1,7 @@
 #include "ui/prefs/cimage_map.h"
+#include "app/cconfig.h"
+#include "project/cdoc.h"
+#include "ui/prefs/project_settings.h"
 #include "support/sandbox.h"
 #include "ui_support.h"
 
@@ -91,6 +94,23 @@ TEST(Navigator, ShippedNavigatorsHaveEveryCommand) {
         PumpUntil([&] { return dialog.imageMap()->map().areas().front().highlighted; });
         SaveScreenshot(&dialog, p == "CFG" ? "navigator_preferences" : "navigator_project");
     }
+}
+
+TEST(Navigator, TheProjectNavigatorShowsItsCaptionAndThePreferencesOneIsBare) {
+    Sandbox home;
+    HomeScope scope(std::string(SITELOOM_SOURCE_DIR) + "/data/");
+    CConfig config(home.dir());
+    ProjectSettings settings;
+    for (auto [mode, caption] : {std::pair{ProjectSettings::kNewProject, "New project"},
+                                 std::pair{ProjectSettings::kTargetProperties, "Target properties"},
+                                 std::pair{ProjectSettings::kDirectoryImport, "Import directory"}}) {
+        settings.mode = mode;
+        CProjectSettingsDlg dialog(nullptr, config, settings, home.dir());
+        EXPECT_FALSE(dialog.windowFlags().testFlag(Qt::FramelessWindowHint)) << caption;
+        EXPECT_EQ(dialog.windowTitle().toStdString(), caption);
+    }
+    CNavigatorDlg preferences(nullptr, QStringLiteral("Preferences"), "CFG_BG.BMP", "CFG_FG.BMP", "CFG.MAP");
+    EXPECT_TRUE(preferences.windowFlags().testFlag(Qt::FramelessWindowHint));
 }
 
 TEST(Navigator, AnAreaBeyondThePictureIsHighlightedWhereItCovers) {

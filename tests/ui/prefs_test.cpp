@@ -13,6 +13,7 @@
 #include "ui_support.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -241,6 +242,40 @@ TEST(Preferences, TelnetSetupKeepsItsScriptRows) {
     EXPECT_EQ(page.result(), QDialog::Accepted);
 }
 
+TEST(Preferences, FtpPageKeepsThePassiveSwitchAndRefusesBadHosts) {
+    std::vector<FtpSetup> setups(2);
+    setups[0].name = "Home";
+    setups[0].host = "ftp.home";
+    setups[1].name = "Router";
+    setups[1].host = "[2001:db8::5]:2121";
+    setups[1].passive = true;
+    std::int16_t current = 0;
+    CFtpPage page(nullptr, setups, current);
+    page.show();
+    auto* combo = page.findChild<QComboBox*>(QStringLiteral("106"));
+    auto* passive = page.findChild<QCheckBox*>(QStringLiteral("passive"));
+    ASSERT_NE(passive, nullptr);
+    EXPECT_EQ(passive->text(), QStringLiteral("Passive transfers"));
+    EXPECT_FALSE(passive->isChecked());
+    emit combo->activated(1);
+    EXPECT_TRUE(passive->isChecked()) << "the switch follows the setup shown";
+    passive->setChecked(false);
+    emit combo->activated(0);
+    EXPECT_FALSE(setups[1].passive) << "stored before switching";
+    passive->setChecked(true);
+    // A host with a port out of range is refused at OK, and nothing is stored.
+    edit(&page, 100)->setText(QStringLiteral("ftp.home:70000"));
+    click(&page, 1);
+    EXPECT_NE(page.result(), QDialog::Accepted);
+    EXPECT_EQ(setups[0].host.str(), "ftp.home");
+    EXPECT_FALSE(setups[0].passive);
+    edit(&page, 100)->setText(QStringLiteral("ftp://ftp.home:2121/"));
+    click(&page, 1);
+    EXPECT_EQ(page.result(), QDialog::Accepted);
+    EXPECT_EQ(setups[0].host.str(), "ftp://ftp.home:2121/");
+    EXPECT_TRUE(setups[0].passive);
+}
+
 TEST(Preferences, TargetSetupPagesCopyAChosenSetupWhole) {
     std::vector<FtpSetup> ftpChoices(2);
     ftpChoices[0].name = "Home";
@@ -248,6 +283,7 @@ TEST(Preferences, TargetSetupPagesCopyAChosenSetupWhole) {
     ftpChoices[0].user = "me";
     ftpChoices[1].name = "Work";
     ftpChoices[1].host = "ftp.work";
+    ftpChoices[0].passive = true;
     FtpSetup target = ftpChoices[1];
     target.user = "someone";
     {
@@ -267,6 +303,7 @@ TEST(Preferences, TargetSetupPagesCopyAChosenSetupWhole) {
     EXPECT_EQ(target.name.str(), "Home");
     EXPECT_EQ(target.host.str(), "ftp.home");
     EXPECT_EQ(target.user.str(), "me");
+    EXPECT_TRUE(target.passive) << "the switch comes with the setup";
     EXPECT_EQ(ftpChoices[1].host.str(), "ftp.work") << "the configuration's setups stay as they were";
 
     // With permissions set by Telnet, OK needs the host, prompt and time-out.

@@ -180,6 +180,12 @@ TEST_F(ProjWinOpsTest, SitePagesAreWrittenAddedAndShown) {
     window->Command(kSiteMap);
     EXPECT_TRUE(FileExists(site("sitemap.htm")));
     EXPECT_GE(positionOf("sitemap.htm"), 0);
+    // The browser shows the written page itself, not an expanded copy.
+    auto started = records->WaitForStarts(1);
+    ASSERT_EQ(started.size(), 1u);
+    ASSERT_EQ(started.begin()->second.size(), 2u);
+    EXPECT_TRUE(started.begin()->second[1].ends_with("/sitemap.htm")) << started.begin()->second[1];
+    EXPECT_FALSE(FileExists(site("korbinet.htm")));
     ui.siteFileAnswer = SitePageFields{site("contents.htm"), "Arial", "", ""};
     window->Command(kTableOfContents);
     EXPECT_GE(positionOf("contents.htm"), 0);

@@ -11,9 +11,14 @@
 #include "ui/kit/qt_ui_services.h"
 #include "ui/projwin/doc_view.h"
 #include "ui/projwin/fold_view.h"
+#include "ui/projwin/proj_commands.h"
 #include "ui/projwin/proj_win.h"
 #include "ui/shell.h"
 #include "ui_support.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
 
 #include <gtest/gtest.h>
 
@@ -110,6 +115,54 @@ TEST(ProjWinStartup, AProjectTypedRelativeIsOpenedAndRememberedWhole) {
     EXPECT_EQ(App().project->FilePath(), site.path("start.prj"));
     EXPECT_EQ(App().project->ProjectDirectory(), site.dir());
     EXPECT_EQ(App().config->recent(0), site.path("start.prj"));
+    app.Shutdown();
+    Shell() = ShellActions();
+}
+
+TEST(ProjWinStartup, TheProjectMenuAgreesWithTheFocusedTargetRowFromTheFirstOpening) {
+    Sandbox home, site;
+    HomeScope scope(home.dir());
+    site.write("index.htm", "<html><head><title>Home</title></head><body>Hello</body></html>");
+    {
+        FakeUi quiet;
+        CConfig config(home.dir());
+        ASSERT_TRUE(config.Save());
+        CDoc doc(config, quiet);
+        doc.Create();
+        ProjectSettings settings;
+        settings.name = "Start";
+        settings.path = site.path("start.prj");
+        settings.target.name = "Main";
+        doc.NewProject(settings);
+        CDocEntry page;
+        page.kind = kKindDocument;
+        page.level = 1;
+        ASSERT_TRUE(page.SetPath(site.path("index.htm")));
+        ASSERT_TRUE(page.SetName("Home"));
+        page.fileTime = static_cast<std::uint32_t>(FileTime(site.path("index.htm")));
+        doc.Insert(-1, page);
+        ASSERT_TRUE(doc.Save());
+    }
+    RecordingSound sound;
+    QtUiServices ui;
+    DesktopShell shell(ui);
+    InstallDesktopServices(shell);
+    LifecycleHooks hooks = DesktopLifecycleHooks(shell);
+    hooks.showSplash = {};
+    Application app(ui, sound, hooks);
+    app.Startup(site.path("start.prj"));
+    auto* window = qobject_cast<CProjWin*>(shell.MainWindow());
+    ASSERT_NE(window, nullptr);
+    QApplication::processEvents();
+    // The target row is the selected one.
+    ASSERT_EQ(window->folderView()->list()->currentRow(), 0);
+    emit window->projectMenu()->aboutToShow();
+    for (QAction* a : window->projectMenu()->actions()) {
+        const int c = a->data().isValid() ? a->data().toInt() : 0;
+        if (c == proj::kView || c == proj::kEdit || c == proj::kUploadSelected || c == proj::kUpdateThumbnail) {
+            EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
+        }
+    }
     app.Shutdown();
     Shell() = ShellActions();
 }

@@ -523,3 +523,29 @@ TEST(Volumes, TheFolderListsTopRowsAreTheMountedVolumes) {
                                               VolumeKind::Ram, VolumeKind::Network, VolumeKind::CdRom}));
     for (int r = 0; r < fold.rowCount(); ++r) EXPECT_EQ(fold.row(r).kind, 0) << "drive rows";
 }
+
+TEST_F(BrowserTest, AClickUpdatesTheStatusBarAndToolbarAsAKeyDoes) {
+    disk.write("a.gif", "GIF89a");
+    disk.write("b.wav", "RIFF");
+    disk.write("c.png", "\x89PNG");
+    open(project.dir());
+    list(disk.dir());
+    files()->clearSelection();
+    files()->setCurrentRow(-1);
+    QApplication::processEvents();
+    ASSERT_FALSE(window->toolbar()->FindCommand(CResWin::kEdit)->enabled());
+
+    // Each click names the clicked file and enables Edit at once, before
+    // any menu opens; the commands then act on that same file.
+    for (const char* name : {"b.wav", "a.gif", "c.png"}) {
+        const QRect row = files()->visualItemRect(files()->item(files()->FindName(name)));
+        QTest::mouseClick(files()->viewport(), Qt::LeftButton, {}, row.center());
+        EXPECT_EQ(window->statusBar()->text(), disk.path(name)) << name;
+        EXPECT_TRUE(window->toolbar()->FindCommand(CResWin::kEdit)->enabled()) << name;
+        EXPECT_EQ(files()->SelectedPath(), disk.path(name));
+    }
+    // A key moves both together as well.
+    files()->setFocus();
+    QTest::keyClick(files(), Qt::Key_Home);
+    EXPECT_EQ(window->statusBar()->text(), files()->SelectedPath());
+}

@@ -49,6 +49,10 @@ void CheckLabel(const QLabel* label, std::vector<std::string>& faults) {
     if (label->textFormat() == Qt::RichText ||
         (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text())))
         return;
+    // Without a buddy a label draws its & as text: a mnemonic shown as a character.
+    if (!label->buddy() && Shown(label->text()) != label->text() && !label->text().contains(QStringLiteral("& ")))
+        faults.push_back(Describe(label) + " \"" + label->text().toStdString() +
+                         "\" shows its mnemonic as text (no buddy)");
     const QFontMetrics fm(label->font());
     const QString text = label->buddy() ? Shown(label->text()) : label->text();
     QRect room = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(), -label->margin());

@@ -140,22 +140,28 @@ TEST(Splash, AboutCommandStaysUntilAKey) {
     EXPECT_FALSE(closedEarly);
 }
 
-TEST(Splash, ShippedLogoCarriesTheVersionInItsPanel) {
+TEST(Splash, ShippedLogoCarriesTheVersionOnTheArtwork) {
     HomeScope scope(std::string(SITELOOM_SOURCE_DIR) + "/data/");
     CSplashWin splash(true);
     ASSERT_TRUE(splash.hasPicture()) << "data/LOGO.BMP loads";
     EXPECT_EQ(splash.size(), QSize(454, 206));
     QImage shown = splash.grab().toImage();
     QImage logo = LogoPicture();
-    // Outside the panel the window shows the picture at 2,2.
+    // Outside the text the window shows the picture at 2,2.
     EXPECT_EQ(QColor(shown.pixel(60, 40)), QColor(logo.pixel(58, 38)));
-    // The version text: dark pixels, all inside the panel, centred in it.
+    // No box behind the text: the corners of the text's area show the
+    // artwork's dark background, as does the picture itself there.
+    for (const QPoint at : {QPoint(210, 112), QPoint(385, 112), QPoint(210, 185), QPoint(385, 185)}) {
+        EXPECT_EQ(QColor(shown.pixel(at)), QColor(logo.pixel(at - QPoint(2, 2)))) << at.x() << "," << at.y();
+        EXPECT_LT(QColor(shown.pixel(at)).lightness(), 110) << at.x() << "," << at.y();
+    }
+    // The version text: light pixels, all inside its area, centred in it.
     int left = 1000, right = -1, top = 1000, bottom = -1, outside = 0;
     for (int y = 108; y < 192; ++y)
         for (int x = 200; x < 396; ++x) {
             QColor shownColour(shown.pixel(x, y));
             QColor logoColour(logo.pixel(x - 2, y - 2));
-            if (shownColour == logoColour || shownColour.lightness() > 100) continue;
+            if (shownColour == logoColour || shownColour.lightness() < 200) continue;
             if (x < 208 || x >= 388 || y < 110 || y >= 188) ++outside;
             left = std::min(left, x);
             right = std::max(right, x);

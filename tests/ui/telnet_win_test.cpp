@@ -14,6 +14,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
@@ -194,4 +196,38 @@ TEST_F(TelnetWindowTest, ConnectionCompleteSoundFollowsTheSoundsSwitch) {
     ASSERT_TRUE(window->view()->session().IsConnected());
     EXPECT_EQ(speaker.played.size(), 1u) << "sounds off: the connection is silent";
     window->Command(CTelnetWin::kDisconnect);
+}
+
+TEST_F(TelnetWindowTest, TheTerminalUsesTheDesktopsFixedFontInWholeCells) {
+    CTermView* view = window->view();
+    const QFontMetrics metrics(view->screenFont());
+    // Readable cells of the system's fixed-width font, tall enough for its
+    // ascent and descent; the screen is 80 by 28 of them.
+    EXPECT_TRUE(QFontInfo(view->screenFont()).fixedPitch());
+    EXPECT_GE(view->cellHeight(), metrics.ascent() + metrics.descent());
+    EXPECT_GE(view->cellHeight(), 14);
+    EXPECT_GE(view->cellWidth(), 7);
+    EXPECT_EQ(view->size(), QSize(80 * view->cellWidth() + 4, 28 * view->cellHeight() + 4));
+    EXPECT_GE(window->centralWidget()->width(), view->width());
+
+    // Underscores on the first row are drawn inside that row's cells.
+    const std::string line = "a_b_c_d____";
+    view->Show(line.data(), line.size());
+    view->repaint();
+    const QImage shot = view->grab().toImage();
+    auto greenIn = [&](int top, int bottom) {
+        int count = 0;
+        for (int y = std::max(0, top); y < std::min(shot.height(), bottom); ++y)
+            for (int x = 2; x < 2 + 12 * view->cellWidth(); ++x) {
+                const QColor c = shot.pixelColor(x, y);
+                count += c.green() > 120 && c.red() < 80;
+            }
+        return count;
+    };
+    const int rowTop = 2, rowBottom = 2 + view->cellHeight();
+    // The underscores lie in the lower part of the cells, below the letters' baseline.
+    const int lowerHalf = greenIn(rowTop + view->cellHeight() * 3 / 4, rowBottom);
+    EXPECT_GT(lowerHalf, 4 * view->cellWidth() / 2) << "the underscores show";
+    EXPECT_EQ(greenIn(rowBottom, rowBottom + view->cellHeight()), 0) << "nothing spills into the next row";
+    SaveScreenshot(window.get(), "telnet_terminal_font");
 }

@@ -11,6 +11,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -47,6 +49,15 @@ QLineEdit* NumberedEdit(QWidget* parent, int number, int maxLength) {
     edit->setObjectName(QString::number(number));
     if (maxLength > 0) edit->setMaxLength(maxLength);
     return edit;
+}
+
+void FitFieldToText(QLineEdit* field, int chars) {
+    const QFontMetrics metrics(field->font());
+    int room = 800;
+    if (const QScreen* screen = field->screen()) room = screen->availableGeometry().width() * 7 / 10;
+    // The frame and the text margins of the box.
+    const int wanted = std::max(metrics.averageCharWidth() * chars, metrics.horizontalAdvance(field->text()) + 16);
+    field->setMinimumWidth(std::min(wanted, room));
 }
 
 QLineEdit* DigitsEdit(QWidget* parent, int number, int digits) {

@@ -44,6 +44,9 @@ private:
 };
 
 QLineEdit* NumberedEdit(QWidget* parent, int number, int maxLength);
+// Widens a text box to show its text whole (and at least `chars` average
+// characters of its font), within most of the screen's width.
+void FitFieldToText(QLineEdit* field, int chars = 40);
 // A box for at most `digits` decimal digits.
 QLineEdit* DigitsEdit(QWidget* parent, int number, int digits);
 QPushButton* NumberedButton(QWidget* parent, int number, const QString& text);

@@ -123,10 +123,17 @@ void CSplashWin::paintEvent(QPaintEvent*) {
     p.fillRect(rect(), LightGrey());
     DrawEdge(p, rect(), Edge::Raised);
     if (!picture_.isNull()) p.drawImage(QPoint(2, 2), picture_);
+    // The version is drawn straight onto the artwork, no box behind it: light
+    // text with a dark shadow, legible on the picture's dark background.
     p.setFont(SerifPixelFont(14));
-    p.setPen(Qt::black);
-    p.drawText(QRect(QPoint(208, 110), QPoint(387, 187)), Qt::AlignCenter | Qt::TextSingleLine,
-               QLatin1String(kVersionBanner));
+    const QRect area(QPoint(208, 110), QPoint(387, 187));
+    const bool onPicture = !picture_.isNull();
+    if (onPicture) {
+        p.setPen(QColor(0, 0, 0, 160));
+        p.drawText(area.translated(1, 1), Qt::AlignCenter | Qt::TextSingleLine, QLatin1String(kVersionBanner));
+    }
+    p.setPen(onPicture ? QColor(Qt::white) : QColor(Qt::black));
+    p.drawText(area, Qt::AlignCenter | Qt::TextSingleLine, QLatin1String(kVersionBanner));
 }
 
 void CSplashWin::mousePressEvent(QMouseEvent* event) {

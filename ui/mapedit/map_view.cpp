@@ -10,6 +10,7 @@
 #include "ui/resbrowser/look.h"
 #include "ui/shell.h"
 
+#include <utility>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -136,26 +137,34 @@ void CMapView::paintEvent(QPaintEvent*) {
         const CMapShape& shape = shapes[static_cast<std::size_t>(i)];
         if (shape.points.empty()) continue;
         const bool selected = i == doc_->selection();
-        QPen pen(selected ? highlight : QColor(Qt::white), selected ? 2 : 1);
-        pen.setJoinStyle(Qt::MiterJoin);
-        p.setPen(pen);
-        p.setBrush(Qt::NoBrush);
-        const int width = pen.width();
+        const int width = selected ? 2 : 1;
         auto at = [&offset](const MapPoint& m) {
             return QPoint(onViewport(static_cast<long long>(m.x) - offset.x()),
                           onViewport(static_cast<long long>(m.y) - offset.y()));
         };
-        if (shape.kind == SHAPE_POLY) {
-            // Each corner's pixel is the first pixel of the line through it.
-            const QPointF inside(width / 2.0, width / 2.0);
-            QPolygonF outline;
-            for (const MapPoint& m : shape.points) outline << QPointF(at(m)) + inside;
-            if (outline.size() == 1) p.fillRect(QRect(at(shape.points[0]), QSize(width, width)), pen.color());
-            else p.drawPolygon(outline);
-        } else if (shape.points.size() >= 2) {
-            const QRectF box = outlineBox(QRect(at(shape.points[0]), at(shape.points[1])).normalized(), width);
-            if (shape.kind == SHAPE_CIRCLE) p.drawEllipse(box);
-            else p.drawRect(box);
+        // Each outline is drawn twice, a dark line one pixel wider on each
+        // side under the light one, so it shows on light and dark pictures.
+        const QColor light = selected ? highlight : QColor(Qt::white);
+        const QColor dark(24, 24, 24);
+        for (const auto& [colour, grow] : {std::pair{dark, 1}, std::pair{light, 0}}) {
+            QPen pen(colour, width + 2 * grow);
+            pen.setJoinStyle(Qt::MiterJoin);
+            p.setPen(pen);
+            p.setBrush(Qt::NoBrush);
+            if (shape.kind == SHAPE_POLY) {
+                // Each corner's pixel is the first pixel of the line through it.
+                const QPointF inside(width / 2.0, width / 2.0);
+                QPolygonF outline;
+                for (const MapPoint& m : shape.points) outline << QPointF(at(m)) + inside;
+                if (outline.size() == 1)
+                    p.fillRect(QRect(at(shape.points[0]), QSize(width, width)).adjusted(-grow, -grow, grow, grow), colour);
+                else
+                    p.drawPolygon(outline);
+            } else if (shape.points.size() >= 2) {
+                const QRectF box = outlineBox(QRect(at(shape.points[0]), at(shape.points[1])).normalized(), width);
+                if (shape.kind == SHAPE_CIRCLE) p.drawEllipse(box);
+                else p.drawRect(box);
+            }
         }
     }
     if (dragging_) drawBand(p);

@@ -72,9 +72,12 @@ public:
 CAudioPage::CAudioPage(QWidget* parent, ConfigValues& values)
     : CKbnDialog(parent, QStringLiteral("IDD_AUDIO"), QStringLiteral("Audio settings")), v_(values) {
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("&Sounds"), this));
+    auto* caption = new QLabel(QStringLiteral("&Sounds"), this);
+    layout->addWidget(caption);
     list_ = new QListWidget(this);
     list_->setObjectName(QStringLiteral("100"));
+    // The caption's mnemonic moves the focus to the list (and is not shown as text).
+    caption->setBuddy(list_);
     list_->setItemDelegate(new SoundRowDelegate(list_));
     list_->setMinimumSize(420, 7 * 18 + 6);
     layout->addWidget(list_);

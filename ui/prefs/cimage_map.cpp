@@ -65,9 +65,9 @@ void CImageMapView::mousePressEvent(QMouseEvent* event) {
 void CImageMapView::leaveEvent(QEvent*) { MouseMoved(QPoint(-1, -1)); }
 
 CNavigatorDlg::CNavigatorDlg(QWidget* parent, const QString& caption, const std::string& background,
-                             const std::string& highlight, const std::string& mapFile)
+                             const std::string& highlight, const std::string& mapFile, Frame frame)
     : CKbnDialog(parent, QStringLiteral("IDD_CFG"), caption) {
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    if (frame == Frame::None) setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     const std::string dir = ProgramDirectory();
     map_ = new CImageMapView(this, dir + background, dir + highlight, dir + mapFile);
     auto* layout = new QVBoxLayout(this);

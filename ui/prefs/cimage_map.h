@@ -49,9 +49,12 @@ private:
 class CNavigatorDlg : public CKbnDialog {
     Q_OBJECT
 public:
-    // The pictures and map are named relative to the program directory.
+    enum class Frame { None, Captioned };
+    // The pictures and map are named relative to the program directory. A
+    // captioned navigator shows its caption in a title bar; the other is a
+    // bare picture.
     CNavigatorDlg(QWidget* parent, const QString& caption, const std::string& background, const std::string& highlight,
-                  const std::string& mapFile);
+                  const std::string& mapFile, Frame frame = Frame::None);
     CImageMapView* imageMap() const { return map_; }
     // Area commands: 1 OK, 2 Cancel, anything else goes to the handler.
     void SetPageHandler(std::function<void(int)> handler) { pages_ = std::move(handler); }

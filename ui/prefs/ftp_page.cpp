@@ -1,8 +1,13 @@
 #include "ui/prefs/ftp_page.h"
 
+#include "base/clog.h"
+#include "net/ftp_session.h"
+#include "net/host_address.h"
 #include "ui/kit/text.h"
 #include "ui/prefs/setup_combo.h"
 
+#include <QCheckBox>
+#include <cctype>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -56,6 +61,11 @@ void CFtpPage::build() {
     timeoutRow->addWidget(new QLabel(QStringLiteral("seconds."), this));
     timeoutRow->addStretch(1);
     form->addRow(QStringLiteral("Wait timeout:"), timeoutRow);
+    passive_ = new QCheckBox(QStringLiteral("Passive transfers"), this);
+    passive_->setObjectName(QStringLiteral("passive"));
+    passive_->setToolTip(QStringLiteral("Open each data connection from this computer to the server "
+                                        "(for servers behind a router or firewall)"));
+    form->addRow(QString(), passive_);
     layout->addLayout(form);
     AddOkCancel(layout);
 }
@@ -66,6 +76,7 @@ void CFtpPage::showSetup(const FtpSetup& setup) {
     SetText(password_, setup.password.str());
     SetText(account_, setup.account.str());
     timeout_->setText(QString::number(setup.timeout));
+    passive_->setChecked(setup.passive);
 }
 
 bool CFtpPage::storeFields(FtpSetup& setup) const {
@@ -74,6 +85,16 @@ bool CFtpPage::storeFields(FtpSetup& setup) const {
         !StoreText(next.password, password_, "password") || !StoreText(next.account, account_, "account"))
         return false;
     next.timeout = NumberOf(timeout_);
+    next.passive = passive_->isChecked();
+    // A host no session could reach is said so now, not at the next connect.
+    HostAddress address;
+    const HostParse parsed = ParseHostAddress(next.host.str(), kFtpPort, address);
+    if (parsed != HostParse::Ok && parsed != HostParse::Empty) {
+        std::string message = HostParseMessage(parsed, next.host.str());
+        message[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(message[0])));
+        Log().Report(kLogWarning | kLogBox, "%s.", message.c_str());
+        return false;
+    }
     setup = next;
     return true;
 }

@@ -1,6 +1,7 @@
 // The FTP page "IDD_FTP" ("FTP settings"): the setup name (106), host
-// (100), user (101), password (102, masked), account (105) and wait
-// time-out (104).
+// (100), user (101), password (102, masked), account (105), wait
+// time-out (104) and the "Passive transfers" switch. The host takes the
+// forms of HostAddress: a name, "name:port", "ftp://name:port/", "[v6]:port".
 //
 // Over the configuration's setups it edits them in place: "<New>" at the
 // end of the list appends an "<Untitled>" setup, choosing another entry
@@ -16,6 +17,7 @@
 #include <cstdint>
 #include <vector>
 
+class QCheckBox;
 class QLineEdit;
 
 namespace sl::ui {
@@ -40,6 +42,7 @@ private:
     SetupChoice<FtpSetup> choice_;
     CSetupCombo* name_ = nullptr;
     QLineEdit *host_, *user_, *password_, *account_, *timeout_;
+    QCheckBox* passive_ = nullptr;
 };
 
 }  // namespace sl::ui

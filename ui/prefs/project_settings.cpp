@@ -27,7 +27,8 @@ QString captionFor(int mode) {
 
 CProjectSettingsDlg::CProjectSettingsDlg(QWidget* parent, const CConfig& config, const ProjectSettings& settings,
                                          const std::string& projectDirectory)
-    : CNavigatorDlg(parent, captionFor(settings.mode), "PRJ_BG.BMP", "PRJ_FG.BMP", "PRJ.MAP"), config_(config),
+    : CNavigatorDlg(parent, captionFor(settings.mode), "PRJ_BG.BMP", "PRJ_FG.BMP", "PRJ.MAP", Frame::Captioned),
+      config_(config),
       copy_(settings), projectDir_(projectDirectory) {
     SetPageHandler([this](int command) { OpenPage(command); });
 }

@@ -45,15 +45,15 @@ void drawUpdateMark(QPainter& p, const QFont& font, int x, int y) {
 
 // The icon of the program the desktop associates with the file, or the
 // generic file icon.
-QImage associatedIcon(const std::string& path) {
+QImage associatedIcon(const std::string& path, int side, qreal ratio) {
     static QMimeDatabase mimes;
     const QMimeType type = mimes.mimeTypeForFile(ToQ(path), QMimeDatabase::MatchExtension);
     QIcon icon = QIcon::fromTheme(type.iconName(), QIcon::fromTheme(type.genericIconName()));
     if (!icon.isNull()) {
-        QImage img = icon.pixmap(32, 32).toImage();
+        QImage img = icon.pixmap(QSize(side, side), ratio).toImage();
         if (!img.isNull()) return img;
     }
-    return EntryIcon("file", 32);
+    return CrispIcon("file", side, ratio);
 }
 
 void drawPictureBox(QPainter& p, const QRect& box, const DocRowPaint& row) {
@@ -78,9 +78,13 @@ void drawPictureBox(QPainter& p, const QRect& box, const DocRowPaint& row) {
         if (f.stale) drawUpdateMark(p, row.font, box.left() + 5, box.bottom() - 3 - fm.height());
         return;
     }
+    // The large icon fills the picture box the way a thumbnail would.
     const std::string name = PictureIconName(e.kind);
-    const QImage icon = name.empty() ? associatedIcon(e.path()) : EntryIcon(name, 16);
-    p.drawImage(QPoint(box.left() + (box.width() - icon.width()) / 2, box.top() + (box.height() - icon.height()) / 2),
+    const qreal ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    const int side = box.width() >= 64 && box.height() >= 64 ? 48 : 32;
+    const QImage icon = name.empty() ? associatedIcon(e.path(), side, ratio) : CrispIcon(name, side, ratio);
+    const QSize shown = icon.deviceIndependentSize().toSize();
+    p.drawImage(QPoint(box.left() + (box.width() - shown.width()) / 2, box.top() + (box.height() - shown.height()) / 2),
                 icon);
     if (e.kind == kKindDocument && e.changed) drawUpdateMark(p, row.font, box.left() + 3, box.bottom() + 1 - fm.height());
 }
@@ -123,12 +127,13 @@ void drawDescriptionsRow(QPainter& p, const QRect& r, const DocRowPaint& row) {
     QFontMetrics fm(row.font);
     const int a = std::max(1, fm.averageCharWidth());
     int x = in.left();
-    p.drawImage(QPoint(x, in.top() + (in.height() - 16) / 2), EntryIcon(DescriptionIconName(e.kind), 16));
+    const qreal ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    p.drawImage(QPoint(x, in.top() + (in.height() - 16) / 2), CrispIcon(DescriptionIconName(e.kind), 16, ratio));
     x += 16 + 2;
     etchedLine(p, in, x);
     x += 3;
     if (e.needsPublish && x < in.right())
-        p.drawImage(QPoint(x + 1, in.top() + (in.height() - 16) / 2), EntryIcon("needs_publish", 16));
+        p.drawImage(QPoint(x + 1, in.top() + (in.height() - 16) / 2), CrispIcon("needs_publish", 16, ratio));
     x += 19;
     etchedLine(p, in, x);
     x += 3;

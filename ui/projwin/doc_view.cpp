@@ -19,6 +19,7 @@
 #include "ui/projwin/dib_image.h"
 
 #include <QFontMetrics>
+#include <QResizeEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -81,6 +82,9 @@ CDocView::CDocView(CProjWin& frame) : QWidget(frame.centralWidget()), frame_(fra
     list_->setItemDelegate(new DocDelegate(*this, frame_));
     list_->setAcceptDrops(false);
     list_->setDragEnabled(false);
+    // The descriptions style's rows are as wide as the list's viewport, which
+    // takes its size only when the window is first shown or the splitter moves.
+    list_->viewport()->installEventFilter(this);
     connect(list_, &QListWidget::currentRowChanged, this, [this] { selectionChanged(); });
     connect(list_, &ProjList::activatedByDoubleClick, this, [this] { activate(); });
     connect(list_, &ProjList::contextRequested, this, [this](const QPoint& at) { showContextMenu(at); });
@@ -92,6 +96,17 @@ void CDocView::resizeEvent(QResizeEvent*) {
     list_->setGeometry(rect());
     descriptionWidth_ = std::max(1, list_->viewport()->width());
     Remeasure();
+}
+
+bool CDocView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == list_->viewport() && event->type() == QEvent::Resize) {
+        const int width = std::max(1, static_cast<QResizeEvent*>(event)->size().width());
+        if (width != descriptionWidth_) {
+            descriptionWidth_ = width;
+            if (frame_.config().values().docViewStyle == 2) list_->setGridSize(RowSize());
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QSize CDocView::RowSize() const {

@@ -82,7 +82,7 @@ public:
             p->drawLine(x, mid, r.left() + 16 * level + 3, mid);
         }
         const int iconX = r.left() + 16 * level;
-        const QImage icon = EntryIcon(FolderRowIconName(kind, selected), 16);
+        const QImage icon = CrispIcon(FolderRowIconName(kind, selected), 16, p->device()->devicePixelRatioF());
         p->drawImage(QPoint(iconX, r.top() + (r.height() - 16) / 2), icon);
         const QString text = index.data(Qt::DisplayRole).toString();
         const QFont font = ListFont(config);

@@ -5,6 +5,9 @@
 #include "project/cdoc_entry.h"
 
 #include <QFile>
+
+#include <algorithm>
+#include <cmath>
 #include <QHash>
 #include <QPainter>
 
@@ -79,6 +82,20 @@ QImage EntryIcon(const std::string& name, int size) {
     if (QFile::exists(path)) img.load(path);
     if (img.isNull()) img = drawnIcon(name, size);
     loaded.insert(key, img);
+    return img;
+}
+
+QImage CrispIcon(const std::string& name, int size, qreal devicePixelRatio) {
+    const qreal ratio = std::max<qreal>(1.0, devicePixelRatio);
+    const int pixels = std::max(1, static_cast<int>(std::lround(size * ratio)));
+    // The icon files come in 16 and 32 pixels; other sizes scale the nearest,
+    // whole multiples pixel for pixel.
+    const int stored = pixels <= 16 ? 16 : 32;
+    QImage img = EntryIcon(name, stored);
+    if (img.width() != pixels)
+        img = img.scaled(pixels, pixels, Qt::KeepAspectRatio,
+                         pixels % stored == 0 ? Qt::FastTransformation : Qt::SmoothTransformation);
+    img.setDevicePixelRatio(ratio);
     return img;
 }
 

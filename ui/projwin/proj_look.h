@@ -25,6 +25,10 @@ QFont ListFont(const CConfig& config);
 // The 16- or 32-pixel icon "res/icon_<name>_<size>.png"; a plain drawing
 // when the file is missing, so the views always have something to show.
 QImage EntryIcon(const std::string& name, int size);
+// The icon as drawn `size` pixels wide on a device of that pixel ratio: the
+// picture of the device's own pixel size (the larger icon file where there
+// is one), so that it stays crisp on a scaled screen.
+QImage CrispIcon(const std::string& name, int size, qreal devicePixelRatio);
 
 // The icon names of the views: the folder view's rows (the "_open" form while
 // selected), the descriptions style's first column, and the picture box of

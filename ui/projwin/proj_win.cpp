@@ -62,6 +62,7 @@
 #include <QPixmap>
 #include <QPrinter>
 #include <QScreen>
+#include <QWindow>
 #include <QTimer>
 #include <QUrl>
 
@@ -155,18 +156,26 @@ CProjWin::CProjWin(CDoc& doc, CConfig& config, UiServices& ui, ProjWinLinks link
     buildMenus();
     setAcceptDrops(true);
 
-    if (!RestoreFramePlacement(this, config_, kToolProjectManager)) {
-        // A first start fills the screen.
-        QRect area(0, 0, 800, 600);
-        if (QScreen* screen = QApplication::primaryScreen()) area = screen->availableGeometry();
-        setGeometry(QRect(QPoint(0, 0), area.size()));
-    }
+    const bool placed = RestoreFramePlacement(this, config_, kToolProjectManager);
+    QRect area(0, 0, 800, 600);
+    if (QScreen* screen = QApplication::primaryScreen()) area = screen->availableGeometry();
+    // A first start fills the screen's free area (panels left clear), its
+    // title bar and borders included.
+    if (!placed) setGeometry(area);
     // The project window is on screen whatever state it was left in.
     if (!isVisible()) show();
+    if (!placed) {
+        const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+        setGeometry(area.marginsRemoved(frame));
+    }
     layoutClient();
     UpdateToolbar();
     docs_->Remeasure();
     fold_->list()->setFocus();
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now == fold_->list()) lastFocusFolder_ = true;
+        else if (now == docs_->list()) lastFocusFolder_ = false;
+    });
 }
 
 CProjWin::~CProjWin() {
@@ -455,7 +464,11 @@ int CProjWin::targetEntryPosition() const {
     return -1;
 }
 
-void CProjWin::showViewer(const std::string& path) { ViewFile(path); }
+void CProjWin::showViewer(const std::string& path) {
+    // A generated page (site map, contents, index) is finished HTML: it is
+    // shown as it is, not expanded into a copy first.
+    if (links_.tools) links_.tools->ViewInBrowser(path, false);
+}
 
 void CProjWin::browseServer() {
     const std::string url = doc_.CurrentTarget().siteUrl.str();
@@ -814,16 +827,25 @@ void CProjWin::prepareFileMenu() {
     enable(exportMenu_, kExportListing, open);
 }
 
+bool CProjWin::folderViewFocused() const {
+    // While no list holds the focus (none yet, or the menu bar took the
+    // keys) the view is the one that last had it.
+    const QWidget* focused = focusWidget();
+    if (focused == fold_->list()) return true;
+    if (focused == docs_->list()) return false;
+    return lastFocusFolder_;
+}
+
 void CProjWin::prepareProjectMenu() {
     QMenu* menu = projectMenu_;
     const bool open = projectOpen();
     enable(menu, kRefresh, open);
     enable(menu, kUpdateAllThumbnails, open);
-    if (focusWidget() == fold_->list()) {
+    if (folderViewFocused()) {
         const bool document = fold_->SelectedKind() == kKindDocument;
         enable(menu, kUpdateThumbnail, false);
         for (int c : {kEdit, kView, kUploadSelected}) enable(menu, c, document);
-    } else if (focusWidget() == docs_->list()) {
+    } else {
         const int pos = docs_->SelectedPosition();
         const CDocEntry* e = pos >= 0 ? doc_.EntryAt(pos) : nullptr;
         enable(menu, kUpdateThumbnail, e && e->kind == kKindImage);
@@ -834,10 +856,10 @@ void CProjWin::prepareProjectMenu() {
 }
 
 void CProjWin::prepareDeleteMenu() {
-    if (focusWidget() == fold_->list()) {
+    if (folderViewFocused()) {
         enable(deleteMenu_, kDelete, fold_->SelectedPosition() >= 0);
         enable(deleteMenu_, kDeleteFromDisk, fold_->SelectedKind() == kKindDocument);
-    } else if (focusWidget() == docs_->list()) {
+    } else {
         const int pos = docs_->SelectedPosition();
         const CDocEntry* e = pos >= 0 ? doc_.EntryAt(pos) : nullptr;
         const bool ok = e && e->kind != kKindUrl;

@@ -163,6 +163,9 @@ private:
     void prepareFileMenu();
     void prepareProjectMenu();
     void prepareDeleteMenu();
+    // Whether the folder view is the focused one (or the one that last had
+    // the focus while neither list has it).
+    bool folderViewFocused() const;
     void prepareAddMenu();
 
     CDoc& doc_;
@@ -190,6 +193,7 @@ private:
     std::unique_ptr<UploadRecordQuery> uploadRecord_;
     std::string uploadRecordOf_;
     int remembered_ = 0;
+    bool lastFocusFolder_ = true;
     // Which view's list had the focus when a menu or the toolbar took it.
     int lastFocused_ = -1;
     bool activating_ = false;

@@ -1,5 +1,7 @@
 #include "ui/resbrowser/rename_dlg.h"
 
+#include "ui/dialogs/dialog_kit.h"
+
 #include "ui/kit/desktop.h"
 #include "ui/kit/text.h"
 
@@ -19,6 +21,7 @@ CFileNameDlg::CFileNameDlg(QWidget* owner, const std::string& name) : QDialog(ow
     edit_->setObjectName(QStringLiteral("100"));
     edit_->setMaxLength(260);
     edit_->selectAll();
+    FitFieldToText(edit_);
     label->setBuddy(edit_);
     ok_ = new QPushButton(QStringLiteral("OK"), this);
     ok_->setObjectName(QStringLiteral("1"));

@@ -123,7 +123,11 @@ CResDoc::CResDoc(QWidget* parent, CConfig& config, UiServices& ui, std::function
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setAcceptDrops(true);
+    // A mouse press moves the current row before it selects the row, so the
+    // status bar and toolbar follow the selection, which a key and a click
+    // both change.
     connect(this, &QListWidget::currentRowChanged, this, [this](int) { changed(); });
+    connect(this, &QListWidget::itemSelectionChanged, this, [this] { changed(); });
     connect(this, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem*) { Command(kEdit); });
 }
 

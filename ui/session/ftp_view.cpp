@@ -38,12 +38,34 @@ QPushButton* makeButton(QWidget* parent, const char* text, int control) {
     return b;
 }
 
+// A caption keeps its active colours while a transfer disables the window,
+// so the directories and pane titles stay readable; the controls inside a
+// pane keep the ordinary greyed look.
+void keepCaptionReadable(QWidget* caption) {
+    const QPalette ordinary = caption->palette();
+    QPalette readable = ordinary;
+    // A label has nothing to work, so it keeps every active colour (its
+    // sunken panel included); a pane only its title's.
+    const bool whole = qobject_cast<QLabel*>(caption) != nullptr;
+    for (int role = 0; role < QPalette::NColorRoles; ++role) {
+        const auto r = static_cast<QPalette::ColorRole>(role);
+        if (whole || r == QPalette::WindowText || r == QPalette::Text)
+            readable.setColor(QPalette::Disabled, r, ordinary.color(QPalette::Active, r));
+    }
+    caption->setPalette(readable);
+    QPalette own = ordinary;
+    own.setResolveMask(~QPalette::ResolveMask(0));
+    for (QWidget* child : caption->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!qobject_cast<QLabel*>(child)) child->setPalette(own);
+}
+
 QLabel* makeDirectoryText(QWidget* parent, int control) {
     auto* l = new QLabel(parent);
     l->setObjectName(QString::number(control));
     l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     l->setTextFormat(Qt::PlainText);
     l->setMinimumWidth(10);
+    keepCaptionReadable(l);
     return l;
 }
 
@@ -95,6 +117,7 @@ CFTPView::CFTPView(QWidget* parent, CConfig& config, UiServices& ui)
         const char* names[] = {"ChDir", "MkDir", "Refresh", "Delete", "Rename"};
         for (int i = 0; i < 5; ++i) grid->addWidget(makeButton(box, names[i], first + i), i / 3, i % 3);
         v->addLayout(grid);
+        keepCaptionReadable(box);
         return box;
     };
     QGroupBox* left = pane("Local", localDir_, local_, kLocalChDir);
@@ -121,6 +144,7 @@ CFTPView::CFTPView(QWidget* parent, CConfig& config, UiServices& ui)
         modeLayout->addWidget(modes_[i]);
     }
     modes_[2]->setChecked(true);
+    keepCaptionReadable(modeBox);
     middle->addWidget(modeBox);
     middle->addStretch();
 

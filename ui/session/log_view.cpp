@@ -3,6 +3,7 @@
 #include "ui/kit/draw.h"
 #include "ui/kit/text.h"
 
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -29,8 +30,10 @@ public:
         p->drawText(option.rect.adjusted(2, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                     index.data(Qt::DisplayRole).toString());
     }
+    // Every row is as wide as the widest line, so a long warning scrolls
+    // sideways instead of being cut (rows still span a wider list).
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
-        return QSize(100, CLogView::kLineHeight);
+        return QSize(std::max(100, view_->widestLine()), CLogView::kLineHeight);
     }
 
 private:
@@ -66,8 +69,12 @@ void CLogView::SetEntries(std::vector<LogEntry> entries) {
     clear();
     entries_ = std::move(entries);
     setUpdatesEnabled(false);
+    const QFontMetrics metrics(font());
+    widest_ = 0;
     for (std::size_t i = 0; i < entries_.size(); ++i) {
-        auto* item = new QListWidgetItem(ToQ(entries_[i].text));
+        const QString text = ToQ(entries_[i].text);
+        widest_ = std::max(widest_, metrics.horizontalAdvance(text) + 6);
+        auto* item = new QListWidgetItem(text);
         item->setData(kEntryRole, static_cast<int>(i));
         addItem(item);
     }

@@ -24,6 +24,8 @@ public:
     const std::vector<LogEntry>& entries() const { return entries_; }
     // The selected entry, or null.
     const LogEntry* SelectedEntry() const;
+    // The width of the widest line's text, in pixels.
+    int widestLine() const { return widest_; }
 
     // Double-click or Enter on a line.
     void SetGoHandler(std::function<void(const LogEntry&)> handler) { go_ = std::move(handler); }
@@ -38,6 +40,7 @@ protected:
 private:
     void go();
     std::vector<LogEntry> entries_;
+    int widest_ = 0;
     std::function<void(const LogEntry&)> go_;
     std::function<void()> hover_;
 };

@@ -1,5 +1,7 @@
 #include "ui/session/session_dialogs.h"
 
+#include "ui/dialogs/dialog_kit.h"
+
 #include "app/cconfig.h"
 #include "base/clog.h"
 #include "ui/kit/text.h"
@@ -199,6 +201,8 @@ CNameDialog::CNameDialog(QWidget* parent, const Form& form, const std::string& i
     field_ = field(this, kDlgNameField, form.limit);
     field_->setText(ToQ(initial));
     field_->selectAll();
+    // The box is as wide as the directory or name it shows.
+    FitFieldToText(field_);
     layout->addWidget(field_);
     ok_ = button(this, "OK", kDlgOk);
     ok_->setDefault(true);

@@ -103,6 +103,12 @@ void CSessionFrame::showEvent(QShowEvent* event) {
     if (hooks_.shown) hooks_.shown();
 }
 
+void CSessionFrame::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    // A window left up while the project changed catches up when it comes forward.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && hooks_.shown) hooks_.shown();
+}
+
 void CSessionFrame::closeEvent(QCloseEvent* event) {
     // Closing only hides the window; the program ends from the project window.
     event->ignore();

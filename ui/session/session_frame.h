@@ -70,7 +70,7 @@ protected:
     // What else the view does as the connection changes and as the window shows.
     struct ViewHooks {
         std::function<void()> refresh;
-        std::function<void()> shown;
+        std::function<void()> shown;  // also when the window is brought forward
     };
     // The window's constructor ends here, once its view stands in client():
     // the view sits at (viewLeft, below the toolbar), the frame takes its
@@ -85,6 +85,7 @@ protected:
     virtual void DisconnectSession() = 0;
 
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -12,6 +12,7 @@
 #include "ui/session/session_dialogs.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPainter>
@@ -56,12 +57,17 @@ CTermView::CTermView(QWidget* parent, CConfig& config, UiServices& ui)
     host_ = std::make_unique<CHost>(sessionUi_);
     screen_.SetBeepHandler([] { QApplication::beep(); });
 
-    // The nearest installed fixed-pitch face; 12 pixels stay readable on
-    // today's screens where an 8-unit font would not.
-    font_ = MonoPixelFont(12);
-    QFontMetrics metrics(font_);
-    cellWidth_ = std::max(4, metrics.averageCharWidth() - 1);
-    cellHeight_ = std::max(8, metrics.height());
+    // The desktop's fixed-width font, at a readable size at least; the cells
+    // are as wide as its characters and as tall as its ascent and descent,
+    // so underscores and descenders are not cut.
+    font_ = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font_.setStyleHint(QFont::Monospace);
+    if (font_.pointSizeF() > 0 && font_.pointSizeF() < kReadablePoints) font_.setPointSizeF(kReadablePoints);
+    if (font_.pixelSize() > 0 && font_.pixelSize() < 13) font_.setPixelSize(13);
+    const QFontMetrics metrics(font_);
+    cellWidth_ = std::max(4, metrics.horizontalAdvance(QLatin1Char('M')));
+    cellHeight_ = std::max(8, metrics.ascent() + metrics.descent() + 1);
+    ascent_ = metrics.ascent();
     setFixedSize(ScreenSize());
 }
 
@@ -237,7 +243,7 @@ void CTermView::paintEvent(QPaintEvent*) {
             const bool reverse = cell.attribute & CTermScreen::kReverse;
             if (reverse) p.fillRect(box, kGreen);
             p.setPen(reverse ? Qt::black : kGreen);
-            p.drawText(box, Qt::AlignCenter, QString(QLatin1Char(static_cast<char>(cell.character))));
+            p.drawText(QPoint(box.left(), box.top() + ascent_), QString(QLatin1Char(static_cast<char>(cell.character))));
         }
     }
     if (hasFocus()) {

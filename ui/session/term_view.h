@@ -33,6 +33,8 @@ public:
     const CTermScreen& screen() const { return screen_; }
     int cellWidth() const { return cellWidth_; }
     int cellHeight() const { return cellHeight_; }
+    // The font the screen's characters are drawn in.
+    const QFont& screenFont() const { return font_; }
     // The view's size: 80 cells by 28, plus a 2-pixel border all round.
     QSize ScreenSize() const;
 
@@ -77,6 +79,8 @@ private:
     QFont font_;
     int cellWidth_ = 8;
     int cellHeight_ = 16;
+    int ascent_ = 12;
+    static constexpr qreal kReadablePoints = 11.0;
     int port_ = kTelnetPort;
     bool busy_ = false;
     QSocketNotifier* notifier_ = nullptr;

@@ -1,0 +1,176 @@
+// Host forms, passive transfers and IPv6 against a real FTP server on
+// loopback (pyftpdlib), started per test with the behaviour under test.
+#include "base/paths.h"
+#include "net_fixture.h"
+
+#include <arpa/inet.h>
+#include <memory>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace sl::test {
+namespace {
+
+// Whether this machine can listen on ::1 (containers without IPv6 cannot).
+bool haveIpv6Loopback() {
+    int fd = ::socket(AF_INET6, SOCK_STREAM, 0);
+    if (fd < 0) return false;
+    sockaddr_in6 a{};
+    a.sin6_family = AF_INET6;
+    a.sin6_addr = in6addr_loopback;
+    const bool ok = ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    ::close(fd);
+    return ok;
+}
+
+struct FtpModes : NetTest {
+    std::string root, commands;
+    std::unique_ptr<PeerProcess> server;
+
+    void SetUp() override {
+        NetTest::SetUp();
+        root = box.path("server/");
+        commands = box.path("commands.log");
+        ASSERT_TRUE(MakeDirectories(root));
+    }
+    // Starts the server with the given options; false when it did not start.
+    bool start(std::vector<std::string> options) {
+        std::vector<std::string> argv{"/usr/bin/python3", PeerPath("ftp_server.py"), "--command-log", commands};
+        argv.insert(argv.end(), options.begin(), options.end());
+        for (const char* a : {root.c_str(), "webmaster", "s3cret"}) argv.emplace_back(a);
+        server = std::make_unique<PeerProcess>(argv);
+        return server->started();
+    }
+    FtpSetup setupFor(const std::string& host, bool passive = false) const {
+        FtpSetup s;
+        s.passive = passive;
+        s.host = host;
+        s.user = "webmaster";
+        s.password = "s3cret";
+        s.timeout = 5;
+        return s;
+    }
+    // The commands the server saw, without arguments, in order.
+    std::vector<std::string> verbs() const {
+        std::vector<std::string> out;
+        std::string all = ReadWholeFile(commands);
+        for (std::size_t at = 0; at < all.size();) {
+            std::size_t end = all.find('\n', at);
+            if (end == std::string::npos) end = all.size();
+            const std::string line = all.substr(at, end - at);
+            out.push_back(line.substr(0, line.find(' ')));
+            at = end + 1;
+        }
+        return out;
+    }
+    bool saw(const std::string& verb) const {
+        for (const std::string& v : verbs())
+            if (v == verb) return true;
+        return false;
+    }
+    // A round of the transfers: a file sent, listed, fetched back.
+    void roundTrip(CHost& host) {
+        const std::string binary("GIF89a\r\n\0\xff", 10);
+        ASSERT_TRUE(host.SendFile(box.write("local/logo.gif", binary), "logo.gif", kModeBinary));
+        EXPECT_EQ(ReadWholeFile(root + "logo.gif"), binary);
+        std::vector<std::string> lines;
+        ASSERT_TRUE(host.ListDirectory("", lines));
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find("logo.gif"), std::string::npos);
+        ASSERT_TRUE(host.ReceiveFile("logo.gif", box.path("back.gif"), kModeBinary));
+        EXPECT_EQ(ReadWholeFile(box.path("back.gif")), binary);
+    }
+};
+
+TEST_F(FtpModes, HostFormsNameThePort) {
+    ASSERT_TRUE(start({}));
+    const std::string port = std::to_string(server->port());
+    for (const std::string& text : {"127.0.0.1:" + port, "ftp://127.0.0.1:" + port + "/", "ftp://localhost:" + port}) {
+        CHost host(ui);
+        // The port written in the host wins over the default.
+        ASSERT_TRUE(host.ConnectFtp(setupFor(text))) << text;
+        host.DisconnectFtp();
+    }
+}
+
+TEST_F(FtpModes, RefusedHostsSendNothing) {
+    ASSERT_TRUE(start({}));
+    const std::string port = std::to_string(server->port());
+    struct Case {
+        std::string host, reported;
+    } cases[] = {
+        {"ftps://127.0.0.1:" + port, "asks for ftps://, but this build speaks plain FTP only"},
+        {"sftp://127.0.0.1:" + port, "asks for sftp://, but this build speaks plain FTP only"},
+        {"127.0.0.1:0", "names no port from 1 to 65535"},
+        {"[127.0.0.1:" + port, "unbalanced bracket"},
+    };
+    for (const Case& c : cases) {
+        CHost host(ui);
+        EXPECT_FALSE(host.ConnectFtp(setupFor(c.host))) << c.host;
+        EXPECT_FALSE(host.IsConnected());
+        EXPECT_FALSE(log.Matching(c.reported).empty()) << c.reported;
+    }
+    EXPECT_TRUE(verbs().empty() || verbs() == std::vector<std::string>{""});
+}
+
+TEST_F(FtpModes, PassiveTransfersWithAServerThatRefusesPort) {
+    ASSERT_TRUE(start({"--refuse-active"}));
+    {
+        CHost host(ui);
+        ASSERT_TRUE(host.ConnectFtp(setupFor("127.0.0.1"), server->port()));
+        // Active mode fails against this server: PORT is refused, at once.
+        const auto started = std::chrono::steady_clock::now();
+        EXPECT_FALSE(host.SendFile(box.write("local/a.htm", "a"), "a.htm", kModeBinary));
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(4));
+        EXPECT_FALSE(log.Matching("FTP PORT command failed").empty());
+        host.DisconnectFtp();
+    }
+    CHost host(ui);
+    ASSERT_TRUE(host.ConnectFtp(setupFor("127.0.0.1", true), server->port()));
+    roundTrip(host);
+    host.DisconnectFtp();
+    EXPECT_TRUE(saw("EPSV"));
+    EXPECT_FALSE(saw("PASV"));
+}
+
+TEST_F(FtpModes, PasvWhenEpsvIsUnknownAndItsAddressIsIgnored) {
+    // The server names another host in its PASV replies: the data
+    // connection still goes to the host we are logged on to.
+    ASSERT_TRUE(start({"--refuse-active", "--refuse-epsv", "--masquerade", "192.0.2.9"}));
+    CHost host(ui);
+    ASSERT_TRUE(host.ConnectFtp(setupFor("127.0.0.1", true), server->port()));
+    const auto started = std::chrono::steady_clock::now();
+    roundTrip(host);
+    // A lone 500 to EPSV is the answer itself, not a line to wait past.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(4));
+    host.DisconnectFtp();
+    EXPECT_TRUE(saw("EPSV"));
+    EXPECT_TRUE(saw("PASV"));
+    EXPECT_FALSE(log.Matching("PASV reply names 192.0.2.9; the data connection goes to 127.0.0.1").empty());
+}
+
+TEST_F(FtpModes, Ipv6ActiveUsesEprtAndPassiveUsesEpsv) {
+    if (!haveIpv6Loopback()) GTEST_SKIP() << "this machine has no IPv6 loopback address ::1";
+    ASSERT_TRUE(start({"--address", "::1"}));
+    const std::string host6 = "[::1]:" + std::to_string(server->port());
+    {
+        CHost host(ui);
+        ASSERT_TRUE(host.ConnectFtp(setupFor(host6)));
+        roundTrip(host);
+        host.DisconnectFtp();
+        EXPECT_TRUE(saw("EPRT"));
+        EXPECT_FALSE(saw("PORT"));
+    }
+    ::unlink(commands.c_str());
+    ::unlink((root + "logo.gif").c_str());
+    CHost host(ui);
+    ASSERT_TRUE(host.ConnectFtp(setupFor("ftp://" + host6, true)));
+    roundTrip(host);
+    host.DisconnectFtp();
+    EXPECT_TRUE(saw("EPSV"));
+    EXPECT_FALSE(saw("EPRT"));
+}
+
+}  // namespace
+}  // namespace sl::test
