@@ -287,7 +287,7 @@ TEST(UploadSiteCli, TwoFilesForOneRemotePathAreRefused) {
 TEST(PublishCli, TheDrainOfTheConfigurationIsHonouredAndNamedWhenItDominates) {
     Sandbox box;
     makeProject(box);
-    MakeDirectories(box.path("server/www/"));
+    ASSERT_TRUE(MakeDirectories(box.path("server/www/")));
     PeerProcess ftp({"/usr/bin/python3", PeerPath("ftp_server.py"), box.path("server/"), "webmaster", "s3cret"});
     ASSERT_TRUE(ftp.started());
     const std::string ports = " --port " + std::to_string(ftp.port()) + " --data-port 0";
