@@ -10,7 +10,6 @@
 #include "base/ui_services.h"
 #include "base/file_kinds.h"
 
-
 namespace sl {
 namespace {
 
@@ -32,7 +31,9 @@ std::string BrowserUrl(const std::string& pathOrUrl) {
 }
 
 bool ToolLauncher::ViewInBrowser(const std::string& pathOrUrl, bool expand) {
-    auto browserSet = [&] { return config_.toolCount() > kToolWebBrowser && !config_.tool(kToolWebBrowser).path.empty(); };
+    auto browserSet = [&] {
+        return config_.toolCount() > kToolWebBrowser && !config_.tool(kToolWebBrowser).path.empty();
+    };
     if (!browserSet()) {
         if (!windows_.AskWebBrowser() || !browserSet()) return false;
     }

@@ -45,7 +45,8 @@ bool CConfig::SetDamagedAside() {
 
 bool CConfig::Save() {
     if (damaged_ && !setAside_) {
-        Log().Report(kLogError | kLogBox, "The configuration \"%s\" is damaged and was not set aside: it is not replaced.",
+        Log().Report(kLogError | kLogBox,
+                     "The configuration \"%s\" is damaged and was not set aside: it is not replaced.",
                      configPath().c_str());
         return false;
     }

@@ -88,7 +88,9 @@ const SoundEvent& fieldOf(const ConfigValues& v, const Sound& f) {
 // ---- the stored bytes: integers little-endian, texts zero-padded, records raw
 
 template <class T>
-concept StoredRecord = requires { T::kSize; };
+concept StoredRecord = requires {
+    T::kSize;
+};
 
 template <std::size_t N>
 void readValue(CIni& ini, const ConfigKey& k, FixedText<N>& t) {
@@ -108,16 +110,20 @@ void readValue(CIni& ini, const ConfigKey& k, Int& value) {
     std::uint8_t buf[sizeof(Int)];
     if (!ini.Read(k.key, buf, sizeof buf)) return;
     ByteReader r(buf, sizeof buf);
-    if constexpr (sizeof(Int) == 2) value = static_cast<Int>(r.u16());
-    else value = static_cast<Int>(r.u32());
+    if constexpr (sizeof(Int) == 2)
+        value = static_cast<Int>(r.u16());
+    else
+        value = static_cast<Int>(r.u32());
 }
 
 template <std::integral Int>
 void writeValue(CIni& ini, const char* key, Int value) {
     std::vector<std::uint8_t> out;
     ByteWriter w(out);
-    if constexpr (sizeof(Int) == 2) w.u16(static_cast<std::uint16_t>(value));
-    else w.u32(static_cast<std::uint32_t>(value));
+    if constexpr (sizeof(Int) == 2)
+        w.u16(static_cast<std::uint16_t>(value));
+    else
+        w.u32(static_cast<std::uint32_t>(value));
     ini.Write(key, out.data(), out.size());
 }
 
@@ -263,10 +269,10 @@ std::string fontText(const ListFontSpec& f) {
 }
 
 std::string uploadText(const UploadSettings& u) {
-    return printed("dirs %d, files %d, CGI %d, method %d, stop on transfer error %d, stop on permission error %d, "
-                   "suffix \"%s\"",
-                   u.dirPerm, u.filePerm, u.cgiPerm, u.permMethod, u.stopOnTransferError, u.stopOnPermError,
-                   u.nameSuffix.c_str());
+    return printed(
+        "dirs %d, files %d, CGI %d, method %d, stop on transfer error %d, stop on permission error %d, "
+        "suffix \"%s\"",
+        u.dirPerm, u.filePerm, u.cgiPerm, u.permMethod, u.stopOnTransferError, u.stopOnPermError, u.nameSuffix.c_str());
 }
 
 std::string hexText(const std::uint8_t* bytes, std::size_t size) {
@@ -285,8 +291,7 @@ bool wholeNumber(const std::string& text, long long& out) {
     return !text.empty() && error == std::errc() && stop == end;
 }
 
-bool setNumber(const ConfigKey& k, std::int16_t& field, const Number& f, const std::string& text,
-               std::string& error) {
+bool setNumber(const ConfigKey& k, std::int16_t& field, const Number& f, const std::string& text, std::string& error) {
     long long n = 0;
     if (!wholeNumber(text, n) || n < f.low || n > f.high) {
         error = named(k) + " needs a whole number from " + std::to_string(f.low) + " to " + std::to_string(f.high);
@@ -296,8 +301,7 @@ bool setNumber(const ConfigKey& k, std::int16_t& field, const Number& f, const s
     return true;
 }
 
-bool setChoice(const ConfigKey& k, std::int16_t& field, const Choice& f, const std::string& text,
-               std::string& error) {
+bool setChoice(const ConfigKey& k, std::int16_t& field, const Choice& f, const std::string& text, std::string& error) {
     long long n = 0;
     if (wholeNumber(text, n) && std::find(f.values.begin(), f.values.end(), n) != f.values.end()) {
         field = static_cast<std::int16_t>(n);
@@ -396,25 +400,24 @@ std::size_t ConfigListCount(const ConfigKey& key, const ConfigValues& values) {
 
 std::vector<std::string> ConfigValueLines(const ConfigKey& key, const ConfigValues& v) {
     using Lines = std::vector<std::string>;
-    return std::visit(
-        Overloaded{
-            [&](const Directory& f) { return Lines{fieldOf(v, f).str()}; },
-            [&](const Colour& f) { return Lines{printed("0x%08X", fieldOf(v, f))}; },
-            [&](const Number& f) { return Lines{std::to_string(fieldOf(v, f))}; },
-            [&](const Choice& f) { return Lines{std::to_string(fieldOf(v, f))}; },
-            [&](const Font& f) { return Lines{fontText(fieldOf(v, f))}; },
-            [&](const Reserved& f) { return Lines{hexText(fieldOf(v, f).data(), fieldOf(v, f).size())}; },
-            [&](const Upload& f) { return Lines{uploadText(fieldOf(v, f))}; },
-            [&](const Sound& f) { return Lines{fieldOf(v, f).file.str()}; },
-            [&](const PassiveFlags& f) { return Lines{passiveNames(fieldOf(v, f))}; },
-            [&](const Recent& f) {
-                Lines lines;
-                for (const auto& entry : fieldOf(v, f)) lines.push_back(entry.str());
-                return lines;
-            },
-            [&](const auto& list) { return recordLines(fieldOf(v, list)); },
-        },
-        key.field);
+    return std::visit(Overloaded{
+                          [&](const Directory& f) { return Lines{fieldOf(v, f).str()}; },
+                          [&](const Colour& f) { return Lines{printed("0x%08X", fieldOf(v, f))}; },
+                          [&](const Number& f) { return Lines{std::to_string(fieldOf(v, f))}; },
+                          [&](const Choice& f) { return Lines{std::to_string(fieldOf(v, f))}; },
+                          [&](const Font& f) { return Lines{fontText(fieldOf(v, f))}; },
+                          [&](const Reserved& f) { return Lines{hexText(fieldOf(v, f).data(), fieldOf(v, f).size())}; },
+                          [&](const Upload& f) { return Lines{uploadText(fieldOf(v, f))}; },
+                          [&](const Sound& f) { return Lines{fieldOf(v, f).file.str()}; },
+                          [&](const PassiveFlags& f) { return Lines{passiveNames(fieldOf(v, f))}; },
+                          [&](const Recent& f) {
+                              Lines lines;
+                              for (const auto& entry : fieldOf(v, f)) lines.push_back(entry.str());
+                              return lines;
+                          },
+                          [&](const auto& list) { return recordLines(fieldOf(v, list)); },
+                      },
+                      key.field);
 }
 
 bool SetConfigValue(const ConfigKey& key, ConfigValues& v, const std::string& text, std::string& error) {
@@ -423,19 +426,18 @@ bool SetConfigValue(const ConfigKey& key, ConfigValues& v, const std::string& te
         error = notSettable;
         return false;
     }
-    const bool set = std::visit(
-        Overloaded{
-            [&](const Directory& f) { return setDirectory(key, fieldOf(v, f), text, error); },
-            [&](const Colour& f) { return setColour(key, fieldOf(v, f), text, error); },
-            [&](const Number& f) { return setNumber(key, fieldOf(v, f), f, text, error); },
-            [&](const Choice& f) { return setChoice(key, fieldOf(v, f), f, text, error); },
-            [&](const Sound& f) { return setSoundFile(key, fieldOf(v, f), text, error); },
-            [&](const auto&) {
-                error = notSettable;
-                return false;
-            },
-        },
-        key.field);
+    const bool set = std::visit(Overloaded{
+                                    [&](const Directory& f) { return setDirectory(key, fieldOf(v, f), text, error); },
+                                    [&](const Colour& f) { return setColour(key, fieldOf(v, f), text, error); },
+                                    [&](const Number& f) { return setNumber(key, fieldOf(v, f), f, text, error); },
+                                    [&](const Choice& f) { return setChoice(key, fieldOf(v, f), f, text, error); },
+                                    [&](const Sound& f) { return setSoundFile(key, fieldOf(v, f), text, error); },
+                                    [&](const auto&) {
+                                        error = notSettable;
+                                        return false;
+                                    },
+                                },
+                                key.field);
     if (set && key.afterSet) key.afterSet(v);
     return set;
 }

@@ -83,7 +83,7 @@ enum class ConfigKind {
 };
 
 struct ConfigKey {
-    const char* key;    // "000"
+    const char* key;  // "000"
     const char* label;  // what the "config" listing calls it
     ConfigField field;
     // False for the keys that the program and the preferences keep in step

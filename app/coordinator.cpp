@@ -39,20 +39,20 @@ std::vector<MenuItem> CMainWin::FillToolMenu(int ownTool) const {
 
 bool CMainWin::WindowsCommand(int command) {
     switch (command) {
-    case kCmdShowAllWindows: {
-        WaitCursorScope wait(ui_);
-        for (int i = 0; i < config_.toolCount(); ++i) ShowTool(i);
-        return true;
-    }
-    case kCmdHideAllWindows: {
-        WaitCursorScope wait(ui_);
-        for (int i = 1; i < config_.toolCount(); ++i) HideTool(i);
-        return true;
-    }
-    case kCmdBrowser640: BrowserSize(640, 480); return true;
-    case kCmdBrowser800: BrowserSize(800, 600); return true;
-    case kCmdBrowser1024: BrowserSize(1024, 768); return true;
-    default: break;
+        case kCmdShowAllWindows: {
+            WaitCursorScope wait(ui_);
+            for (int i = 0; i < config_.toolCount(); ++i) ShowTool(i);
+            return true;
+        }
+        case kCmdHideAllWindows: {
+            WaitCursorScope wait(ui_);
+            for (int i = 1; i < config_.toolCount(); ++i) HideTool(i);
+            return true;
+        }
+        case kCmdBrowser640: BrowserSize(640, 480); return true;
+        case kCmdBrowser800: BrowserSize(800, 600); return true;
+        case kCmdBrowser1024: BrowserSize(1024, 768); return true;
+        default: break;
     }
     if (command < kCmdFirstTool || command > kCmdLastWindowsCommand) return false;
     int tool = command - kCmdFirstTool;
@@ -68,16 +68,20 @@ void CMainWin::showOrHide(int tool, bool show) {
     const ToolRecord& t = config_.tool(tool);
     if (t.builtIn && tool <= kLastOwnWindow) {
         if (!windows_.HasWindow(tool)) return;
-        if (show) windows_.ShowWindow(tool);
-        else windows_.MinimiseWindow(tool);
+        if (show)
+            windows_.ShowWindow(tool);
+        else
+            windows_.MinimiseWindow(tool);
         return;
     }
     if (t.builtIn) return;  // a built-in tool without a window of its own
     const std::string program = t.path.str();
     ProgramWindows w = tools_.FindProgramWindows(program);
     if (w.front()) {
-        if (show) ActivateWindow(w.front());
-        else MinimiseWindow(w.front());
+        if (show)
+            ActivateWindow(w.front());
+        else
+            MinimiseWindow(w.front());
         return;
     }
     if (show && !program.empty()) tools_.StartOrActivateProgram(program);

@@ -25,7 +25,7 @@ enum WindowsCommandNumber : int {
 };
 
 struct MenuItem {
-    int command = 0;   // 0 for a separator
+    int command = 0;  // 0 for a separator
     std::string text;  // the menu text ("" for a separator)
     [[nodiscard]] bool separator() const { return command == 0; }
     bool operator==(const MenuItem&) const = default;

@@ -20,8 +20,10 @@ constexpr const char* kEditorFileNameHere = "zerkel";
 std::string menuText(const std::vector<MenuItem>& items) {
     std::string out;
     for (const MenuItem& m : items) {
-        if (m.separator()) out += "-\n";
-        else out += std::to_string(m.command) + "\t" + m.text + "\n";
+        if (m.separator())
+            out += "-\n";
+        else
+            out += std::to_string(m.command) + "\t" + m.text + "\n";
     }
     return out;
 }
@@ -57,65 +59,57 @@ bool CEditorLink::storePath(Field& field, const std::string& value, const char* 
 LinkReply CEditorLink::HandleRequest(int message, std::int32_t first, std::int32_t second) {
     LinkReply reply;
     switch (message) {
-    case kLinkIsProjectOpen:
-        reply.result = projectOpen() ? 1 : 0;
-        break;
-    case kLinkProjectDirectory:
-        if (storePath(record_.path, projectOpen() ? project_->Directory() : std::string(), "project directory"))
-            reply.result = writeRecord() ? 1 : 0;
-        break;
-    case kLinkSearchReplace:
-        if (readRecord() && projectOpen())
-            reply.result = static_cast<std::int16_t>(project_->SearchProject(record_.search, record_.ownerWindow));
-        break;
-    case kLinkCopyIntoProject: {
-        if (!readRecord() || record_.path.empty() || !projectOpen()) break;
-        std::string result;
-        int done = project_->CopyIntoProject(record_.path.str(), record_.ownerWindow, result);
-        // The editor learns the path only through the record: without it the
-        // answer is a failure, whatever happened to the file.
-        if (!storePath(record_.secondPath, result, "copied path") || !writeRecord()) break;
-        reply.result = done;
-        break;
-    }
-    case kLinkIsInProject:
-        if (readRecord() && !record_.path.empty() && projectOpen() &&
-            FileClassOf(FileNamePart(record_.path.str())) == kClassHtml)
-            reply.result = project_->HasLiveEntry(record_.path.str()) ? 1 : 0;
-        break;
-    case kLinkAddToProject:
-        if (readRecord() && !record_.path.empty() && projectOpen()) {
-            reply.result = project_->AddDocument(record_.path.str(), record_.ownerWindow);
-            if (reply.result) windows_.RedrawProjectWindow();
+        case kLinkIsProjectOpen: reply.result = projectOpen() ? 1 : 0; break;
+        case kLinkProjectDirectory:
+            if (storePath(record_.path, projectOpen() ? project_->Directory() : std::string(), "project directory"))
+                reply.result = writeRecord() ? 1 : 0;
+            break;
+        case kLinkSearchReplace:
+            if (readRecord() && projectOpen())
+                reply.result = static_cast<std::int16_t>(project_->SearchProject(record_.search, record_.ownerWindow));
+            break;
+        case kLinkCopyIntoProject: {
+            if (!readRecord() || record_.path.empty() || !projectOpen()) break;
+            std::string result;
+            int done = project_->CopyIntoProject(record_.path.str(), record_.ownerWindow, result);
+            // The editor learns the path only through the record: without it the
+            // answer is a failure, whatever happened to the file.
+            if (!storePath(record_.secondPath, result, "copied path") || !writeRecord()) break;
+            reply.result = done;
+            break;
         }
-        break;
-    case kLinkFillToolMenu:
-        reply.text = menuText(coordinator_.FillToolMenu(first));
-        (void)second;  // the editor's menu handle: its own menu, filled from the text
-        break;
-    case kLinkRebuildWindowsMenu:
-        reply.text = menuText(coordinator_.RebuildWindowsMenu());
-        break;
-    case kLinkWindowsCommand:
-        coordinator_.WindowsCommand(first);
-        break;
-    case kLinkBrowserPath:
-        if (config_.toolCount() > kToolWebBrowser &&
-            storePath(record_.path, config_.tool(kToolWebBrowser).path.str(), "browser path"))
-            reply.result = writeRecord() ? 1 : 0;
-        break;
-    case kLinkShowMessages:
-        coordinator_.ShowMessages();
-        break;
-    case kLinkLogPath:
-        if (storePath(record_.path, config_.programDirectory() + "korbinet.log", "log path"))
-            reply.result = writeRecord() ? 1 : 0;
-        break;
-    case kLinkEditFile:
-        if (readRecord() && !record_.path.empty()) tools_.EditFile(record_.path.str());
-        break;
-    default:  // 1124, 1127, 1132 and anything else
-        break;
+        case kLinkIsInProject:
+            if (readRecord() && !record_.path.empty() && projectOpen() &&
+                FileClassOf(FileNamePart(record_.path.str())) == kClassHtml)
+                reply.result = project_->HasLiveEntry(record_.path.str()) ? 1 : 0;
+            break;
+        case kLinkAddToProject:
+            if (readRecord() && !record_.path.empty() && projectOpen()) {
+                reply.result = project_->AddDocument(record_.path.str(), record_.ownerWindow);
+                if (reply.result) windows_.RedrawProjectWindow();
+            }
+            break;
+        case kLinkFillToolMenu:
+            reply.text = menuText(coordinator_.FillToolMenu(first));
+            (void)second;  // the editor's menu handle: its own menu, filled from the text
+            break;
+        case kLinkRebuildWindowsMenu: reply.text = menuText(coordinator_.RebuildWindowsMenu()); break;
+        case kLinkWindowsCommand: coordinator_.WindowsCommand(first); break;
+        case kLinkBrowserPath:
+            if (config_.toolCount() > kToolWebBrowser &&
+                storePath(record_.path, config_.tool(kToolWebBrowser).path.str(), "browser path"))
+                reply.result = writeRecord() ? 1 : 0;
+            break;
+        case kLinkShowMessages: coordinator_.ShowMessages(); break;
+        case kLinkLogPath:
+            if (storePath(record_.path, config_.programDirectory() + "korbinet.log", "log path"))
+                reply.result = writeRecord() ? 1 : 0;
+            break;
+        case kLinkEditFile:
+            if (readRecord() && !record_.path.empty()) tools_.EditFile(record_.path.str());
+            break;
+        default:  // 1124, 1127, 1132 and anything else
+            break;
     }
     return reply;
 }

@@ -129,9 +129,10 @@ void Application::reportDamagedConfig() {
     if (!config_->damaged()) return;
     const std::string path = config_->configPath();
     if (hooks_.readOnly) {
-        Log().Report(kLogWarning | kLogBox,
-                     "The configuration \"%s\" is damaged: the default settings are used, and the file is left as it is.",
-                     path.c_str());
+        Log().Report(
+            kLogWarning | kLogBox,
+            "The configuration \"%s\" is damaged: the default settings are used, and the file is left as it is.",
+            path.c_str());
     } else if (config_->SetDamagedAside()) {
         Log().Report(kLogWarning | kLogBox,
                      "The configuration \"%s\" is damaged: it is kept as \"%s\" and the default settings are used.",

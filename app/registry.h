@@ -38,20 +38,20 @@ void RemoveTemporaryFiles(const std::string& projectDirectory, const std::string
 // front end. Each one may be left empty.
 struct LifecycleHooks {
     // Start-up, in this order, after the configuration and the log exist:
-    std::function<void()> loadTagTable;             // reads "korbinet.tag"
-    std::function<void()> createProject;            // the empty project object
+    std::function<void()> loadTagTable;  // reads "korbinet.tag"
+    std::function<void()> createProject;  // the empty project object
     std::function<void()> showSplash;
     std::function<void()> createCoordinator;
     std::function<void()> createWindows;
     std::function<void(const std::string&)> openProject;  // given the command-line tail
-    std::function<void()> firstRunBrowserDialog;    // asks for the web browser on a first run
+    std::function<void()> firstRunBrowserDialog;  // asks for the web browser on a first run
     std::function<std::string()> projectDirectory;  // for the temporary-file clean-up
-    std::function<void()> startupChangeCheck;       // the change check of the opened project
-    std::function<int()> runMessageLoop;            // returns the exit code
+    std::function<void()> startupChangeCheck;  // the change check of the opened project
+    std::function<int()> runMessageLoop;  // returns the exit code
     // Shutdown, in this order:
-    std::function<void()> destroyWindows;           // tool windows, then the coordinator
-    std::function<void()> destroyProject;           // saves and closes the project
-    std::function<void()> releaseSockets;           // only when the socket layer was started
+    std::function<void()> destroyWindows;  // tool windows, then the coordinator
+    std::function<void()> destroyProject;  // saves and closes the project
+    std::function<void()> releaseSockets;  // only when the socket layer was started
     std::function<void()> destroyTagTable;
     // A run that only reads: its messages go to a private log that is
     // removed at shutdown, so "korbinet.log" keeps the previous run's; the

@@ -102,7 +102,7 @@ bool ToolLauncher::startProgram(const std::vector<std::string>& argv) {
 }
 
 bool ToolLauncher::StartProgramOnFile(const std::string& program, const std::vector<std::string>& arguments,
-                                     bool newCopy) {
+                                      bool newCopy) {
     ProgramWindows w = FindProgramWindows(program);
     std::vector<std::string> argv{program};
     argv.insert(argv.end(), arguments.begin(), arguments.end());

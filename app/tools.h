@@ -62,7 +62,8 @@ public:
     // Hands the arguments to the program: a running copy's window is brought
     // forward after the program was given the file (the desktop's programs
     // pass it on to their running copy); `newCopy` always starts another.
-    [[nodiscard]] bool StartProgramOnFile(const std::string& program, const std::vector<std::string>& arguments, bool newCopy);
+    [[nodiscard]] bool StartProgramOnFile(const std::string& program, const std::vector<std::string>& arguments,
+                                          bool newCopy);
     // Brings a running program forward, or starts it without a file.
     bool StartOrActivateProgram(const std::string& program);
     [[nodiscard]] ProgramWindows FindProgramWindows(const std::string& program) const;

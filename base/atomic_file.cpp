@@ -14,8 +14,7 @@ namespace sl {
 std::string SiblingTempPath(const std::string& path) {
     static unsigned counter = 0;
     for (int attempt = 0; attempt < 1000; ++attempt) {
-        std::string candidate =
-            path + ".new-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+        std::string candidate = path + ".new-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
         if (::access(candidate.c_str(), F_OK) != 0) return candidate;
     }
     return path + ".new";

@@ -17,7 +17,10 @@ void SyncDirectoryOf(const std::string& path);
 // Commit returns; a scratch file (a copy that is used and removed at once,
 // such as the expanded page an upload sends) is still replaced in one
 // rename but skips the flushes, which can cost milliseconds each.
-enum class Durability { Flushed, Scratch };
+enum class Durability {
+    Flushed,
+    Scratch
+};
 
 // Collects a whole file and replaces the target in one rename. Nothing
 // touches the target until Commit; a destroyed uncommitted writer removes

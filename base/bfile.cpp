@@ -12,11 +12,11 @@ namespace {
 
 struct Slot {
     std::string path;
-    int fd = -1;                     // -1: the slot is free
-    long osPos = 0;                  // the system file's position, kept here to save a call per Tell
-    bool append = false;             // writes go to the end whatever the position
-    long inBuffer = 0;               // bytes currently held
-    long readPos = 0;                // read position inside the buffer
+    int fd = -1;  // -1: the slot is free
+    long osPos = 0;  // the system file's position, kept here to save a call per Tell
+    bool append = false;  // writes go to the end whatever the position
+    long inBuffer = 0;  // bytes currently held
+    long readPos = 0;  // read position inside the buffer
     std::unique_ptr<char[]> buffer;  // allocated while the slot is open
 };
 

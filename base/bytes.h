@@ -36,8 +36,7 @@ struct FixedText {
     }
     // Copies a field that always fits.
     template <std::size_t M>
-        requires(M <= N)
-    FixedText& operator=(const FixedText<M>& other) {
+    requires(M <= N) FixedText& operator=(const FixedText<M>& other) {
         assignCut(other.str());
         return *this;
     }
@@ -67,7 +66,9 @@ public:
         for (int i = 0; i < 4; ++i) out_.push_back(static_cast<std::uint8_t>((v >> (8 * i)) & 0xff));
     }
     template <std::size_t N>
-    void text(const FixedText<N>& t) { raw(t.bytes.data(), N); }
+    void text(const FixedText<N>& t) {
+        raw(t.bytes.data(), N);
+    }
     void raw(const void* data, std::size_t n) {
         auto p = static_cast<const std::uint8_t*>(data);
         out_.insert(out_.end(), p, p + n);

@@ -40,8 +40,8 @@ std::string LogPrefix(LogKind kind, const std::tm& t) {
     int hour = t.tm_hour % 12;
     if (hour == 0) hour = 12;
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%d %02d-%02d-%02d %2d:%02d:%02d%c ", LogKindNumber(kind) & 15, t.tm_mon + 1, t.tm_mday,
-                  t.tm_year % 100, hour, t.tm_min, t.tm_sec, t.tm_hour < 12 ? 'a' : 'p');
+    std::snprintf(buf, sizeof buf, "%d %02d-%02d-%02d %2d:%02d:%02d%c ", LogKindNumber(kind) & 15, t.tm_mon + 1,
+                  t.tm_mday, t.tm_year % 100, hour, t.tm_min, t.tm_sec, t.tm_hour < 12 ? 'a' : 'p');
     return buf;
 }
 
@@ -74,7 +74,9 @@ void CLog::vreport(LogKind kind, const char* format, va_list args) {
 
     if (HasBox(kind)) {
         int cls = LogKindNumber(kind) & 15;
-        MessageIcon icon = cls == 1 ? MessageIcon::Stop : cls == 2 ? MessageIcon::Exclamation : MessageIcon::Information;
+        MessageIcon icon = cls == 1 ? MessageIcon::Stop
+            : cls == 2              ? MessageIcon::Exclamation
+                                    : MessageIcon::Information;
         if (icon != MessageIcon::Information && !soundsOff_) {
             if (errorSoundSet_) {
                 if (sound_ && !errorSound_.empty()) sound_->Play(errorSound_);

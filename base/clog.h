@@ -19,7 +19,8 @@ inline constexpr const char* kProductName = "Quillmore Siteloom";
 
 // Message kinds: the low four bits are the class; the box bit (16) adds the
 // message box. The number is what the log line starts with.
-enum class LogKind : int {};
+enum class LogKind : int {
+};
 
 inline constexpr LogKind kLogError{1};
 inline constexpr LogKind kLogWarning{2};
@@ -27,9 +28,7 @@ inline constexpr LogKind kLogStatus{4};
 inline constexpr LogKind kLogDetail{8};
 inline constexpr LogKind kLogBox{16};
 
-constexpr LogKind operator|(LogKind a, LogKind b) {
-    return LogKind{static_cast<int>(a) | static_cast<int>(b)};
-}
+constexpr LogKind operator|(LogKind a, LogKind b) { return LogKind{static_cast<int>(a) | static_cast<int>(b)}; }
 [[nodiscard]] constexpr bool HasBox(LogKind kind) { return (static_cast<int>(kind) & 16) != 0; }
 [[nodiscard]] constexpr int LogKindNumber(LogKind kind) { return static_cast<int>(kind); }
 

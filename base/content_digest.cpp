@@ -44,8 +44,7 @@ void stripe(std::uint64_t v[4], const unsigned char* p) {
 
 }  // namespace
 
-ContentDigest::ContentDigest(std::uint64_t seed)
-    : v_{seed + kP1 + kP2, seed + kP2, seed, seed - kP1}, seed_(seed) {}
+ContentDigest::ContentDigest(std::uint64_t seed) : v_{seed + kP1 + kP2, seed + kP2, seed, seed - kP1}, seed_(seed) {}
 
 void ContentDigest::Add(std::string_view bytes) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
@@ -134,9 +133,12 @@ bool ParseDigestText(std::string_view text, std::uint64_t& digest) {
     std::uint64_t v = 0;
     for (char c : text) {
         int d;
-        if (c >= '0' && c <= '9') d = c - '0';
-        else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
-        else return false;
+        if (c >= '0' && c <= '9')
+            d = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            d = c - 'a' + 10;
+        else
+            return false;
         v = (v << 4) | static_cast<std::uint64_t>(d);
     }
     digest = v;

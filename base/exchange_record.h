@@ -26,10 +26,10 @@ struct SearchRequest {
 struct ExchangeRecord {
     static constexpr std::size_t kSize = 666;
     std::uint32_t ownerWindow = 0;  // the editor's window: owner of what the program opens for it
-    SearchRequest search;           // at 4
-    std::int32_t position = 0;      // at 140: a byte offset in `path`
-    FixedText<261> path;            // at 144: the request's or answer's path or text
-    FixedText<261> secondPath;      // at 405: the answer's path
+    SearchRequest search;  // at 4
+    std::int32_t position = 0;  // at 140: a byte offset in `path`
+    FixedText<261> path;  // at 144: the request's or answer's path or text
+    FixedText<261> secondPath;  // at 405: the answer's path
     bool operator==(const ExchangeRecord&) const = default;
 };
 

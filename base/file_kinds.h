@@ -28,12 +28,16 @@ enum FileClass : int {
 // "" for -1; ":%02ld", "%ld:%02ld" or "%ld:%02ld:%02ld" followed by " @ 28.8k".
 [[nodiscard]] std::string DownloadTimeText(long long bytes);
 // How CopyFile treats a destination that exists already.
-enum class CopyMode { Replace, NewOnly };
+enum class CopyMode {
+    Replace,
+    NewOnly
+};
 // Copies in 8192-byte pieces. Replace writes a new file that takes the
 // destination's place only when the whole copy was written; NewOnly fails
 // when the destination exists, and removes what it wrote when the copy
 // fails. False, with the destination untouched, when both name one file.
-[[nodiscard]] bool CopyFile(const std::string& source, const std::string& destination, CopyMode mode = CopyMode::Replace);
+[[nodiscard]] bool CopyFile(const std::string& source, const std::string& destination,
+                            CopyMode mode = CopyMode::Replace);
 // True when both files can be read to the end and hold the same bytes.
 [[nodiscard]] bool SameFileBytes(const std::string& first, const std::string& second);
 

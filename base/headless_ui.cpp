@@ -25,8 +25,14 @@ public:
         if (draw_ && drawn_) std::fprintf(out_, "\r\033[K");
         if (draw_) std::fflush(out_);
     }
-    void SetTitle(const std::string& t) override { title_ = t; redraw(); }
-    void SetLine1(const std::string& t) override { line1_ = t; redraw(); }
+    void SetTitle(const std::string& t) override {
+        title_ = t;
+        redraw();
+    }
+    void SetLine1(const std::string& t) override {
+        line1_ = t;
+        redraw();
+    }
     void SetLine2(const std::string& t) override {
         if (!t.empty()) line2_ = t;
         redraw();
@@ -49,7 +55,7 @@ private:
         if (showBar_ && total_ > 0 && done_ >= 0 && done_ <= total_) {
             int filled = static_cast<int>(20 * done_ / total_);
             bar = " [" + std::string(static_cast<std::size_t>(filled), '#') +
-                  std::string(static_cast<std::size_t>(20 - filled), ' ') + "]";
+                std::string(static_cast<std::size_t>(20 - filled), ' ') + "]";
         }
         std::fprintf(out_, "\r\033[K%s%s", text.c_str(), bar.c_str());
         std::fflush(out_);

@@ -10,7 +10,12 @@
 
 namespace sl {
 
-enum class HeadlessAnswers { Default, Yes, No, Interactive };
+enum class HeadlessAnswers {
+    Default,
+    Yes,
+    No,
+    Interactive
+};
 
 class HeadlessUi : public UiServices {
 public:

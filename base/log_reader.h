@@ -10,10 +10,10 @@ namespace sl {
 constexpr std::size_t kLogReadLine = 2047;
 
 struct LogEntry {
-    int kind = 0;           // the class digit of the line
-    std::string text;       // what the window shows
-    std::string file;       // empty: none
-    long position = -1;     // -1: none
+    int kind = 0;  // the class digit of the line
+    std::string text;  // what the window shows
+    std::string file;  // empty: none
+    long position = -1;  // -1: none
 };
 
 // True when a line of class `classDigit` ('1'..'8') shows at the level

@@ -89,7 +89,7 @@ std::string DirectoryEnding(std::string_view dir) {
 bool IsExternalReference(std::string_view text) {
     if (StartsWithNoCase(text, "file://")) return false;
     return text.find("://") != std::string_view::npos || StartsWithNoCase(text, "mailto:") ||
-           StartsWithNoCase(text, "news:");
+        StartsWithNoCase(text, "news:");
 }
 
 std::string JoinPath(std::string_view dir, std::string_view rest) {
@@ -111,8 +111,10 @@ std::string NormalisePath(std::string_view path) {
         if (j == std::string_view::npos) j = path.size();
         std::string_view part = path.substr(i, j - i);
         if (part == "..") {
-            if (!parts.empty() && parts.back() != "..") parts.pop_back();
-            else if (!absolute) parts.push_back(part);
+            if (!parts.empty() && parts.back() != "..")
+                parts.pop_back();
+            else if (!absolute)
+                parts.push_back(part);
         } else if (!part.empty() && part != ".") {
             parts.push_back(part);
         }
@@ -152,7 +154,7 @@ std::string FileUrl(std::string_view absolutePath) {
     std::string r = "file://";
     for (unsigned char c : absolutePath) {
         bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '/' ||
-                     c == '-' || c == '_' || c == '.' || c == '~';
+            c == '-' || c == '_' || c == '.' || c == '~';
         if (plain) {
             r.push_back(static_cast<char>(c));
         } else {

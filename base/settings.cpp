@@ -29,10 +29,10 @@ const ToolRow kToolRows[kDefaultTools] = {
      0, 0},
 };
 
-const char* kSoundNames[kSoundEvents] = {"Upload complete", "Refresh complete", "Startup", "Exit",
-                                         "About", "Connection complete", "Error"};
+const char* kSoundNames[kSoundEvents] = {"Upload complete", "Refresh complete",    "Startup", "Exit",
+                                         "About",           "Connection complete", "Error"};
 const char* kSoundFiles[kSoundEvents] = {"upload.wav", "ready.wav", "startup.wav", "exit.wav",
-                                         "about.wav", "ready.wav", "error.wav"};
+                                         "about.wav",  "ready.wav", "error.wav"};
 
 }  // namespace
 

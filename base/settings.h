@@ -47,45 +47,45 @@ inline constexpr std::int16_t kDefaultDrainMilliseconds = 1000;
 inline constexpr std::int16_t kMostConfigDrainMilliseconds = 30000;
 
 struct ConfigValues {
-    FixedText<257> keptDirectory;      // "000"
-    FixedText<257> openDirectory;      // "001"
-    FixedText<257> saveAsDirectory;    // "002"
-    std::uint32_t textColour = 0;      // "003"
-    std::uint32_t backColour = 0;      // "004"
+    FixedText<257> keptDirectory;  // "000"
+    FixedText<257> openDirectory;  // "001"
+    FixedText<257> saveAsDirectory;  // "002"
+    std::uint32_t textColour = 0;  // "003"
+    std::uint32_t backColour = 0;  // "004"
     std::uint32_t highlightColour = 0x0000FFFF;  // "007"
-    std::int16_t docViewStyle = 0;     // "008"
-    std::int16_t resViewStyle = 0;     // "009"
-    std::int16_t messageLevel = 1;     // "010"
-    std::int16_t thumbWidth = 270;     // "011"
-    std::int16_t thumbHeight = 90;     // "012"
-    std::int16_t projSplitter = 210;   // "013"
-    std::int16_t resSplitter = 160;    // "014"
-    std::int16_t resOnlyResources = 1; // "015"
-    std::int16_t autoThumbnails = 1;   // "016"
-    std::int16_t mapToolbox = 1;       // "018"
-    std::int16_t fileDialogOptions = 0;// "019"
-    ListFontSpec listFont;             // "020"
+    std::int16_t docViewStyle = 0;  // "008"
+    std::int16_t resViewStyle = 0;  // "009"
+    std::int16_t messageLevel = 1;  // "010"
+    std::int16_t thumbWidth = 270;  // "011"
+    std::int16_t thumbHeight = 90;  // "012"
+    std::int16_t projSplitter = 210;  // "013"
+    std::int16_t resSplitter = 160;  // "014"
+    std::int16_t resOnlyResources = 1;  // "015"
+    std::int16_t autoThumbnails = 1;  // "016"
+    std::int16_t mapToolbox = 1;  // "018"
+    std::int16_t fileDialogOptions = 0;  // "019"
+    ListFontSpec listFont;  // "020"
     std::array<std::uint8_t, 136> reserved{};  // "022"
-    UploadSettings uploadDefaults;     // "023"
-    std::int16_t soundsOff = 0;        // "024"
+    UploadSettings uploadDefaults;  // "023"
+    std::int16_t soundsOff = 0;  // "024"
     std::array<SoundEvent, kSoundEvents> sounds;  // "025".."031"
     std::array<FixedText<261>, kRecentProjects> recent;  // "033"
-    std::int16_t currentFtp = 0;       // "034"
-    std::int16_t currentTelnet = 0;    // "035"
-    std::vector<FtpSetup> ftpSetups;   // "036"/"037"
+    std::int16_t currentFtp = 0;  // "034"
+    std::int16_t currentTelnet = 0;  // "035"
+    std::vector<FtpSetup> ftpSetups;  // "036"/"037"
     std::vector<TelnetSetup> telnetSetups;  // "038"/"039"
-    std::vector<ToolRecord> tools;     // "040"/"041"
+    std::vector<ToolRecord> tools;  // "040"/"041"
     // 1: the check of the project verifies every reference of the site
     // (folders, "/" paths, "#" anchors, image map areas); 0: plain names
     // only. A file written before the key existed reads as 0.
-    std::int16_t deepCheck = 0;        // "042"
+    std::int16_t deepCheck = 0;  // "042"
     // The silence that ends the wait before each command to a server, in
     // milliseconds: what a slow server sends late is not taken for the next
     // reply. A file written before the key existed reads as the 1000 default.
     std::int16_t drainMilliseconds = kDefaultDrainMilliseconds;  // "045"
     // 1: an upload also deletes on the server the files the project sent
     // earlier and no longer uses. A file written before the key reads as 0.
-    std::int16_t deleteUnused = 0;     // "044"
+    std::int16_t deleteUnused = 0;  // "044"
 };
 
 class Settings {

@@ -10,8 +10,16 @@
 
 namespace sl {
 
-enum class MessageIcon { Stop, Exclamation, Information };
-enum class Answer { Yes, No, Cancel };
+enum class MessageIcon {
+    Stop,
+    Exclamation,
+    Information
+};
+enum class Answer {
+    Yes,
+    No,
+    Cancel
+};
 
 // The modeless status window of long local operations.
 class StatusWindow {
@@ -30,10 +38,10 @@ public:
 struct FileChooserRequest {
     std::string title;
     std::string directory;  // where the chooser starts
-    std::string filter;     // "Name|*.a;*.b|Other|*.*|"
-    std::string file;       // the proposed file name
-    int mode = 0;           // 0 open, 1 save, 2 choose a directory
-    unsigned options = 0;   // must exist, overwrite prompt, several files
+    std::string filter;  // "Name|*.a;*.b|Other|*.*|"
+    std::string file;  // the proposed file name
+    int mode = 0;  // 0 open, 1 save, 2 choose a directory
+    unsigned options = 0;  // must exist, overwrite prompt, several files
     // The program's file dialog's own mode bits (0x0001 open, 0x0002 save,
     // 0x0004 select, 0x0008 create, 0x1000 directory, 0x2000 must exist,
     // 0x4000 confirm overwriting, 0x8000 several files); 0 derives them from
@@ -50,7 +58,7 @@ enum FileChooserOption : unsigned {
 
 struct FileChooserResult {
     std::vector<std::string> paths;  // full paths chosen
-    std::string directory;           // the directory the chooser ended in
+    std::string directory;  // the directory the chooser ended in
 };
 
 // The connect window shown while a network session is being opened. The
@@ -96,17 +104,17 @@ public:
 
 // The fields of the folder properties dialog.
 struct FolderFields {
-    std::string name;        // description
-    std::string serverDir;   // home directory on the server
+    std::string name;  // description
+    std::string serverDir;  // home directory on the server
     std::string publishDir;  // publication directory on this PC
-    int permissions = 0;     // octal digits written as a decimal number
+    int permissions = 0;  // octal digits written as a decimal number
 };
 
 // The settings of the site file dialog (generated site pages).
 struct SitePageFields {
-    std::string file;    // the page's path
-    std::string face;    // font faces, "," between them
-    std::string size;    // "7" ... "-7", or empty
+    std::string file;  // the page's path
+    std::string face;  // font faces, "," between them
+    std::string size;  // "7" ... "-7", or empty
     std::string colour;  // "#RRGGBB", or empty
 };
 
@@ -127,7 +135,9 @@ public:
     [[nodiscard]] virtual std::unique_ptr<StatusWindow> CreateStatusWindow() = 0;
 
     // A new connect window, shown; destroyed when the connection is made or failed.
-    [[nodiscard]] virtual std::unique_ptr<ConnectWindow> CreateConnectWindow() { return std::make_unique<ConnectWindow>(); }
+    [[nodiscard]] virtual std::unique_ptr<ConnectWindow> CreateConnectWindow() {
+        return std::make_unique<ConnectWindow>();
+    }
     // A new transfer window with the given caption, centred and shown.
     [[nodiscard]] virtual std::unique_ptr<TransferWindow> CreateTransferWindow(const std::string&) {
         return std::make_unique<TransferWindow>();

@@ -16,6 +16,6 @@ namespace sl {
 // files at once starts the next one after the last, instead of stepping over
 // its own files again); `number` receives the number used.
 [[nodiscard]] int CreateWorkFileFrom(const std::string& directory, unsigned long first, int flags, std::string& name,
-                       unsigned long& number, int mode = 0600);
+                                     unsigned long& number, int mode = 0600);
 
 }  // namespace sl

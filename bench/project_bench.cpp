@@ -63,12 +63,15 @@ void build(CDoc& doc, int n) {
     int made = doc.OrderLength();
     for (int d = 0; made < n; ++d) {
         const int target = d % 3;
-        (void)doc.Insert(-1, entry(target, kKindDocument, 1, "/site/t" + std::to_string(target) + "/page" + std::to_string(d) + ".htm"));
+        (void)doc.Insert(
+            -1,
+            entry(target, kKindDocument, 1, "/site/t" + std::to_string(target) + "/page" + std::to_string(d) + ".htm"));
         (void)doc.Insert(-1, entry(target, kKindImage, 2, "/site/shared/logo.gif"));
         (void)doc.Insert(-1, entry(target, kKindImage, 2, "/site/img/pic" + std::to_string(d) + ".jpg"));
         (void)doc.Insert(-1, entry(target, kKindUrl, 2, "http://www.example.org/" + std::to_string(d)));
         made += 4;
-        if (!doc.Contains(target, kKindDocument, "/SITE/T" + std::to_string(target) + "/PAGE" + std::to_string(d) + ".HTM"))
+        if (!doc.Contains(target, kKindDocument,
+                          "/SITE/T" + std::to_string(target) + "/PAGE" + std::to_string(d) + ".HTM"))
             std::abort();
     }
 }
@@ -94,7 +97,8 @@ void BM_Save(benchmark::State& state) {
         if (!doc.SaveAs()) state.SkipWithError("save failed");
     }
     state.SetComplexityN(state.range(0));
-    state.SetBytesProcessed(static_cast<long>(state.iterations()) * static_cast<long>(std::filesystem::file_size(path)));
+    state.SetBytesProcessed(static_cast<long>(state.iterations()) *
+                            static_cast<long>(std::filesystem::file_size(path)));
 }
 
 void BM_Load(benchmark::State& state) {

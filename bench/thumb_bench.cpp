@@ -70,7 +70,8 @@ double seconds(std::chrono::steady_clock::time_point since) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string pool = argc > 1 ? std::string(argv[1]) + "/" : fs::temp_directory_path().string() + "/siteloom-thumb-pool/";
+    const std::string pool =
+        argc > 1 ? std::string(argv[1]) + "/" : fs::temp_directory_path().string() + "/siteloom-thumb-pool/";
     const int rounds = argc > 2 ? std::atoi(argv[2]) : 3;
     const bool onlyOurs = argc > 3 && std::string(argv[3]) == "--only-ours";
     const auto files = makePool(pool);
@@ -92,8 +93,8 @@ int main(int argc, char** argv) {
             if (!CThumb(f).Make(kBox, kBox, writer)) return 1;
     }
     const double ours = seconds(start);
-    std::printf("Thumbnails of %zu pictures (8 JPEG 1600x1200, 4 GIF 1600x1200), box %d, %d rounds\n\n",
-                files.size(), kBox, rounds);
+    std::printf("Thumbnails of %zu pictures (8 JPEG 1600x1200, 4 GIF 1600x1200), box %d, %d rounds\n\n", files.size(),
+                kBox, rounds);
     std::printf("%-44s %8.1f thumbnails/s\n", "siteloom (CThumb::Make, cache written)", count / ours);
     if (onlyOurs) return 0;
 
@@ -105,8 +106,11 @@ int main(int argc, char** argv) {
     };
     std::vector<Peer> peers;
     {
-        Peer vips{"vipsthumbnail -s 82x82 (one process)", "vipsthumbnail", {"vipsthumbnail", "-s", box, "-o", out + "%s.png"}};
-        Peer im{"ImageMagick -thumbnail 82x82 (one process)", "mogrify",
+        Peer vips{"vipsthumbnail -s 82x82 (one process)",
+                  "vipsthumbnail",
+                  {"vipsthumbnail", "-s", box, "-o", out + "%s.png"}};
+        Peer im{"ImageMagick -thumbnail 82x82 (one process)",
+                "mogrify",
                 {"mogrify", "-path", out, "-format", "png", "-thumbnail", box}};
         for (const auto& f : files) vips.args.push_back(f), im.args.push_back(f);
         peers.push_back(vips);

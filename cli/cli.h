@@ -13,7 +13,11 @@
 
 namespace sl::cli {
 
-enum ExitCode : int { kExitOk = 0, kExitProblems = 1, kExitFailure = 2 };
+enum ExitCode : int {
+    kExitOk = 0,
+    kExitProblems = 1,
+    kExitFailure = 2
+};
 
 // The longest reply wait that a timeout option takes, in seconds.
 inline constexpr std::int32_t kMostTimeoutSeconds = 3600;
@@ -33,7 +37,7 @@ struct Context {
 struct Command {
     std::string name;
     std::string summary;  // one line for the command list
-    std::string usage;    // full help text for "COMMAND --help"
+    std::string usage;  // full help text for "COMMAND --help"
     std::function<int(Context&, const std::vector<std::string>&)> run;
     // False for a client of a running program: it must neither empty that
     // program's log nor write its configuration, so start-up is skipped.

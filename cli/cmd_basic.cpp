@@ -46,7 +46,8 @@ int runLog(Context& ctx, const std::vector<std::string>& args) {
     return kExitOk;
 }
 
-Registrar version({"version", "print the version", "Usage: siteloom-cli version\n\nPrints the program's version.", runVersion, true, AlwaysReadsOnly});
+Registrar version({"version", "print the version", "Usage: siteloom-cli version\n\nPrints the program's version.",
+                   runVersion, true, AlwaysReadsOnly});
 Registrar log({"log", "list the messages of the previous command",
                "Usage: siteloom-cli log [--level 0|1|3]\n\nLists the message log that the previous command left, "
                "as the message window shows it.\n  --level 0   errors and warnings\n  --level 1   also status "

@@ -127,7 +127,7 @@ int runFtp(Context& ctx, const std::vector<std::string>& args) {
     struct Arity {
         const char* name;
         std::size_t least, most;
-    } arities[] = {{"ls", 0, 1}, {"get", 1, 2}, {"put", 1, 2}, {"mkdir", 1, 1},
+    } arities[] = {{"ls", 0, 1}, {"get", 1, 2}, {"put", 1, 2},  {"mkdir", 1, 1},
                    {"rm", 1, 1}, {"mv", 2, 2},  {"chmod", 2, 2}};
     const Arity* arity = nullptr;
     for (const Arity& a : arities)

@@ -19,12 +19,12 @@ struct RequestName {
 };
 
 const RequestName kRequests[] = {
-    {"is-open", kLinkIsProjectOpen},       {"project-dir", kLinkProjectDirectory},
-    {"search", kLinkSearchReplace},        {"copy", kLinkCopyIntoProject},
-    {"contains", kLinkIsInProject},        {"add", kLinkAddToProject},
-    {"tool-menu", kLinkFillToolMenu},      {"windows-menu", kLinkRebuildWindowsMenu},
-    {"command", kLinkWindowsCommand},      {"browser-path", kLinkBrowserPath},
-    {"messages", kLinkShowMessages},       {"log-path", kLinkLogPath},
+    {"is-open", kLinkIsProjectOpen},  {"project-dir", kLinkProjectDirectory},
+    {"search", kLinkSearchReplace},   {"copy", kLinkCopyIntoProject},
+    {"contains", kLinkIsInProject},   {"add", kLinkAddToProject},
+    {"tool-menu", kLinkFillToolMenu}, {"windows-menu", kLinkRebuildWindowsMenu},
+    {"command", kLinkWindowsCommand}, {"browser-path", kLinkBrowserPath},
+    {"messages", kLinkShowMessages},  {"log-path", kLinkLogPath},
     {"edit", kLinkEditFile},
 };
 
@@ -121,19 +121,20 @@ int runLink(Context&, const std::vector<std::string>& args) {
     return kExitOk;
 }
 
-Registrar link({"link", "send an editor-link request to the running program",
-                "Usage: siteloom-cli link REQUEST [--path P] [--second-path P] [--position N] [--wparam N]\n"
-                "                         [--lparam N] [--owner N] [--find T] [--replace-with T] [--case] [--replace]\n\n"
-                "Writes \"korbinet.ipc\" with the fields given (the others stay as the last exchange left them),\n"
-                "sends the request to the Siteloom that runs from the same program directory, and prints its\n"
-                "answer and the answer fields of the exchange file.\n\n"
-                "REQUEST is a number from 1124 to 1139 or one of: is-open (1125), project-dir (1126), search (1128),\n"
-                "copy (1129), contains (1130), add (1131), tool-menu (1133), windows-menu (1134), command (1135),\n"
-                "browser-path (1136), messages (1137), log-path (1138), edit (1139).\n"
-                "  --wparam N, --lparam N   the request's two parameters (tool-menu: --wparam is the tool left out;\n"
-                "                           command: --wparam is the Windows-menu command, 1000 to 1099)\n"
-                "  --find, --replace-with, --case, --replace   the search-and-replace fields",
-                runLink, false});
+Registrar link(
+    {"link", "send an editor-link request to the running program",
+     "Usage: siteloom-cli link REQUEST [--path P] [--second-path P] [--position N] [--wparam N]\n"
+     "                         [--lparam N] [--owner N] [--find T] [--replace-with T] [--case] [--replace]\n\n"
+     "Writes \"korbinet.ipc\" with the fields given (the others stay as the last exchange left them),\n"
+     "sends the request to the Siteloom that runs from the same program directory, and prints its\n"
+     "answer and the answer fields of the exchange file.\n\n"
+     "REQUEST is a number from 1124 to 1139 or one of: is-open (1125), project-dir (1126), search (1128),\n"
+     "copy (1129), contains (1130), add (1131), tool-menu (1133), windows-menu (1134), command (1135),\n"
+     "browser-path (1136), messages (1137), log-path (1138), edit (1139).\n"
+     "  --wparam N, --lparam N   the request's two parameters (tool-menu: --wparam is the tool left out;\n"
+     "                           command: --wparam is the Windows-menu command, 1000 to 1099)\n"
+     "  --find, --replace-with, --case, --replace   the search-and-replace fields",
+     runLink, false});
 
 }  // namespace
 }  // namespace sl::cli

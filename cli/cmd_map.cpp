@@ -35,19 +35,20 @@ constexpr const char* kUsage =
     "  --lenient    write even when reading IN reported problems (the bad lines are left out)\n";
 
 struct LoadedMap {
-    bool ok = false;        // a map was read (maybe with problems)
+    bool ok = false;  // a map was read (maybe with problems)
     bool problems = false;  // the reader reported errors
 };
 
 void PrintProblems() {
     std::vector<LogEntry> entries;
     if (!App().log || !ReadLogFile(App().log->path(), 0, entries)) return;
-    for (const LogEntry& e : entries) std::fprintf(stderr, "%s: %s\n", e.kind == 1 ? "error" : "warning", e.text.c_str());
+    for (const LogEntry& e : entries)
+        std::fprintf(stderr, "%s: %s\n", e.kind == 1 ? "error" : "warning", e.text.c_str());
 }
 
 // Reads FILE (a map, a page or a picture) into the document.
-[[nodiscard]] LoadedMap Load(CMapFile& doc, const std::string& file, const std::string& image, const std::string& mapName,
-               bool haveMapName) {
+[[nodiscard]] LoadedMap Load(CMapFile& doc, const std::string& file, const std::string& image,
+                             const std::string& mapName, bool haveMapName) {
     LoadedMap result;
     MapRecord& r = doc.record();
     if (FileClassOf(FileNamePart(file)) == kClassImage && image.empty()) {
@@ -111,8 +112,10 @@ void Print(const CMapFile& doc) {
         std::printf("Picture: none\n");
     if (r.mapType == kMapClientSide) {
         std::printf("MAP name: %s\n", r.mapName.empty() ? "(none)" : r.mapName.c_str());
-        if (r.mapStart) std::printf("MAP place: %d to %d\n", r.mapStart, r.mapEnd);
-        else std::printf("MAP place: none\n");
+        if (r.mapStart)
+            std::printf("MAP place: %d to %d\n", r.mapStart, r.mapEnd);
+        else
+            std::printf("MAP place: none\n");
     }
     std::printf("Default URL: %s\n", r.defaultUrl.empty() ? "(none)" : r.defaultUrl.c_str());
     std::printf("Default description: %s\n", r.defaultDescription.c_str());
@@ -159,7 +162,10 @@ int runConvert(Context& context, Options& o) {
         Fail("map convert takes IN, OUT and --type ncsa|cern|client (and --image, --name, --map, --lenient)");
         return kExitFailure;
     }
-    int type = typeText == "ncsa" ? kMapNcsa : typeText == "cern" ? kMapCern : typeText == "client" ? kMapClientSide : -1;
+    int type = typeText == "ncsa" ? kMapNcsa
+        : typeText == "cern"      ? kMapCern
+        : typeText == "client"    ? kMapClientSide
+                                  : -1;
     if (type < 0) {
         Fail("--type must be ncsa, cern or client");
         return kExitFailure;

@@ -59,7 +59,7 @@ std::string when(std::uint32_t t) {
 }
 
 const char* kindName(int kind) {
-    static const char* const names[] = {"target", "folder", "document", "image", "cgi",     "file",
+    static const char* const names[] = {"target", "folder", "document", "image", "cgi",    "file",
                                         "unused", "map",    "java",     "url",   "include"};
     return kind >= 0 && kind <= kLastKind ? names[kind] : "?";
 }
@@ -79,12 +79,13 @@ int runInfo(Context&, const std::vector<std::string>& args) {
     if (!RegularOrMissing(pos[0]) || !doc.Load(path)) return kExitFailure;
     const ProjectHeader& h = doc.header();
     static const char* const policies[] = {"ask each time", "always copy", "never copy"};
-    std::printf("Project: %s\nFile: %s\nCreated: %s\nLast accessed on: %s\nLast upload: %s\n"
-                "Total time in use: %ld:%02ld\nCopy policy: %s\n",
-                h.name.c_str(), path.c_str(), when(h.creationTime).c_str(),
-                when(static_cast<std::uint32_t>(h.lastSaveTime)).c_str(), when(h.lastUploadTime).c_str(),
-                static_cast<long>(h.totalTimeInUse) / 3600, (static_cast<long>(h.totalTimeInUse) % 3600) / 60,
-                h.copyPolicy >= 0 && h.copyPolicy <= 2 ? policies[h.copyPolicy] : "?");
+    std::printf(
+        "Project: %s\nFile: %s\nCreated: %s\nLast accessed on: %s\nLast upload: %s\n"
+        "Total time in use: %ld:%02ld\nCopy policy: %s\n",
+        h.name.c_str(), path.c_str(), when(h.creationTime).c_str(),
+        when(static_cast<std::uint32_t>(h.lastSaveTime)).c_str(), when(h.lastUploadTime).c_str(),
+        static_cast<long>(h.totalTimeInUse) / 3600, (static_cast<long>(h.totalTimeInUse) % 3600) / 60,
+        h.copyPolicy >= 0 && h.copyPolicy <= 2 ? policies[h.copyPolicy] : "?");
     std::printf("Targets: %d, order positions: %d, entry slots: %d\n\n", doc.TargetCount(), doc.OrderLength(),
                 doc.SlotCount());
     static const char* const mapTypes[] = {"NCSA", "CERN", "client-side"};
@@ -98,11 +99,13 @@ int runInfo(Context&, const std::vector<std::string>& args) {
                     t.mapType >= 0 && t.mapType <= 2 ? mapTypes[t.mapType] : "?");
         std::printf("  FTP %s user %s password %s timeout %d%s; Telnet %s prompt '%c'\n", t.ftp.host.c_str(),
                     t.ftp.user.c_str(), t.ftp.password.empty() ? "(none)" : "(set)", t.ftp.timeout,
-                    t.ftp.passive ? " passive" : "",
-                    t.telnet.host.c_str(), t.telnet.promptChar ? t.telnet.promptChar : ' ');
+                    t.ftp.passive ? " passive" : "", t.telnet.host.c_str(),
+                    t.telnet.promptChar ? t.telnet.promptChar : ' ');
         std::printf("  permissions: dirs %d, files %d, CGI %d, set by %s\n", t.upload.dirPerm, t.upload.filePerm,
                     t.upload.cgiPerm,
-                    t.upload.permMethod == 0 ? "FTP" : t.upload.permMethod == 1 ? "Telnet" : "nothing");
+                    t.upload.permMethod == 0       ? "FTP"
+                        : t.upload.permMethod == 1 ? "Telnet"
+                                                   : "nothing");
     }
     std::printf("\nTree:\n");
     for (int p = 0; p < doc.OrderLength(); ++p) {
@@ -115,8 +118,8 @@ int runInfo(Context&, const std::vector<std::string>& args) {
         if (e.notBeforeOn) flags += " not-before";
         if (e.notAfterOn) flags += " not-after";
         const std::string shown = e.kind <= kKindFolder ? e.name() : e.path();
-        std::printf("%4d %*s%-8s %s%s%s  [level %d, %u bytes%s]\n", p, e.level * 2, "", kindName(e.kind),
-                    shown.c_str(), e.kind == kKindDocument && !e.name().empty() ? (" \"" + e.name() + "\"").c_str() : "",
+        std::printf("%4d %*s%-8s %s%s%s  [level %d, %u bytes%s]\n", p, e.level * 2, "", kindName(e.kind), shown.c_str(),
+                    e.kind == kKindDocument && !e.name().empty() ? (" \"" + e.name() + "\"").c_str() : "",
                     e.kind == kKindFolder ? (" " + e.path()).c_str() : "", e.level, e.size, flags.c_str());
     }
     return kExitOk;

@@ -99,7 +99,9 @@ private:
 }
 
 // "--target N": the target's number, when given.
-[[nodiscard]] bool targetOption(Options& o, std::optional<int>& target) { return o.number("--target", 0, 32767, target); }
+[[nodiscard]] bool targetOption(Options& o, std::optional<int>& target) {
+    return o.number("--target", 0, 32767, target);
+}
 
 [[nodiscard]] bool checkTarget(const CDoc& doc, int target) {
     if (target < doc.TargetCount() && !doc.GetTarget(target).freeFlag) return true;
@@ -108,8 +110,8 @@ private:
 }
 
 std::string clashMessage(long clashes) {
-    return "the upload was refused: " + std::to_string(clashes) +
-           (clashes == 1 ? " file goes" : " files go") + " to a remote path that another file goes to";
+    return "the upload was refused: " + std::to_string(clashes) + (clashes == 1 ? " file goes" : " files go") +
+        " to a remote path that another file goes to";
 }
 
 int runUpload(Context& ctx, const std::vector<std::string>& args) {
@@ -160,11 +162,10 @@ int runUpload(Context& ctx, const std::vector<std::string>& args) {
     upload->SetDeleteUnused(deleteUnused);
     if (list) {
         for (const CUpload::Planned& p : upload->Plan())
-            std::printf("%s -> %s/%s: %ld bytes\n", p.localPath.c_str(), p.host.c_str(), p.remotePath.c_str(),
-                        p.bytes);
+            std::printf("%s -> %s/%s: %ld bytes\n", p.localPath.c_str(), p.host.c_str(), p.remotePath.c_str(), p.bytes);
         for (const CUpload::Planned& p : upload->PlannedDeletions())
-            std::printf("delete %s/%s (sent from %s, no longer in the project)\n", p.host.c_str(),
-                        p.remotePath.c_str(), p.localPath.c_str());
+            std::printf("delete %s/%s (sent from %s, no longer in the project)\n", p.host.c_str(), p.remotePath.c_str(),
+                        p.localPath.c_str());
         std::printf("%ld files, %ld bytes to send\n", upload->filesToSend(), upload->bytesToSend());
         if (deleteUnused) std::printf("%zu files to delete\n", upload->PlannedDeletions().size());
         if (upload->clashes() == 0) return kExitOk;
@@ -198,7 +199,7 @@ int runUpload(Context& ctx, const std::vector<std::string>& args) {
     }
     if (upload->failedFiles() > 0) {
         const std::string failed = std::to_string(upload->failedFiles()) + " of " +
-                                   std::to_string(upload->filesToSend()) + " files could not be sent";
+            std::to_string(upload->filesToSend()) + " files could not be sent";
         // Every other file went: a problem; a stop at the failed file: a failure.
         if (upload->wentThrough()) {
             Fail(failed + " (siteloom-cli log shows why); they go again with the next upload");
@@ -270,25 +271,24 @@ int runClearRecord(Context& ctx, const std::vector<std::string>& args) {
     return kExitOk;
 }
 
-Registrar uploadCommand(
-    {"upload", "send the changed files of a project to its FTP servers",
-     "Usage: siteloom-cli upload PROJECT [--target N] [--file PATH] [--list] [--delete]\n"
-     "                           [--port N] [--telnet-port N] [--data-port N]\n\n"
-     "Sends every file that changed since the last upload (as the upload record\n"
-     "\"korbinet.upl\" beside the project says) to the FTP server of its target,\n"
-     "expanding macro tags and setting access permissions; prints the transfer\n"
-     "statistics as each file is done.\n"
-     "  --target N      only target N (0 is the first)\n"
-     "  --file PATH     only this file of the project\n"
-     "  --list          only show what would be sent (and deleted) and the totals;\n"
-     "                  no connection\n"
-     "  --delete        also delete on the server the files this project sent earlier\n"
-     "                  and no longer uses (inside the target's remote directory)\n"
-     "  --port N        the FTP servers' port (default 21)\n"
-     "  --telnet-port N the Telnet servers' port (default 23)\n"
-     "  --data-port N   the first local data port (default 1025; 0: any free port)\n"
-     "A missing host directory is created when the question is answered yes (--yes).",
-     runUpload, true, ReadsOnlyWith("--list")});
+Registrar uploadCommand({"upload", "send the changed files of a project to its FTP servers",
+                         "Usage: siteloom-cli upload PROJECT [--target N] [--file PATH] [--list] [--delete]\n"
+                         "                           [--port N] [--telnet-port N] [--data-port N]\n\n"
+                         "Sends every file that changed since the last upload (as the upload record\n"
+                         "\"korbinet.upl\" beside the project says) to the FTP server of its target,\n"
+                         "expanding macro tags and setting access permissions; prints the transfer\n"
+                         "statistics as each file is done.\n"
+                         "  --target N      only target N (0 is the first)\n"
+                         "  --file PATH     only this file of the project\n"
+                         "  --list          only show what would be sent (and deleted) and the totals;\n"
+                         "                  no connection\n"
+                         "  --delete        also delete on the server the files this project sent earlier\n"
+                         "                  and no longer uses (inside the target's remote directory)\n"
+                         "  --port N        the FTP servers' port (default 21)\n"
+                         "  --telnet-port N the Telnet servers' port (default 23)\n"
+                         "  --data-port N   the first local data port (default 1025; 0: any free port)\n"
+                         "A missing host directory is created when the question is answered yes (--yes).",
+                         runUpload, true, ReadsOnlyWith("--list")});
 Registrar publishCommand({"publish", "copy the changed files of a project to its publication directories",
                           "Usage: siteloom-cli publish PROJECT [--target N]\n\n"
                           "Copies every file that is newer than its copy in the publication directory of\n"

@@ -23,8 +23,8 @@ std::unique_ptr<CDoc>& cliProject() {
 LifecycleHooks CliLifecycleHooks(Context& ctx) {
     LifecycleHooks hooks;
     hooks.loadTagTable = [&ctx] {
-        g_tagTable = std::make_unique<CHtmlTagList>(App().config->programDirectory(),
-                                                    ctx.readOnly ? TagFileWrite::Never : TagFileWrite::WhenMissingOrOld);
+        g_tagTable = std::make_unique<CHtmlTagList>(
+            App().config->programDirectory(), ctx.readOnly ? TagFileWrite::Never : TagFileWrite::WhenMissingOrOld);
         InstallTagList(g_tagTable.get());
     };
     hooks.destroyTagTable = [] {

@@ -34,20 +34,20 @@ constexpr long kMostDrainMilliseconds = 3'600'000;
 
 void printUsage(std::FILE* to) {
     std::fprintf(to,
-        "Usage: siteloom-cli [global options] COMMAND [options]\n\n"
-        "Global options:\n"
-        "  --home DIR       the program directory (default: ~/.local/share/siteloom/ when\n"
-        "                   installed, the executable's directory in a build tree)\n"
-        "  -v, --verbose    more output\n"
-        "  -q, --quiet      less output\n"
-        "  --yes            answer every question Yes\n"
-        "  --no             answer every question No\n"
-        "  --interactive    ask questions on the terminal\n"
-        "  --drain-ms N     the silence that ends a protocol drain, 0 to 3600000 ms\n"
-        "                   (default: the configuration's, 1000 unless set)\n"
-        "  -h, --help       this text\n"
-        "  --version        print the version\n\n"
-        "Commands:\n");
+                 "Usage: siteloom-cli [global options] COMMAND [options]\n\n"
+                 "Global options:\n"
+                 "  --home DIR       the program directory (default: ~/.local/share/siteloom/ when\n"
+                 "                   installed, the executable's directory in a build tree)\n"
+                 "  -v, --verbose    more output\n"
+                 "  -q, --quiet      less output\n"
+                 "  --yes            answer every question Yes\n"
+                 "  --no             answer every question No\n"
+                 "  --interactive    ask questions on the terminal\n"
+                 "  --drain-ms N     the silence that ends a protocol drain, 0 to 3600000 ms\n"
+                 "                   (default: the configuration's, 1000 unless set)\n"
+                 "  -h, --help       this text\n"
+                 "  --version        print the version\n\n"
+                 "Commands:\n");
     for (const Command& c : Commands()) std::fprintf(to, "  %-14s %s\n", c.name.c_str(), c.summary.c_str());
     std::fprintf(to,
                  "\n\"siteloom-cli COMMAND --help\" describes a command; \"man siteloom-cli\" is the\n"
@@ -83,8 +83,10 @@ std::vector<std::string> readPreviousLog(const std::string& path) {
 std::size_t commandPosition(const std::vector<std::string>& args) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (a == "--home" || a == "--drain-ms") ++i;
-        else if (a.empty() || a[0] != '-') return i;
+        if (a == "--home" || a == "--drain-ms")
+            ++i;
+        else if (a.empty() || a[0] != '-')
+            return i;
     }
     return args.size();
 }
@@ -116,13 +118,11 @@ int run(int argc, char** argv) {
     if (!global.oneOf({"-v", "--verbose", "-q", "--quiet"}, verbosityFlag) ||
         !global.oneOf({"--yes", "--no", "--interactive"}, answerFlag))
         return kExitFailure;
-    const int verbosity = verbosityFlag.empty()                                    ? 0
-                          : verbosityFlag == "-q" || verbosityFlag == "--quiet" ? -1
-                                                                                : 1;
-    const HeadlessAnswers answers = answerFlag == "--yes"   ? HeadlessAnswers::Yes
-                                    : answerFlag == "--no"  ? HeadlessAnswers::No
-                                    : answerFlag.empty()    ? HeadlessAnswers::Default
-                                                            : HeadlessAnswers::Interactive;
+    const int verbosity = verbosityFlag.empty() ? 0 : verbosityFlag == "-q" || verbosityFlag == "--quiet" ? -1 : 1;
+    const HeadlessAnswers answers = answerFlag == "--yes" ? HeadlessAnswers::Yes
+        : answerFlag == "--no"                            ? HeadlessAnswers::No
+        : answerFlag.empty()                              ? HeadlessAnswers::Default
+                                                          : HeadlessAnswers::Interactive;
     std::optional<long> drainGiven;
     if (!global.number("--drain-ms", 0L, kMostDrainMilliseconds, drainGiven) || Failed()) return kExitFailure;
     // Until the configuration is read: the default, or what the option says.

@@ -17,7 +17,10 @@ namespace sl::cli {
 [[nodiscard]] bool ParseWholeNumber(const std::string& text, long long low, long long high, long long& out);
 
 // Whether a port option may be 0, which lets the system choose a free port.
-enum class AnyPort { Refused, Allowed };
+enum class AnyPort {
+    Refused,
+    Allowed
+};
 
 class Options {
 public:

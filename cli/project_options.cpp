@@ -76,7 +76,8 @@ bool TakeProjectOptions(Options& o, ProjectSettings& s) {
     Target& t = s.target;
     const CConfig& c = *App().config;
     const ConfigValues& v = c.values();
-    if (v.currentFtp >= 0 && v.currentFtp < c.ftpSetupCount()) t.ftp = v.ftpSetups[static_cast<std::size_t>(v.currentFtp)];
+    if (v.currentFtp >= 0 && v.currentFtp < c.ftpSetupCount())
+        t.ftp = v.ftpSetups[static_cast<std::size_t>(v.currentFtp)];
     if (v.currentTelnet >= 0 && v.currentTelnet < c.telnetSetupCount())
         t.telnet = v.telnetSetups[static_cast<std::size_t>(v.currentTelnet)];
     t.upload = v.uploadDefaults;
@@ -92,8 +93,7 @@ bool TakeProjectOptions(Options& o, ProjectSettings& s) {
     if (o.flag("--passive")) t.ftp.passive = true;
     if (!choice(o, "--map-type", {"ncsa", "cern", "client"}, t.mapType) ||
         !choice(o, "--perm-method", {"ftp", "telnet", "none"}, t.upload.permMethod) ||
-        !permission(o, "--dir-perm", t.upload.dirPerm) ||
-        !permission(o, "--file-perm", t.upload.filePerm) ||
+        !permission(o, "--dir-perm", t.upload.dirPerm) || !permission(o, "--file-perm", t.upload.filePerm) ||
         !permission(o, "--cgi-perm", t.upload.cgiPerm))
         return false;
     if (!o.number<std::int32_t>("--ftp-timeout", 1, kMostTimeoutSeconds, t.ftp.timeout)) return false;

@@ -31,8 +31,8 @@ bool LockCliProject(const std::string& path) {
         case ProjectLockResult::Held:
         case ProjectLockResult::Unneeded: return true;
         case ProjectLockResult::Busy:
-            Fail("the project " + absolute + " is being changed by another program (" +
-                 cliProjectLock().lockPath() + " is locked); try again when it is done");
+            Fail("the project " + absolute + " is being changed by another program (" + cliProjectLock().lockPath() +
+                 " is locked); try again when it is done");
             return false;
         case ProjectLockResult::Failed:
             Fail("cannot lock the project " + absolute + " for changes (" + cliProjectLock().lockPath() +
@@ -77,7 +77,8 @@ bool NotAProjectFile(const CDoc& doc, const std::string& out) {
 int LoggedErrorCount() {
     std::vector<LogEntry> entries;
     if (!App().log || !ReadLogFile(App().log->path(), 0, entries)) return 0;
-    return static_cast<int>(std::count_if(entries.begin(), entries.end(), [](const LogEntry& e) { return e.kind == 1; }));
+    return static_cast<int>(
+        std::count_if(entries.begin(), entries.end(), [](const LogEntry& e) { return e.kind == 1; }));
 }
 
 int PrintLoggedProblems(std::FILE* to) {

@@ -73,7 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         sl::ExchangeRecord again;
         if (!sl::DecodeExchange(sl::EncodeExchange(record), again) || !(again == record)) std::abort();
     }
-    for (int message : {sl::kLinkIsInProject, sl::kLinkAddToProject, sl::kLinkSearchReplace, sl::kLinkCopyIntoProject}) {
+    for (int message :
+         {sl::kLinkIsInProject, sl::kLinkAddToProject, sl::kLinkSearchReplace, sl::kLinkCopyIntoProject}) {
         sl::fuzz::WriteInput(sl::kExchangeFileName, data, size);
         (void)link->link.HandleRequest(message, 0, 0);
     }

@@ -11,7 +11,7 @@
 
 namespace {
 
-const std::int16_t kClassKinds[] = {1, 9, 17, 25, 29, 60, 62, 80, 85, 98, 116, 142, 144, 148, 152,
+const std::int16_t kClassKinds[] = {1,   9,   17,  25,  29,  60,  62,  80,  85,  98,  116, 142, 144, 148, 152,
                                     165, 166, 167, 169, 174, 177, 180, 182, 184, 188, 192, 194, 222, 226};
 
 std::vector<std::uint8_t> loadAndWrite(std::int16_t kind, const std::string& path) {

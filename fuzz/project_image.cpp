@@ -9,8 +9,11 @@
 using namespace sl;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::vector<std::uint8_t> signatures[] = {
-        {}, {'B', 'M'}, {'G', 'I', 'F', '8', '9', 'a'}, {0xFF, 0xD8, 0xFF}, {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}};
+    static const std::vector<std::uint8_t> signatures[] = {{},
+                                                           {'B', 'M'},
+                                                           {'G', 'I', 'F', '8', '9', 'a'},
+                                                           {0xFF, 0xD8, 0xFF},
+                                                           {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}};
     SetImagePixelLimit(4u * 1000 * 1000);
     const std::vector<std::uint8_t>& sig = signatures[SITELOOM_FUZZ_FORMAT];
     std::vector<std::uint8_t> bytes(data, data + size);

@@ -254,9 +254,9 @@ bool CHtmlDoc::spill() {
     std::string dir = PrivateTempDirectory();
     std::string name;
     unsigned long number = 0;
-    int handle = dir.empty() ? -1
-                             : CreateWorkFileFrom(dir, static_cast<unsigned long>(std::time(nullptr)), O_RDWR | O_TRUNC,
-                                                  name, number);
+    int handle = dir.empty()
+        ? -1
+        : CreateWorkFileFrom(dir, static_cast<unsigned long>(std::time(nullptr)), O_RDWR | O_TRUNC, name, number);
     if (handle >= 0) {
         indexName_ = name;
         index_.adopt(handle);
@@ -355,7 +355,7 @@ bool CHtmlDoc::readRecord(std::int32_t i, Record& record) {
         if (ok) std::memcpy(raw, indexAll_[static_cast<std::size_t>(i)].data(), sizeof raw);
     } else {
         ok = i >= 0 && index_.isOpen() && index_.seek(static_cast<long>(i) * 10, 0) >= 0 &&
-             index_.read(raw, sizeof raw) == static_cast<long>(sizeof raw);
+            index_.read(raw, sizeof raw) == static_cast<long>(sizeof raw);
     }
     if (!ok) {
         Log().Report(kLogError, "File: %s %s", (spilled_ ? indexName_ : path_).c_str(), "Unable to read file");

@@ -26,7 +26,7 @@ class HtmlTokenizer;
 
 // Whether the reader also notes the anchors a link's "#name" can reach.
 enum class AnchorScan {
-    Skip,    // the usual reading
+    Skip,  // the usual reading
     Gather,  // the NAME of every A and MAP tag and every tag's ID, for Anchors()
 };
 
@@ -45,8 +45,8 @@ public:
     // Reads the whole file. The progress bar, when given, shows "Reading %s"
     // and the read position every 50 tags. The tag list defaults to the
     // program's shared one.
-    explicit CHtmlDoc(const std::string& path, CProgressBar* progress = nullptr,
-                      const CHtmlTagList* tags = nullptr, AnchorScan anchors = AnchorScan::Skip);
+    explicit CHtmlDoc(const std::string& path, CProgressBar* progress = nullptr, const CHtmlTagList* tags = nullptr,
+                      AnchorScan anchors = AnchorScan::Skip);
     // Closes and deletes the work files, when there are any.
     ~CHtmlDoc();
     CHtmlDoc(const CHtmlDoc&) = delete;

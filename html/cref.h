@@ -10,9 +10,9 @@
 namespace sl {
 
 struct CRef {
-    std::int16_t kind = 0;    // kind of the tag the reference was found in
+    std::int16_t kind = 0;  // kind of the tag the reference was found in
     std::string description;  // "SRC parameter in <IMG> tag", or "SRC" for a single tag's references
-    std::string value;        // the value as written
+    std::string value;  // the value as written
     std::int32_t position = 0;  // offset of the tag's "<" (0 for a single tag's references)
 };
 

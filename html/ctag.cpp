@@ -184,7 +184,8 @@ void CTag::AppendTextImage(std::vector<std::uint8_t>& out, std::int16_t kind, st
 
 namespace {
 void patch32(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) out[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>((v >> (8 * i)) & 0xff);
+    for (int i = 0; i < 4; ++i)
+        out[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>((v >> (8 * i)) & 0xff);
 }
 }  // namespace
 
@@ -197,10 +198,10 @@ void CTag::AppendPackedImage(std::vector<std::uint8_t>& out) const {
         if (i < definitions_.count()) {
             const ParamDef& d = definitions_[static_cast<std::size_t>(i)];
             plain = s.kind == d.kind && s.name == d.name && s.family == d.family && s.isReference == d.isReference &&
-                    s.takesValue == d.takesValue && (i < used || (!s.present && s.valueLength == 0));
+                s.takesValue == d.takesValue && (i < used || (!s.present && s.valueLength == 0));
         } else {
             plain = s.kind == 0 && s.name.empty() && s.family == 0 && s.isReference == 0 && s.takesValue == 0 &&
-                    (i < used || (!s.present && s.valueLength == 0));
+                (i < used || (!s.present && s.valueLength == 0));
         }
     }
     if (!plain) {
@@ -338,7 +339,8 @@ int CTag::PackedReferences(const std::uint8_t* data, std::size_t size, std::arra
         if (!flags[3 * i]) continue;
         const std::size_t n = flags[3 * i + 1] | (flags[3 * i + 2] << 8);
         const ParamDef& d = definitions_[i];
-        if (d.isReference && n > 0) out[static_cast<std::size_t>(count++)] = {{d.name.c_str(), d.nameLength}, {value, n}};
+        if (d.isReference && n > 0)
+            out[static_cast<std::size_t>(count++)] = {{d.name.c_str(), d.nameLength}, {value, n}};
         value += n;
     }
     return count;
@@ -411,26 +413,65 @@ std::string CComment::Text() const {
 
 bool HasTagClass(std::int16_t kind) {
     switch (kind) {
-        case kTagA: case kTagApplet: case kTagBase: case kTagBody: case kTagBr: case kTagFont: case kTagForm:
-        case kTagHr: case kTagImg: case kTagLink: case kTagParam: case kTagTable: case kTagTd: case kTagTh:
-        case kTagTr: case kTagComment: case kTagEmbed: case kTagMap: case kTagArea: case kTagFrame:
-        case kTagBgSound: case kTagColGroup: case kTagCol: case kTagTBody: case kTagIFrame: case kTagTHead:
-        case kTagTFoot: case kTagText: case kTagInclude:
-            return true;
-        default:
-            return false;
+        case kTagA:
+        case kTagApplet:
+        case kTagBase:
+        case kTagBody:
+        case kTagBr:
+        case kTagFont:
+        case kTagForm:
+        case kTagHr:
+        case kTagImg:
+        case kTagLink:
+        case kTagParam:
+        case kTagTable:
+        case kTagTd:
+        case kTagTh:
+        case kTagTr:
+        case kTagComment:
+        case kTagEmbed:
+        case kTagMap:
+        case kTagArea:
+        case kTagFrame:
+        case kTagBgSound:
+        case kTagColGroup:
+        case kTagCol:
+        case kTagTBody:
+        case kTagIFrame:
+        case kTagTHead:
+        case kTagTFoot:
+        case kTagText:
+        case kTagInclude: return true;
+        default: return false;
     }
 }
 
 bool HasReferenceParameters(std::int16_t kind) {
     switch (kind) {
-        case kTagA: case kTagApplet: case kTagBase: case kTagBody: case kTagForm: case kTagImg: case kTagLink:
-        case kTagParam: case kTagTable: case kTagTd: case kTagTh: case kTagTr: case kTagEmbed: case kTagArea:
-        case kTagFrame: case kTagBgSound: case kTagColGroup: case kTagCol: case kTagTBody: case kTagIFrame:
-        case kTagTHead: case kTagTFoot: case kTagInclude:
-            return true;
-        default:
-            return false;
+        case kTagA:
+        case kTagApplet:
+        case kTagBase:
+        case kTagBody:
+        case kTagForm:
+        case kTagImg:
+        case kTagLink:
+        case kTagParam:
+        case kTagTable:
+        case kTagTd:
+        case kTagTh:
+        case kTagTr:
+        case kTagEmbed:
+        case kTagArea:
+        case kTagFrame:
+        case kTagBgSound:
+        case kTagColGroup:
+        case kTagCol:
+        case kTagTBody:
+        case kTagIFrame:
+        case kTagTHead:
+        case kTagTFoot:
+        case kTagInclude: return true;
+        default: return false;
     }
 }
 

@@ -20,7 +20,7 @@ class HtmlTokenizer;
 
 struct TagSlot {
     std::int16_t kind = 0;  // copied from the definition (0 for an extra parameter)
-    FixedText<32> name;     // empty for an extra parameter
+    FixedText<32> name;  // empty for an extra parameter
     std::uint8_t family = 0;
     std::uint8_t isReference = 0;
     std::uint8_t takesValue = 0;
@@ -34,7 +34,7 @@ public:
     static constexpr int kSlots = 64;
     static constexpr std::size_t kSlotImageSize = 43;
     static constexpr std::size_t kImageFixedSize = 2762;  // 4 + 64 * 43 + 6 unused bytes
-    static constexpr std::size_t kMaxValue = 65535;       // value lengths are 16 bits wide
+    static constexpr std::size_t kMaxValue = 65535;  // value lengths are 16 bits wide
 
     // The object for a kind: its definitions copied into the first slots,
     // every value absent.

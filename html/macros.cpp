@@ -21,8 +21,8 @@ constexpr std::size_t kOutPiece = 64 * 1024;
 constexpr const char* kFileProblem = "%s\r\n\"%s\"";
 
 const char* const kDays[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
-const char* const kMonths[] = {"January", "February", "March", "April", "May", "June",
-                               "July", "August", "September", "October", "November", "December"};
+const char* const kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
+                               "July",    "August",   "September", "October", "November", "December"};
 
 // Collects output and hands it on in large pieces.
 class Output {
@@ -48,7 +48,11 @@ private:
     bool failed_ = false;
 };
 
-enum class IncludeStep { Copied, SourceEnded, Failed };
+enum class IncludeStep {
+    Copied,
+    SourceEnded,
+    Failed
+};
 
 // Handles one "<#INCLUDE" found at the read position: the quoted name is
 // taken, the rest of the tag dropped and the file's bytes copied.
@@ -145,7 +149,7 @@ MacroTexts MacroTextsAt(const std::tm& t) {
 }
 
 bool ExpandMacros(const std::string& source, const std::string& destination, const std::string& projectDirectory,
-                 Durability durability) {
+                  Durability durability) {
     std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
@@ -153,7 +157,7 @@ bool ExpandMacros(const std::string& source, const std::string& destination, con
 }
 
 bool ExpandMacros(const std::string& source, const std::string& destination, const std::string& projectDirectory,
-                 const std::tm& localNow, Durability durability) {
+                  const std::tm& localNow, Durability durability) {
     Log().Report(kLogDetail, "Replacing macro tags in \"%s\"", source.c_str());
     BFile in(source, O_RDONLY);
     if (!in.isOpen()) {
@@ -228,7 +232,7 @@ int replaceInFile(const ReplaceRequest& request, const std::string& given, Durab
         Log().Report(kLogError | kLogBox, kFileProblem, "Unable to open file", path.c_str());
         return -1;
     }
-    struct stat st{};
+    struct stat st {};
     int mode = ::fstat(BDescriptor(in.handle()), &st) == 0 ? static_cast<int>(st.st_mode & 07777) : 0644;
     {
         // A file without the text is left alone: no work file is made for it.

@@ -17,10 +17,11 @@ namespace sl {
 // include name is taken from `projectDirectory`; one beginning with "/" is
 // used as it is. True on success, false on failure. A scratch copy (one
 // that is sent and removed at once) is not flushed to the disk.
-[[nodiscard]] bool ExpandMacros(const std::string& source, const std::string& destination, const std::string& projectDirectory,
+[[nodiscard]] bool ExpandMacros(const std::string& source, const std::string& destination,
+                                const std::string& projectDirectory, Durability durability = Durability::Flushed);
+[[nodiscard]] bool ExpandMacros(const std::string& source, const std::string& destination,
+                                const std::string& projectDirectory, const std::tm& localNow,
                                 Durability durability = Durability::Flushed);
-[[nodiscard]] bool ExpandMacros(const std::string& source, const std::string& destination, const std::string& projectDirectory,
-                                const std::tm& localNow, Durability durability = Durability::Flushed);
 
 // The texts that replace "<#DATE>" ... "<#TIME2>" at that local time.
 struct MacroTexts {

@@ -10,7 +10,7 @@
 namespace sl {
 
 struct ReplaceRequest {
-    FixedText<65> find;     // at most 64 characters
+    FixedText<65> find;  // at most 64 characters
     FixedText<65> replace;  // at most 64 characters
     std::int16_t caseSensitive = 0;  // 0: letters match in either case
     std::int16_t unused = 0;

@@ -20,6 +20,6 @@ struct Occurrence {
 // overlap. An empty text is refused (0). `each`, when given, also receives
 // every occurrence.
 [[nodiscard]] int SearchInFile(std::string_view text, bool caseSensitive, const std::string& path,
-                 const std::function<void(const Occurrence&)>& each = {});
+                               const std::function<void(const Occurrence&)>& each = {});
 
 }  // namespace sl

@@ -49,13 +49,13 @@ enum TagKind : std::int16_t {
 
 // Browser families of the tag table.
 enum TagFamily : std::uint8_t {
-    kFamilyInternal = 0,    // the program's pseudo-tags: always accepted
-    kFamilyMacro = 1,       // the program's macro tags and UNKNOWN
-    kFamilyHtml = 2,        // always accepted
+    kFamilyInternal = 0,  // the program's pseudo-tags: always accepted
+    kFamilyMacro = 1,  // the program's macro tags and UNKNOWN
+    kFamilyHtml = 2,  // always accepted
     kFamilyNetscape = 3,
     kFamilyExplorer = 4,
     kFamilyColdFusion = 5,
-    kFamilyNone = 6,        // never accepted
+    kFamilyNone = 6,  // never accepted
     kFamilyOther = 7,
 };
 

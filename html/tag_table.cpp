@@ -150,7 +150,8 @@ void CHtmlTagList::index() {
     firstRowOfKind_.clear();
     nameLengths_.clear();
     for (const TagRow& r : rows_) nameLengths_.push_back(static_cast<std::uint8_t>(strnlen(r.name.c_str(), 17)));
-    for (std::size_t i = 0; i < rows_.size(); ++i) firstRowOfKind_.emplace(rows_[i].kind, static_cast<std::uint16_t>(i));
+    for (std::size_t i = 0; i < rows_.size(); ++i)
+        firstRowOfKind_.emplace(rows_[i].kind, static_cast<std::uint16_t>(i));
     // The first-letter search visits, for key letter c, the rows whose first
     // character is c, starting at the first of them and stopping at the first
     // later row whose first character is greater than c. That set depends on

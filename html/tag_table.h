@@ -29,8 +29,8 @@ struct ParamDef {
     FixedText<32> name;  // in the letter case of reference descriptions ("HREF", "OnMouseOver")
     std::uint8_t family = 0;
     std::uint8_t isReference = 0;  // the value names another file or URL
-    std::uint8_t takesValue = 0;   // 0: a bare flag, stored with its own name as value
-    std::uint8_t nameLength = 0;   // strlen(name), kept for matching tokens quickly
+    std::uint8_t takesValue = 0;  // 0: a bare flag, stored with its own name as value
+    std::uint8_t nameLength = 0;  // strlen(name), kept for matching tokens quickly
 };
 
 // The 233 built-in rows in built-in order (kind = position).
@@ -67,7 +67,10 @@ struct TagSwitches {
 };
 
 // Whether loading the tag list may write the default file.
-enum class TagFileWrite { WhenMissingOrOld, Never };
+enum class TagFileWrite {
+    WhenMissingOrOld,
+    Never
+};
 
 // The tag list loaded from "korbinet.tag"; one shared instance per run.
 class CHtmlTagList {
@@ -81,8 +84,7 @@ public:
     // name, with every switch on. With `TagFileWrite::Never` (a command that
     // only reads) a missing or old file is left alone and the built-in rows
     // are used.
-    explicit CHtmlTagList(const std::string& programDirectory,
-                          TagFileWrite write = TagFileWrite::WhenMissingOrOld);
+    explicit CHtmlTagList(const std::string& programDirectory, TagFileWrite write = TagFileWrite::WhenMissingOrOld);
     // A list held in memory only: the built-in rows, sorted, with the given switches.
     explicit CHtmlTagList(TagSwitches switches);
 

@@ -3,6 +3,8 @@
 
 #include <initializer_list>
 
+// The tables keep ten names to a row, as the tag table numbers them.
+// clang-format off
 namespace sl {
 namespace {
 
@@ -183,4 +185,5 @@ const std::vector<ParamDef>& BuiltInParamDefs() {
     return defs;
 }
 
+// clang-format on
 }  // namespace sl

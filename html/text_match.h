@@ -18,7 +18,8 @@ namespace sl {
 // The first place in [data, data + length - text.size()] where the text
 // matches, or `length - text.size() + 1` when there is none. Needs
 // length >= text.size() > 0.
-[[nodiscard]] inline std::size_t FindTextIn(const char* data, std::size_t length, std::string_view text, bool caseSensitive) {
+[[nodiscard]] inline std::size_t FindTextIn(const char* data, std::size_t length, std::string_view text,
+                                            bool caseSensitive) {
     std::size_t limit = length - text.size() + 1;
     if (caseSensitive) {
         const char first = text[0];

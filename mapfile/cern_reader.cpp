@@ -44,11 +44,16 @@ public:
         std::string_view keyword = TakeToken(rest);
         std::int16_t kind = 0;
         bool isDefault = false;
-        if (keyword == "rect") kind = SHAPE_RECT;
-        else if (keyword == "circle") kind = SHAPE_CIRCLE;
-        else if (keyword == "poly") kind = SHAPE_POLY;
-        else if (keyword == "default") isDefault = true;
-        else return RefuseMapLine(mapPath_, kUnrecognizedShape);
+        if (keyword == "rect")
+            kind = SHAPE_RECT;
+        else if (keyword == "circle")
+            kind = SHAPE_CIRCLE;
+        else if (keyword == "poly")
+            kind = SHAPE_POLY;
+        else if (keyword == "default")
+            isDefault = true;
+        else
+            return RefuseMapLine(mapPath_, kUnrecognizedShape);
         if (!FieldFits(mapPath_, "URL", url)) return false;
         if (isDefault) {
             record_.defaultUrl = std::string(url);

@@ -98,8 +98,8 @@ DrawRect CImageMap::VisibleDrawRect(const Area& area) const {
     // Edges as half-open ranges in 64 bits: the corners may lie anywhere.
     const long long left = std::max<long long>(area.left, bounds.left);
     const long long top = std::max<long long>(area.top, bounds.top);
-    const long long right = std::min<long long>(static_cast<long long>(area.right) + 1,
-                                                static_cast<long long>(bounds.left) + bounds.width);
+    const long long right =
+        std::min<long long>(static_cast<long long>(area.right) + 1, static_cast<long long>(bounds.left) + bounds.width);
     const long long bottom = std::min<long long>(static_cast<long long>(area.bottom) + 1,
                                                  static_cast<long long>(bounds.top) + bounds.height);
     if (right <= left || bottom <= top) return {bounds.left, bounds.top, 0, 0};

@@ -33,12 +33,12 @@ struct ClientSideOptions {
 // both keep their page text in the record's kept areas. True when no area
 // was reported (a page without the MAP counts as read).
 [[nodiscard]] bool ReadClientSide(const std::string& mapPath, const ClientSideOptions& options, MapRecord& record,
-                    std::vector<CMapShape>& shapes);
+                                  std::vector<CMapShape>& shapes);
 
 // The MAP element as the editor writes it, without its closing tag: the
 // shapes, the kept areas as they were read, then the default.
 [[nodiscard]] std::string ClientSideMapElement(const MapRecord& record, const std::vector<CMapShape>& shapes, int width,
-                                 int height);
+                                               int height);
 
 // Writes the map into its page, atomically. A map with a place in the page
 // replaces exactly that span and keeps every other byte. A map without one
@@ -46,6 +46,6 @@ struct ClientSideOptions {
 // closing BODY tag, else at its end; a missing or empty page becomes a new
 // page holding just the map. Afterwards the record holds the map's new place.
 [[nodiscard]] bool WriteClientSide(const std::string& mapPath, MapRecord& record, const std::vector<CMapShape>& shapes,
-                     int width, int height);
+                                   int width, int height);
 
 }  // namespace sl

@@ -53,10 +53,14 @@ private:
         bool hasShape = TagParameter(area, "SHAPE", shapeText);
         std::int16_t kind = 0;
         bool isDefaultShape = false;
-        if (!hasShape || EqualsNoCase(shapeText, "rect")) kind = SHAPE_RECT;
-        else if (EqualsNoCase(shapeText, "default")) isDefaultShape = true;
-        else if (EqualsNoCase(shapeText, "circle")) kind = SHAPE_CIRCLE;
-        else if (EqualsNoCase(shapeText, "poly") || EqualsNoCase(shapeText, "polygon")) kind = SHAPE_POLY;
+        if (!hasShape || EqualsNoCase(shapeText, "rect"))
+            kind = SHAPE_RECT;
+        else if (EqualsNoCase(shapeText, "default"))
+            isDefaultShape = true;
+        else if (EqualsNoCase(shapeText, "circle"))
+            kind = SHAPE_CIRCLE;
+        else if (EqualsNoCase(shapeText, "poly") || EqualsNoCase(shapeText, "polygon"))
+            kind = SHAPE_POLY;
         if (!kind && !isDefaultShape) return problem(kUnrecognizedShape);
         bool hasHref = TagParameter(area, "HREF", url);
         std::string ignored;
@@ -103,9 +107,12 @@ private:
     bool setDefault(const std::string& url, bool hasName, const std::string& name, bool hasAlt,
                     const std::string& alt) {
         record_.defaultUrl = url;
-        if (hasName) record_.defaultDescription = FittedDescription(path_, name);
-        else if (hasAlt) record_.defaultDescription = FittedDescription(path_, alt);
-        else record_.defaultDescription.clear();
+        if (hasName)
+            record_.defaultDescription = FittedDescription(path_, name);
+        else if (hasAlt)
+            record_.defaultDescription = FittedDescription(path_, alt);
+        else
+            record_.defaultDescription.clear();
         return true;
     }
 
@@ -122,8 +129,10 @@ int Choose(const ClientSideOptions& options, const std::vector<PageMap>& maps) {
     std::vector<std::string> names;
     for (const PageMap& m : maps) names.push_back(m.named ? m.name : std::string("<No name>"));
     int chosen = -1;
-    if (options.chooseMap) chosen = options.chooseMap(names);
-    else if (options.ui) chosen = options.ui->ChooseImageMap(names);
+    if (options.chooseMap)
+        chosen = options.chooseMap(names);
+    else if (options.ui)
+        chosen = options.ui->ChooseImageMap(names);
     return chosen >= 0 && chosen < static_cast<int>(maps.size()) ? chosen : -1;
 }
 

@@ -65,17 +65,17 @@ bool CMapFile::checkBeforeSave() const {
         return false;
     }
     bool ok = FieldFits(path, "Map path", path) && FieldFits(path, "MAP name", record_.mapName) &&
-              FieldFits(path, "Default URL", record_.defaultUrl) &&
-              FieldFits(path, "Default description", record_.defaultDescription);
+        FieldFits(path, "Default URL", record_.defaultUrl) &&
+        FieldFits(path, "Default description", record_.defaultDescription);
     const bool server = record_.mapType != kMapClientSide;
     if (ok && server && (HasBlank(record_.defaultUrl) || HasLineBreak(record_.defaultDescription))) {
         Log().Report(kLogError, "File: %s %s", path.c_str(),
                      "The default URL holds a blank or the default description a line break");
         ok = false;
     }
-    if (ok && !server && (record_.mapName.find('"') != std::string::npos ||
-                          record_.defaultUrl.find('"') != std::string::npos ||
-                          record_.defaultDescription.find('"') != std::string::npos)) {
+    if (ok && !server &&
+        (record_.mapName.find('"') != std::string::npos || record_.defaultUrl.find('"') != std::string::npos ||
+         record_.defaultDescription.find('"') != std::string::npos)) {
         Log().Report(kLogError, "File: %s %s", path.c_str(), "A MAP name, URL or description holds a double quote");
         ok = false;
     }
@@ -97,8 +97,9 @@ bool CMapFile::checkBeforeSave() const {
             Log().Report(kLogError, "File: %s Shape %d: %s", path.c_str(), number,
                          "The description holds a line break");
             ok = false;
-        } else if (!server && (s.url.find('"') != std::string::npos || s.description.find('"') != std::string::npos ||
-                               s.alt.find('"') != std::string::npos)) {
+        } else if (!server &&
+                   (s.url.find('"') != std::string::npos || s.description.find('"') != std::string::npos ||
+                    s.alt.find('"') != std::string::npos)) {
             Log().Report(kLogError, "File: %s Shape %d: %s", path.c_str(), number,
                          "The URL or description holds a double quote");
             ok = false;

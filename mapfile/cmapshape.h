@@ -26,9 +26,9 @@ struct MapBox {
 struct CMapShape {
     std::int16_t kind = SHAPE_RECT;
     std::string description;  // NCSA comment line, client-side NAME; CERN has none
-    std::string url;          // may be empty (an area read with NOHREF)
-    bool noHref = false;      // client-side: read with NOHREF; written so while the URL stays empty
-    std::string alt;          // client-side ALT text; the server formats have none
+    std::string url;  // may be empty (an area read with NOHREF)
+    bool noHref = false;  // client-side: read with NOHREF; written so while the URL stays empty
+    std::string alt;  // client-side ALT text; the server formats have none
     // Rectangle: two opposite corners in the order given (later points do
     // not count). Circle: two opposite corners of its bounding square.
     // Polygon: the vertices; the outline closes back to the first.

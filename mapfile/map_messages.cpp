@@ -11,9 +11,7 @@ void ReportMapLine(const std::string& mapPath, const char* text) {
 
 void ReportMemoryError(LogKind kind) { Log().Report(kind, "%s", kMemoryError); }
 
-void ReportUnableToOpen(const std::string& path) {
-    Log().Report(kLogError, "%s \"%s\"", kUnableToOpen, path.c_str());
-}
+void ReportUnableToOpen(const std::string& path) { Log().Report(kLogError, "%s \"%s\"", kUnableToOpen, path.c_str()); }
 
 bool FieldFits(const std::string& path, const char* field, std::string_view value) {
     if (value.size() <= kMapFieldLimit) return true;

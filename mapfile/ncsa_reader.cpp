@@ -49,9 +49,12 @@ public:
         std::string_view url = TakeToken(rest);
         std::int16_t kind = 0;
         bool isDefault = keyword == "default";
-        if (keyword == "rect") kind = SHAPE_RECT;
-        else if (keyword == "circle") kind = SHAPE_CIRCLE;
-        else if (keyword == "poly") kind = SHAPE_POLY;
+        if (keyword == "rect")
+            kind = SHAPE_RECT;
+        else if (keyword == "circle")
+            kind = SHAPE_CIRCLE;
+        else if (keyword == "poly")
+            kind = SHAPE_POLY;
         if (!kind && !isDefault) return RefuseMapLine(mapPath_, kUnrecognizedShape);
         if (url.empty()) return RefuseMapLine(mapPath_, kNoUrlFound);
         if (!FieldFits(mapPath_, "URL", url)) return false;

@@ -8,7 +8,8 @@ namespace {
 std::string NcsaText(const MapRecord& record, const std::vector<CMapShape>& shapes) {
     std::string out;
     if (!record.defaultUrl.empty()) {
-        const std::string& d = record.defaultDescription.empty() ? std::string("Default URL") : record.defaultDescription;
+        const std::string& d =
+            record.defaultDescription.empty() ? std::string("Default URL") : record.defaultDescription;
         out += MapFormat("# %s\r\n", d.c_str());
         out += MapFormat("default %s\r\n", record.defaultUrl.c_str());
     }

@@ -100,8 +100,10 @@ std::string TagTextAt(const std::string& page, std::int32_t position, std::int32
         for (long i = 0; i < got; ++i) {
             const char c = piece[i];
             text.push_back(c);
-            if (c == '"') quoted = !quoted;
-            else if (c == '>' && !quoted) return text;
+            if (c == '"')
+                quoted = !quoted;
+            else if (c == '>' && !quoted)
+                return text;
         }
     }
     if (text.size() > longest) text.resize(longest);

@@ -19,7 +19,7 @@ constexpr std::int16_t kTagEndMap = 168;
 constexpr std::int16_t kTagEndBody = 26;
 
 struct PageMap {
-    std::int32_t element = 0;   // element number in the reader's result
+    std::int32_t element = 0;  // element number in the reader's result
     std::int32_t position = 0;  // offset of its "<"
     bool named = false;
     std::string name;

@@ -10,9 +10,17 @@
 namespace sl {
 
 // Session kinds of the connect window's icons.
-enum ConnectKind : int { kConnectTelnet = 103, kConnectFtp = 104, kConnectHttp = 105 };
+enum ConnectKind : int {
+    kConnectTelnet = 103,
+    kConnectFtp = 104,
+    kConnectHttp = 105
+};
 // Icons of the transfer window.
-enum TransferIcon : int { kTransferFtp = 23, kTransferTelnet = 24, kTransferUpload = 31 };
+enum TransferIcon : int {
+    kTransferFtp = 23,
+    kTransferTelnet = 24,
+    kTransferUpload = 31
+};
 
 class CConnectWin {
 public:

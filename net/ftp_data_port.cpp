@@ -26,7 +26,8 @@ bool localAddress(int control, NetAddress& local) {
     local = control >= 0 ? NetAddress::LocalOf(control) : NetAddress{};
     if (!local.empty() && (local.family() == AF_INET || local.family() == AF_INET6)) return true;
     if (control < 0 || !local.empty()) SetSocketLastError(kSockNotSocket);
-    Log().Report(kLogError | kLogBox, "%s: %s", "Unable to get local socket name", SocketErrorText(SocketLastError()).c_str());
+    Log().Report(kLogError | kLogBox, "%s: %s", "Unable to get local socket name",
+                 SocketErrorText(SocketLastError()).c_str());
     return false;
 }
 

@@ -20,7 +20,7 @@ namespace {
 
 bool threeDigits(const std::string& line) {
     return line.size() >= 3 && std::isdigit(static_cast<unsigned char>(line[0])) &&
-           std::isdigit(static_cast<unsigned char>(line[1])) && std::isdigit(static_cast<unsigned char>(line[2]));
+        std::isdigit(static_cast<unsigned char>(line[1])) && std::isdigit(static_cast<unsigned char>(line[2]));
 }
 
 }  // namespace
@@ -59,10 +59,10 @@ bool FtpSession::contact(CConnectWin& window, int port) {
     const std::string& host = address.host;
     HostEntry entry;
     // A numeric address is neither looked up nor shown as a look-up.
-    const bool found = IsNumericHost(host) ? FindHost(host, entry, io_.ui())
-                                           : LookUpShown(window, "FTP", host, entry, io_.ui());
+    const bool found =
+        IsNumericHost(host) ? FindHost(host, entry, io_.ui()) : LookUpShown(window, "FTP", host, entry, io_.ui());
     return found && OpenControlSocket(io_, "control socket", entry.address.family()) &&
-           ContactShown(io_, window, "Contacting host", HostForDisplay(address), entry.address, address.port);
+        ContactShown(io_, window, "Contacting host", HostForDisplay(address), entry.address, address.port);
 }
 
 bool FtpSession::logOn(CConnectWin& window) {
@@ -299,7 +299,7 @@ bool FtpSession::Rename(const std::string& from, const std::string& to) {
     if (!RefuseLineBreaks("RNFR", from) || !RefuseLineBreaks("RNTO", to)) return false;
     Log().Report(kLogDetail, "Renaming file from \"%s\" to \"%s\"", from.c_str(), to.c_str());
     return command("RNFR " + from, 350, "'Rename from' command failed") &&
-           command("RNTO " + to, 250, "'Rename to' command failed");
+        command("RNTO " + to, 250, "'Rename to' command failed");
 }
 
 bool FtpSession::Delete(const std::string& path) {

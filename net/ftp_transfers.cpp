@@ -50,7 +50,7 @@ bool FtpTransfers::OpenDataConnection(int port, const std::string& command, bool
     } else {
         std::string portCommand;
         ok = ListenForData(io_.control(), port, listen_, portCommand) && sendPort(portCommand) &&
-             startTransfer(command, loud) && acceptData();
+            startTransfer(command, loud) && acceptData();
     }
     if (!ok) CloseData();
     return ok;
@@ -60,7 +60,8 @@ bool FtpTransfers::passivePort(const NetAddress& peer, int& dataPort) {
     int code = ftp_.CommandReplyOr500("EPSV");
     if (code == 229) {
         if (ParseEpsvReply(ftp_.lastReplyLine(), dataPort)) return true;
-        Log().Report(kLogError | kLogBox, "The FTP server's EPSV reply names no port: %s", ftp_.lastReplyLine().c_str());
+        Log().Report(kLogError | kLogBox, "The FTP server's EPSV reply names no port: %s",
+                     ftp_.lastReplyLine().c_str());
         return false;
     }
     // No reply at all (a time-out, a lost connection) was reported already.
@@ -108,8 +109,8 @@ bool FtpTransfers::sendPort(const std::string& portCommand) {
     // "500 Illegal PORT command" is a refusal in itself; no other reply follows it.
     if (ftp_.CommandReplyOr500(portCommand) == 200) return true;
     if (!IsCancelRequested())
-        Log().Report(kLogError | kLogBox, "%s", StartsWithNoCase(portCommand, "EPRT") ? "FTP EPRT command failed"
-                                                                                      : "FTP PORT command failed");
+        Log().Report(kLogError | kLogBox, "%s",
+                     StartsWithNoCase(portCommand, "EPRT") ? "FTP EPRT command failed" : "FTP PORT command failed");
     return false;
 }
 
@@ -118,7 +119,8 @@ bool FtpTransfers::startTransfer(const std::string& command, bool loud) {
     if (code <= 0) return false;
     if (code < 400) return true;
     if (!IsCancelRequested())
-        Log().Report(loud ? kLogError | kLogBox : kLogError, "%s failed: %s", command.c_str(), ftp_.lastReplyText().c_str());
+        Log().Report(loud ? kLogError | kLogBox : kLogError, "%s failed: %s", command.c_str(),
+                     ftp_.lastReplyText().c_str());
     return false;
 }
 
@@ -304,8 +306,7 @@ bool FtpTransfers::readListing(const std::string& command, std::vector<std::stri
     // A server that hangs up instead of answering is said so; a time-out
     // was reported by the reader.
     if (code == 0 && !io_.IsConnected()) return ftp_.NetworkError();
-    if (code > 0)
-        Log().Report(kLogError | kLogBox, "%s failed: %s", command.c_str(), ftp_.lastReplyText().c_str());
+    if (code > 0) Log().Report(kLogError | kLogBox, "%s failed: %s", command.c_str(), ftp_.lastReplyText().c_str());
     return false;
 }
 

@@ -18,7 +18,11 @@ class SocketSession;
 class TransferProgress;
 
 // Transfer modes of the FTP file operations.
-enum TransferMode : int { kModeBinary = 0, kModeAscii = 1, kModeAutomatic = 2 };
+enum TransferMode : int {
+    kModeBinary = 0,
+    kModeAscii = 1,
+    kModeAutomatic = 2
+};
 // True when a file of this name goes as ASCII under the automatic mode.
 [[nodiscard]] bool SendsAsAscii(const std::string& localName);
 

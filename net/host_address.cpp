@@ -36,7 +36,7 @@ bool plainName(const std::string& name) {
     if (name.empty()) return false;
     for (char c : name) {
         const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-                        c == '.' || c == '_';
+            c == '.' || c == '_';
         if (!ok) return false;
     }
     return true;
@@ -126,7 +126,7 @@ std::string HostParseMessage(HostParse result, const std::string& text) {
 
 std::string FtpSchemeRefusal(HostScheme scheme, const std::string& text) {
     return "The host \"" + text + "\" asks for " + SchemeName(scheme) +
-           "://, but this build speaks plain FTP only; nothing was sent";
+        "://, but this build speaks plain FTP only; nothing was sent";
 }
 
 const char* SchemeName(HostScheme scheme) {

@@ -10,18 +10,32 @@
 namespace sl {
 
 // The protocol a host's URL form names; Plain when it names none.
-enum class HostScheme { Plain, Ftp, Ftps, Sftp, Http };
+enum class HostScheme {
+    Plain,
+    Ftp,
+    Ftps,
+    Sftp,
+    Http
+};
 
 struct HostAddress {
     HostScheme scheme = HostScheme::Plain;
-    std::string host;   // the name or address, an IPv6 address without its brackets
-    int port = 0;       // the port written, or the default given to the parser
+    std::string host;  // the name or address, an IPv6 address without its brackets
+    int port = 0;  // the port written, or the default given to the parser
     bool portGiven = false;
     bool ipv6Literal = false;
 };
 
 // What parsing a host text came to.
-enum class HostParse { Ok, Empty, TooLong, BadScheme, UnbalancedBracket, BadPort, BadName };
+enum class HostParse {
+    Ok,
+    Empty,
+    TooLong,
+    BadScheme,
+    UnbalancedBracket,
+    BadPort,
+    BadName
+};
 
 // The longest host text accepted: what the host fields of setups and targets store.
 constexpr std::size_t kMostHostText = 64;

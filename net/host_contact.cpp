@@ -67,7 +67,8 @@ bool LookUpShown(CConnectWin& window, const char* kind, const std::string& host,
 }
 
 bool ContactHost(SocketSession& session, const NetAddress& address, int port) {
-    if (!ConnectWait(session.control(), address, port, session.ui())) return failedUnlessCancelled("Unable to contact host");
+    if (!ConnectWait(session.control(), address, port, session.ui()))
+        return failedUnlessCancelled("Unable to contact host");
     Log().Report(kLogStatus, "Host contacted");
     return true;
 }

@@ -117,7 +117,7 @@ bool HttpFetch::contact(CConnectWin& window, const std::string& url, int port) {
     hostName_ = address.host;
     hostHeader_ = HostForDisplay(address) + (address.port == kHttpPort ? "" : ":" + std::to_string(address.port));
     return OpenControlSocket(io_, "socket", entry.address.family()) &&
-           ContactShown(io_, window, "Contacting host:", url, entry.address, address.port);
+        ContactShown(io_, window, "Contacting host:", url, entry.address, address.port);
 }
 
 void HttpFetch::closeConnection() {
@@ -134,7 +134,8 @@ bool HttpFetch::Reconnect() {
     closeConnection();
     if (!haveHost_) {
         SetSocketLastError(kSockNotConnected);
-        Log().Report(kLogError | kLogBox, "%s: %s", "Unable to contact host", SocketErrorText(SocketLastError()).c_str());
+        Log().Report(kLogError | kLogBox, "%s: %s", "Unable to contact host",
+                     SocketErrorText(SocketLastError()).c_str());
         return false;
     }
     bool ok = OpenControlSocket(io_, "socket", host_.address.family());
@@ -286,11 +287,12 @@ bool HttpFetch::receiveBody(DownloadFile& download, const std::string& path, con
     if (chunked_) return receiveChunks(download.file(), path, localPath);
     // The bytes that came with the header are the body's first.
     std::size_t take = buffered_.size();
-    if (contentLength_ >= 0 && static_cast<long long>(take) > contentLength_) take = static_cast<std::size_t>(contentLength_);
+    if (contentLength_ >= 0 && static_cast<long long>(take) > contentLength_)
+        take = static_cast<std::size_t>(contentLength_);
     const long long limit = HttpBodyLimit();
     if (limit > 0 && static_cast<long long>(take) > limit) {
-        Log().Report(kLogError | kLogBox, "%s\r\n\"%s\"", "The file is larger than the download size limit; it was not kept",
-                     localPath.c_str());
+        Log().Report(kLogError | kLogBox, "%s\r\n\"%s\"",
+                     "The file is larger than the download size limit; it was not kept", localPath.c_str());
         return false;
     }
     if (!writeBuffered(download.file(), take, localPath)) return false;
@@ -304,8 +306,8 @@ bool HttpFetch::receiveBody(DownloadFile& download, const std::string& path, con
 bool HttpFetch::receiveChunks(BFile& file, const std::string& path, const std::string& localPath) {
     const auto damaged = [&] {
         if (!IsCancelRequested())
-            Log().Report(kLogError | kLogBox, "%s\r\n\"%s\"", "The host sent a damaged chunked body; the file is incomplete",
-                         localPath.c_str());
+            Log().Report(kLogError | kLogBox, "%s\r\n\"%s\"",
+                         "The host sent a damaged chunked body; the file is incomplete", localPath.c_str());
         return false;
     };
     const long long limit = HttpBodyLimit();
@@ -333,7 +335,8 @@ bool HttpFetch::receiveChunks(BFile& file, const std::string& path, const std::s
         }
         while (size > 0) {
             if (buffered_.empty() && fill() != ReadResult::Ok) return damaged();
-            const std::size_t take = static_cast<std::size_t>(std::min<long long>(size, static_cast<long long>(buffered_.size())));
+            const std::size_t take =
+                static_cast<std::size_t>(std::min<long long>(size, static_cast<long long>(buffered_.size())));
             if (!writeBuffered(file, take, localPath)) return false;
             size -= static_cast<long long>(take);
         }
@@ -358,7 +361,8 @@ bool HttpFetch::GetFile(const std::string& path, const std::string& localPath, C
         if (got != Fetched::Redirected) break;
         std::string next;
         if (!RedirectWithinSite(location_, current, hostName_, port_, next)) {
-            Log().Report(kLogError, "GET on \"%s\" was redirected off the site to \"%s\"; the redirect was not followed",
+            Log().Report(kLogError,
+                         "GET on \"%s\" was redirected off the site to \"%s\"; the redirect was not followed",
                          current.c_str(), location_.c_str());
             break;
         }
@@ -382,10 +386,10 @@ HttpFetch::Fetched HttpFetch::fetch(const std::string& path, const std::string& 
     DownloadFile download(localPath);
     if (!download.Create()) return Fetched::Failed;
     const std::string agent = std::string("User-Agent: ") + kProductName + " " + kVersionBanner + "\r\n";
-    const std::string request =
-        oneRequestEach_ ? "GET " + RequestPath(path) + " HTTP/1.0\r\nHost: " + hostHeader_ + "\r\n" + agent
-                        : "GET " + RequestPath(path) + " HTTP/1.1\r\nHost: " + hostHeader_ + "\r\n" + agent +
-                              "Connection: keep-alive\r\n";
+    const std::string request = oneRequestEach_
+        ? "GET " + RequestPath(path) + " HTTP/1.0\r\nHost: " + hostHeader_ + "\r\n" + agent
+        : "GET " + RequestPath(path) + " HTTP/1.1\r\nHost: " + hostHeader_ + "\r\n" + agent +
+            "Connection: keep-alive\r\n";
     // A kept connection the server has meanwhile closed gets one new try.
     const bool kept = reusable_;
     reusable_ = false;

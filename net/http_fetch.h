@@ -24,7 +24,6 @@ class BFile;
 class DownloadFile;
 class SocketSession;
 
-
 constexpr int kHttpPort = 80;
 constexpr int kMostRedirects = 5;
 // The most bytes of a response header taken.
@@ -33,8 +32,8 @@ constexpr std::size_t kMaxHeaderBytes = 64 * 1024;
 // Where a redirect's Location leads from `fromPath` on host `host`, port
 // `port`: the path on the same site (true), or false when it leaves the
 // site (another host, port or protocol) or names nothing.
-[[nodiscard]] bool RedirectWithinSite(const std::string& location, const std::string& fromPath,
-                                      const std::string& host, int port, std::string& path);
+[[nodiscard]] bool RedirectWithinSite(const std::string& location, const std::string& fromPath, const std::string& host,
+                                      int port, std::string& path);
 
 // The path of a GET request line: spaces and control bytes percent-encoded.
 [[nodiscard]] std::string RequestPath(const std::string& path);
@@ -62,7 +61,11 @@ private:
     // place of a redirect from a Location line.
     void readContentLength(const std::string& line);
     void readLocation(const std::string& line);
-    enum class Fetched { Ok, Failed, Redirected };
+    enum class Fetched {
+        Ok,
+        Failed,
+        Redirected
+    };
     [[nodiscard]] bool contact(CConnectWin& window, const std::string& url, int port);
     // Sends the request and writes the body of a 200 response to localPath.
     [[nodiscard]] Fetched fetch(const std::string& path, const std::string& localPath);
@@ -80,20 +83,20 @@ private:
 
     SocketSession& io_;
     StoredReply& reply_;
-    std::string buffered_;          // bytes received on the connection and not yet taken
-    bool http11_ = false;           // the last response's protocol
-    bool chunked_ = false;          // its body comes in chunks
-    bool closeSaid_ = false;        // it said "Connection: close"
-    bool keepAliveSaid_ = false;    // it said "Connection: keep-alive"
-    bool reusable_ = false;         // the open connection can carry the next request
-    bool oneRequestEach_ = false;   // the server cannot keep connections: HTTP/1.0 requests
+    std::string buffered_;  // bytes received on the connection and not yet taken
+    bool http11_ = false;  // the last response's protocol
+    bool chunked_ = false;  // its body comes in chunks
+    bool closeSaid_ = false;  // it said "Connection: close"
+    bool keepAliveSaid_ = false;  // it said "Connection: keep-alive"
+    bool reusable_ = false;  // the open connection can carry the next request
+    bool oneRequestEach_ = false;  // the server cannot keep connections: HTTP/1.0 requests
     bool haveHost_ = false;
     HostEntry host_;
     int port_ = kHttpPort;
     std::string hostHeader_;  // the Host header's value: the name, and the port unless 80
     long long contentLength_ = -1;  // of the last response; -1 when it named none
-    std::string location_;          // the last response's Location, when it had one
-    std::string hostName_;          // the host as the URL names it
+    std::string location_;  // the last response's Location, when it had one
+    std::string hostName_;  // the host as the URL names it
 };
 
 }  // namespace sl

@@ -46,8 +46,8 @@ constexpr int kWaitSliceMilliseconds = 20;
 // each data connection (the counter still advances).
 [[nodiscard]] int FirstDataPort();
 void SetFirstDataPort(int port);
-[[nodiscard]] int NextDataPort();       // the number the next data connection takes
-[[nodiscard]] int TakeDataPort();       // takes it and increments the counter
+[[nodiscard]] int NextDataPort();  // the number the next data connection takes
+[[nodiscard]] int TakeDataPort();  // takes it and increments the counter
 void ResetDataPortForNewSession();
 void SetNextDataPort(int port);
 

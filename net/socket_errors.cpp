@@ -82,10 +82,12 @@ int SocketCodeFromErrno(int err) {
         case 0: return 0;
         case EINTR: return 10004;
         case EBADF: return 10009;
-        case EACCES: case EPERM: return 10013;
+        case EACCES:
+        case EPERM: return 10013;
         case EFAULT: return 10014;
         case EINVAL: return 10022;
-        case EMFILE: case ENFILE: return 10024;
+        case EMFILE:
+        case ENFILE: return 10024;
         case EAGAIN: return 10035;
         case EINPROGRESS: return 10036;
         case EALREADY: return 10037;
@@ -105,8 +107,10 @@ int SocketCodeFromErrno(int err) {
         case ENETUNREACH: return 10051;
         case ENETRESET: return 10052;
         case ECONNABORTED: return 10053;
-        case ECONNRESET: case EPIPE: return 10054;
-        case ENOBUFS: case ENOMEM: return 10055;
+        case ECONNRESET:
+        case EPIPE: return 10054;
+        case ENOBUFS:
+        case ENOMEM: return 10055;
         case EISCONN: return 10056;
         case ENOTCONN: return 10057;
         case ESHUTDOWN: return 10058;
@@ -155,7 +159,13 @@ void FailFromErrno() { g_lastError = SocketCodeFromErrno(errno); }
 
 bool IsLostConnectionError(int code) {
     switch (code) {
-        case 10038: case 10050: case 10052: case 10053: case 10054: case 10057: case 10058: return true;
+        case 10038:
+        case 10050:
+        case 10052:
+        case 10053:
+        case 10054:
+        case 10057:
+        case 10058: return true;
         default: return false;
     }
 }

@@ -128,7 +128,7 @@ bool NetAddress::SameHost(const NetAddress& other) const {
     if (family() != other.family()) return false;
     if (family() == AF_INET)
         return reinterpret_cast<const sockaddr_in*>(&storage)->sin_addr.s_addr ==
-               reinterpret_cast<const sockaddr_in*>(&other.storage)->sin_addr.s_addr;
+            reinterpret_cast<const sockaddr_in*>(&other.storage)->sin_addr.s_addr;
     if (family() == AF_INET6)
         return std::memcmp(&reinterpret_cast<const sockaddr_in6*>(&storage)->sin6_addr,
                            &reinterpret_cast<const sockaddr_in6*>(&other.storage)->sin6_addr, sizeof(in6_addr)) == 0;
@@ -207,8 +207,7 @@ bool LookUpHost(const std::string& name, HostEntry& out, UiServices& ui) {
     for (;;) {
         ui.PumpMessages();
         if (IsCancelRequested()) {
-            if (gai_cancel(&pending->request) != EAI_CANCELED &&
-                gai_error(&pending->request) == EAI_INPROGRESS) {
+            if (gai_cancel(&pending->request) != EAI_CANCELED && gai_error(&pending->request) == EAI_INPROGRESS) {
                 abandoned().push_back(std::move(pending));
             } else if (pending->request.ar_result) {
                 freeaddrinfo(pending->request.ar_result);

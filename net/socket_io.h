@@ -67,7 +67,11 @@ struct HostEntry {
 void CloseSocket(int& fd);
 
 // What one wait for readiness came to.
-enum class PollResult { Ready, NotYet, Failed };
+enum class PollResult {
+    Ready,
+    NotYet,
+    Failed
+};
 // Waits for readiness with the given milliseconds. Hang-up and error
 // conditions count as ready (the next receive reports them).
 [[nodiscard]] PollResult PollFor(int fd, short events, int milliseconds);

@@ -17,10 +17,10 @@ class UiServices;
 
 // What a read on a connection came to.
 enum class ReadResult {
-    Ok,         // a line (or the byte) arrived
-    Closed,     // the peer ended the stream
-    Failed,     // a wait or receive failed (or was cancelled inside the receive)
-    TimedOut,   // no complete line within the time-out (reported)
+    Ok,  // a line (or the byte) arrived
+    Closed,  // the peer ended the stream
+    Failed,  // a wait or receive failed (or was cancelled inside the receive)
+    TimedOut,  // no complete line within the time-out (reported)
     Cancelled,  // the cancel flag ended the wait
 };
 
@@ -85,8 +85,15 @@ private:
     // Waits for the echo of a byte sent; false after a time-out (reported),
     // a failure or a cancel.
     [[nodiscard]] bool awaitEcho(int socket);
-    enum class LineKind { Buffered, Header };
-    enum class Next { Byte, Later, End };
+    enum class LineKind {
+        Buffered,
+        Header
+    };
+    enum class Next {
+        Byte,
+        Later,
+        End
+    };
     [[nodiscard]] ReadResult readLine(int socket, std::string& line, int seconds, LineKind kind);
     [[nodiscard]] Next nextByte(int socket, LineKind kind, char& byte, ReadResult& end);
     [[nodiscard]] Next receiveInto(int socket, char* buffer, int size, int& got, ReadResult& end);

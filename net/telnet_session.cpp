@@ -42,8 +42,8 @@ bool TelnetSession::contact(CConnectWin& window, int port) {
     }
     HostEntry entry;
     return LookUpShown(window, "Telnet", address.host, entry, io_.ui()) &&
-           OpenControlSocket(io_, "control socket", entry.address.family()) &&
-           ContactShown(io_, window, "Contacting host:", HostForDisplay(address), entry.address, address.port);
+        OpenControlSocket(io_, "control socket", entry.address.family()) &&
+        ContactShown(io_, window, "Contacting host:", HostForDisplay(address), entry.address, address.port);
 }
 
 bool TelnetSession::negotiate(CConnectWin& window) {

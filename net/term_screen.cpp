@@ -118,15 +118,21 @@ void CTermScreen::finalByte(std::uint8_t b) {
             break;
         }
         case 'J':
-            if (p1 == 0) emptyCells(here, kCells);
-            else if (p1 == 1) emptyCells(0, here);
-            else if (p1 == 2) emptyCells(0, kCells);
+            if (p1 == 0)
+                emptyCells(here, kCells);
+            else if (p1 == 1)
+                emptyCells(0, here);
+            else if (p1 == 2)
+                emptyCells(0, kCells);
             break;
         case 'K': {
             const int start = row_ * kColumns;
-            if (p1 == 0) emptyCells(here, start + kColumns);
-            else if (p1 == 1) emptyCells(start, here + 1);
-            else if (p1 == 2) emptyCells(start, start + kColumns);
+            if (p1 == 0)
+                emptyCells(here, start + kColumns);
+            else if (p1 == 1)
+                emptyCells(start, here + 1);
+            else if (p1 == 2)
+                emptyCells(start, start + kColumns);
             break;
         }
         case 'L': insertLines(count()); break;
@@ -207,7 +213,8 @@ void CTermScreen::insertLines(int n) {
     n = std::min(n, kRows - row_);
     const int start = row_ * kColumns;
     const int moved = (kRows - row_ - n) * kColumns;
-    std::memmove(cells_.data() + start + n * kColumns, cells_.data() + start, static_cast<std::size_t>(moved) * sizeof(Cell));
+    std::memmove(cells_.data() + start + n * kColumns, cells_.data() + start,
+                 static_cast<std::size_t>(moved) * sizeof(Cell));
     emptyCells(start, start + n * kColumns);
 }
 
@@ -215,7 +222,8 @@ void CTermScreen::deleteLines(int n) {
     n = std::min(n, kRows - row_);
     const int start = row_ * kColumns;
     const int moved = (kRows - row_ - n) * kColumns;
-    std::memmove(cells_.data() + start, cells_.data() + start + n * kColumns, static_cast<std::size_t>(moved) * sizeof(Cell));
+    std::memmove(cells_.data() + start, cells_.data() + start + n * kColumns,
+                 static_cast<std::size_t>(moved) * sizeof(Cell));
     emptyCells(kCells - n * kColumns, kCells);
 }
 
@@ -223,7 +231,8 @@ void CTermScreen::deleteCharacters(int n) {
     // The rest of the screen after the cursor moves left, not only the line.
     const int here = row_ * kColumns + column_;
     n = std::min(n, kCells - here);
-    std::memmove(cells_.data() + here, cells_.data() + here + n, static_cast<std::size_t>(kCells - here - n) * sizeof(Cell));
+    std::memmove(cells_.data() + here, cells_.data() + here + n,
+                 static_cast<std::size_t>(kCells - here - n) * sizeof(Cell));
     emptyCells(kCells - n, kCells);
 }
 
@@ -271,6 +280,8 @@ std::string TermKeyBytes(TermKey key) {
     return {};
 }
 
-bool TermSendsTypedByte(unsigned char byte) { return (byte >= 32 && byte <= 127) || byte == 3 || byte == 17 || byte == 19; }
+bool TermSendsTypedByte(unsigned char byte) {
+    return (byte >= 32 && byte <= 127) || byte == 3 || byte == 17 || byte == 19;
+}
 
 }  // namespace sl

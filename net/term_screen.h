@@ -20,7 +20,12 @@ public:
     static constexpr int kMaxParameters = 32;
 
     // Attribute bits; only reverse changes the drawing.
-    enum Attribute : std::uint8_t { kBold = 1, kUnderline = 2, kBlink = 4, kReverse = 8 };
+    enum Attribute : std::uint8_t {
+        kBold = 1,
+        kUnderline = 2,
+        kBlink = 4,
+        kReverse = 8
+    };
 
     struct Cell {
         std::uint8_t character = 0;  // 0: empty
@@ -37,7 +42,9 @@ public:
     // Called for byte 7.
     void SetBeepHandler(std::function<void()> beep) { beep_ = std::move(beep); }
 
-    [[nodiscard]] const Cell& At(int row, int column) const { return cells_[static_cast<std::size_t>(row) * kColumns + static_cast<std::size_t>(column)]; }
+    [[nodiscard]] const Cell& At(int row, int column) const {
+        return cells_[static_cast<std::size_t>(row) * kColumns + static_cast<std::size_t>(column)];
+    }
     [[nodiscard]] int cursorRow() const { return row_; }
     [[nodiscard]] int cursorColumn() const { return column_; }
     [[nodiscard]] std::uint8_t attribute() const { return attribute_; }
@@ -50,7 +57,9 @@ public:
     [[nodiscard]] std::string TrimmedRow(int row) const;
 
 private:
-    Cell& cell(int row, int column) { return cells_[static_cast<std::size_t>(row) * kColumns + static_cast<std::size_t>(column)]; }
+    Cell& cell(int row, int column) {
+        return cells_[static_cast<std::size_t>(row) * kColumns + static_cast<std::size_t>(column)];
+    }
     void normalByte(std::uint8_t b);
     void escapeByte(std::uint8_t b);
     void sequenceByte(std::uint8_t b);
@@ -86,7 +95,18 @@ private:
 };
 
 // The keys of the terminal's keyboard table.
-enum class TermKey { Backspace, Tab, Enter, PageUp, PageDown, Left, Up, Right, Down, Delete };
+enum class TermKey {
+    Backspace,
+    Tab,
+    Enter,
+    PageUp,
+    PageDown,
+    Left,
+    Up,
+    Right,
+    Down,
+    Delete
+};
 
 // The bytes a key sends.
 [[nodiscard]] std::string TermKeyBytes(TermKey key);

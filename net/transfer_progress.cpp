@@ -24,7 +24,8 @@ void TransferProgress::OpenWindow(const std::string& title) {
 }
 
 void TransferProgress::SetIcon(int kind) {
-    if (window_ && (kind == kTransferFtp || kind == kTransferTelnet || kind == kTransferUpload)) window_->ShowIcon(kind);
+    if (window_ && (kind == kTransferFtp || kind == kTransferTelnet || kind == kTransferUpload))
+        window_->ShowIcon(kind);
     ui_.PumpMessages();
 }
 

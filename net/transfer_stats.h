@@ -17,7 +17,7 @@ namespace sl {
 // The project bar for a bar of `width` pixels.
 struct ProjectBarPicture {
     bool clearFirst = false;  // cleared to light grey before drawing
-    bool filled = false;      // sunken frame and grey fill drawn
+    bool filled = false;  // sunken frame and grey fill drawn
     long fillWidth = 0;
 };
 [[nodiscard]] ProjectBarPicture ProjectBarFill(long total, long done, long width);

@@ -128,8 +128,10 @@ std::string FindDesktopEntry(const std::string& desktopId) {
     std::vector<std::string> dirs;
     const char* dataHome = std::getenv("XDG_DATA_HOME");
     const char* home = std::getenv("HOME");
-    if (dataHome && *dataHome) dirs.push_back(dataHome);
-    else if (home && *home) dirs.push_back(std::string(home) + "/.local/share");
+    if (dataHome && *dataHome)
+        dirs.push_back(dataHome);
+    else if (home && *home)
+        dirs.push_back(std::string(home) + "/.local/share");
     const char* dataDirs = std::getenv("XDG_DATA_DIRS");
     for (const std::string& d : splitList(dataDirs && *dataDirs ? dataDirs : "/usr/local/share:/usr/share"))
         dirs.push_back(d);
@@ -140,7 +142,8 @@ std::string FindDesktopEntry(const std::string& desktopId) {
     for (const std::string& d : dirs) {
         std::string p = d + "/applications/" + desktopId;
         if (isRegularFile(p)) return p;
-        if (dash != std::string::npos && isRegularFile(d + "/applications/" + nested)) return d + "/applications/" + nested;
+        if (dash != std::string::npos && isRegularFile(d + "/applications/" + nested))
+            return d + "/applications/" + nested;
     }
     return {};
 }

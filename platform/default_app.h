@@ -10,7 +10,7 @@
 namespace sl {
 
 struct RegisteredProgram {
-    std::string program;                 // an absolute path when found on PATH
+    std::string program;  // an absolute path when found on PATH
     std::vector<std::string> arguments;  // the arguments after the program, the file among them
 };
 

@@ -11,10 +11,10 @@ namespace sl {
 
 // What a name leads to, symbolic links followed.
 enum class DirEntryType {
-    File,       // an ordinary file
+    File,  // an ordinary file
     Directory,
-    Other,      // a device, pipe or socket
-    Missing,    // a link to nothing, or a name gone before it was examined
+    Other,  // a device, pipe or socket
+    Missing,  // a link to nothing, or a name gone before it was examined
 };
 
 struct DirEntry {

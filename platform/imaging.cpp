@@ -18,7 +18,7 @@ void SetImagePixelLimit(std::size_t pixels) { pixelLimit = pixels; }
 namespace imaging_detail {
 bool PixelsAllowed(long long width, long long height) {
     return width > 0 && height > 0 && width <= 65535 && height <= 65535 &&
-           static_cast<unsigned long long>(width) * static_cast<unsigned long long>(height) <= pixelLimit;
+        static_cast<unsigned long long>(width) * static_cast<unsigned long long>(height) <= pixelLimit;
 }
 }  // namespace imaging_detail
 
@@ -59,7 +59,7 @@ void DibHeader::Encode(std::vector<std::uint8_t>& out) const {
 DibHeader DibHeader::Decode(const std::uint8_t* p) {
     auto get32 = [&](int at) {
         return static_cast<std::uint32_t>(p[at] | (p[at + 1] << 8) | (p[at + 2] << 16)) |
-               (static_cast<std::uint32_t>(p[at + 3]) << 24);
+            (static_cast<std::uint32_t>(p[at + 3]) << 24);
     };
     auto get16 = [&](int at) { return static_cast<std::uint16_t>(p[at] | (p[at + 1] << 8)); };
     DibHeader h;
@@ -91,8 +91,8 @@ Dib Dib::Make(int width, int height, int bitCount) {
 bool Dib::Valid() const {
     const int bc = header.bitCount;
     return (bc == 1 || bc == 4 || bc == 8) && header.width > 0 && header.height > 0 &&
-           colours.size() == (std::size_t(1) << bc) &&
-           bits.size() == Stride(header.width, bc) * static_cast<std::size_t>(header.height);
+        colours.size() == (std::size_t(1) << bc) &&
+        bits.size() == Stride(header.width, bc) * static_cast<std::size_t>(header.height);
 }
 
 std::uint8_t Dib::IndexAt(int x, int y) const {

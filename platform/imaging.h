@@ -19,7 +19,13 @@ struct Rgb {
 };
 using Palette = std::array<Rgb, 256>;
 
-enum class ImageFormat : int { Unknown = 0, Bmp = 1, Gif = 2, Jpeg = 3, Png = 4 };
+enum class ImageFormat : int {
+    Unknown = 0,
+    Bmp = 1,
+    Gif = 2,
+    Jpeg = 3,
+    Png = 4
+};
 const char* ImageFormatName(ImageFormat format);
 
 struct ImageInfo {
@@ -28,7 +34,7 @@ struct ImageInfo {
     int height = 0;
     int bitsPerPixel = 0;
     std::uint32_t sizeValue = 0;  // the file's size in bytes
-    unsigned flags = 0;           // the two low bits: stored interlaced
+    unsigned flags = 0;  // the two low bits: stored interlaced
     bool interlaced() const { return (flags & 3) != 0; }
 };
 
@@ -107,7 +113,7 @@ namespace imaging_detail {
 struct Decoded {
     int width = 0, height = 0;
     bool indexed = false;
-    std::vector<Rgb> palette;          // when indexed
+    std::vector<Rgb> palette;  // when indexed
     std::vector<std::uint8_t> pixels;  // top-down: one index, or R G B, per pixel
 };
 bool PixelsAllowed(long long width, long long height);

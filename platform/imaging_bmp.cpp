@@ -60,12 +60,15 @@ bool parseHeader(const std::uint8_t* d, std::size_t n, BmpHeader& h) {
     if (h.headerSize == 40 && (h.compression == kBitFields || h.compression == kAlphaBitFields))
         h.paletteOffset += h.compression == kBitFields ? 12 : 16;
     switch (h.bitCount) {
-        case 1: case 4: case 8:
+        case 1:
+        case 4:
+        case 8:
             if (h.compression != kRgb && !(h.compression == kRle8 && h.bitCount == 8) &&
                 !(h.compression == kRle4 && h.bitCount == 4))
                 return false;
             break;
-        case 16: case 32:
+        case 16:
+        case 32:
             if (h.compression != kRgb && h.compression != kBitFields && h.compression != kAlphaBitFields) return false;
             break;
         case 24:
@@ -100,7 +103,8 @@ bool decodeRle(const std::uint8_t* d, std::size_t n, const BmpHeader& h, Decoded
     int x = 0, y = 0;  // y counts rows from the bottom
     auto put = [&](std::uint8_t v) {
         if (x < w && y < height)
-            out.pixels[static_cast<std::size_t>(height - 1 - y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)] = v;
+            out.pixels[static_cast<std::size_t>(height - 1 - y) * static_cast<std::size_t>(w) +
+                       static_cast<std::size_t>(x)] = v;
         ++x;
     };
     while (p + 1 < n && y < height) {
@@ -173,7 +177,8 @@ bool DecodeBmp(const std::uint8_t* d, std::size_t n, Decoded& out) {
         const std::uint8_t* src = d + start;
         const std::size_t have = std::min(stride, n - start);
         for (int x = 0; x < w; ++x) {
-            const std::size_t o = static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x);
+            const std::size_t o =
+                static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x);
             switch (h.bitCount) {
                 case 1:
                     if (static_cast<std::size_t>(x >> 3) < have) out.pixels[o] = (src[x >> 3] >> (7 - (x & 7))) & 1;

@@ -102,8 +102,9 @@ bool DecodeGif(const std::uint8_t* d, std::size_t n, Decoded& out) {
             out.palette[i] = {v, v, v};
         }
     }
-    const std::uint8_t background =
-        gif->SColorMap && gif->SBackGroundColor < gif->SColorMap->ColorCount ? static_cast<std::uint8_t>(gif->SBackGroundColor) : 0;
+    const std::uint8_t background = gif->SColorMap && gif->SBackGroundColor < gif->SColorMap->ColorCount
+        ? static_cast<std::uint8_t>(gif->SBackGroundColor)
+        : 0;
     out.pixels.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), background);
 
     std::vector<GifPixelType> line(static_cast<std::size_t>(desc.Width));

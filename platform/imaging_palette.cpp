@@ -12,7 +12,8 @@ Palette buildFixed() {
     for (int r = 0; r < 6; ++r)
         for (int g = 0; g < 6; ++g)
             for (int b = 0; b < 6; ++b)
-                p[static_cast<std::size_t>(n++)] = {static_cast<std::uint8_t>(r * 51), static_cast<std::uint8_t>(g * 51),
+                p[static_cast<std::size_t>(n++)] = {static_cast<std::uint8_t>(r * 51),
+                                                    static_cast<std::uint8_t>(g * 51),
                                                     static_cast<std::uint8_t>(b * 51)};
     // Greys between the cube's six, so that photographs keep their shading.
     for (int i = 1; i <= 40; ++i) {
@@ -50,10 +51,10 @@ struct FixedNearest {
         const int cube = cubeLevel[r] * 36 + cubeLevel[g] * 6 + cubeLevel[b];
         const int grey = greyIndex[(3 * r + 4 * g + 2 * b) / 9];
         const Palette& p = FixedPalette();
-        return static_cast<std::uint8_t>(
-            distance(p[static_cast<std::size_t>(grey)], r, g, b) < distance(p[static_cast<std::size_t>(cube)], r, g, b)
-                ? grey
-                : cube);
+        return static_cast<std::uint8_t>(distance(p[static_cast<std::size_t>(grey)], r, g, b) <
+                                                 distance(p[static_cast<std::size_t>(cube)], r, g, b)
+                                             ? grey
+                                             : cube);
     }
 };
 
@@ -71,9 +72,7 @@ const Palette& FixedPalette() {
     return palette;
 }
 
-std::uint8_t NearestFixed(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-    return nearest()(r, g, b);
-}
+std::uint8_t NearestFixed(std::uint8_t r, std::uint8_t g, std::uint8_t b) { return nearest()(r, g, b); }
 
 Palette DrawingPalette(bool greyRamp) {
     if (!greyRamp) return FixedPalette();

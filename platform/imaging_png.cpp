@@ -127,7 +127,8 @@ bool DecodePng(const std::uint8_t* d, std::size_t n, Decoded& out) {
         const std::uint8_t* p = &buffer[i * 4];
         const int a = p[3];
         for (int k = 0; k < 3; ++k)
-            out.pixels[i * 3 + static_cast<std::size_t>(k)] = static_cast<std::uint8_t>((p[k] * a + 255 * (255 - a)) / 255);
+            out.pixels[i * 3 + static_cast<std::size_t>(k)] =
+                static_cast<std::uint8_t>((p[k] * a + 255 * (255 - a)) / 255);
     }
     return true;
 }

@@ -56,9 +56,12 @@ public:
         if (!fixed_) cache_.assign(32 * 32 * 32, -1);
     }
     std::uint8_t map(int r, int g, int b) {
-        if (fixed_) return NearestFixed(static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(b));
+        if (fixed_)
+            return NearestFixed(static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g),
+                                static_cast<std::uint8_t>(b));
         const int key = ((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3);
-        if (cache_[static_cast<std::size_t>(key)] >= 0) return static_cast<std::uint8_t>(cache_[static_cast<std::size_t>(key)]);
+        if (cache_[static_cast<std::size_t>(key)] >= 0)
+            return static_cast<std::uint8_t>(cache_[static_cast<std::size_t>(key)]);
         int best = 0, bestD = 1 << 30;
         for (std::size_t i = 0; i < table_.size(); ++i) {
             const Rgb& c = table_[i];
@@ -104,10 +107,11 @@ bool ResampleDib(const Dib& src, int width, int height, Dib& out) {
             std::uint64_t r = 0, g = 0, b = 0;
             for (const Tap& t : xt[static_cast<std::size_t>(x)]) {
                 const Rgb& c = src.colours[line[static_cast<std::size_t>(t.source)]];
-                r += std::uint64_t(c.r) * t.weight, g += std::uint64_t(c.g) * t.weight, b += std::uint64_t(c.b) * t.weight;
+                r += std::uint64_t(c.r) * t.weight, g += std::uint64_t(c.g) * t.weight,
+                    b += std::uint64_t(c.b) * t.weight;
             }
             dst[x * 3] = static_cast<std::uint32_t>(r), dst[x * 3 + 1] = static_cast<std::uint32_t>(g),
-            dst[x * 3 + 2] = static_cast<std::uint32_t>(b);
+                    dst[x * 3 + 2] = static_cast<std::uint32_t>(b);
         }
     }
     Mapper mapper(result.colours);
@@ -115,8 +119,11 @@ bool ResampleDib(const Dib& src, int width, int height, Dib& out) {
         for (int x = 0; x < width; ++x) {
             std::uint64_t r = 0, g = 0, b = 0;
             for (const Tap& t : yt[static_cast<std::size_t>(y)]) {
-                const std::uint32_t* p = &rows[(static_cast<std::size_t>(t.source) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3];
-                r += std::uint64_t(p[0]) * t.weight, g += std::uint64_t(p[1]) * t.weight, b += std::uint64_t(p[2]) * t.weight;
+                const std::uint32_t* p = &rows[(static_cast<std::size_t>(t.source) * static_cast<std::size_t>(width) +
+                                                static_cast<std::size_t>(x)) *
+                                               3];
+                r += std::uint64_t(p[0]) * t.weight, g += std::uint64_t(p[1]) * t.weight,
+                    b += std::uint64_t(p[2]) * t.weight;
             }
             auto round = [](std::uint64_t v) {
                 std::uint64_t c = (v + (std::uint64_t(1) << 31)) >> 32;

@@ -40,7 +40,7 @@ bool makeAddress(const std::string& path, sockaddr_un& addr, std::string& error)
     addr.sun_family = AF_UNIX;
     if (path.empty() || path.size() >= sizeof addr.sun_path) {
         error = "the editor-link socket path \"" + path + "\" must have 1 to " +
-                std::to_string(sizeof addr.sun_path - 1) + " characters";
+            std::to_string(sizeof addr.sun_path - 1) + " characters";
         return false;
     }
     std::memcpy(addr.sun_path, path.data(), path.size());
@@ -190,8 +190,8 @@ int LinkListener::ServePending(const Handler& handler, const std::function<void(
     return handled;
 }
 
-bool SendLinkRequest(const std::string& socketPath, const LinkRequest& request, LinkAnswer& answer,
-                     std::string& error, int timeoutMs) {
+bool SendLinkRequest(const std::string& socketPath, const LinkRequest& request, LinkAnswer& answer, std::string& error,
+                     int timeoutMs) {
     sockaddr_un addr;
     if (!makeAddress(socketPath, addr, error)) return false;
     Fd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
@@ -210,7 +210,8 @@ bool SendLinkRequest(const std::string& socketPath, const LinkRequest& request, 
     putU32(out + 4, static_cast<std::uint32_t>(request.first));
     putU32(out + 8, static_cast<std::uint32_t>(request.second));
     std::uint8_t head[8];
-    if (!transfer(fd.get(), out, sizeof out, false, deadline) || !transfer(fd.get(), head, sizeof head, true, deadline)) {
+    if (!transfer(fd.get(), out, sizeof out, false, deadline) ||
+        !transfer(fd.get(), head, sizeof head, true, deadline)) {
         error = "the program did not answer the request";
         return false;
     }

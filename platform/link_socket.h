@@ -15,7 +15,7 @@ inline constexpr const char* kLinkSocketName = "korbinet.sock";
 
 struct LinkRequest {
     std::uint32_t message = 0;
-    std::int32_t first = 0;   // the first parameter
+    std::int32_t first = 0;  // the first parameter
     std::int32_t second = 0;  // the second parameter
 };
 
@@ -70,7 +70,7 @@ private:
 
 // The client side: connects, sends one request and reads its answer within
 // `timeoutMs`. False with the reason in `error`.
-bool SendLinkRequest(const std::string& socketPath, const LinkRequest& request, LinkAnswer& answer,
-                     std::string& error, int timeoutMs = 30000);
+bool SendLinkRequest(const std::string& socketPath, const LinkRequest& request, LinkAnswer& answer, std::string& error,
+                     int timeoutMs = 30000);
 
 }  // namespace sl

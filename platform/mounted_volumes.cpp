@@ -43,8 +43,7 @@ std::string unescapeHex(std::string_view s) {
     };
     std::string out;
     for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '\\' && i + 3 < s.size() && s[i + 1] == 'x' &&
-            hex(s[i + 2]) >= 0 && hex(s[i + 3]) >= 0) {
+        if (s[i] == '\\' && i + 3 < s.size() && s[i + 1] == 'x' && hex(s[i + 2]) >= 0 && hex(s[i + 3]) >= 0) {
             out.push_back(static_cast<char>(hex(s[i + 2]) * 16 + hex(s[i + 3])));
             i += 3;
             continue;
@@ -57,7 +56,8 @@ std::string unescapeHex(std::string_view s) {
 // True when `path` is `dir` or lies below it.
 bool atOrUnder(const std::string& path, const std::string& dir) {
     if (dir == "/") return !path.empty() && path[0] == '/';
-    return path == dir || (path.size() > dir.size() && path.compare(0, dir.size(), dir) == 0 && path[dir.size()] == '/');
+    return path == dir ||
+        (path.size() > dir.size() && path.compare(0, dir.size(), dir) == 0 && path[dir.size()] == '/');
 }
 
 bool strictlyUnder(const std::string& path, const std::string& dir) { return path != dir && atOrUnder(path, dir); }
@@ -112,8 +112,10 @@ std::vector<Mount> parseTable(std::string_view table) {
         if (m.point.size() > 1 && m.point.back() == '/') m.point.pop_back();
         // A later mount on the same point hides the earlier one.
         auto same = std::find_if(mounts.begin(), mounts.end(), [&](const Mount& o) { return o.point == m.point; });
-        if (same != mounts.end()) *same = std::move(m);
-        else mounts.push_back(std::move(m));
+        if (same != mounts.end())
+            *same = std::move(m);
+        else
+            mounts.push_back(std::move(m));
     }
     return mounts;
 }
@@ -160,8 +162,9 @@ const char* VolumeKindLabel(VolumeKind kind) {
 VolumeKind VolumeKindOf(const std::string& device, const std::string& fsType, const std::string& mountPoint) {
     if (device.rfind("/dev/fd", 0) == 0) return VolumeKind::Floppy;
     if (oneOf(fsType, {"iso9660", "udf"})) return VolumeKind::CdRom;
-    if (oneOf(fsType, {"nfs", "nfs4", "cifs", "smbfs", "smb3", "9p", "afs", "ncpfs", "davfs", "fuse.davfs2", "sshfs",
-                       "fuse.sshfs", "fuse.rclone", "glusterfs", "ceph"}))
+    if (oneOf(fsType,
+              {"nfs", "nfs4", "cifs", "smbfs", "smb3", "9p", "afs", "ncpfs", "davfs", "fuse.davfs2", "sshfs",
+               "fuse.sshfs", "fuse.rclone", "glusterfs", "ceph"}))
         return VolumeKind::Network;
     if (oneOf(fsType, {"tmpfs", "ramfs"})) return VolumeKind::Ram;
     if (strictlyUnder(mountPoint, "/media") || strictlyUnder(mountPoint, "/run/media")) return VolumeKind::Removable;

@@ -15,7 +15,14 @@ namespace sl {
 
 // In the order of the drive icons (network, floppy, removable, fixed,
 // CD-ROM); a RAM drive shows the fixed disk's icon.
-enum class VolumeKind { Network, Floppy, Removable, Fixed, CdRom, Ram };
+enum class VolumeKind {
+    Network,
+    Floppy,
+    Removable,
+    Fixed,
+    CdRom,
+    Ram
+};
 
 struct MountedVolume {
     std::string mountPoint;  // the directory, ending in "/"

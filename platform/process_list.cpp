@@ -58,7 +58,8 @@ pid_t FindProcessByPath(std::string_view program) {
 
 pid_t FindProcessByFileName(std::string_view fileName) {
     if (fileName.empty()) return 0;
-    return firstProcess([&](pid_t, const std::string& exe) { return platform::SameIgnoringCase(platform::BaseName(exe), fileName); });
+    return firstProcess(
+        [&](pid_t, const std::string& exe) { return platform::SameIgnoringCase(platform::BaseName(exe), fileName); });
 }
 
 std::string ExecutableOfProcess(pid_t pid) {

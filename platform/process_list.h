@@ -13,7 +13,6 @@ struct RunningProcess {
     std::string executable;  // the target of /proc/PID/exe
 };
 
-
 // The first running process whose executable path equals `program`,
 // ignoring case; 0 when there is none.
 pid_t FindProcessByPath(std::string_view program);

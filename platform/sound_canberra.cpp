@@ -29,10 +29,12 @@ private:
     static bool soundServerPresent() {
         if (const char* server = std::getenv("PULSE_SERVER"); server && *server) return true;
         std::string runtime;
-        if (const char* dir = std::getenv("XDG_RUNTIME_DIR"); dir && *dir) runtime = dir;
-        else runtime = "/run/user/" + std::to_string(::getuid());
+        if (const char* dir = std::getenv("XDG_RUNTIME_DIR"); dir && *dir)
+            runtime = dir;
+        else
+            runtime = "/run/user/" + std::to_string(::getuid());
         return ::access((runtime + "/pulse/native").c_str(), F_OK) == 0 ||
-               ::access((runtime + "/pipewire-0").c_str(), F_OK) == 0;
+            ::access((runtime + "/pipewire-0").c_str(), F_OK) == 0;
     }
     ca_context* context_ = nullptr;
     uint32_t id_ = 0;

@@ -154,8 +154,7 @@ bool RunAndCapture(const std::vector<std::string>& argv, std::string& output, in
     ::close(fds[0]);
     if (timedOut) ::kill(pid, SIGKILL);
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
     return !timedOut && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 

@@ -211,8 +211,7 @@ int CDoc::Insert(int pos, const CDocEntry& entry) {
     if (pos < 0 || pos > OrderLength()) pos = pos < 0 ? endOfTargetRun(entry.target) : OrderLength();
     // A new run, or an entry placed away from its target's run, changes the runs.
     const bool joinsRun = index_.PositionsOfTarget(entry.target) > 0 &&
-                          ((pos > 0 && targetAt(pos - 1) == entry.target) ||
-                           (pos < OrderLength() && targetAt(pos) == entry.target));
+        ((pos > 0 && targetAt(pos - 1) == entry.target) || (pos < OrderLength() && targetAt(pos) == entry.target));
     if (!joinsRun) runOrderValid_ = false;
     int found = index_.FindMatch(entry, [this](std::uint16_t s) -> const CDocEntry& { return entries_[s]; });
     std::uint16_t slot;
@@ -316,9 +315,7 @@ void CDoc::RemoveWithChildren(int pos) {
     Remove(pos);
 }
 
-bool CDoc::Contains(int target, int kind, const std::string& path) const {
-    return index_.Contains(target, kind, path);
-}
+bool CDoc::Contains(int target, int kind, const std::string& path) const { return index_.Contains(target, kind, path); }
 
 long long CDoc::EntrySize(const CDocEntry& entry) const {
     if (entry.IsContainer()) return entry.size == 0 ? -1 : static_cast<long long>(entry.size);

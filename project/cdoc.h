@@ -30,7 +30,12 @@ inline constexpr const char* kProjectFilter = "%s project files (*.prj)|*.prj|Al
 
 // What the project settings dialogs fill in for a new project or target.
 struct ProjectSettings {
-    enum Mode : std::int16_t { kNewProject = 0, kTargetProperties = 1, kDirectoryImport = 2, kSiteImport = 3 };
+    enum Mode : std::int16_t {
+        kNewProject = 0,
+        kTargetProperties = 1,
+        kDirectoryImport = 2,
+        kSiteImport = 3
+    };
     std::int16_t mode = kNewProject;
     FixedText<261> name;
     FixedText<261> path;
@@ -157,7 +162,10 @@ private:
     // no position lists it any more).
     void releasePosition(std::uint16_t slot);
     // Counts an entry refused for want of room and reports the first one; -1.
-    enum class FullTable { Order, Slots };
+    enum class FullTable {
+        Order,
+        Slots
+    };
     int refuseEntry(FullTable table);
     void fixCurrentTarget();
     [[nodiscard]] int endOfTargetRun(int target) const;
@@ -174,7 +182,7 @@ private:
     std::vector<Target> targets_;
     OrderList order_;
     std::vector<CDocEntry> entries_;
-    std::vector<long> refs_;             // positions listing each slot
+    std::vector<long> refs_;  // positions listing each slot
     std::set<std::uint16_t> freeSlots_;  // free and listed nowhere
     std::set<int> freeTargets_;
     EntryIndex index_;

@@ -6,8 +6,8 @@ namespace sl {
 
 bool CDocEntry::setText(std::string& field, std::string_view text, const char* what) {
     if (text.size() > kMaxText) {
-        Log().Report(kLogError, "The %s \"%.60s...\" is longer than %zu characters.", what,
-                     std::string(text).c_str(), kMaxText);
+        Log().Report(kLogError, "The %s \"%.60s...\" is longer than %zu characters.", what, std::string(text).c_str(),
+                     kMaxText);
         return false;
     }
     field.assign(text);

@@ -27,7 +27,11 @@ enum EntryKind : int {
 constexpr int kLastKind = kKindInclude;
 constexpr int kLastLevel = 2;
 
-enum PublishMode : int { kPublishByDependencies = 0, kPublishAlways = 1, kPublishNever = 2 };
+enum PublishMode : int {
+    kPublishByDependencies = 0,
+    kPublishAlways = 1,
+    kPublishNever = 2
+};
 
 class CDocEntry {
 public:
@@ -40,9 +44,9 @@ public:
     std::int16_t permissions = 0;  // octal digits written as a decimal number
     std::int32_t notBefore = 0;
     std::int32_t notAfter = 0;
-    std::uint8_t level = 0;        // 0, 1 or 2
+    std::uint8_t level = 0;  // 0, 1 or 2
     std::uint8_t publishMode = 0;  // PublishMode
-    std::uint8_t kind = 0;         // EntryKind
+    std::uint8_t kind = 0;  // EntryKind
     bool visited = false;
     bool changed = false;
     bool freeSlot = false;
@@ -57,25 +61,14 @@ public:
     [[nodiscard]] bool SetPath(std::string_view text) { return setText(path_, text, "path"); }
     [[nodiscard]] bool SetName(std::string_view text) { return setText(name_, text, "name"); }
     [[nodiscard]] bool SetServerName(std::string_view text) { return setText(serverName_, text, "server name"); }
-    [[nodiscard]] bool SetPublishName(std::string_view text) {
-        return setText(publishName_, text, "publication name");
-    }
+    [[nodiscard]] bool SetPublishName(std::string_view text) { return setText(publishName_, text, "publication name"); }
     // A field of the project's own records is never wider than an entry's.
     template <std::size_t N>
-        requires(N <= kTextWidth)
-    void SetName(const FixedText<N>& text) {
-        name_ = text.str();
-    }
+    requires(N <= kTextWidth) void SetName(const FixedText<N>& text) { name_ = text.str(); }
     template <std::size_t N>
-        requires(N <= kTextWidth)
-    void SetPath(const FixedText<N>& text) {
-        path_ = text.str();
-    }
+    requires(N <= kTextWidth) void SetPath(const FixedText<N>& text) { path_ = text.str(); }
     template <std::size_t N>
-        requires(N <= kTextWidth)
-    void SetServerName(const FixedText<N>& text) {
-        serverName_ = text.str();
-    }
+    requires(N <= kTextWidth) void SetServerName(const FixedText<N>& text) { serverName_ = text.str(); }
     // The four texts of another entry, which always fit.
     void CopyTextsFrom(const CDocEntry& other) {
         path_ = other.path_;

@@ -16,7 +16,7 @@ namespace sl {
 namespace {
 
 constexpr LogKind kFileError = kLogError | kLogBox;
-constexpr long kIdleLimit = 1800;               // seconds counted without asking
+constexpr long kIdleLimit = 1800;  // seconds counted without asking
 
 void reportFile(const char* what, const std::string& path) {
     Log().Report(kFileError, "%s\r\n\"%s\"", what, path.c_str());
@@ -129,8 +129,7 @@ bool CDoc::writeFile() {
                       "%s has been idle for %02ld hours, %02ld minutes.\nDo you want to add this time to the "
                       "current\nproject's \"Total time in use\"?",
                       kProductName, idle / 3600, (idle % 3600) / 60);
-        if (ui_.AskYesNo(kProductName, text) == Answer::Yes)
-            header_.totalTimeInUse += static_cast<std::int32_t>(idle);
+        if (ui_.AskYesNo(kProductName, text) == Answer::Yes) header_.totalTimeInUse += static_cast<std::int32_t>(idle);
     }
     header_.lastSaveTime = static_cast<std::int32_t>(t);
     header_.stretchStart = static_cast<std::int32_t>(t);

@@ -41,7 +41,9 @@ public:
     [[nodiscard]] int Width() const { return info_.width; }
     [[nodiscard]] int Height() const { return info_.height; }
     [[nodiscard]] int BitsPerPixel() const { return info_.bitsPerPixel; }
-    [[nodiscard]] int Colours() const { return info_.bitsPerPixel > 0 && info_.bitsPerPixel < 31 ? 1 << info_.bitsPerPixel : 0; }
+    [[nodiscard]] int Colours() const {
+        return info_.bitsPerPixel > 0 && info_.bitsPerPixel < 31 ? 1 << info_.bitsPerPixel : 0;
+    }
     [[nodiscard]] bool Interlaced() const { return info_.interlaced(); }
     [[nodiscard]] std::uint32_t SizeValue() const { return info_.sizeValue; }
 

@@ -109,7 +109,8 @@ bool DeleteCleanedFiles(CDoc& doc, const std::vector<std::string>& names, bool b
             Log().Report(kLogError | kLogBox, "File: %s %s", path.c_str(), "Unable to copy file");
             return false;
         }
-        if (::unlink(path.c_str()) != 0) Log().Report(kLogWarning, "File: %s %s", path.c_str(), "Unable to delete file");
+        if (::unlink(path.c_str()) != 0)
+            Log().Report(kLogWarning, "File: %s %s", path.c_str(), "Unable to delete file");
     }
     return true;
 }

@@ -78,7 +78,7 @@ bool placeCopy(UiServices& ui, const std::string& path, const std::string& dir, 
     placed = dir + other;
     if (FileExists(placed)) return true;  // the same bytes under the other name
     const std::string question = "\"" + target + "\" already exists and is a different file.\r\nCopy \"" + path +
-                                 "\" to the project directory as \"" + other + "\"?";
+        "\" to the project directory as \"" + other + "\"?";
     if (ui.AskYesNo(kCopyCaption, question) != Answer::Yes) return refused(path, target);
     return CopyFile(path, placed, CopyMode::NewOnly) || copyFailed(path);
 }

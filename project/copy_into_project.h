@@ -11,10 +11,16 @@ class UiServices;
 
 // Whether the project's copy policy decides (asking when it says so), or
 // the file is copied without asking.
-enum class CopyDecision { FollowPolicy, Force };
+enum class CopyDecision {
+    FollowPolicy,
+    Force
+};
 // The form of the path handed back: the part after the project directory,
 // or the full path.
-enum class ResultPath { InsideProject, Full };
+enum class ResultPath {
+    InsideProject,
+    Full
+};
 
 // True when the file is (or was meant to be) copied into the project
 // directory. `out` receives the path to use in the form asked for. A file anywhere

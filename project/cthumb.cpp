@@ -7,8 +7,7 @@
 
 namespace sl {
 
-CThumb::CThumb(std::string imagePath)
-    : path_(std::move(imagePath)), cachePath_(ThumbCachePathFor(path_)) {
+CThumb::CThumb(std::string imagePath) : path_(std::move(imagePath)), cachePath_(ThumbCachePathFor(path_)) {
     headerValid_ = ThumbCacheHeaderValid(cachePath_);
 }
 

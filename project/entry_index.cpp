@@ -13,8 +13,7 @@ void EntryIndex::Clear() {
 std::size_t EntryIndex::matchKey(const CDocEntry& e) {
     std::hash<std::string> h;
     std::size_t k = std::hash<int>()(e.target * 16 + e.kind);
-    for (const std::string* s : {&e.path(), &e.serverName(), &e.publishName(), &e.name()})
-        k = k * 1000003u ^ h(*s);
+    for (const std::string* s : {&e.path(), &e.serverName(), &e.publishName(), &e.name()}) k = k * 1000003u ^ h(*s);
     return k;
 }
 

@@ -26,8 +26,8 @@ public:
         auto range = match_.equal_range(matchKey(e));
         for (auto it = range.first; it != range.second; ++it) {
             const CDocEntry& c = slotOf(it->second);
-            if (c.target == e.target && c.kind == e.kind && c.path() == e.path() &&
-                c.serverName() == e.serverName() && c.publishName() == e.publishName() && c.name() == e.name())
+            if (c.target == e.target && c.kind == e.kind && c.path() == e.path() && c.serverName() == e.serverName() &&
+                c.publishName() == e.publishName() && c.name() == e.name())
                 return it->second;
         }
         return -1;

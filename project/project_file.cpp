@@ -74,8 +74,7 @@ ProjectReadError parseTables(const std::uint8_t* data, std::size_t size, Project
     ByteReader r(data + kProjectHeaderSize, size - kProjectHeaderSize);
     out.targets.resize(T);
     for (std::size_t i = 0; i < T; ++i) {
-        if (!TargetFieldsTerminated(data + kProjectHeaderSize + i * Target::kSize))
-            return ProjectReadError::Damaged;
+        if (!TargetFieldsTerminated(data + kProjectHeaderSize + i * Target::kSize)) return ProjectReadError::Damaged;
         Decode(r, out.targets[i]);
     }
     out.order.resize(L);
@@ -119,8 +118,7 @@ ProjectReadError ReadProjectFile(const std::string& path, ProjectImage& out) {
     if (end < 0 || f.seek(0, 0) != 0) return ProjectReadError::ShortHeader;
     // The counts are 16-bit, so no valid file is larger than this; a larger
     // one is refused before anything is read into memory.
-    const std::size_t largest =
-        kProjectHeaderSize + kMaxTableRows * (Target::kSize + 2 + CDocEntry::kSize);
+    const std::size_t largest = kProjectHeaderSize + kMaxTableRows * (Target::kSize + 2 + CDocEntry::kSize);
     std::size_t size = static_cast<std::size_t>(end);
     std::vector<std::uint8_t> bytes(std::min(size, largest + 1));
     long got = f.read(bytes.data(), bytes.size());

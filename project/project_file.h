@@ -20,7 +20,11 @@ constexpr int kMapUrls = 12;
 // at most 65535 rows.
 constexpr std::size_t kMaxTableRows = 65535;
 
-enum CopyPolicy : std::int16_t { kCopyAsk = 0, kCopyAlways = 1, kCopyNever = 2 };
+enum CopyPolicy : std::int16_t {
+    kCopyAsk = 0,
+    kCopyAlways = 1,
+    kCopyNever = 2
+};
 
 struct ProjectHeader {
     std::int16_t format = kProjectFormat;
@@ -30,8 +34,8 @@ struct ProjectHeader {
     std::uint32_t creationTime = 0;
     std::int32_t lastSaveTime = 0;
     std::uint32_t lastUploadTime = 0;  // 0: never
-    std::int32_t totalTimeInUse = 0;   // seconds
-    std::int32_t stretchStart = 0;     // start of the current stretch of use
+    std::int32_t totalTimeInUse = 0;  // seconds
+    std::int32_t stretchStart = 0;  // start of the current stretch of use
     std::int16_t copyPolicy = kCopyAsk;
     FixedText<261> sitePageFile;
     FixedText<256> sitePageFontFace;
@@ -54,12 +58,12 @@ struct ProjectImage {
 
 enum class ProjectReadError {
     None,
-    CannotOpen,   // "Unable to open file"
+    CannotOpen,  // "Unable to open file"
     ShortHeader,  // "Unable to read file" with the path
-    BadFormat,    // format number is not 39: "is not a valid"
+    BadFormat,  // format number is not 39: "is not a valid"
     ShortTables,  // the file ends inside the tables: "Unable to read file"
-    ShortEntries, // the file ends inside the entry records (path shown empty)
-    Damaged,      // the contents contradict the counts: "is not a valid"
+    ShortEntries,  // the file ends inside the entry records (path shown empty)
+    Damaged,  // the contents contradict the counts: "is not a valid"
 };
 
 // Reads and checks a project file: every order index below E, every listed

@@ -12,7 +12,12 @@
 
 namespace sl {
 
-enum class ProjectLockResult { Held, Busy, Failed, Unneeded };
+enum class ProjectLockResult {
+    Held,
+    Busy,
+    Failed,
+    Unneeded
+};
 
 class ProjectLock {
 public:

@@ -66,7 +66,8 @@ void reportNotAdded(const std::string& path) {
 
 std::string RelativePartOf(const CDoc& doc, const std::string& path) {
     const std::string dir = doc.ProjectDirectory();
-    if (!dir.empty() && path.size() > dir.size() && path.compare(0, dir.size(), dir) == 0) return path.substr(dir.size());
+    if (!dir.empty() && path.size() > dir.size() && path.compare(0, dir.size(), dir) == 0)
+        return path.substr(dir.size());
     return FileNamePart(path);
 }
 
@@ -397,9 +398,9 @@ void TargetPropertiesChanged(CDoc& doc, int targetSlot, const Target& old) {
     }
     struct Move {
         std::string from, to;
-        bool server;       // server names (else publication names)
+        bool server;  // server names (else publication names)
         bool folderPaths;  // folder entries take the directory as their path too
-        bool byFileName;   // the CGI-BIN directory holds files by name; the others mirror the project directory
+        bool byFileName;  // the CGI-BIN directory holds files by name; the others mirror the project directory
     };
     std::vector<Move> moves;
     if (now.remoteDir.str() != old.remoteDir.str())

@@ -20,7 +20,10 @@ class CStatusWin;
 [[nodiscard]] std::string RelativePartOf(const CDoc& doc, const std::string& path);
 
 // Whether adding a document moves the status window's progress bar.
-enum class AddProgress { Hidden, Shown };
+enum class AddProgress {
+    Hidden,
+    Shown
+};
 
 // Adds the read document to the current target with an entry for every
 // file and address it uses (level + 1). Nothing happens when the target

@@ -100,7 +100,7 @@ void ProjectUpdate(CDoc& doc, int mode, UpdateLog log) {
             continue;
         }
         const bool carry = e.kind == kKindFolder ||
-                           (e.kind == kKindDocument && !doc.Contains(doc.CurrentTargetIndex(), kKindDocument, e.path()));
+            (e.kind == kKindDocument && !doc.Contains(doc.CurrentTargetIndex(), kKindDocument, e.path()));
         ++p;
         if (!carry) continue;
         doc.Insert(doc.OrderLength(), e);

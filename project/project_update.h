@@ -9,12 +9,15 @@ class CDoc;
 
 enum UpdateMode : int {
     kUpdateNoThumbnails = 0,
-    kUpdateAllThumbnails = 1,      // every thumbnail is made again
+    kUpdateAllThumbnails = 1,  // every thumbnail is made again
     kUpdateMissingThumbnails = 2,  // only missing or stale ones
 };
 
 // Whether the update begins a new log or adds to the one in use.
-enum class UpdateLog { Continue, StartNew };
+enum class UpdateLog {
+    Continue,
+    StartNew
+};
 
 // Returns at once when an update is already running.
 void ProjectUpdate(CDoc& doc, int mode, UpdateLog log);

@@ -10,16 +10,20 @@ namespace sl {
 
 // How an image map is stored: an NCSA or CERN server map file, or a MAP
 // element inside an HTML page.
-enum MapType : std::int16_t { kMapNcsa = 0, kMapCern = 1, kMapClient = 2 };
+enum MapType : std::int16_t {
+    kMapNcsa = 0,
+    kMapCern = 1,
+    kMapClient = 2
+};
 
 struct Target {  // 2726 bytes
     static constexpr std::size_t kSize = 2726;
     FixedText<261> name;
-    FixedText<261> homePageLocal;   // the home page's file name on this PC
+    FixedText<261> homePageLocal;  // the home page's file name on this PC
     FixedText<261> homePageRemote;  // the home page's file name on the server
-    FixedText<261> remoteDir;       // home directory on the server, ending in "/"
-    FixedText<261> publishDir;      // publication directory on this PC, ending in "/"
-    FixedText<261> cgiDir;          // CGI-BIN directory on the server, ending in "/"
+    FixedText<261> remoteDir;  // home directory on the server, ending in "/"
+    FixedText<261> publishDir;  // publication directory on this PC, ending in "/"
+    FixedText<261> cgiDir;  // CGI-BIN directory on the server, ending in "/"
     FixedText<261> siteUrl;
     TelnetSetup telnet;
     FtpSetup ftp;

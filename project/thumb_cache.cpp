@@ -38,9 +38,7 @@ void Decode(ByteReader& r, ThumbRecord& v) {
     v.tail = r.i16();
 }
 
-std::string ThumbCachePathFor(const std::string& imagePath) {
-    return DirectoryPart(imagePath) + kThumbCacheName;
-}
+std::string ThumbCachePathFor(const std::string& imagePath) { return DirectoryPart(imagePath) + kThumbCacheName; }
 
 namespace {
 
@@ -107,7 +105,8 @@ bool ReadThumbBlock(BFile& file, long offset, long limit, bool withPixels, Thumb
     const std::size_t colours = std::size_t(1) << bc;
     const std::size_t bitsSize = Dib::Stride(h.width, bc) * static_cast<std::size_t>(h.height);
     if (h.sizeImage != bitsSize || bitsOffset != kThumbBlockHeaderSize + DibHeader::kSize + colours * 4) return false;
-    if (static_cast<long long>(offset) + static_cast<long long>(bitsOffset) + static_cast<long long>(bitsSize) > limit) return false;
+    if (static_cast<long long>(offset) + static_cast<long long>(bitsOffset) + static_cast<long long>(bitsSize) > limit)
+        return false;
     out.dib = Dib{};
     out.dib.header = h;
     out.dib.header.sizeImage = 0;  // the copy in memory does not claim pixels it may not have
@@ -220,7 +219,7 @@ bool ThumbCacheWriter::Finish() {
     ByteWriter hw(head);
     Encode(hw, header_);
     bool ok = file_.seek(end_, 0) == end_ && file_.writeAll(index.data(), index.size()) && file_.seek(0, 0) == 0 &&
-              file_.writeAll(head.data(), head.size());
+        file_.writeAll(head.data(), head.size());
     for (ThumbRecord& r : added_) old_.insert(old_.begin(), r);
     added_.clear();
     file_.close();

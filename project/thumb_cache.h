@@ -48,7 +48,12 @@ void Decode(ByteReader& r, ThumbRecord& v);
 // The cache file of an image's directory.
 [[nodiscard]] std::string ThumbCachePathFor(const std::string& imagePath);
 
-enum class ThumbCacheState { Missing, Foreign, Damaged, Valid };
+enum class ThumbCacheState {
+    Missing,
+    Foreign,
+    Damaged,
+    Valid
+};
 
 // Reads and checks the header and the whole index of an open cache: version
 // 7, the index inside the file, every block offset between the header and
@@ -95,7 +100,7 @@ private:
     ThumbCacheHeader header_;
     std::vector<ThumbRecord> old_;
     std::vector<ThumbRecord> added_;  // oldest first
-    long end_ = 0;                    // where the next block goes
+    long end_ = 0;  // where the next block goes
 };
 
 }  // namespace sl

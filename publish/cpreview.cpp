@@ -63,7 +63,8 @@ bool CPreview::Run() {
         std::string source = e->path();
         if (FileClassOf(e->path()) == kClassHtml) {
             if (!expanded.Expand(e->path())) {
-                Log().Report(kLogError | kLogBox, "Problems replacing macros in\r\n%s, file not published", e->path().c_str());
+                Log().Report(kLogError | kLogBox, "Problems replacing macros in\r\n%s, file not published",
+                             e->path().c_str());
                 return false;
             }
             source = expanded.path();

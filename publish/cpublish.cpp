@@ -52,7 +52,8 @@ bool CPublish::Run() {
             if (!e || !NeedsPublish(*e)) continue;
             const Target& t = project_.GetTarget(e->target);
             if (t.publishDir.empty()) {
-                Log().Report(kLogWarning | kLogBox, "The publication directory for target \"%s\" has not been defined.", t.name.c_str());
+                Log().Report(kLogWarning | kLogBox, "The publication directory for target \"%s\" has not been defined.",
+                             t.name.c_str());
                 ok = false;
                 break;
             }
@@ -87,8 +88,9 @@ bool CPublish::publishTarget(int t, int place, CStatusWin& status) {
         // The copy goes where the target's publication directory says, and
         // never over the file it is made from.
         if (!LiesInside(destination, target.publishDir.str())) {
-            Log().Report(kLogError, "The publication path \"%s\" of \"%s\" lies outside the publication directory \"%s\"; "
-                            "the file is not published.",
+            Log().Report(kLogError,
+                         "The publication path \"%s\" of \"%s\" lies outside the publication directory \"%s\"; "
+                         "the file is not published.",
                          destination.c_str(), e->path().c_str(), target.publishDir.c_str());
             copyFailed_ = true;
             continue;

@@ -20,8 +20,7 @@ CUpload::CUpload(CDoc& project, UiServices& ui, CSndMgr* sounds)
 CUpload::CUpload(CDoc& project, int target, UiServices& ui, CSndMgr* sounds)
     : CUpload(project, Scope::OneTarget, target, {}, 0, ui, sounds) {}
 
-CUpload::CUpload(CDoc& project, int target, const std::string& localPath, int kind, UiServices& ui,
-                 CSndMgr* sounds)
+CUpload::CUpload(CDoc& project, int target, const std::string& localPath, int kind, UiServices& ui, CSndMgr* sounds)
     : CUpload(project, Scope::OneFile, target, localPath, kind, ui, sounds) {}
 
 CUpload::CUpload(CDoc& project, Scope scope, int target, std::string localPath, int kind, UiServices& ui,
@@ -35,7 +34,8 @@ CUpload::CUpload(CDoc& project, Scope scope, int target, std::string localPath, 
       singleFile_(std::move(localPath)),
       singleFileKind_(kind) {
     if (project_.ProjectDirectory().empty()) {
-        Log().Report(kLogError | kLogBox, "The project has no file yet, so it has no directory for its upload record \"%s\".",
+        Log().Report(kLogError | kLogBox,
+                     "The project has no file yet, so it has no directory for its upload record \"%s\".",
                      kUploadRecordFile);
         return;
     }
@@ -65,7 +65,8 @@ bool CUpload::unchangedSinceSent(const CDocEntry& entry, const std::string& host
     if (!digests_.Find(host, entry.path(), entry.serverName(), last)) return false;
     if (!DigestOfFile(entry.path(), now) || now != last) return false;
     records_.Set(host, entry.path(), entry.serverName(), fileTime);
-    Log().Report(kLogDetail, "%s has a new time but the contents last sent; it is not sent again", entry.path().c_str());
+    Log().Report(kLogDetail, "%s has a new time but the contents last sent; it is not sent again",
+                 entry.path().c_str());
     return true;
 }
 
@@ -73,8 +74,10 @@ void CUpload::rememberSent(const CDocEntry& entry, const std::string& host, bool
     const long long time = FileTime(entry.path());
     records_.Remember(host, entry.path(), entry.serverName(), time < 0 ? 0 : time);
     if (journal_) (void)journal_->Append(*records_.Find(host, entry.path(), entry.serverName()));
-    if (haveDigest) digests_.Set(host, entry.path(), entry.serverName(), digest);
-    else digests_.Forget(host, entry.path(), entry.serverName());
+    if (haveDigest)
+        digests_.Set(host, entry.path(), entry.serverName(), digest);
+    else
+        digests_.Forget(host, entry.path(), entry.serverName());
 }
 
 const Target& CUpload::targetOf(const CDocEntry& entry) const { return project_.GetTarget(entry.target); }
@@ -106,8 +109,9 @@ bool CUpload::Run() {
     if (!valid_) return false;
     session_ = std::make_unique<CHost>(ui_);
     CHost& host = *session_;
-    std::string title = oneFile_ ? "Uploading" : allTargets_ ? "Uploading project"
-                                                            : "Uploading target " + project_.GetTarget(target_).name.str();
+    std::string title = oneFile_ ? "Uploading"
+        : allTargets_            ? "Uploading project"
+                                 : "Uploading target " + project_.GetTarget(target_).name.str();
     host.OpenTransferWindow(title);
     host.SetTransferIcon(31);
     host.SetTransferStatus("Checking dependancies");
@@ -154,8 +158,10 @@ bool CUpload::Run() {
                     ok = false;
                 }
                 if (failedDeletions_ > 0) {
-                    Log().Report(kLogError, "%ld of %ld files could not be deleted on the server; the next upload "
-                                 "tries again.", failedDeletions_, static_cast<long>(deletions_.size()));
+                    Log().Report(kLogError,
+                                 "%ld of %ld files could not be deleted on the server; the next upload "
+                                 "tries again.",
+                                 failedDeletions_, static_cast<long>(deletions_.size()));
                     ok = false;
                 }
                 if (ok) host.DrawProjectBar(bytesToSend_, bytesToSend_);

@@ -32,10 +32,10 @@ public:
 
     // Each form reads "korbinet.upl" of the project. The project, the UI and
     // the sound player (null: silent) must outlive the upload.
-    CUpload(CDoc& project, UiServices& ui, CSndMgr* sounds);              // all targets
+    CUpload(CDoc& project, UiServices& ui, CSndMgr* sounds);  // all targets
     CUpload(CDoc& project, int target, UiServices& ui, CSndMgr* sounds);  // one target
     CUpload(CDoc& project, int target, const std::string& localPath, int kind, UiServices& ui,
-            CSndMgr* sounds);                                               // one file
+            CSndMgr* sounds);  // one file
     ~CUpload();
     CUpload(const CUpload&) = delete;
     CUpload& operator=(const CUpload&) = delete;
@@ -96,9 +96,12 @@ public:
     long filesDeleted() const { return filesDeleted_; }
 
 private:
-    enum class Scope { AllTargets, OneTarget, OneFile };
-    CUpload(CDoc& project, Scope scope, int target, std::string localPath, int kind, UiServices& ui,
-            CSndMgr* sounds);
+    enum class Scope {
+        AllTargets,
+        OneTarget,
+        OneFile
+    };
+    CUpload(CDoc& project, Scope scope, int target, std::string localPath, int kind, UiServices& ui, CSndMgr* sounds);
 
     std::time_t now() const { return clock_ ? clock_() : std::time(nullptr); }
     const Target& targetOf(const CDocEntry& entry) const;
@@ -121,7 +124,12 @@ private:
     bool uploadTarget(int target, bool& sent);
     // Sent; Failed stops the target; Refused (a name that cannot be sent)
     // and NotSent (a failed transfer the target goes on after) skip the file.
-    enum class FileResult { Sent, Failed, Refused, NotSent };
+    enum class FileResult {
+        Sent,
+        Failed,
+        Refused,
+        NotSent
+    };
     FileResult uploadFile(const CDocEntry& entry, const Target& target, const std::string& remotePath);
     bool setPermissionsByTelnet(int target);
     bool writeRecord();

@@ -71,12 +71,12 @@ bool CUpload::uploadTarget(int t, bool& sent) {
             uploadFile(*e, target, homePageCopyPath(target));
         }
     }
-    const bool anyDeletion =
-        std::find(deletionTargets_.begin(), deletionTargets_.end(), t) != deletionTargets_.end();
+    const bool anyDeletion = std::find(deletionTargets_.begin(), deletionTargets_.end(), t) != deletionTargets_.end();
     if (ok && anyDeletion && !IsCancelRequested()) ok = connect() && deleteUnused(t);
     if (host.IsConnected()) host.DisconnectFtp();
     if (sent && host.noSiteCommand())
-        Log().Report(kLogWarning, "Your host does not support the FTP SITE command; use Telnet to set access permissions.");
+        Log().Report(kLogWarning,
+                     "Your host does not support the FTP SITE command; use Telnet to set access permissions.");
     return ok;
 }
 
@@ -86,7 +86,8 @@ CUpload::FileResult CUpload::uploadFile(const CDocEntry& entry, const Target& ta
     Log().Report(kLogDetail, "Processing file \"%s\"", entry.path().c_str());
     const std::string name = FileNamePart(remotePath) + settings.nameSuffix.str();
     if (!FitsCommandLine(DirectoryPart(remotePath)) || !IsSendableFileName(name)) {
-        Log().Report(kLogError, "The server name \"%s\" of \"%s\" is not a file name that can be sent; the file is skipped.",
+        Log().Report(kLogError,
+                     "The server name \"%s\" of \"%s\" is not a file name that can be sent; the file is skipped.",
                      remotePath.c_str(), entry.path().c_str());
         return FileResult::Refused;
     }
@@ -138,8 +139,8 @@ bool CUpload::hostDirectoryOf(const std::string& remotePath, std::string& dir) {
         std::string start;
         if (!session_->PrintDirectory(start)) return false;
         if (start.front() != '/' || !FitsCommandLine(start)) {
-            Log().Report(kLogError | kLogBox, "The host names its log-in directory \"%s\", which is not a directory path.",
-                         start.c_str());
+            Log().Report(kLogError | kLogBox,
+                         "The host names its log-in directory \"%s\", which is not a directory path.", start.c_str());
             return false;
         }
         loginDir_ = DirectoryEnding(start);

@@ -17,7 +17,7 @@ bool IsSendableFileName(std::string_view name) { return IsPlainFileName(name) &&
 std::string ShellWord(std::string_view path) {
     auto plain = [](char c) {
         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-               std::strchr("/._-+~@%=:,", c) != nullptr;
+            std::strchr("/._-+~@%=:,", c) != nullptr;
     };
     bool quote = path.empty() || path[0] == '~' || path[0] == '-';
     for (char c : path) quote = quote || !plain(c);

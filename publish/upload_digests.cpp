@@ -70,8 +70,7 @@ void UploadDigests::Parse(std::string_view bytes) {
             at = comma + 1;
         }
         std::uint64_t digest = 0;
-        if (n < 4 || fields[0].empty() || fields[1].empty() || fields[2].empty() ||
-            !ParseDigestText(fields[3], digest))
+        if (n < 4 || fields[0].empty() || fields[1].empty() || fields[2].empty() || !ParseDigestText(fields[3], digest))
             continue;
         Set(UnescapeRecordField(fields[0]), UnescapeRecordField(fields[1]), UnescapeRecordField(fields[2]), digest);
     }
@@ -99,7 +98,7 @@ bool UploadDigests::Write(const std::string& path) {
         if (!ok) break;
         if (!e.live || !FitsRecordField(e.host) || !FitsRecordField(e.local) || !FitsRecordField(e.remote)) continue;
         chunk += EscapeRecordField(e.host) + "," + EscapeRecordField(e.local) + "," + EscapeRecordField(e.remote) +
-                 "," + DigestText(e.digest) + "\n";
+            "," + DigestText(e.digest) + "\n";
         if (chunk.size() >= kBFileBufferSize) {
             ok = out.write(chunk);
             chunk.clear();
@@ -107,8 +106,10 @@ bool UploadDigests::Write(const std::string& path) {
     }
     if (ok && !chunk.empty()) ok = out.write(chunk);
     if (ok) ok = out.Commit();
-    if (!ok) Log().Report(kLogError, "%s\r\n\"%s\"", "Unable to create file", path.c_str());
-    else changed_ = false;
+    if (!ok)
+        Log().Report(kLogError, "%s\r\n\"%s\"", "Unable to create file", path.c_str());
+    else
+        changed_ = false;
     return ok;
 }
 

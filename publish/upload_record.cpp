@@ -164,9 +164,12 @@ std::string EscapeRecordField(std::string_view text) {
     if (text.find(',') == std::string_view::npos && !holdsEscape(text)) return std::string(text);
     std::string out;
     for (char c : text) {
-        if (c == ',') out += "%2C";
-        else if (c == '%') out += "%25";
-        else out.push_back(c);
+        if (c == ',')
+            out += "%2C";
+        else if (c == '%')
+            out += "%25";
+        else
+            out.push_back(c);
     }
     return out;
 }
@@ -190,7 +193,7 @@ std::string UnescapeRecordField(std::string_view text) {
 
 std::string RecordLine(const UploadRecord& r) {
     return EscapeRecordField(r.host) + "," + EscapeRecordField(r.localPath) + "," + EscapeRecordField(r.remotePath) +
-           "," + std::to_string(r.time) + "," + RecordTimeText(r.time) + "\n\r";
+        "," + std::to_string(r.time) + "," + RecordTimeText(r.time) + "\n\r";
 }
 
 bool WriteUploadRecordFile(const std::string& path, const std::vector<UploadRecord>& records) {

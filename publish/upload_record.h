@@ -34,7 +34,8 @@ public:
     void Clear();
     void Add(UploadRecord record);
     // The first record with this key, or null.
-    [[nodiscard]] const UploadRecord* Find(std::string_view host, std::string_view local, std::string_view remote) const;
+    [[nodiscard]] const UploadRecord* Find(std::string_view host, std::string_view local,
+                                           std::string_view remote) const;
     // Sets the time of the first record with the key (appending one when
     // there is none) and marks it sent in this run.
     void Remember(const std::string& host, const std::string& local, const std::string& remote, long long time);

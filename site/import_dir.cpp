@@ -59,7 +59,7 @@ bool ProjectFileFitsImport(const std::string& projectFile, const std::string& di
 }
 
 bool ImportDirectory(CDoc& doc, const ProjectSettings& settings, const std::string& given, CSndMgr* sounds,
-                    ImportDepth depth) {
+                     ImportDepth depth) {
     UiServices& ui = doc.ui();
     Log().StartNew();
     Log().Report(kLogStatus, "Begin directory import");

@@ -31,7 +31,11 @@ namespace {
 class SiteWalk {
 public:
     SiteWalk(CDoc& doc, CHost& host, CStatusWin& status, std::string base)
-        : doc_(doc), host_(host), status_(status), base_(std::move(base)), projectDir_(doc.ProjectDirectory()),
+        : doc_(doc),
+          host_(host),
+          status_(status),
+          base_(std::move(base)),
+          projectDir_(doc.ProjectDirectory()),
           target_(doc.CurrentTarget()) {}
 
     // Imports the first page (on the connection already open) and then
@@ -130,8 +134,9 @@ private:
         if (target_.remoteDir.str().size() + remainder.size() <= CDocEntry::kMaxText &&
             target_.publishDir.str().size() + remainder.size() <= CDocEntry::kMaxText)
             return true;
-        Log().Report(kLogError, "File: %s %s", local.c_str(),
-                     "was not added to the project: its server or publication name would be longer than 260 characters");
+        Log().Report(
+            kLogError, "File: %s %s", local.c_str(),
+            "was not added to the project: its server or publication name would be longer than 260 characters");
         return false;
     }
 
@@ -222,7 +227,7 @@ private:
     const std::string base_;
     const std::string projectDir_;
     const Target target_;
-    std::unordered_set<std::string> visited_;      // server paths fetched, normalised
+    std::unordered_set<std::string> visited_;  // server paths fetched, normalised
     std::unordered_set<std::string> pagesStored_;  // local paths of the pages
 };
 

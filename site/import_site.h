@@ -14,7 +14,7 @@ struct ProjectSettings;
 
 // Where the walk starts, worked out from the home page URL.
 struct SiteStart {
-    std::string base;       // the server directory every link is taken from, with its "/"
+    std::string base;  // the server directory every link is taken from, with its "/"
     std::string firstFile;  // the first page's name inside it
 };
 

@@ -52,8 +52,10 @@ std::string decodeUnreserved(std::string_view path) {
             }
         }
         const bool escapeFollows = path[i] == '%' && path.substr(i + 1, 2).find('%') != std::string_view::npos;
-        if (escapeFollows) out.append("%25");
-        else out.push_back(path[i]);
+        if (escapeFollows)
+            out.append("%25");
+        else
+            out.push_back(path[i]);
     }
     return out;
 }

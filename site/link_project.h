@@ -20,7 +20,8 @@ public:
     [[nodiscard]] virtual bool HasLiveEntry(const std::string& path) const = 0;
     // Makes sure the file lies in the project directory, asking as the
     // project's copy policy says; the path it ends up at in `result`.
-    [[nodiscard]] virtual int CopyIntoProject(const std::string& path, std::uint32_t ownerWindow, std::string& result) = 0;
+    [[nodiscard]] virtual int CopyIntoProject(const std::string& path, std::uint32_t ownerWindow,
+                                              std::string& result) = 0;
     // Adds the file as a document with its dependencies.
     [[nodiscard]] virtual int AddDocument(const std::string& path, std::uint32_t ownerWindow) = 0;
     // Searches (or replaces in) every HTML document; the number of matches.

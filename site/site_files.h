@@ -10,7 +10,7 @@ namespace sl {
 // Which folders of the chosen directory give documents.
 enum class ImportDepth {
     WholeTree,  // the directory and its sub-folders, but not hidden ones or the program's own
-    TopOnly,    // the directory's own files alone
+    TopOnly,  // the directory's own files alone
 };
 
 // The plain files under `directory` (with its "/") as paths relative to it:

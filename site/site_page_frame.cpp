@@ -104,7 +104,8 @@ void ColourFromText(const std::string& text, std::uint8_t& red, std::uint8_t& gr
     blue = static_cast<std::uint8_t>(v[4] * 16 + v[5]);
 }
 
-SitePageContext::SitePageContext(CDoc& doc, CStatusWin& status, AtomicFile& out, FontTags fonts, const std::string& pagePath)
+SitePageContext::SitePageContext(CDoc& doc, CStatusWin& status, AtomicFile& out, FontTags fonts,
+                                 const std::string& pagePath)
     : doc_(doc),
       status_(status),
       out_(out),

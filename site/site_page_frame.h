@@ -19,10 +19,10 @@ class CTag;
 
 struct SitePageKind {
     const char* defaultName;  // in the project directory
-    const char* titleText;    // "%s - Index"
+    const char* titleText;  // "%s - Index"
     const char* statusTitle;  // "Creating Index"
-    const char* beginText;    // "Begin create Index"
-    const char* heading;      // "Site Index"
+    const char* beginText;  // "Begin create Index"
+    const char* heading;  // "Site Index"
     bool siteMap;
 };
 
@@ -58,7 +58,7 @@ private:
 
 // The common frame around a body writer (which returns false on failure).
 [[nodiscard]] int RunSitePage(CDoc& doc, const PageViewer& show, const SitePageKind& kind,
-                const std::function<bool(SitePageContext&)>& body);
+                              const std::function<bool(SitePageContext&)>& body);
 
 // printf into a string.
 [[nodiscard]] std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
@@ -67,6 +67,6 @@ private:
 // its TITLE, the text run after it, the ALT of an IMG after it, else
 // `fallback`. `between`, when given, is tried after the TITLE.
 [[nodiscard]] std::string LinkLabel(CHtmlDoc& html, std::int32_t j, const CTag& tag, const std::string& fallback,
-                      const std::function<std::string()>& between = {});
+                                    const std::function<std::string()>& between = {});
 
 }  // namespace sl

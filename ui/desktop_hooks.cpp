@@ -33,8 +33,8 @@ namespace {
 
 // Creation order of the top-level windows; the project window comes last
 // and is given the project.
-constexpr int kCreateOrder[] = {kToolFtpSession, kToolMapEditor, kToolResourceBrowser, kToolTelnetSession,
-                                kToolMessages, kToolProjectManager};
+constexpr int kCreateOrder[] = {kToolFtpSession,    kToolMapEditor, kToolResourceBrowser,
+                                kToolTelnetSession, kToolMessages,  kToolProjectManager};
 // Destruction order before the coordinator; the message window goes after it.
 constexpr int kDestroyOrder[] = {kToolMapEditor, kToolResourceBrowser, kToolTelnetSession, kToolFtpSession,
                                  kToolProjectManager};
@@ -82,7 +82,8 @@ void DesktopShell::CreateProject() {
     if (!App().config) return;
     project_ = std::make_unique<CDoc>(*App().config, ui_);
     // While the window has a project open, no other program changes it.
-    projectLocks_ = std::make_unique<ProjectLockKeeper>([this] { return project_ ? project_->FilePath() : std::string(); });
+    projectLocks_ =
+        std::make_unique<ProjectLockKeeper>([this] { return project_ ? project_->FilePath() : std::string(); });
     project_->SetPathGuard([keeper = projectLocks_.get()](const std::string& path) { return keeper->Take(path); });
     project_->Create();
     App().project = project_.get();
@@ -202,7 +203,9 @@ void DesktopShell::CreateWindows() {
         return frames;
     });
     if (CLogWin* log = Messages()) log->SetClosesProgram(!Window(kToolProjectManager));
-    ui_.SetSessionWindows([this] { return std::vector<QWidget*>{Window(kToolFtpSession), Window(kToolTelnetSession)}; });
+    ui_.SetSessionWindows([this] {
+        return std::vector<QWidget*>{Window(kToolFtpSession), Window(kToolTelnetSession)};
+    });
     ui_.SetMessagesHandler([this](bool forward) {
         if (CLogWin* log = Messages()) {
             log->Reload();
@@ -269,8 +272,10 @@ bool DesktopShell::HasWindow(int tool) { return Window(tool) != nullptr; }
 void DesktopShell::ShowWindow(int tool) {
     QWidget* w = Window(tool);
     if (!w) return;
-    if (w->isMinimized()) w->showNormal();
-    else w->show();
+    if (w->isMinimized())
+        w->showNormal();
+    else
+        w->show();
     w->raise();
     w->activateWindow();
 }
@@ -307,9 +312,8 @@ void InstallDesktopServices(DesktopShell& shell) {
         CConfig* config = App().config;
         UiServices* ui = App().ui;
         if (!config || !ui) return nullptr;
-        return std::make_unique<CLogWin>(*config, *ui, [] {
-            return App().project ? App().project->ProjectDirectory() : std::string();
-        });
+        return std::make_unique<CLogWin>(
+            *config, *ui, [] { return App().project ? App().project->ProjectDirectory() : std::string(); });
     });
     InstallProjectWindow(shell);
     ShellActions& actions = Shell();

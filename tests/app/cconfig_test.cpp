@@ -8,8 +8,8 @@
 
 using namespace sl;
 using sl::test::ReadWholeFile;
-using sl::test::WriteWholeFile;
 using sl::test::Sandbox;
+using sl::test::WriteWholeFile;
 
 namespace {
 
@@ -47,12 +47,12 @@ TEST(CConfig, FirstRunWritesEveryKeyInSaveOrderWithItsWidth) {
     std::string bytes = ReadWholeFile(box.path("siteloom.cfg"));
     std::vector<Rec> recs = parseStore(bytes);
     const std::vector<std::pair<std::string, std::size_t>> expected = {
-        {"000", 257}, {"001", 257}, {"002", 257}, {"003", 4},   {"004", 4},   {"007", 4},    {"008", 2},
-        {"009", 2},   {"010", 2},   {"011", 2},   {"012", 2},   {"013", 2},   {"014", 2},    {"015", 2},
-        {"016", 2},   {"018", 2},   {"019", 2},   {"020", 37},  {"022", 136}, {"023", 83},   {"024", 2},
-        {"025", 286}, {"026", 286}, {"027", 286}, {"028", 286}, {"029", 286}, {"030", 286},  {"031", 286},
-        {"033", 2088}, {"034", 2},  {"035", 2},   {"036", 2},   {"037", 233}, {"038", 2},    {"039", 579},
-        {"040", 2},   {"041", 9 * 667}};
+        {"000", 257},  {"001", 257},    {"002", 257}, {"003", 4},   {"004", 4},   {"007", 4},   {"008", 2},
+        {"009", 2},    {"010", 2},      {"011", 2},   {"012", 2},   {"013", 2},   {"014", 2},   {"015", 2},
+        {"016", 2},    {"018", 2},      {"019", 2},   {"020", 37},  {"022", 136}, {"023", 83},  {"024", 2},
+        {"025", 286},  {"026", 286},    {"027", 286}, {"028", 286}, {"029", 286}, {"030", 286}, {"031", 286},
+        {"033", 2088}, {"034", 2},      {"035", 2},   {"036", 2},   {"037", 233}, {"038", 2},   {"039", 579},
+        {"040", 2},    {"041", 9 * 667}};
     ASSERT_EQ(recs.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(recs[i].key, expected[i].first);
@@ -287,6 +287,9 @@ TEST(CConfig, TheDrainIsAKeyOfItsOwnWrittenOnlyWhenNotTheDefault) {
         again.values().drainMilliseconds = 0;
     }
     EXPECT_EQ(CConfig(box.dir()).values().drainMilliseconds, 0);
-    { CConfig back(box.dir()); back.values().drainMilliseconds = 1000; }
+    {
+        CConfig back(box.dir());
+        back.values().drainMilliseconds = 1000;
+    }
     EXPECT_EQ(ReadWholeFile(box.path("siteloom.cfg")), plainBytes);
 }

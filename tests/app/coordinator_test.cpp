@@ -45,8 +45,7 @@ TEST_F(Coordinator, ShowAndHideAllReachEveryToolButHideLeavesTheProjectWindow) {
 
     windows.calls.clear();
     EXPECT_TRUE(main->WindowsCommand(kCmdShowAllWindows));
-    EXPECT_EQ(windows.calls,
-              (std::vector<std::string>{"show 0", "show 1", "show 2", "show 3", "show 4", "show 5"}));
+    EXPECT_EQ(windows.calls, (std::vector<std::string>{"show 0", "show 1", "show 2", "show 3", "show 4", "show 5"}));
     // The HTML editor was not running: showing it starts it without a file.
     EXPECT_EQ(started(1), (std::vector<std::vector<std::string>>{{}}));
     EXPECT_FALSE(ui.waitCursor.empty());

@@ -138,7 +138,7 @@ TEST_F(EditorLink, ProjectQuestions) {
     } cases[] = {
         {box.path("site/index.htm"), 1},
         {box.path("SITE/INDEX.HTM"), 1},  // ignoring case
-        {box.path("site/old.htm"), 0},    // only a freed entry has it
+        {box.path("site/old.htm"), 0},  // only a freed entry has it
         {box.path("site/other.htm"), 0},
         {box.path("site/index.gif"), 0},  // not an HTML file
         {"", 0},
@@ -188,8 +188,8 @@ TEST_F(EditorLink, AMissingOrShortExchangeFileAnswersZeroAndDoesNothing) {
     useRecorderFor(kToolHtmlEditor);
     for (const char* contents : {"", "short"}) {
         if (*contents) box.write("korbinet.ipc", contents);
-        for (int message : {kLinkSearchReplace, kLinkCopyIntoProject, kLinkIsInProject, kLinkAddToProject,
-                            kLinkEditFile})
+        for (int message :
+             {kLinkSearchReplace, kLinkCopyIntoProject, kLinkIsInProject, kLinkAddToProject, kLinkEditFile})
             EXPECT_EQ(ask(message), 0) << message;
     }
     EXPECT_TRUE(project.searches.empty());
@@ -279,13 +279,15 @@ TEST_F(EditorLink, RoundTripThroughTheSocketWithTheCommandLineClient) {
         ::fcntl(fds[0], F_SETFL, O_NONBLOCK);
         std::string out;
         int status = 0;
-        bool ended = WaitUntil([&] {
-            server.ServePending();
-            char buf[512];
-            ssize_t n;
-            while ((n = ::read(fds[0], buf, sizeof buf)) > 0) out.append(buf, static_cast<std::size_t>(n));
-            return ::waitpid(pid, &status, WNOHANG) == pid;
-        }, 10000);
+        bool ended = WaitUntil(
+            [&] {
+                server.ServePending();
+                char buf[512];
+                ssize_t n;
+                while ((n = ::read(fds[0], buf, sizeof buf)) > 0) out.append(buf, static_cast<std::size_t>(n));
+                return ::waitpid(pid, &status, WNOHANG) == pid;
+            },
+            10000);
         char buf[512];
         ssize_t n;
         while ((n = ::read(fds[0], buf, sizeof buf)) > 0) out.append(buf, static_cast<std::size_t>(n));

@@ -66,8 +66,9 @@ TEST(Application, StartupAndShutdownRunInTheirOrder) {
     EXPECT_EQ(log.substr(0, 2), "8 ");
     EXPECT_NE(log.find("Ver. 1.1b/32"), std::string::npos);
     EXPECT_EQ(app.Run(), 7);
-    const std::vector<std::string> expected = {"tags", "project", "splash", "coordinator", "windows", "open:/x/site.prj",
-                                               "browser", "check", "loop", "~windows", "~project"};
+    const std::vector<std::string> expected = {"tags",    "project",          "splash",  "coordinator",
+                                               "windows", "open:/x/site.prj", "browser", "check",
+                                               "loop",    "~windows",         "~project"};
     EXPECT_EQ(steps, expected);  // no network use: the sockets are not released
     EXPECT_EQ(sound.played, (std::vector<std::string>{home.dir() + "startup.wav", home.dir() + "exit.wav"}));
     EXPECT_TRUE(FileExists(home.path("siteloom.cfg")));

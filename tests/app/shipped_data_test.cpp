@@ -48,8 +48,8 @@ std::vector<std::string> FilesIn(const std::string& dir, const std::string& suff
     for (const auto& e : fs::directory_iterator(dir)) {
         if (!e.is_regular_file()) continue;
         std::string name = e.path().filename().string();
-        if (suffix.empty() || (name.size() > suffix.size() &&
-                               name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0))
+        if (suffix.empty() ||
+            (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0))
             names.push_back(name);
     }
     std::sort(names.begin(), names.end());
@@ -85,7 +85,10 @@ Picture LoadGif(const std::string& path) {
         for (int y = 0; y < h && inRange; ++y)
             for (int x = 0; x < w; ++x) {
                 int idx = img.RasterBits[static_cast<size_t>(y) * w + x];
-                if (idx >= map->ColorCount) { inRange = false; break; }
+                if (idx >= map->ColorCount) {
+                    inRange = false;
+                    break;
+                }
                 const GifColorType& c = map->Colors[idx];
                 pic.px[static_cast<size_t>(y + img.ImageDesc.Top) * pic.width + x + img.ImageDesc.Left] = {
                     c.Red, c.Green, c.Blue, static_cast<uint8_t>(idx == gcb.TransparentColor ? 0 : 255)};
@@ -111,15 +114,14 @@ Picture LoadPng(const std::string& path) {
     pic.width = static_cast<int>(image.width);
     pic.height = static_cast<int>(image.height);
     pic.px.resize(static_cast<size_t>(pic.width) * pic.height);
-    for (size_t i = 0; i < pic.px.size(); ++i)
-        pic.px[i] = {buf[4 * i], buf[4 * i + 1], buf[4 * i + 2], buf[4 * i + 3]};
+    for (size_t i = 0; i < pic.px.size(); ++i) pic.px[i] = {buf[4 * i], buf[4 * i + 1], buf[4 * i + 2], buf[4 * i + 3]};
     pic.ok = true;
     return pic;
 }
 
 uint32_t U32(const std::string& d, size_t at) {
-    return static_cast<uint8_t>(d[at]) | static_cast<uint8_t>(d[at + 1]) << 8 |
-           static_cast<uint8_t>(d[at + 2]) << 16 | static_cast<uint32_t>(static_cast<uint8_t>(d[at + 3])) << 24;
+    return static_cast<uint8_t>(d[at]) | static_cast<uint8_t>(d[at + 1]) << 8 | static_cast<uint8_t>(d[at + 2]) << 16 |
+        static_cast<uint32_t>(static_cast<uint8_t>(d[at + 3])) << 24;
 }
 uint16_t U16(const std::string& d, size_t at) {
     return static_cast<uint16_t>(static_cast<uint8_t>(d[at]) | static_cast<uint8_t>(d[at + 1]) << 8);
@@ -130,7 +132,10 @@ uint16_t U16(const std::string& d, size_t at) {
 Picture LoadBmp8(const std::string& path, std::string* why) {
     Picture pic;
     const std::string d = Slurp(path);
-    auto fail = [&](const std::string& w) { *why = path + ": " + w; return Picture{}; };
+    auto fail = [&](const std::string& w) {
+        *why = path + ": " + w;
+        return Picture{};
+    };
     if (d.size() < 54 || d.compare(0, 2, "BM") != 0) return fail("no BMP header");
     if (U32(d, 2) != d.size()) return fail("file size field differs from the file");
     const uint32_t offset = U32(d, 10);
@@ -153,7 +158,7 @@ Picture LoadBmp8(const std::string& path, std::string* why) {
             if (idx >= colours) return fail("pixel outside the palette");
             size_t p = 54 + 4 * static_cast<size_t>(idx);
             pic.px[static_cast<size_t>(y) * w + x] = {static_cast<uint8_t>(d[p + 2]), static_cast<uint8_t>(d[p + 1]),
-                                                       static_cast<uint8_t>(d[p]), 255};
+                                                      static_cast<uint8_t>(d[p]), 255};
         }
     pic.ok = true;
     return pic;
@@ -198,8 +203,8 @@ const std::set<std::string>& KnownTags() {
 }
 
 struct Tag {
-    std::string name;                            // upper case; "!" for comments and declarations
-    std::map<std::string, std::string> params;   // upper-case names, values without their quotes
+    std::string name;  // upper case; "!" for comments and declarations
+    std::map<std::string, std::string> params;  // upper-case names, values without their quotes
     long pos = 0;
 };
 
@@ -226,11 +231,15 @@ Page ReadPage(const std::string& file, const std::string& text) {
     while (i < text.size()) {
         size_t lt = text.find('<', i);
         std::string run = text.substr(i, lt == std::string::npos ? std::string::npos : lt - i);
-        if (run.find('>') != std::string::npos) problem(static_cast<long>(i), "a '>' in the text ends a text run early");
+        if (run.find('>') != std::string::npos)
+            problem(static_cast<long>(i), "a '>' in the text ends a text run early");
         if (inTitle) page.title += run;
         if (lt == std::string::npos) break;
         size_t gt = text.find('>', lt);
-        if (gt == std::string::npos) { problem(static_cast<long>(lt), "tag without its '>'"); break; }
+        if (gt == std::string::npos) {
+            problem(static_cast<long>(lt), "tag without its '>'");
+            break;
+        }
         std::string body = text.substr(lt + 1, gt - lt - 1);
         Tag tag;
         tag.pos = static_cast<long>(lt);
@@ -242,7 +251,10 @@ Page ReadPage(const std::string& file, const std::string& text) {
             bool quoted = false;
             for (char c : body) {
                 if (c == '"') quoted = !quoted;
-                if (!quoted && static_cast<unsigned char>(c) < 32) { problem(tag.pos, "line break inside a tag"); break; }
+                if (!quoted && static_cast<unsigned char>(c) < 32) {
+                    problem(tag.pos, "line break inside a tag");
+                    break;
+                }
             }
             // Tokens: the name, then NAME=VALUE or bare flags separated by blanks.
             std::vector<std::string> tokens;
@@ -261,7 +273,11 @@ Page ReadPage(const std::string& file, const std::string& text) {
                 cur += c;
             }
             if (!cur.empty()) tokens.push_back(cur);
-            if (tokens.empty()) { problem(tag.pos, "empty tag"); i = gt + 1; continue; }
+            if (tokens.empty()) {
+                problem(tag.pos, "empty tag");
+                i = gt + 1;
+                continue;
+            }
             tag.name = Upper(tokens[0]);
             if (!KnownTags().count(tag.name)) problem(tag.pos, "tag the reader does not know: " + tokens[0]);
             for (size_t t = 1; t < tokens.size(); ++t) {
@@ -293,10 +309,11 @@ bool IsExternal(const std::string& v) {
 // Parameters whose values name other files (the reference parameters of the tag table).
 std::vector<std::string> ReferenceValues(const Tag& tag) {
     static const std::map<std::string, std::vector<std::string>> refs = {
-        {"A", {"HREF"}}, {"AREA", {"HREF"}}, {"IMG", {"SRC", "DYNSRC", "LOWSRC"}}, {"BODY", {"BACKGROUND"}},
-        {"#INCLUDE", {"SRC"}}, {"FRAME", {"SRC"}}, {"IFRAME", {"SRC"}}, {"EMBED", {"SRC"}},
-        {"LINK", {"SRC"}}, {"BGSOUND", {"SRC"}}, {"FORM", {"ACTION"}}, {"TABLE", {"BACKGROUND"}},
-        {"TD", {"BACKGROUND"}}, {"TH", {"BACKGROUND"}}, {"TR", {"BACKGROUND"}}};
+        {"A", {"HREF"}},          {"AREA", {"HREF"}},     {"IMG", {"SRC", "DYNSRC", "LOWSRC"}},
+        {"BODY", {"BACKGROUND"}}, {"#INCLUDE", {"SRC"}},  {"FRAME", {"SRC"}},
+        {"IFRAME", {"SRC"}},      {"EMBED", {"SRC"}},     {"LINK", {"SRC"}},
+        {"BGSOUND", {"SRC"}},     {"FORM", {"ACTION"}},   {"TABLE", {"BACKGROUND"}},
+        {"TD", {"BACKGROUND"}},   {"TH", {"BACKGROUND"}}, {"TR", {"BACKGROUND"}}};
     std::vector<std::string> out;
     auto it = refs.find(tag.name);
     if (it == refs.end()) return out;
@@ -316,9 +333,8 @@ std::map<std::string, Page> ReadAllPages() {
 // ------------------------------------------------------------------ tests
 
 TEST(ShippedHelp, EveryPageTheProgramOpensExists) {
-    for (const char* name : {"welcome.htm", "index.htm", "siteindx.htm", "projhelp.htm", "msghelp.htm",
-                             "ftphelp.htm", "tnhelp.htm", "maphelp.htm", "reshelp.htm", "config.htm",
-                             "project.htm"})
+    for (const char* name : {"welcome.htm", "index.htm", "siteindx.htm", "projhelp.htm", "msghelp.htm", "ftphelp.htm",
+                             "tnhelp.htm", "maphelp.htm", "reshelp.htm", "config.htm", "project.htm"})
         EXPECT_TRUE(fs::is_regular_file(kHelp + name)) << name;
     Page project = ReadPage("project.htm", Slurp(kHelp + "project.htm"));
     EXPECT_TRUE(project.anchors.count("ftp"));
@@ -345,7 +361,10 @@ TEST(ShippedHelp, PagesReadCleanlyWithTheProgramsReaderRules) {
 
 TEST(ShippedHelp, ReaderRulesCatchTheFaultsTheyLookFor) {
     // The checker itself must see what the program's reader would stumble over.
-    struct Case { const char* text; const char* fault; };
+    struct Case {
+        const char* text;
+        const char* fault;
+    };
     const Case cases[] = {
         {" <HTML></HTML>", "visible text"},
         {"<HTML><FOO></HTML>", "does not know"},
@@ -465,7 +484,9 @@ TEST(ShippedHelp, SampleSiteShowsTheProgramsFeatures) {
 
 // ------------------------------------------------------------- the pictures
 
-struct Area { long command, x1, y1, x2, y2; };
+struct Area {
+    long command, x1, y1, x2, y2;
+};
 
 // Reads a navigator map the way the navigator does: buffered lines ending at
 // CR, the last character dropped, "#" comments, "rect COMMAND X1,Y1 X2,Y2".
@@ -603,7 +624,8 @@ TEST(ShippedPictures, ToolbarStripsHoldEveryButtonInTwentyPixelCells) {
         for (int b = 0; b < n; ++b) {
             bool differs = false;
             for (int y = 0; y < 20; ++y)
-                for (int x = 0; x < 20; ++x) differs = differs || strip.at(20 * b + x, y) != strip.at(20 * (n + b) + x, y);
+                for (int x = 0; x < 20; ++x)
+                    differs = differs || strip.at(20 * b + x, y) != strip.at(20 * (n + b) + x, y);
             EXPECT_TRUE(differs) << name << ": disabled picture " << b << " looks enabled";
         }
     }

@@ -50,8 +50,13 @@ TEST_F(Tools, DefaultForListsChooseTheFirstToolIgnoringCase) {
     struct Case {
         const char* ext;
         std::optional<int> tool;
-    } cases[] = {{".htm", kToolHtmlEditor}, {".HTML", kToolHtmlEditor}, {".Jpg", kToolGraphicsEditor},
-                 {".png", kToolGraphicsEditor}, {".map", kToolMapEditor}, {".xyz", std::nullopt}, {"", std::nullopt}};
+    } cases[] = {{".htm", kToolHtmlEditor},
+                 {".HTML", kToolHtmlEditor},
+                 {".Jpg", kToolGraphicsEditor},
+                 {".png", kToolGraphicsEditor},
+                 {".map", kToolMapEditor},
+                 {".xyz", std::nullopt},
+                 {"", std::nullopt}};
     for (const Case& c : cases) EXPECT_EQ(DefaultToolFor(*config, c.ext), c.tool) << c.ext;
 }
 
@@ -164,8 +169,9 @@ TEST_F(Tools, ViewWithExpansionShowsTheExpandedCopyOfAnHtmlPageOnly) {
     std::vector<std::string> urls;
     for (auto& argv : started(2)) urls.push_back(argv.at(0));
     std::sort(urls.begin(), urls.end());
-    EXPECT_EQ(urls, (std::vector<std::string>{"file://" + box.path("site/korbinet.htm"),
-                                             "file://" + box.path("site/sun.gif")}));
+    EXPECT_EQ(
+        urls,
+        (std::vector<std::string>{"file://" + box.path("site/korbinet.htm"), "file://" + box.path("site/sun.gif")}));
 
     // A failed expansion shows nothing (the expander reported why).
     records->EndAll();

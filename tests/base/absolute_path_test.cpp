@@ -45,18 +45,18 @@ TEST(AbsolutePath, RelativePathsJoinTheCurrentDirectoryAndEveryPathIsNormalised)
     struct Case {
         std::string in, out;
     } cases[] = {
-        {"Index.HTM", cwd + "/Index.HTM"},                  // case kept
-        {"./pics/../Logo.GIF", cwd + "/Logo.GIF"},          // "." and ".." resolved
-        {"../Up.htm", parent + "Up.htm"},                   // above the current directory
-        {"../../../../../../../../../../x", "/x"},          // no higher than the root
-        {"a//b///c.htm", cwd + "/a/b/c.htm"},               // repeated "/" folded
-        {"dir/", cwd + "/dir/"},                            // a directory keeps its "/"
-        {"", cwd + "/"},                                    // the current directory itself
+        {"Index.HTM", cwd + "/Index.HTM"},  // case kept
+        {"./pics/../Logo.GIF", cwd + "/Logo.GIF"},  // "." and ".." resolved
+        {"../Up.htm", parent + "Up.htm"},  // above the current directory
+        {"../../../../../../../../../../x", "/x"},  // no higher than the root
+        {"a//b///c.htm", cwd + "/a/b/c.htm"},  // repeated "/" folded
+        {"dir/", cwd + "/dir/"},  // a directory keeps its "/"
+        {"", cwd + "/"},  // the current directory itself
         {"/srv/www/./Site/../Index.htm", "/srv/www/Index.htm"},  // absolute: only normalised
         {"//srv//www", "/srv/www"},
         {"/", "/"},
         {"/..", "/"},
-        {"my site/#1.htm", cwd + "/my site/#1.htm"},        // blanks and signs pass untouched
+        {"my site/#1.htm", cwd + "/my site/#1.htm"},  // blanks and signs pass untouched
     };
     for (const Case& c : cases) EXPECT_EQ(AbsolutePath(c.in), c.out) << "\"" << c.in << "\"";
 }

@@ -41,7 +41,7 @@ TEST(AtomicFile, CommitReplacesTheTargetAndAnAbandonedSaveKeepsIt) {
             ASSERT_TRUE(f.Commit());
         }
         EXPECT_EQ(ReadWholeFile(target), std::string("new contents\0x", 14));
-        struct stat st{};
+        struct stat st {};
         ASSERT_EQ(::stat(target.c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 0777, 0640u);
         EXPECT_EQ(entries(box.dir()), (std::vector<std::string>{"page.htm"}));

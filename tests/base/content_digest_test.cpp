@@ -23,8 +23,7 @@ TEST(ContentDigest, PiecesGiveTheDigestOfTheWhole) {
         for (std::size_t piece : {1u, 5u, 31u, 32u, 33u, 97u}) {
             SCOPED_TRACE(std::to_string(length) + "/" + std::to_string(piece));
             ContentDigest d;
-            for (std::size_t at = 0; at < length; at += piece)
-                d.Add(whole.substr(at, piece));
+            for (std::size_t at = 0; at < length; at += piece) d.Add(whole.substr(at, piece));
             EXPECT_EQ(d.Finish(), expected);
         }
     }

@@ -14,17 +14,43 @@ TEST(FileKinds, ClassByWholeExtension) {
         const char* name;
         int cls;
     } cases[] = {
-        {"", 7},           {"readme", 5},     {"x.jpg", 0},       {"b.htm", 2},      {"c.cfg", 10},
-        {"e.map", 6},      {"f.cla", 9},      {"g.wav", 1},       {"h.avi", 8},      {"i.exe", 4},
-        {"dir/j.png", 0},  {"k.sht", 2},      {"l.pl", 3},        {"m.zip", 5},      {"n.ia", 1},
+        {"", 7},
+        {"readme", 5},
+        {"x.jpg", 0},
+        {"b.htm", 2},
+        {"c.cfg", 10},
+        {"e.map", 6},
+        {"f.cla", 9},
+        {"g.wav", 1},
+        {"h.avi", 8},
+        {"i.exe", 4},
+        {"dir/j.png", 0},
+        {"k.sht", 2},
+        {"l.pl", 3},
+        {"m.zip", 5},
+        {"n.ia", 1},
         // The long forms count as their three-letter kin, in any case.
-        {"page.html", 2},  {"Page.HTML", 2},  {"p.shtml", 2},     {"photo.jpeg", 0}, {"photo.JPE", 0},
-        {"Main.class", 9}, {"s.aiff", 1},
+        {"page.html", 2},
+        {"Page.HTML", 2},
+        {"p.shtml", 2},
+        {"photo.jpeg", 0},
+        {"photo.JPE", 0},
+        {"Main.class", 9},
+        {"s.aiff", 1},
         // Scripts are scripts: ".c" and ".sh" are no longer taken for text and HTML.
-        {"d.c", 3},        {"run.sh", 3},     {"x.CPP", 3},       {"y.tcl", 3},      {"z.cgi", 3},
+        {"d.c", 3},
+        {"run.sh", 3},
+        {"x.CPP", 3},
+        {"y.tcl", 3},
+        {"z.cgi", 3},
         // Parts of an extension are nothing in particular.
-        {"a.HT", 5},       {"a.ht", 5},       {"o.", 5},          {"q.jp", 5},       {"r.CG", 5},
-        {"t.htmlx", 5},    {"dir.htm/u", 5},
+        {"a.HT", 5},
+        {"a.ht", 5},
+        {"o.", 5},
+        {"q.jp", 5},
+        {"r.CG", 5},
+        {"t.htmlx", 5},
+        {"dir.htm/u", 5},
     };
     for (const Case& c : cases) EXPECT_EQ(FileClassOf(c.name), c.cls) << c.name;
 }
@@ -80,7 +106,7 @@ TEST(Paths, ExternalReferences) {
     struct Case {
         const char* text;
         bool external;
-    } cases[] = {{"http://x/y", true},  {"FTP://x", true},     {"MAILTO:a@b", true}, {"news:comp.lang", true},
+    } cases[] = {{"http://x/y", true},   {"FTP://x", true},       {"MAILTO:a@b", true}, {"news:comp.lang", true},
                  {"file:///c/x", false}, {"FILE://x://y", false}, {"img/a.gif", false}, {"#top", false}};
     for (const Case& c : cases) EXPECT_EQ(IsExternalReference(c.text), c.external) << c.text;
 }
@@ -103,7 +129,8 @@ TEST(FileKinds, CopyFileNeverDestroysWhatIsInTheWay) {
     ASSERT_EQ(::mkfifo(box.path("pipe").c_str(), 0600), 0);
     ASSERT_EQ(::mkdir(box.path("folder").c_str(), 0700), 0);
     // Onto itself, by any name: refused, the file keeps every byte.
-    for (const std::string& same : std::vector<std::string>{page, box.path("linked/page.htm"), box.path("site/../site/page.htm")}) {
+    for (const std::string& same :
+         std::vector<std::string>{page, box.path("linked/page.htm"), box.path("site/../site/page.htm")}) {
         EXPECT_FALSE(CopyFile(page, same)) << same;
         EXPECT_EQ(sl::test::ReadWholeFile(page), std::string(20000, 'p')) << same;
     }

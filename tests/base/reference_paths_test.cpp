@@ -106,9 +106,12 @@ TEST(ReferencePaths, PercentDecoding) {
     struct Case {
         const char *value, *decoded;
     } cases[] = {
-        {"read%20me.html", "read me.html"}, {"%C3%A9t%c3%a9.htm", "\xC3\xA9t\xC3\xA9.htm"},
-        {"100%.htm", "100%.htm"},           {"a%2", "a%2"},
-        {"%zz%41", "%zzA"},                 {"%", "%"},
+        {"read%20me.html", "read me.html"},
+        {"%C3%A9t%c3%a9.htm", "\xC3\xA9t\xC3\xA9.htm"},
+        {"100%.htm", "100%.htm"},
+        {"a%2", "a%2"},
+        {"%zz%41", "%zzA"},
+        {"%", "%"},
         {"", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(PercentDecoded(c.value), c.decoded) << c.value;

@@ -92,8 +92,8 @@ TEST(Cli, ConfigGetAndSetGoKeyByKeyAndLeaveTheOtherKeysAsTheyWere) {
     struct Case {
         const char* args;
         int status;
-        const char* out;        // the whole of stdout
-        const char* changed;    // the one key whose bytes change, "" for none
+        const char* out;  // the whole of stdout
+        const char* changed;  // the one key whose bytes change, "" for none
     } cases[] = {
         {"config get 003", 0, "0x00102030\n", ""},
         {"config get 036", 0, "2\n", ""},
@@ -122,8 +122,10 @@ TEST(Cli, ConfigGetAndSetGoKeyByKeyAndLeaveTheOtherKeysAsTheyWere) {
         ASSERT_EQ(after.size(), before.size()) << c.args;
         for (std::size_t i = 0; i < before.size(); ++i) {
             EXPECT_EQ(after[i].first, before[i].first) << c.args;
-            if (before[i].first != c.changed) EXPECT_EQ(after[i].second, before[i].second) << c.args << " " << before[i].first;
-            else EXPECT_NE(after[i].second, before[i].second) << c.args;
+            if (before[i].first != c.changed)
+                EXPECT_EQ(after[i].second, before[i].second) << c.args << " " << before[i].first;
+            else
+                EXPECT_NE(after[i].second, before[i].second) << c.args;
         }
     }
 }
@@ -133,14 +135,14 @@ TEST(Cli, ConfigListingShowsEverySettingOfTheFile) {
     box.write("siteloom.cfg", sl::test::ReadWholeFile(std::string(SITELOOM_FIXTURES) + "/config/siteloom.cfg"));
     const sl::test::CliResult r = sl::test::RunCliApart(box.dir(), "config");
     EXPECT_EQ(r.status, 0);
-    for (const char* line : {"000  directory                          /home/ann/sites/\n",
-                             "014  resource splitter                  -5\n",
-                             "020  list font                          DejaVu Sans, 12, weight 700\n",
-                             "023  upload defaults                    dirs 711, files 600, CGI 700, method 0",
-                             "027  sound \"Startup\"                    /home/ann/sounds/s2.wav\n",
-                             "033  recent project 2                   /home/ann/projects/Club Site.prj\n",
-                             "\nFTP setups (2):\n  <Untitled>   ", "  Ann's host               host , user ,",
-                             "\nTelnet setups (1):\n", "\nTools (9):\n"})
+    for (const char* line :
+         {"000  directory                          /home/ann/sites/\n", "014  resource splitter                  -5\n",
+          "020  list font                          DejaVu Sans, 12, weight 700\n",
+          "023  upload defaults                    dirs 711, files 600, CGI 700, method 0",
+          "027  sound \"Startup\"                    /home/ann/sounds/s2.wav\n",
+          "033  recent project 2                   /home/ann/projects/Club Site.prj\n",
+          "\nFTP setups (2):\n  <Untitled>   ", "  Ann's host               host , user ,", "\nTelnet setups (1):\n",
+          "\nTools (9):\n"})
         EXPECT_NE(r.out.find(line), std::string::npos) << line;
     EXPECT_EQ(r.out.find("022"), std::string::npos);  // the reserved block is no setting
 }

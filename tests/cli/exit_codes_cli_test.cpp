@@ -30,7 +30,8 @@ void makeWorld(const Sandbox& box) {
     }
     ASSERT_TRUE(sl::CopyFile(std::string(SITELOOM_SOURCE_DIR) + "/data/help/shapes.map", box.path("site/shapes.map")));
     ASSERT_EQ(sl::test::RunCli(box.dir(), "import-dir site --project site/site.prj --name Demo", box.dir()).status, 0);
-    ASSERT_EQ(sl::test::RunCli(box.dir(), "import-dir pages --project pages/pages.prj --name Pages", box.dir()).status, 0);
+    ASSERT_EQ(sl::test::RunCli(box.dir(), "import-dir pages --project pages/pages.prj --name Pages", box.dir()).status,
+              0);
     box.write("plain.htm", "plain text, no tags\n");
     box.write("pics/only.gif", "GIF89a");
     ASSERT_EQ(::mkfifo(box.path("pipe").c_str(), 0600), 0);
@@ -104,18 +105,19 @@ TEST(CliExitCodes, EveryCommandEndsDoneWithProblemsOrFailed) {
 TEST(CliExitCodes, OutputThatCannotBeWrittenFailsTheCommand) {
     Sandbox box;
     makeWorld(box);
-    for (const char* args : {"version > /dev/full", "config > /dev/full", "--help > /dev/full",
-                             "check --help > /dev/full", "info site/site.prj > /dev/full",
-                             "html site/page.htm > /dev/full", "log --level 3 > /dev/full",
-                             "clean site/site.prj --list > /dev/full"}) {
+    for (const char* args :
+         {"version > /dev/full", "config > /dev/full", "--help > /dev/full", "check --help > /dev/full",
+          "info site/site.prj > /dev/full", "html site/page.htm > /dev/full", "log --level 3 > /dev/full",
+          "clean site/site.prj --list > /dev/full"}) {
         const auto r = sl::test::RunCliApart(box.dir(), args, box.dir());
         EXPECT_EQ(r.status, 2) << args << ": " << r.err;
         EXPECT_TRUE(has(r.err, "cannot write to standard output: No space left on device")) << args << ": " << r.err;
     }
     // Files are written only as regular files: a pipe or a folder in the way is left as it is.
-    for (const char* args : {"listing site/site.prj pipe", "listing site/site.prj folder", "expand site/page.htm pipe",
-                             "map convert site/shapes.map pipe --type cern", "map convert site/shapes.map folder --type ncsa",
-                             "index site/site.prj --no-browser --out pipe --force"}) {
+    for (const char* args :
+         {"listing site/site.prj pipe", "listing site/site.prj folder", "expand site/page.htm pipe",
+          "map convert site/shapes.map pipe --type cern", "map convert site/shapes.map folder --type ncsa",
+          "index site/site.prj --no-browser --out pipe --force"}) {
         const auto r = sl::test::RunCliApart(box.dir(), args, box.dir());
         EXPECT_EQ(r.status, 2) << args << ": " << r.out << r.err;
         struct stat st {};

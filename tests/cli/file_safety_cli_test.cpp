@@ -188,7 +188,8 @@ TEST(CliFileSafety, ASitePageGoesOnlyToANewFileOrOneThisProgramGenerated) {
         {"index site/site.prj --no-browser --out new.htm", 0, ""},
         {"index site/site.prj --no-browser --out new.htm", 0, ""},  // generated the first time
         {"sitemap site/site.prj --no-browser --out new.htm", 0, ""},
-        {"toc site/site.prj --no-browser --out mine.htm", 2, "is not a page this program generated (--force replaces it)"},
+        {"toc site/site.prj --no-browser --out mine.htm", 2,
+         "is not a page this program generated (--force replaces it)"},
         {"toc site/site.prj --no-browser --out site/notes.txt", 2, "is not a page this program generated"},
         {"toc site/site.prj --no-browser --out folder", 2, "Is a directory"},
         {"toc site/site.prj --no-browser --out folder --force", 2, "Is a directory"},

@@ -73,8 +73,8 @@ TEST(ImportReplaceCli, AFailedImportWritesNoProject) {
     ASSERT_TRUE(gone.started());
     const std::string port = std::to_string(gone.port());
     gone.Stop();
-    const auto r = sl::test::RunCli(box.dir(), "--drain-ms 0 import-site http://127.0.0.1/ --project fresh.prj --name F --port " + port,
-                                    box.dir());
+    const auto r = sl::test::RunCli(
+        box.dir(), "--drain-ms 0 import-site http://127.0.0.1/ --project fresh.prj --name F --port " + port, box.dir());
     EXPECT_EQ(r.status, 2) << r.out;
     EXPECT_FALSE(sl::FileExists(box.path("fresh.prj")));
     box.write("bare/only.gif", "GIF89a");
@@ -95,12 +95,13 @@ TEST(ImportReplaceCli, ThePortInTheAddressIsUsed) {
     WebServer server = WebServer::Python(www.dir());
     ASSERT_TRUE(server.started());
     Sandbox box;
-    const auto r = sl::test::RunCliApart(
-        box.dir(), "--drain-ms 0 import-site http://127.0.0.1:" + std::to_string(server.port()) +
-                       "/index.htm --project fresh.prj --name F",
-        box.dir());
+    const auto r = sl::test::RunCliApart(box.dir(),
+                                         "--drain-ms 0 import-site http://127.0.0.1:" + std::to_string(server.port()) +
+                                             "/index.htm --project fresh.prj --name F",
+                                         box.dir());
     EXPECT_EQ(r.status, 0) << r.out << r.err;
-    EXPECT_TRUE(has(r.out, "Created " + box.path("fresh.prj") + ": 3 entries listed")) << r.out;  // the target and two pages
+    EXPECT_TRUE(has(r.out, "Created " + box.path("fresh.prj") + ": 3 entries listed"))
+        << r.out;  // the target and two pages
     EXPECT_EQ(ReadWholeFile(box.path("a.htm")), "<HTML><TITLE>A</TITLE></HTML>");
 }
 

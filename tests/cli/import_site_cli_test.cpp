@@ -20,25 +20,26 @@ CliResult importSite(const Sandbox& box, const std::string& args) {
 
 TEST(ImportSiteCli, FetchesTheSiteIntoANewProject) {
     Sandbox box;
-    box.write("www/index.htm", "<HTML><TITLE>Home</TITLE><A HREF=\"a.htm\">a</A><IMG SRC=\"pics/logo.gif\">"
-                               "<A HREF=\"http://127.0.0.1/own.htm\">own</A></HTML>");
+    box.write("www/index.htm",
+              "<HTML><TITLE>Home</TITLE><A HREF=\"a.htm\">a</A><IMG SRC=\"pics/logo.gif\">"
+              "<A HREF=\"http://127.0.0.1/own.htm\">own</A></HTML>");
     box.write("www/a.htm", "<HTML><TITLE>A</TITLE><A HREF=\"index.htm\">home</A></HTML>");
     box.write("www/own.htm", "<HTML><TITLE>Own</TITLE></HTML>");
-    box.write("www/pics/logo.gif",
-              sl::test::ReadWholeFile(std::string(SITELOOM_FIXTURES) + "/images/bw1_60x40.gif"));
+    box.write("www/pics/logo.gif", sl::test::ReadWholeFile(std::string(SITELOOM_FIXTURES) + "/images/bw1_60x40.gif"));
     WebServer server = WebServer::Python(box.path("www"));
     ASSERT_TRUE(server.started());
     const std::string port = std::to_string(server.port());
 
-    CliResult made = importSite(box, "127.0.0.1/index.htm --project out/site --name Demo --remote-dir /www --port " + port);
+    CliResult made =
+        importSite(box, "127.0.0.1/index.htm --project out/site --name Demo --remote-dir /www --port " + port);
     ASSERT_EQ(made.status, 0) << made.out;
     EXPECT_TRUE(has(made.out, "Created " + box.path("out/site.prj") + ": ")) << made.out;
     CliResult info = sl::test::RunCli(box.dir(), "info out/site.prj", box.dir());
     // Without --site-url the site's own absolute address is followed too.
-    for (const std::string& line : {"document " + box.path("out/index.htm") + " \"Home\"",
-                                    "document " + box.path("out/a.htm") + " \"A\"",
-                                    "document " + box.path("out/own.htm") + " \"Own\"",
-                                    "image    " + box.path("out/pics/logo.gif"), std::string("site URL http://127.0.0.1/")})
+    for (const std::string& line :
+         {"document " + box.path("out/index.htm") + " \"Home\"", "document " + box.path("out/a.htm") + " \"A\"",
+          "document " + box.path("out/own.htm") + " \"Own\"", "image    " + box.path("out/pics/logo.gif"),
+          std::string("site URL http://127.0.0.1/")})
         EXPECT_TRUE(has(info.out, line)) << line << "\n" << info.out;
 
     // A page that is gone: the rest is imported, the failure printed, status 1.

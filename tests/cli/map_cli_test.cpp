@@ -16,7 +16,9 @@ namespace {
 
 using Result = sl::test::CliResult;
 
-Result runMap(const Sandbox& box, const std::string& args) { return sl::test::RunCli(box.dir(), "map " + args, box.dir()); }
+Result runMap(const Sandbox& box, const std::string& args) {
+    return sl::test::RunCli(box.dir(), "map " + args, box.dir());
+}
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
@@ -62,7 +64,8 @@ TEST(MapCli, ShowsAndConvertsTheShippedMaps) {
     // Now the page holds two MAPs: show asks which one.
     Result ambiguous = runMap(box, "show index.htm");
     EXPECT_EQ(ambiguous.status, 2);
-    EXPECT_TRUE(Has(ambiguous.out, "holds 2 MAP elements (windows, shapes); choose one with --map NAME")) << ambiguous.out;
+    EXPECT_TRUE(Has(ambiguous.out, "holds 2 MAP elements (windows, shapes); choose one with --map NAME"))
+        << ambiguous.out;
     Result chosen = runMap(box, "show index.htm --map windows");
     EXPECT_EQ(chosen.status, 0) << chosen.out;
     EXPECT_TRUE(Has(chosen.out, "MAP name: windows\n"));

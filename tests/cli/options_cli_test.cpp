@@ -135,12 +135,8 @@ TEST(CliOptions, HelpGoesToStandardOutputAndErrorsToStandardError) {
         int status;
         bool usageOnOut;
     } cases[] = {
-        {"--help", 0, true},
-        {"help", 0, true},
-        {"check --help", 0, true},
-        {"map show --help", 0, true},
-        {"", 2, false},
-        {"-q", 2, false},
+        {"--help", 0, true},          {"help", 0, true}, {"check --help", 0, true},
+        {"map show --help", 0, true}, {"", 2, false},    {"-q", 2, false},
     };
     for (const auto& c : cases) {
         const sl::test::CliResult r = sl::test::RunCliApart(box.dir(), c.args, box.dir());

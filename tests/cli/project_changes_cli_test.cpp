@@ -43,9 +43,15 @@ void makeProject(const Sandbox& box) {
 
 // Commands that change the project, each ending with a save.
 const char* const kChangingCommands[] = {
-    "add site/s.prj site/more.htm", "refresh site/s.prj",     "toc site/s.prj --no-browser",
-    "index site/s.prj --no-browser", "sitemap site/s.prj --no-browser", "thumbs site/s.prj",
-    "record-all site/s.prj",          "clear-record site/s.prj", "publish site/s.prj",
+    "add site/s.prj site/more.htm",
+    "refresh site/s.prj",
+    "toc site/s.prj --no-browser",
+    "index site/s.prj --no-browser",
+    "sitemap site/s.prj --no-browser",
+    "thumbs site/s.prj",
+    "record-all site/s.prj",
+    "clear-record site/s.prj",
+    "publish site/s.prj",
 };
 
 }  // namespace
@@ -86,8 +92,8 @@ TEST(ProjectLockCli, ASecondChangerWaitsThenFailsNamingTheProject) {
     Sandbox box;
     makeProject(box);
     box.write("site/unused.txt", "nobody uses this\n");
-    const std::string held = "cd '" + box.dir() + "' && " + SITELOOM_BINARY_DIR + "/siteloom-cli --home '" +
-                             box.dir() + "' --interactive clean site/s.prj >'" + box.path("clean.out") + "' 2>&1";
+    const std::string held = "cd '" + box.dir() + "' && " + SITELOOM_BINARY_DIR + "/siteloom-cli --home '" + box.dir() +
+        "' --interactive clean site/s.prj >'" + box.path("clean.out") + "' 2>&1";
     FILE* clean = ::popen(held.c_str(), "w");
     ASSERT_NE(clean, nullptr);
 
@@ -193,7 +199,8 @@ TEST(ProjectLockCli, AnOpenWindowProjectKeepsCommandsOut) {
         EXPECT_EQ(doc.Open(second), 0);
         EXPECT_EQ(doc.FilePath(), first);
         EXPECT_TRUE(locks.Holds(first));
-        EXPECT_TRUE(has(ReadWholeFile(box.path("window.log")), "another program")) << ReadWholeFile(box.path("window.log"));
+        EXPECT_TRUE(has(ReadWholeFile(box.path("window.log")), "another program"))
+            << ReadWholeFile(box.path("window.log"));
         ::close(fd);
 
         // Opening the second lets the first go.

@@ -30,20 +30,21 @@ bool has(const std::string& text, const std::string& part) { return text.find(pa
 TEST(ProjectCli, NewThenInfo) {
     Sandbox box;
     box.write("pw", "s3cret\n");
-    Result made = cli(box, "new site --name 'My Site' --target Live --site-url http://www.example.org/ "
-                           "--remote-dir /www --publish-dir /srv/pub --home-local index.htm --home-remote index.html "
-                           "--cgi-dir /cgi-bin --map-type client --ftp-host ftp.example.org --ftp-user web "
-                           "--ftp-password-file pw --ftp-timeout 45 --perm-method telnet --dir-perm 750 "
-                           "--file-perm 640 --cgi-perm 711 --telnet-host shell.example.org --prompt '$'");
+    Result made = cli(box,
+                      "new site --name 'My Site' --target Live --site-url http://www.example.org/ "
+                      "--remote-dir /www --publish-dir /srv/pub --home-local index.htm --home-remote index.html "
+                      "--cgi-dir /cgi-bin --map-type client --ftp-host ftp.example.org --ftp-user web "
+                      "--ftp-password-file pw --ftp-timeout 45 --perm-method telnet --dir-perm 750 "
+                      "--file-perm 640 --cgi-perm 711 --telnet-host shell.example.org --prompt '$'");
     ASSERT_EQ(made.status, 0) << made.out;
     EXPECT_TRUE(sl::FileExists(box.path("site.prj")));
     Result info = cli(box, "info site.prj");
     ASSERT_EQ(info.status, 0) << info.out;
     for (const char* part : {"Project: My Site", "Target 0: Live", "site URL http://www.example.org/",
                              "remote dir /www/, publish dir /srv/pub/, CGI-BIN /cgi-bin/", "maps client-side",
-                             "FTP ftp.example.org user web password (set) timeout 45", "Telnet shell.example.org prompt '$'",
-                             "dirs 750, files 640, CGI 711, set by Telnet", "0 target   Live",
-                             "1   folder   CGI-BIN /cgi-bin/  [level 1"}) {
+                             "FTP ftp.example.org user web password (set) timeout 45",
+                             "Telnet shell.example.org prompt '$'", "dirs 750, files 640, CGI 711, set by Telnet",
+                             "0 target   Live", "1   folder   CGI-BIN /cgi-bin/  [level 1"}) {
         EXPECT_TRUE(has(info.out, part)) << part << "\n" << info.out;
     }
     EXPECT_FALSE(has(info.out, "s3cret"));

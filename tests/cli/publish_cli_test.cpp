@@ -33,7 +33,7 @@ struct CliRun {
 CliRun cli(const Sandbox& box, const std::string& args) {
     const std::string errPath = box.path("stderr.txt");
     std::string cmd = "cd '" + box.dir() + "' && " + std::string(SITELOOM_BINARY_DIR) + "/siteloom-cli --home '" +
-                      box.dir() + "' --drain-ms 0 " + args + " 2>'" + errPath + "'";
+        box.dir() + "' --drain-ms 0 " + args + " 2>'" + errPath + "'";
     CliRun r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -77,7 +77,8 @@ void makeProject(const Sandbox& box, bool stopOnTransferError = true) {
             e.kind = name[0] == 'i' ? kKindDocument : kKindImage;
             e.level = 1;
             e.permissions = 644;
-            EXPECT_TRUE(e.SetPath(box.write(std::string("site/") + name, name[0] == 'i' ? "<p><#DATE></p>\n" : "PNG\x01")));
+            EXPECT_TRUE(
+                e.SetPath(box.write(std::string("site/") + name, name[0] == 'i' ? "<p><#DATE></p>\n" : "PNG\x01")));
             EXPECT_TRUE(e.SetServerName(std::string("/www/") + name));
             EXPECT_TRUE(e.SetPublishName(box.path("pub/") + name));
             EXPECT_GE(doc.Insert(-1, e), 0);
@@ -168,15 +169,17 @@ struct SiteUpload {
     const std::string fixture = std::string(SITELOOM_FIXTURES) + "/sites/upload_tree";
     const std::string stored = box.path("stored.txt");
     const bool ready = CopyTree(fixture, box.path("site"), std::time(nullptr) - 3600) &&
-                       MakeDirectories(box.path("server/")) && !box.write("pw.txt", "s3cret\n").empty();
-    PeerProcess ftp{{"/usr/bin/python3", PeerPath("ftp_server.py"), box.path("server/"), "webmaster", "s3cret", stored}};
+        MakeDirectories(box.path("server/")) && !box.write("pw.txt", "s3cret\n").empty();
+    PeerProcess ftp{
+        {"/usr/bin/python3", PeerPath("ftp_server.py"), box.path("server/"), "webmaster", "s3cret", stored}};
     const std::string ports = " --port " + std::to_string(ftp.port()) + " --data-port 0";
 
     CliRun import(const std::string& remoteDir) const {
-        return cli(box, "import-dir site --project site/site.prj --name Tree --remote-dir " + remoteDir +
-                            " --home-local index.html --home-remote index.html --ftp-host 127.0.0.1"
-                            " --ftp-user webmaster --ftp-password-file pw.txt --ftp-timeout 10"
-                            " --perm-method ftp --dir-perm 751 --file-perm 604");
+        return cli(box,
+                   "import-dir site --project site/site.prj --name Tree --remote-dir " + remoteDir +
+                       " --home-local index.html --home-remote index.html --ftp-host 127.0.0.1"
+                       " --ftp-user webmaster --ftp-password-file pw.txt --ftp-timeout 10"
+                       " --perm-method ftp --dir-perm 751 --file-perm 604");
     }
     // The files the server received, as it stored them, in order.
     std::vector<std::string> received() const {
@@ -263,10 +266,11 @@ TEST(UploadSiteCli, TwoFilesForOneRemotePathAreRefused) {
     }
     EXPECT_TRUE(MakeDirectories(box.path("server/")));
     const std::string stored = box.path("stored.txt");
-    PeerProcess ftp({"/usr/bin/python3", PeerPath("ftp_server.py"), box.path("server/"), "webmaster", "s3cret", stored});
+    PeerProcess ftp(
+        {"/usr/bin/python3", PeerPath("ftp_server.py"), box.path("server/"), "webmaster", "s3cret", stored});
     ASSERT_TRUE(ftp.started());
-    const std::string clash =
-        "\"" + first + "\" and \"" + second + "\" would both be uploaded to 127.0.0.1//www/index.html; nothing was sent.";
+    const std::string clash = "\"" + first + "\" and \"" + second +
+        "\" would both be uploaded to 127.0.0.1//www/index.html; nothing was sent.";
     for (const char* command : {"--yes upload site/site.prj --list", "--yes upload site/site.prj"}) {
         SCOPED_TRACE(command);
         const CliRun r = cli(box, command + std::string(" --port ") + std::to_string(ftp.port()) + " --data-port 0");
@@ -293,7 +297,7 @@ TEST(PublishCli, TheDrainOfTheConfigurationIsHonouredAndNamedWhenItDominates) {
     const std::string ports = " --port " + std::to_string(ftp.port()) + " --data-port 0";
     const auto run = [&](const std::string& global, const std::string& args) {
         const std::string cmd = "cd '" + box.dir() + "' && " + std::string(SITELOOM_BINARY_DIR) +
-                                "/siteloom-cli --home '" + box.dir() + "' " + global + " " + args + " 2>&1";
+            "/siteloom-cli --home '" + box.dir() + "' " + global + " " + args + " 2>&1";
         CliRun r;
         FILE* p = popen(cmd.c_str(), "r");
         if (!p) return r;
@@ -331,7 +335,8 @@ struct StoppedUpload {
     Sandbox box;
     const std::string stored = box.path("stored.txt");
     const bool ready = makeSite();
-    PeerProcess ftp{{"/usr/bin/python3", PeerPath("ftp_server.py"), box.path("server/"), "webmaster", "s3cret", stored}};
+    PeerProcess ftp{
+        {"/usr/bin/python3", PeerPath("ftp_server.py"), box.path("server/"), "webmaster", "s3cret", stored}};
 
     bool makeSite() {
         for (int i = 0; i < kPages; ++i) {
@@ -342,10 +347,11 @@ struct StoppedUpload {
         box.write("site/index.html", "<html><a href=\"p000.html\">first</a></html>\n");
         box.write("pw.txt", "s3cret\n");
         return MakeDirectories(box.path("server/")) &&
-               cli(box, "import-dir site --project site/site.prj --name Bulk --remote-dir /www/"
-                        " --home-local index.html --home-remote index.html --ftp-host 127.0.0.1"
-                        " --ftp-user webmaster --ftp-password-file pw.txt --ftp-timeout 10")
-                       .status == 0;
+            cli(box,
+                "import-dir site --project site/site.prj --name Bulk --remote-dir /www/"
+                " --home-local index.html --home-remote index.html --ftp-host 127.0.0.1"
+                " --ftp-user webmaster --ftp-password-file pw.txt --ftp-timeout 10")
+                .status == 0;
     }
     std::size_t received() const {
         const std::string all = ReadWholeFile(stored);
@@ -353,8 +359,8 @@ struct StoppedUpload {
     }
     std::string uploadCommand() const {
         return "cd '" + box.dir() + "' && exec " + std::string(SITELOOM_BINARY_DIR) + "/siteloom-cli --home '" +
-               box.dir() + "' --drain-ms 0 --yes upload site/site.prj --port " + std::to_string(ftp.port()) +
-               " --data-port 0 >'" + box.path("out.txt") + "' 2>&1";
+            box.dir() + "' --drain-ms 0 --yes upload site/site.prj --port " + std::to_string(ftp.port()) +
+            " --data-port 0 >'" + box.path("out.txt") + "' 2>&1";
     }
     // Starts the upload, sends the signal once `after` files arrived, and
     // returns how the child ended (the waitpid status), or -1.
@@ -407,8 +413,8 @@ TEST(UploadSiteCli, AnUploadStoppedPartWaySendsOnlyTheRestNextTime) {
             ASSERT_TRUE(ReadUploadRecordFile(site + "korbinet.upl", records));
             EXPECT_GE(records.size() + 1, first);
         }
-        const CliRun again = cli(u.box, "--yes upload site/site.prj --port " + std::to_string(u.ftp.port()) +
-                                            " --data-port 0");
+        const CliRun again =
+            cli(u.box, "--yes upload site/site.prj --port " + std::to_string(u.ftp.port()) + " --data-port 0");
         ASSERT_EQ(again.status, 0) << again.out << again.err;
         const std::size_t total = u.received();
         const std::size_t all = StoppedUpload::kPages + 1;
@@ -434,13 +440,15 @@ TEST(PublishCli, UploadDeleteRemovesOnlyWhatTheProjectSentAndDropped) {
     box.write("server/www/old.htm", "sent once");
     box.write("server/www/theirs.htm", "not the project's");
     const std::string record = box.path("site/korbinet.upl");
-    ASSERT_TRUE(WriteWholeFile(record, ReadWholeFile(record) + "127.0.0.1," + box.path("site/old.htm") +
-                                           ",/www/old.htm,1,Thu Jan  1 00:00:01 1970\n\r"));
+    ASSERT_TRUE(WriteWholeFile(record,
+                               ReadWholeFile(record) + "127.0.0.1," + box.path("site/old.htm") +
+                                   ",/www/old.htm,1,Thu Jan  1 00:00:01 1970\n\r"));
 
     const CliRun list = cli(box, "upload site/site.prj --list --delete");
     ASSERT_EQ(list.status, 0) << list.err;
-    EXPECT_TRUE(has(list.out, "delete 127.0.0.1//www/old.htm (sent from " + box.path("site/old.htm") +
-                                  ", no longer in the project)"))
+    EXPECT_TRUE(
+        has(list.out,
+            "delete 127.0.0.1//www/old.htm (sent from " + box.path("site/old.htm") + ", no longer in the project)"))
         << list.out;
     EXPECT_TRUE(has(list.out, "1 files to delete")) << list.out;
     EXPECT_FALSE(has(list.out, "theirs.htm"));

@@ -38,10 +38,10 @@ TEST(CliReadOnly, CommandsThatOnlyReadLeaveEveryFileAsItWas) {
     ASSERT_NE(findings.find("Missing file"), std::string::npos) << findings;
 
     const auto before = contentsOf(box.dir());
-    for (const char* args : {"version", "config", "config get 012", "log", "log --level 3", "info site/site.prj",
-                             "html site/page.htm", "html site/missing.htm", "grep site/page.htm Footer",
-                             "image site/logo.gif", "map show site/shapes.map", "upload site/site.prj --list",
-                             "clean site/site.prj --list"}) {
+    for (const char* args :
+         {"version", "config", "config get 012", "log", "log --level 3", "info site/site.prj", "html site/page.htm",
+          "html site/missing.htm", "grep site/page.htm Footer", "image site/logo.gif", "map show site/shapes.map",
+          "upload site/site.prj --list", "clean site/site.prj --list"}) {
         const auto r = sl::test::RunCli(box.dir(), args, box.dir());
         EXPECT_NE(r.status, -1) << args;
         const auto after = contentsOf(box.dir());

@@ -149,8 +149,8 @@ TEST(SiteCli, EntriesWhoseNamesDoNotFitAreLeftOut) {
         const char* page;
         bool pageListed;
     } cases[] = {
-        {"add", "a.htm", true},         // 260: the page fits, its picture does not
-        {"add", "long.htm", false},     // 263: the page is left out, and so its picture
+        {"add", "a.htm", true},  // 260: the page fits, its picture does not
+        {"add", "long.htm", false},  // 263: the page is left out, and so its picture
         {"import-dir", "a.htm", true},
         {"import-dir", "long.htm", false},
     };
@@ -167,8 +167,7 @@ TEST(SiteCli, EntriesWhoseNamesDoNotFitAreLeftOut) {
         }
         EXPECT_EQ(made.status, 1) << c.command << " " << c.page << made.out;
         // A page left out takes its picture with it: that one is never looked at.
-        EXPECT_EQ(has(made.out, box.dir() + "site/logo.gif was not added to the project"), c.pageListed)
-            << made.out;
+        EXPECT_EQ(has(made.out, box.dir() + "site/logo.gif was not added to the project"), c.pageListed) << made.out;
         EXPECT_EQ(has(made.out, box.dir() + "site/" + c.page + " was not added to the project"), !c.pageListed)
             << made.out;
         const Result info = cli(box, "info site/site.prj");
@@ -192,7 +191,8 @@ TEST(SiteCli, DeepCheckOfASiteInFolders) {
     EXPECT_FALSE(has(plain.out, "Missing anchor")) << plain.out;
     Result deep = cli(box, "check site/site.prj --deep");
     EXPECT_EQ(deep.status, 1) << deep.out;
-    EXPECT_TRUE(has(deep.out, "Missing anchor \"" + box.dir() + "site/sub/c.htm#lost\" in HREF parameter in <A> tag in d.htm"))
+    EXPECT_TRUE(
+        has(deep.out, "Missing anchor \"" + box.dir() + "site/sub/c.htm#lost\" in HREF parameter in <A> tag in d.htm"))
         << deep.out;
     EXPECT_TRUE(has(deep.out, "Missing file \"" + box.dir() + "site/pics/none.gif\"")) << deep.out;
     EXPECT_EQ(cli(box, "check site/site.prj --deeper").status, 2);

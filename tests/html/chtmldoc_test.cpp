@@ -134,8 +134,9 @@ TEST(HtmlReader, FirstTagRule) {
         if (c.reportKind) {
             ASSERT_EQ(reports.size(), 1u) << c.what;
             // The path as it is on disk, case kept.
-            EXPECT_EQ(reports[0], "File: " + d.path + " Pos: " + std::to_string(c.position) +
-                                      " Not an HTML file (doesn't start with <HTML> tag)")
+            EXPECT_EQ(reports[0],
+                      "File: " + d.path + " Pos: " + std::to_string(c.position) +
+                          " Not an HTML file (doesn't start with <HTML> tag)")
                 << c.what;
             EXPECT_EQ(d.doc->ElementCount(), 0) << c.what;
         } else {
@@ -158,8 +159,9 @@ TEST(HtmlReader, AnchorTextAndEndTag) {
 }
 
 TEST(HtmlReader, TokeniserRules) {
-    Doc d("<HTML><a href = \"x.htm\"  name=top><IMG\r\n  SRC=b.gif\tALT=\"two\r\n   lines\"><td nowrap >"
-          "<img src=\"a.gif\" alt=\"a > b\" border=0>");
+    Doc d(
+        "<HTML><a href = \"x.htm\"  name=top><IMG\r\n  SRC=b.gif\tALT=\"two\r\n   lines\"><td nowrap >"
+        "<img src=\"a.gif\" alt=\"a > b\" border=0>");
     EXPECT_EQ(d.kinds(), (std::vector<int>{81, 1, 85, 144, 85, 222}));
     auto a = d.doc->LoadElement(1);
     EXPECT_EQ(*a->ParamValue(0), "x.htm");
@@ -180,8 +182,9 @@ TEST(HtmlReader, TokeniserRules) {
 TEST(HtmlReader, SingleQuotedValues) {
     // A single quote right after "=" opens a value that ends at the next
     // single quote; white space and double quotes inside it stay.
-    Doc d("<HTML><A HREF='#top' NAME = 'two words'><IMG SRC='a b.gif' ALT='say \"hi\"' BORDER=0>"
-          "<IMG SRC=don't.gif ALT=\"it's\"><A HREF='open>rest");
+    Doc d(
+        "<HTML><A HREF='#top' NAME = 'two words'><IMG SRC='a b.gif' ALT='say \"hi\"' BORDER=0>"
+        "<IMG SRC=don't.gif ALT=\"it's\"><A HREF='open>rest");
     EXPECT_EQ(d.kinds(), (std::vector<int>{81, 1, 85, 85, 1, 222}));
     auto a = d.doc->LoadElement(1);
     EXPECT_EQ(*a->ParamValue(0), "#top");
@@ -264,8 +267,9 @@ TEST(HtmlReader, UnrecognisedTags) {
 }
 
 TEST(HtmlReader, References) {
-    Doc d("<HTML>\n<BODY BACKGROUND=\"bg.gif\">\n<IMG SRC=\"a.gif\" ALT=\"pic\"><A HREF=\"\">x</A>"
-          "<#INCLUDE SRC=\"inc.htm\"><TABLE BACKGROUND=t.gif><FRAME SRC=f.htm>");
+    Doc d(
+        "<HTML>\n<BODY BACKGROUND=\"bg.gif\">\n<IMG SRC=\"a.gif\" ALT=\"pic\"><A HREF=\"\">x</A>"
+        "<#INCLUDE SRC=\"inc.htm\"><TABLE BACKGROUND=t.gif><FRAME SRC=f.htm>");
     auto refs = d.doc->References();
     struct Want {
         const char* description;
@@ -330,7 +334,7 @@ TEST(HtmlReader, SpilledDocumentReadsTheSameAsOneHeldInMemory) {
     std::string html = "<HTML><TITLE>Spilled</TITLE>\n<!-- a comment -->";
     for (int i = 0; i < 400; ++i)
         html += "<A HREF=\"p" + std::to_string(i) + ".htm\">link " + std::to_string(i) + "</A><IMG SRC=i" +
-                std::to_string(i) + ".gif ALT=\"pic\"><BR>\n";
+            std::to_string(i) + ".gif ALT=\"pic\"><BR>\n";
     std::string path = box.write("p.htm", html);
     const Snapshot held = Snapshot::Of(path);
     EXPECT_TRUE(held.indexName.empty());
@@ -383,8 +387,9 @@ TEST(HtmlReader, WorkFilesThatCannotBeCreated) {
     {
         CapturedLog log;
         CHtmlDoc doc(path);
-        EXPECT_EQ(log.texts(1), (std::vector<std::string>{"File: (no private temporary directory) Unable to create "
-                                                          "file \"(no private temporary directory)\""}));
+        EXPECT_EQ(log.texts(1),
+                  (std::vector<std::string>{"File: (no private temporary directory) Unable to create "
+                                            "file \"(no private temporary directory)\""}));
         EXPECT_FALSE(doc.IsOk());
         EXPECT_EQ(doc.ElementCount(), 0);
         EXPECT_FALSE(doc.HasUnrecognisedTags());
@@ -408,8 +413,9 @@ TEST(HtmlReader, MissingFileAndOutOfRangeElements) {
     CapturedLog log;
     CHtmlDoc doc("/nonexistent-siteloom/page.htm");
     EXPECT_FALSE(doc.IsOk());
-    EXPECT_EQ(log.texts(1), (std::vector<std::string>{
-                                "File: /nonexistent-siteloom/page.htm Unable to open file \"/nonexistent-siteloom/page.htm\""}));
+    EXPECT_EQ(log.texts(1),
+              (std::vector<std::string>{
+                  "File: /nonexistent-siteloom/page.htm Unable to open file \"/nonexistent-siteloom/page.htm\""}));
     EXPECT_EQ(doc.References()->Count(), 0);
 
     Doc d("<HTML>");
@@ -430,15 +436,17 @@ TEST(HtmlReader, ProgressEveryFiftyTags) {
         CProgressBar bar(&status);
         CHtmlDoc doc(path, &bar);
         EXPECT_EQ(doc.indexFileName().empty(), threshold == CHtmlDoc::kDefaultSpillThreshold);
-        EXPECT_EQ(events, (std::vector<std::string>{"text:Reading " + path, "progress:202/482", "progress:402/482",
-                                                    "progress:120/120"}));
+        EXPECT_EQ(events,
+                  (std::vector<std::string>{"text:Reading " + path, "progress:202/482", "progress:402/482",
+                                            "progress:120/120"}));
     }
 }
 
 TEST(HtmlReader, LargeDocumentStreams) {
     Sandbox box;
     std::string html = "<HTML>";
-    for (int i = 0; i < 20000; ++i) html += "<A HREF=\"p" + std::to_string(i) + ".htm\">link " + std::to_string(i) + "</A>\n";
+    for (int i = 0; i < 20000; ++i)
+        html += "<A HREF=\"p" + std::to_string(i) + ".htm\">link " + std::to_string(i) + "</A>\n";
     std::string path = box.write("big.htm", html);
     // Past the threshold the reader streams to its work files, flushing many times.
     ThresholdGuard guard(64 * 1024);

@@ -27,8 +27,8 @@ Result cli(const Sandbox& home, const std::string& args) {
 
 TEST(HtmlCommands, HtmlListsElementsAndReferences) {
     Sandbox box;
-    std::string page = box.write("site/page.htm",
-                                 "<HTML><TITLE>Hi</TITLE><BODY BACKGROUND=bg.gif><IMG SRC=\"a.gif\"></HTML>");
+    std::string page =
+        box.write("site/page.htm", "<HTML><TITLE>Hi</TITLE><BODY BACKGROUND=bg.gif><IMG SRC=\"a.gif\"></HTML>");
     Result r = cli(box, "html '" + page + "'");
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_NE(r.out.find("Title: Hi\n"), std::string::npos) << r.out;
@@ -60,8 +60,9 @@ TEST(HtmlCommands, ExpandAndGrep) {
 
     Result g = cli(box, "grep '" + page + "' title");
     EXPECT_EQ(g.status, 0);
-    EXPECT_EQ(g.out, page + ":1:32: <HTML><#INCLUDE SRC=\"inc.htm\"> title TITLE\n" + page +
-                         ":1:38: <HTML><#INCLUDE SRC=\"inc.htm\"> title TITLE\n");
+    EXPECT_EQ(g.out,
+              page + ":1:32: <HTML><#INCLUDE SRC=\"inc.htm\"> title TITLE\n" + page +
+                  ":1:38: <HTML><#INCLUDE SRC=\"inc.htm\"> title TITLE\n");
     Result cs = cli(box, "grep '" + page + "' title --case");
     EXPECT_EQ(cs.out, page + ":1:32: <HTML><#INCLUDE SRC=\"inc.htm\"> title TITLE\n");
     EXPECT_EQ(cli(box, "grep '" + page + "' nothing").status, 1);

@@ -37,11 +37,21 @@ std::string valueOr(const CTag& tag, int slot, const char* absent = "<absent>") 
 
 TEST(TagObjects, TokenValues) {
     const std::pair<const char*, const char*> cases[] = {
-        {"href=\"x.htm\"", "x.htm"}, {"src='a.gif'", "a.gif"}, {"alt=", ""},        {"alt=\"\"", ""},
-        {"name", ""},                {"a=\"open", "open"},       {"a= top", "top"},   {"a=\"x\"y", "x"},
-        {"WRAP=soft", "soft"},       {"a==b", "=b"},
+        {"href=\"x.htm\"", "x.htm"},
+        {"src='a.gif'", "a.gif"},
+        {"alt=", ""},
+        {"alt=\"\"", ""},
+        {"name", ""},
+        {"a=\"open", "open"},
+        {"a= top", "top"},
+        {"a=\"x\"y", "x"},
+        {"WRAP=soft", "soft"},
+        {"a==b", "=b"},
         // Single quotes are quotes too; the other kind of quote is a character inside.
-        {"alt='it\"s'", "it\"s"},      {"alt=\"it's\"", "it's"}, {"a='open", "open"},  {"a=don't", "don't"},
+        {"alt='it\"s'", "it\"s"},
+        {"alt=\"it's\"", "it's"},
+        {"a='open", "open"},
+        {"a=don't", "don't"},
         {"a=''", ""},
     };
     for (const auto& [token, value] : cases) EXPECT_EQ(CTag::TokenValue(token), value) << token;
@@ -78,7 +88,7 @@ TEST(TagObjects, MatchingNamesRepeatsAndExtras) {
     EXPECT_EQ(valueOr(*a, 0), "two.htm");
 
     auto table = tagWith(kTagTable, {"BORDERCOLOR=red", "BORDER=2", "WRAP=soft", "x=\"a b\""});
-    EXPECT_EQ(valueOr(*table, 2), "2");     // BORDER
+    EXPECT_EQ(valueOr(*table, 2), "2");  // BORDER
     EXPECT_EQ(valueOr(*table, 39), "red");  // BORDERCOLOR, the last of the cell colours
     EXPECT_EQ(table->ExtraCount(), 2);
     EXPECT_EQ(valueOr(*table, 44), "WRAP=soft");
@@ -139,7 +149,7 @@ TEST(TagObjects, ImageLayout) {
     base->AppendImage(image);
     ASSERT_EQ(image.size(), 2762u + 5);
     EXPECT_EQ(image[0], 17);  // kind
-    EXPECT_EQ(image[2], 0);   // extra count
+    EXPECT_EQ(image[2], 0);  // extra count
     // Slot 0 at offset 4: kind 17, "HREF", family 2, reference, takes a value, length 5, present.
     EXPECT_EQ(image[4], 17);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&image[6])), "HREF");
@@ -214,8 +224,7 @@ TEST(TagObjects, PackedImagesRebuildTheSameObject) {
         auto reader = MakeTag(tag->Definitions().kind());
         int count = reader->PackedReferences(packed.data(), packed.size(), found);
         ASSERT_GE(count, 0) << tag->Kind();
-        for (int i = 0; i < count; ++i)
-            got.push_back(std::string(found[i].name) + "=" + std::string(found[i].value));
+        for (int i = 0; i < count; ++i) got.push_back(std::string(found[i].name) + "=" + std::string(found[i].value));
         EXPECT_EQ(got, want) << tag->Kind();
 
         EXPECT_FALSE(back->LoadPacked(packed.data(), packed.size() - 1));
@@ -223,7 +232,8 @@ TEST(TagObjects, PackedImagesRebuildTheSameObject) {
         // A length field that promises more than the image holds.
         std::vector<std::uint8_t> cut(packed.begin(), packed.end() - 1);
         cut[0] = static_cast<std::uint8_t>(cut[0] - 1);
-        EXPECT_EQ(reader->PackedReferences(cut.data(), cut.size(), found) < 0, !back->LoadPacked(cut.data(), cut.size()))
+        EXPECT_EQ(reader->PackedReferences(cut.data(), cut.size(), found) < 0,
+                  !back->LoadPacked(cut.data(), cut.size()))
             << tag->Kind();
     }
     // The references found, for the tags that have some.

@@ -53,11 +53,12 @@ TEST(Macros, DateAndTimeTexts) {
     };
     const Case cases[] = {
         {kSaturday, {"3/7/98", "7/3/98", "Saturday, March 7, 1998", "Saturday, 7 March, 1998", " 3:05PM", "15:05"}},
-        {at(2005, 12, 31, 6, 0, 30), {"12/31/05", "31/12/05", "Saturday, December 31, 2005", "Saturday, 31 December, 2005",
-                                      "12:30AM", " 0:30"}},
-        {at(2026, 1, 4, 0, 12, 0), {"1/4/26", "4/1/26", "Sunday, January 4, 2026", "Sunday, 4 January, 2026", "12:00PM",
-                                    "12:00"}},
-        {at(2000, 6, 9, 5, 9, 5), {"6/9/00", "9/6/00", "Friday, June 9, 2000", "Friday, 9 June, 2000", " 9:05AM", " 9:05"}},
+        {at(2005, 12, 31, 6, 0, 30),
+         {"12/31/05", "31/12/05", "Saturday, December 31, 2005", "Saturday, 31 December, 2005", "12:30AM", " 0:30"}},
+        {at(2026, 1, 4, 0, 12, 0),
+         {"1/4/26", "4/1/26", "Sunday, January 4, 2026", "Sunday, 4 January, 2026", "12:00PM", "12:00"}},
+        {at(2000, 6, 9, 5, 9, 5),
+         {"6/9/00", "9/6/00", "Friday, June 9, 2000", "Friday, 9 June, 2000", " 9:05AM", " 9:05"}},
     };
     for (const Case& c : cases) {
         MacroTexts m = MacroTextsAt(c.when);
@@ -103,8 +104,9 @@ TEST(Macros, ExpandsIncludesAndDates) {
             if (std::string(c.what) == "a lower-case include with FILE and other text") {
                 // The included text is not searched again, but its date is replaced with the rest.
                 EXPECT_EQ(got, "a[part 3/7/98 <#INCLUDE SRC=\"inner.htm\">]b") << c.what;
-                EXPECT_EQ(log.texts(8), (std::vector<std::string>{"Replacing macro tags in \"" + source + "\"",
-                                                                  "<#INCLUDE> = \"" + box.path("inc/part.htm") + "\""}));
+                EXPECT_EQ(log.texts(8),
+                          (std::vector<std::string>{"Replacing macro tags in \"" + source + "\"",
+                                                    "<#INCLUDE> = \"" + box.path("inc/part.htm") + "\""}));
             } else {
                 EXPECT_EQ(got, c.expanded) << c.what;
             }
@@ -151,7 +153,7 @@ TEST(Macros, ReplaceInFile) {
     EXPECT_EQ(ReplaceInFile(request("title", "Name"), path), 3);
     EXPECT_EQ(ReadWholeFile(path), "Name, Name and Name.");
     EXPECT_EQ(log.texts(4), (std::vector<std::string>{"Changed " + path + ": 3 occurrences"}));
-    struct stat st{};
+    struct stat st {};
     ::stat(path.c_str(), &st);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
 
@@ -184,7 +186,7 @@ TEST(Macros, ReplaceInALinkedPageChangesThePageItLeadsTo) {
     ASSERT_EQ(::symlink("../shared/page.htm", box.path("site/page.htm").c_str()), 0);
     EXPECT_EQ(ReplaceInFile(request("old", "new"), box.path("site/page.htm")), 1);
     EXPECT_EQ(ReadWholeFile(real), "new text");
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(::lstat(box.path("site/page.htm").c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));
     EXPECT_EQ(entries(box.path("site")), (std::vector<std::string>{"page.htm"}));

@@ -75,7 +75,8 @@ TEST(SearchInFile, ReportsTheCurrentLine) {
     CapturedLog log;
     std::string path = box.write("p.htm", "x\r\ny x");
     EXPECT_EQ(SearchInFile("x", false, path), 2);
-    EXPECT_EQ(log.texts(4), (std::vector<std::string>{"File: " + path + " Pos: 1 x ", "File: " + path + " Pos: 4 y x"}));
+    EXPECT_EQ(log.texts(4),
+              (std::vector<std::string>{"File: " + path + " Pos: 1 x ", "File: " + path + " Pos: 4 y x"}));
     EXPECT_EQ(SearchInFile("x", false, box.path("missing.htm")), -1);
     EXPECT_EQ(SearchInFile("", false, path), 0);
 }

@@ -28,11 +28,11 @@ TEST(TagTable, BuiltInRowsHaveTheirKindsAndFamilies) {
     ASSERT_EQ(rows.size(), static_cast<std::size_t>(kBuiltInTagCount));
     for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i].kind, static_cast<int>(i));
     std::map<int, std::pair<const char*, int>> expected = {
-        {0, {"UNKNOWN", 1}},   {1, {"A", 2}},         {81, {"HTML", 2}},      {85, {"IMG", 2}},
-        {105, {"NOBR", 3}},    {162, {"WBR", 3}},     {165, {"!", 2}},        {174, {"FRAME", 3}},
-        {177, {"BGSOUND", 4}}, {189, {"MARQUEE", 4}}, {199, {"/LAYER", 3}},   {200, {"CFCONTENT", 5}},
-        {221, {"/CFTRANSACTION", 5}}, {222, {"vTEXT", 0}}, {225, {"vTITLE", 0}}, {226, {"#INCLUDE", 1}},
-        {230, {"#DATE", 1}},   {232, {"#TIME", 1}},
+        {0, {"UNKNOWN", 1}},          {1, {"A", 2}},         {81, {"HTML", 2}},    {85, {"IMG", 2}},
+        {105, {"NOBR", 3}},           {162, {"WBR", 3}},     {165, {"!", 2}},      {174, {"FRAME", 3}},
+        {177, {"BGSOUND", 4}},        {189, {"MARQUEE", 4}}, {199, {"/LAYER", 3}}, {200, {"CFCONTENT", 5}},
+        {221, {"/CFTRANSACTION", 5}}, {222, {"vTEXT", 0}},   {225, {"vTITLE", 0}}, {226, {"#INCLUDE", 1}},
+        {230, {"#DATE", 1}},          {232, {"#TIME", 1}},
     };
     for (const auto& [kind, want] : expected) {
         EXPECT_EQ(rows[static_cast<std::size_t>(kind)].name.str(), want.first) << kind;
@@ -80,9 +80,9 @@ TEST(TagTable, KindsFamiliesAndReferencesAsTheReaderUsesThem) {
         change(s);
         return s;
     };
-    const std::vector<std::string> always = {
-        "SRC parameter in <IMG> tag=a.gif", "LOWSRC parameter in <IMG> tag=low.gif",
-        "HREF parameter in <A> tag=x.htm", "BACKGROUND parameter in <TABLE> tag=t.gif"};
+    const std::vector<std::string> always = {"SRC parameter in <IMG> tag=a.gif",
+                                             "LOWSRC parameter in <IMG> tag=low.gif", "HREF parameter in <A> tag=x.htm",
+                                             "BACKGROUND parameter in <TABLE> tag=t.gif"};
     auto with = [&](std::vector<std::string> first) {
         first.insert(first.end(), always.begin(), always.end());
         return first;
@@ -133,10 +133,12 @@ TEST(TagTable, FreshStartWritesTheSortedDefaultFile) {
     for (const TagRow& r : list.rows()) names.push_back(r.name.str());
     std::vector<std::string> head(names.begin(), names.begin() + 10);
     std::vector<std::string> tail(names.end() - 8, names.end());
-    EXPECT_EQ(head, (std::vector<std::string>{"!", "#DATE", "#DATE2", "#DATE3", "#DATE4", "#INCLUDE", "#TIME",
-                                              "#TIME2", "/A", "/ABBREV"}));
-    EXPECT_EQ(tail, (std::vector<std::string>{"UNKNOWN", "VAR", "vBEGINHEADER", "vENDHEADER", "vTEXT", "vTITLE",
-                                              "WBR", "XMP"}));
+    EXPECT_EQ(head,
+              (std::vector<std::string>{"!", "#DATE", "#DATE2", "#DATE3", "#DATE4", "#INCLUDE", "#TIME", "#TIME2", "/A",
+                                        "/ABBREV"}));
+    EXPECT_EQ(
+        tail,
+        (std::vector<std::string>{"UNKNOWN", "VAR", "vBEGINHEADER", "vENDHEADER", "vTEXT", "vTITLE", "WBR", "XMP"}));
     EXPECT_FALSE(list.usingBuiltIn());
     // A second start reads the file as it is.
     CHtmlTagList again(box.dir());
@@ -146,9 +148,15 @@ TEST(TagTable, FreshStartWritesTheSortedDefaultFile) {
 TEST(TagTable, FindTagAndTagName) {
     CHtmlTagList list(TagSwitches::AllOn());
     const std::pair<const char*, int> cases[] = {
-        {"html", 81}, {"<HTML", 81}, {"Html", 81}, {"/a", 2},    {"!", 165},  {"vTEXT", 0},  {"VTEXT", 0},
-        {"FOO", 0},   {"", 0},       {"<", 0},     {"#include", 226}, {"#DATE", 230}, {"img", 85},
-        {"/cftransaction", 221}, {"XMP", 163}, {"htm", 0}, {"HTMLX", 0},
+        {"html", 81},      {"<HTML", 81},
+        {"Html", 81},      {"/a", 2},
+        {"!", 165},        {"vTEXT", 0},
+        {"VTEXT", 0},      {"FOO", 0},
+        {"", 0},           {"<", 0},
+        {"#include", 226}, {"#DATE", 230},
+        {"img", 85},       {"/cftransaction", 221},
+        {"XMP", 163},      {"htm", 0},
+        {"HTMLX", 0},
     };
     for (const auto& [name, kind] : cases) EXPECT_EQ(list.FindTag(name), kind) << name;
     EXPECT_EQ(list.TagName(85), "IMG");
@@ -201,8 +209,16 @@ TEST(TagTable, RowsOfTheSameNameFromAFile) {
     WriteWholeFile(box.path("korbinet.tag"), bytesOf(EncodeTagListFile(s, rows)));
     CHtmlTagList list(box.dir());
     const std::pair<const char*, int> cases[] = {
-        {"zzz", 240}, {"ZZZ", 240}, {"zqq", 0}, {"ZQQ", 0}, {"qqq", 0}, {"QQQ", 0},
-        {"sixteenlettersxx", 0}, {"zzzzzzzzzzzzzzzz", 247}, {"ZZZZZZZZZZZZZZZZZ", 0}, {"ZZZZZZZZZZZZZZZ", 0},
+        {"zzz", 240},
+        {"ZZZ", 240},
+        {"zqq", 0},
+        {"ZQQ", 0},
+        {"qqq", 0},
+        {"QQQ", 0},
+        {"sixteenlettersxx", 0},
+        {"zzzzzzzzzzzzzzzz", 247},
+        {"ZZZZZZZZZZZZZZZZZ", 0},
+        {"ZZZZZZZZZZZZZZZ", 0},
         {"img", 85},
     };
     for (const auto& [name, kind] : cases) EXPECT_EQ(list.FindTag(name), kind) << name;

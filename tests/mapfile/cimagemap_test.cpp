@@ -44,7 +44,7 @@ TEST(ImageMap, ReadsOnlyRectLines) {
                                 "default 6\r\n"
                                 "RECT 1 10,10 20,20\r\n"
                                 "rect 2 15,15 30,30\r\n"
-                                "rect 3 1,1\r\n"        // one corner only: ignored
+                                "rect 3 1,1\r\n"  // one corner only: ignored
                                 "rect\r\n"
                                 "   rect 4 40,40 50,50\n"
                                 "rect 5 60,60 70,70");  // the last line needs no line end

@@ -10,9 +10,9 @@
 
 using namespace sl;
 using sl::test::CapturedLog;
-using sl::test::Shape;
 using sl::test::ReadWholeFile;
 using sl::test::Sandbox;
+using sl::test::Shape;
 
 namespace {
 
@@ -118,9 +118,9 @@ TEST(ClientSide, TwoMapsAskAndTheChosenOneIsRewrittenInPlace) {
     // A second save finds the map where the first one put it.
     EXPECT_TRUE(p.doc.AddShape(Shape(SHAPE_RECT, "r.htm", {{0, 0}, {5, 5}})));
     ASSERT_TRUE(p.doc.SaveMap());
-    EXPECT_EQ(ReadWholeFile(p.page), p.original.substr(0, start) + circle +
-                                         "<AREA SHAPE=\"rect\" COORDS=\"0,0, 5,5\" HREF=\"r.htm\">\r\n" + bad +
-                                         p.original.substr(end));
+    EXPECT_EQ(ReadWholeFile(p.page),
+              p.original.substr(0, start) + circle + "<AREA SHAPE=\"rect\" COORDS=\"0,0, 5,5\" HREF=\"r.htm\">\r\n" +
+                  bad + p.original.substr(end));
 }
 
 TEST(ClientSide, ACancelledChoiceReadsNothingAndASaveAddsTheMapBeforeBody) {
@@ -132,7 +132,8 @@ TEST(ClientSide, ACancelledChoiceReadsNothingAndASaveAddsTheMapBeforeBody) {
     p.doc.record().mapName = "added";
     EXPECT_TRUE(p.doc.AddShape(Shape(SHAPE_RECT, "n.htm", {{1, 1}, {2, 2}})));
     ASSERT_TRUE(p.doc.SaveMap());
-    const std::string added = "<MAP NAME=\"added\">\r\n<AREA SHAPE=\"rect\" COORDS=\"1,1, 2,2\" HREF=\"n.htm\">\r\n</MAP>\r\n";
+    const std::string added =
+        "<MAP NAME=\"added\">\r\n<AREA SHAPE=\"rect\" COORDS=\"1,1, 2,2\" HREF=\"n.htm\">\r\n</MAP>\r\n";
     const std::size_t body = p.original.find("</BODY>");
     EXPECT_EQ(ReadWholeFile(p.page), p.original.substr(0, body) + added + p.original.substr(body));
     EXPECT_EQ(p.doc.record().mapStart, static_cast<int>(body));
@@ -160,8 +161,9 @@ TEST(ClientSide, PageWithoutMapOrBodyKeepsItsContent) {
         doc.record().mapPath = box.write("notes.htm", "plain text, no tags");
         EXPECT_TRUE(doc.AddShape(Shape(SHAPE_RECT, "n.htm", {{1, 1}, {2, 2}})));
         ASSERT_TRUE(doc.SaveMap());
-        EXPECT_EQ(ReadWholeFile(doc.record().mapPath),
-                  "plain text, no tags\r\n<MAP>\r\n<AREA SHAPE=\"rect\" COORDS=\"1,1, 2,2\" HREF=\"n.htm\">\r\n</MAP>\r\n");
+        EXPECT_EQ(
+            ReadWholeFile(doc.record().mapPath),
+            "plain text, no tags\r\n<MAP>\r\n<AREA SHAPE=\"rect\" COORDS=\"1,1, 2,2\" HREF=\"n.htm\">\r\n</MAP>\r\n");
     }
 }
 
@@ -220,8 +222,10 @@ TEST(ClientSide, AreaForms) {
         {"<AREA COORDS=\"1,2,3,4\" HREF=x>", true, Shape(SHAPE_RECT, "x", {{1, 2}, {3, 4}}), ""},
         {"<AREA SHAPE=RECT COORDS=\" 1 , 2 , 3 , 4 , 9\" HREF=x NAME=\"N\">", true,
          Shape(SHAPE_RECT, "x", {{1, 2}, {3, 4}}, "N"), ""},
-        {"<AREA SHAPE=Polygon COORDS=\"1,2 3,4 5,6\" HREF=x>", true, Shape(SHAPE_POLY, "x", {{1, 2}, {3, 4}, {5, 6}}), ""},
-        {"<AREA SHAPE=circle COORDS=\"10,10,5\" NOHREF>", true, NoHref(Shape(SHAPE_CIRCLE, "", {{5, 5}, {15, 15}})), ""},
+        {"<AREA SHAPE=Polygon COORDS=\"1,2 3,4 5,6\" HREF=x>", true, Shape(SHAPE_POLY, "x", {{1, 2}, {3, 4}, {5, 6}}),
+         ""},
+        {"<AREA SHAPE=circle COORDS=\"10,10,5\" NOHREF>", true, NoHref(Shape(SHAPE_CIRCLE, "", {{5, 5}, {15, 15}})),
+         ""},
         {"<AREA COORDS=\"1,2,3,4\" NOHREF ALT=\"dead zone\">", true,
          NoHref(Shape(SHAPE_RECT, "", {{1, 2}, {3, 4}}), "dead zone"), ""},
         {"<AREA COORDS=\"1,2,3,4\" HREF=x ALT=\"Hall\" NAME=\"N\">", true,
@@ -273,8 +277,9 @@ TEST(ClientSide, AreasTheEditorDidNotReadAreKeptAsTheyWere) {
     PageDoc p("unread_areas.htm");
     CapturedLog log;
     EXPECT_FALSE(p.doc.LoadMap());  // the read reported problems
-    EXPECT_EQ(log.texts(1), (std::vector<std::string>{"File: " + p.page + " Bad coordinate detected",
-                                                      "File: " + p.page + " Unrecognized shape"}));
+    EXPECT_EQ(log.texts(1),
+              (std::vector<std::string>{"File: " + p.page + " Bad coordinate detected",
+                                        "File: " + p.page + " Unrecognized shape"}));
     ASSERT_EQ(p.doc.ShapeCount(), 2);
     EXPECT_EQ(p.doc.shapes()[1], NoHref(Shape(SHAPE_RECT, "", {{60, 60}, {90, 90}}), "dead zone"));
     EXPECT_TRUE(p.doc.record().defaultUrl.empty());
@@ -283,14 +288,15 @@ TEST(ClientSide, AreasTheEditorDidNotReadAreKeptAsTheyWere) {
     ASSERT_TRUE(p.doc.SaveMap());
     const std::size_t start = p.original.find("<MAP");
     const std::size_t end = p.original.find("</MAP>");
-    EXPECT_EQ(ReadWholeFile(p.page), p.original.substr(0, start) +
-                                         "<MAP NAME=\"plan\">\r\n"
-                                         "<AREA SHAPE=\"rect\" COORDS=\"1,2, 30,40\" HREF=\"lobby.htm\">\r\n"
-                                         "<AREA SHAPE=\"circle\" COORDS=\"50,50\" HREF=\"well.htm\">\r\n"
-                                         "<area shape='triangle' coords=\"1,1,9,9,1,9\" href=\"roof.htm\">\r\n"
-                                         "<AREA SHAPE=\"rect\" COORDS=\"60,60, 90,90\" NOHREF ALT=\"dead zone\">\r\n"
-                                         "<AREA SHAPE=\"default\" NOHREF>\r\n" +
-                                         p.original.substr(end));
+    EXPECT_EQ(ReadWholeFile(p.page),
+              p.original.substr(0, start) +
+                  "<MAP NAME=\"plan\">\r\n"
+                  "<AREA SHAPE=\"rect\" COORDS=\"1,2, 30,40\" HREF=\"lobby.htm\">\r\n"
+                  "<AREA SHAPE=\"circle\" COORDS=\"50,50\" HREF=\"well.htm\">\r\n"
+                  "<area shape='triangle' coords=\"1,1,9,9,1,9\" href=\"roof.htm\">\r\n"
+                  "<AREA SHAPE=\"rect\" COORDS=\"60,60, 90,90\" NOHREF ALT=\"dead zone\">\r\n"
+                  "<AREA SHAPE=\"default\" NOHREF>\r\n" +
+                  p.original.substr(end));
 
     // Read again: the same map, and a second save changes nothing.
     const std::string saved = ReadWholeFile(p.page);
@@ -314,7 +320,8 @@ TEST(ClientSide, KeptAreasFollowTheMapTheyCameFrom) {
                         "<AREA SHAPE=\"default\" NOHREF>\r\n</MAP>"),
               std::string::npos)
         << page;
-    p.doc.record().mapPath = p.box.write("plain.htm", "<HTML><MAP NAME=x><AREA COORDS=\"1,2,3,4\" HREF=y></MAP></HTML>");
+    p.doc.record().mapPath =
+        p.box.write("plain.htm", "<HTML><MAP NAME=x><AREA COORDS=\"1,2,3,4\" HREF=y></MAP></HTML>");
     EXPECT_TRUE(p.doc.LoadMap());
     EXPECT_TRUE(p.doc.record().keptAreas.empty());
 }

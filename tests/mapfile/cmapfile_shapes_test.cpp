@@ -23,13 +23,13 @@ TEST(MapShapes, DeleteKeepsTheSelectionValid) {
         int shapes, selected, deleted, expected;
     };
     const Case cases[] = {
-        {3, 2, 2, 1},    // the selected last shape: the new last one
-        {1, 0, 0, -1},   // the only shape: nothing selected
-        {3, 1, 1, 1},    // a selected middle shape: the one that followed
-        {3, 2, 0, 1},    // a selection after the deleted shape follows its shape
-        {3, 0, 2, 0},    // a selection before it stays
+        {3, 2, 2, 1},  // the selected last shape: the new last one
+        {1, 0, 0, -1},  // the only shape: nothing selected
+        {3, 1, 1, 1},  // a selected middle shape: the one that followed
+        {3, 2, 0, 1},  // a selection after the deleted shape follows its shape
+        {3, 0, 2, 0},  // a selection before it stays
         {3, -1, 1, -1},  // no selection stays none
-        {2, 1, 5, 1},    // an index out of range changes nothing
+        {2, 1, 5, 1},  // an index out of range changes nothing
     };
     for (const Case& c : cases) {
         test::FakeUi ui;
@@ -70,13 +70,11 @@ TEST(MapShapes, HitTestUsesBoxesWithoutRightAndBottomEdges) {
         int expected;
     };
     const Case cases[] = {
-        {{10, 20}, 0},    // top-left corner is inside
-        {{29, 39}, 0},
-        {{30, 25}, 2},    // the right edge misses the first shape
-        {{15, 40}, 2},    // so does the bottom edge
+        {{10, 20}, 0},  // top-left corner is inside
+        {{29, 39}, 0},   {{30, 25}, 2},  // the right edge misses the first shape
+        {{15, 40}, 2},  // so does the bottom edge
         {{149, 149}, 1},  // a polygon answers over its whole box
-        {{150, 120}, 2},
-        {{200, 10}, -1},  // right edge of the last shape: nothing
+        {{150, 120}, 2}, {{200, 10}, -1},  // right edge of the last shape: nothing
         {{-1, 0}, -1},
     };
     for (const Case& c : cases) EXPECT_EQ(doc.HitTest(c.p), c.expected) << c.p.x << "," << c.p.y;

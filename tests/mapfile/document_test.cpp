@@ -10,9 +10,9 @@
 
 using namespace sl;
 using sl::test::CapturedLog;
-using sl::test::Shape;
 using sl::test::ReadWholeFile;
 using sl::test::Sandbox;
+using sl::test::Shape;
 
 namespace {
 
@@ -87,9 +87,9 @@ TEST(MapDocument, ServerTypesRefuseWhatTheyCannotHold) {
         CMapShape shape;
     };
     const Case cases[] = {
-        {kMapNcsa, Shape(SHAPE_RECT, "", {{1, 1}, {2, 2}})},          // NOHREF has no NCSA form
-        {kMapCern, Shape(SHAPE_RECT, "a b.htm", {{1, 1}, {2, 2}})},   // a blank would end the URL
-        {kMapNcsa, Shape(SHAPE_RECT, "a.htm", {{1, 1}}, "")},         // one point
+        {kMapNcsa, Shape(SHAPE_RECT, "", {{1, 1}, {2, 2}})},  // NOHREF has no NCSA form
+        {kMapCern, Shape(SHAPE_RECT, "a b.htm", {{1, 1}, {2, 2}})},  // a blank would end the URL
+        {kMapNcsa, Shape(SHAPE_RECT, "a.htm", {{1, 1}}, "")},  // one point
         {kMapNcsa, Shape(SHAPE_RECT, std::string(261, 'u'), {{1, 1}, {2, 2}})},
         {kMapNcsa, Shape(SHAPE_RECT, "a.htm", {{1, 1}, {2, 2}}, "two\r\nlines")},
     };
@@ -195,9 +195,12 @@ TEST(MapDocument, CompanionsOfADroppedFile) {
         for (const char* f : c.present) {
             std::string name = f;
             std::string ext = name.substr(name.size() - 3);
-            if (ext == "gif" || ext == "GIF" || ext == "jpg" || ext == "bmp") test::CopyPicture(box, name);
-            else if (ext == "htm") box.write(name, "<HTML><MAP><AREA SHAPE=rect COORDS=\"1,2,3,4\" HREF=h></MAP></HTML>");
-            else box.write(name, "rect u 1,2 3,4\r\n");
+            if (ext == "gif" || ext == "GIF" || ext == "jpg" || ext == "bmp")
+                test::CopyPicture(box, name);
+            else if (ext == "htm")
+                box.write(name, "<HTML><MAP><AREA SHAPE=rect COORDS=\"1,2,3,4\" HREF=h></MAP></HTML>");
+            else
+                box.write(name, "rect u 1,2 3,4\r\n");
         }
         CMapFile doc(ui);
         EXPECT_EQ(doc.OpenCompanions(box.path(c.dropped)), c.loaded) << c.dropped;
@@ -240,8 +243,9 @@ TEST(MapDocument, OpenCommandAsksForThePictureWhenNoneMatches) {
     box.write("page.htm", "<HTML><MAP NAME=a><AREA SHAPE=rect COORDS=\"1,2,3,4\" HREF=h></MAP></HTML>");
     EXPECT_FALSE(doc.OpenMapFile(box.path("page.htm")));  // the chooser was cancelled
     ASSERT_EQ(ui.fileRequests.size(), 1u);
-    EXPECT_EQ(log.texts(2), std::vector<std::string>{"Cannot find a matching .gif or .jpg file for  \"" +
-                                                     box.path("page.htm") + "\"."});
+    EXPECT_EQ(
+        log.texts(2),
+        std::vector<std::string>{"Cannot find a matching .gif or .jpg file for  \"" + box.path("page.htm") + "\"."});
     ui.chosenFiles = {test::CopyPicture(box, "elsewhere.gif")};
     EXPECT_TRUE(doc.OpenMapFile(box.path("page.htm")));
     EXPECT_EQ(doc.record().mapName, "a");

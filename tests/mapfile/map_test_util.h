@@ -24,8 +24,7 @@ inline std::string CopyPicture(const Sandbox& box, const std::string& name) {
     return to;
 }
 
-inline CMapShape Shape(std::int16_t kind, std::string url, std::vector<MapPoint> points,
-                       std::string description = {}) {
+inline CMapShape Shape(std::int16_t kind, std::string url, std::vector<MapPoint> points, std::string description = {}) {
     CMapShape s;
     s.kind = kind;
     s.url = std::move(url);

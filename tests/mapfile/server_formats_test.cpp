@@ -11,8 +11,8 @@
 
 using namespace sl;
 using sl::test::CapturedLog;
-using sl::test::Shape;
 using sl::test::Sandbox;
+using sl::test::Shape;
 
 namespace {
 
@@ -130,7 +130,8 @@ TEST(MapNcsa, OverLongUrlIsRefusedAndLongDescriptionCutWithAWarning) {
     Sandbox box;
     CapturedLog log;
     std::string longText(300, 'd');
-    Read r = ReadNcsaText(box, "rect " + std::string(261, 'u') + " 1,2 3,4\r\n# " + longText + "\r\nrect ok 1,2 3,4\r\n");
+    Read r =
+        ReadNcsaText(box, "rect " + std::string(261, 'u') + " 1,2 3,4\r\n# " + longText + "\r\nrect ok 1,2 3,4\r\n");
     EXPECT_FALSE(r.ok);
     ASSERT_EQ(r.shapes.size(), 1u);
     EXPECT_EQ(r.shapes[0].description, longText.substr(0, 260));
@@ -205,7 +206,7 @@ TEST(MapCern, BadLinesAreReportedAndReadingGoesOn) {
         {"# a comment", "Unrecognized shape"},
         {"rect (1,2) u", "Bad coordinate detected"},
         {"circle (1,2) u", "Bad coordinate detected"},  // no radius
-        {"circle 5 u", "Bad coordinate detected"},      // no centre
+        {"circle 5 u", "Bad coordinate detected"},  // no centre
     };
     for (const Case& c : cases) {
         Sandbox box;
@@ -238,8 +239,7 @@ TEST(MapServerFormats, MissingFileAndOverLongLines) {
             MapRecord record;
             std::vector<CMapShape> shapes;
             EXPECT_FALSE(f.read(box.path("missing.map"), record, shapes)) << f.format;
-            EXPECT_EQ(log.texts(1),
-                      std::vector<std::string>{"Unable to open file \"" + box.path("missing.map") + "\""})
+            EXPECT_EQ(log.texts(1), std::vector<std::string>{"Unable to open file \"" + box.path("missing.map") + "\""})
                 << f.format;
         }
         // A line over the limit is reported and passed over, whatever it
@@ -247,8 +247,9 @@ TEST(MapServerFormats, MissingFileAndOverLongLines) {
         CapturedLog log;
         MapRecord record;
         std::vector<CMapShape> shapes;
-        const std::string path = box.write("long.map", std::string(f.before) + "rect " + std::string(70000, 'x') +
-                                                           " 1,2 3,4\r\n" + f.shapeLine + "\r\n");
+        const std::string path = box.write(
+            "long.map",
+            std::string(f.before) + "rect " + std::string(70000, 'x') + " 1,2 3,4\r\n" + f.shapeLine + "\r\n");
         EXPECT_FALSE(f.read(path, record, shapes)) << f.format;
         EXPECT_EQ(log.texts(1), std::vector<std::string>{"File: " + path + " Line longer than 65536 characters"})
             << f.format;
@@ -277,7 +278,8 @@ TEST(MapCern, WritesWithoutDescriptions) {
 }
 
 TEST(MapLoad, BlankLineLogsOneErrorAndLeavesNoSelection) {
-    for (const char* text : {"rect a 1,2 3,4\r\n\r\nrect b 5,6 7,8\r\n", "rect (1,2) (3,4) a\r\n\r\nrect (5,6) (7,8) b\r\n"}) {
+    for (const char* text :
+         {"rect a 1,2 3,4\r\n\r\nrect b 5,6 7,8\r\n", "rect (1,2) (3,4) a\r\n\r\nrect (5,6) (7,8) b\r\n"}) {
         Sandbox box;
         CapturedLog log;
         test::FakeUi ui;

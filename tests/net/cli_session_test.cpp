@@ -77,9 +77,11 @@ TEST(CliSessions, FtpActionsAgainstARealServer) {
     ASSERT_TRUE(server.started());
     box.write("secret.txt", "s3cret\n");
     box.write("page.htm", "<p>x</p>\r\n");
-    std::vector<std::string> login = {"--host", "127.0.0.1", "--user", "webmaster", "--password-file",
-                                      box.path("secret.txt"), "--port", std::to_string(server.port()),
-                                      "--data-port", "0"};
+    std::vector<std::string> login = {"--host",          "127.0.0.1",
+                                      "--user",          "webmaster",
+                                      "--password-file", box.path("secret.txt"),
+                                      "--port",          std::to_string(server.port()),
+                                      "--data-port",     "0"};
     auto ftp = [&](std::vector<std::string> words) {
         std::vector<std::string> args = {"ftp"};
         args.insert(args.end(), words.begin(), words.end());

@@ -21,9 +21,9 @@ FtpSetup setupFor(const std::string& host, const std::string& user = "webmaster"
 
 // The command/reply exchanges of a data transfer as the scripted server plays them.
 void acceptStore(ScriptedPeer& peer) {
-    peer.ExpectLine().Send("200 Type set\r\n");       // TYPE
-    peer.ExpectLine().Send("200 PORT ok\r\n");        // PORT
-    peer.ExpectLine().Send("150 Opening\r\n");        // STOR
+    peer.ExpectLine().Send("200 Type set\r\n");  // TYPE
+    peer.ExpectLine().Send("200 PORT ok\r\n");  // PORT
+    peer.ExpectLine().Send("150 Opening\r\n");  // STOR
     peer.ConnectData().DataReceiveAll().Send("226 Done\r\n");
 }
 
@@ -69,10 +69,16 @@ TEST_F(NetTest, LogOnSequences) {
         bool ok;
         const char* message;
     } cases[] = {
-        {{"220 Hi", "331 Need pass", "332 Need acct", "230 In"}, {"USER webmaster", "PASS s3cret", "ACCT acct"}, true, ""},
+        {{"220 Hi", "331 Need pass", "332 Need acct", "230 In"},
+         {"USER webmaster", "PASS s3cret", "ACCT acct"},
+         true,
+         ""},
         {{"220 Hi", "230 In"}, {"USER webmaster"}, true, ""},
         {{"220 Hi", "332 Need acct", "230 In"}, {"USER webmaster", "ACCT acct"}, true, ""},
-        {{"220 Hi", "331 Need pass", "530 No"}, {"USER webmaster", "PASS s3cret"}, false, "Login failed: Not logged in."},
+        {{"220 Hi", "331 Need pass", "530 No"},
+         {"USER webmaster", "PASS s3cret"},
+         false,
+         "Login failed: Not logged in."},
         {{"421 Busy"}, {}, false, "Login failed: Service not available, closing control connection."},
         {{"220-Welcome", "220 Ready", "331 Pass", "230 In"}, {"USER webmaster", "PASS s3cret"}, true, ""},
     };
@@ -391,7 +397,7 @@ TEST_F(RealFtp, UploadListPermissionsRenameFetchDelete) {
     ASSERT_TRUE(host.SendFile(box.write("local/index.htm", "<p>a</p>\r\n<p>b</p>\r\n"), "index.htm", kModeAutomatic));
     ASSERT_TRUE(host.SendFile(box.write("local/logo.gif", binary), "logo.gif", kModeAutomatic));
     EXPECT_EQ(ReadWholeFile(root + "site/index.htm"), "<p>a</p>\n<p>b</p>\n");  // sent as ASCII
-    EXPECT_EQ(ReadWholeFile(root + "site/logo.gif"), binary);                // sent as binary
+    EXPECT_EQ(ReadWholeFile(root + "site/logo.gif"), binary);  // sent as binary
 
     ASSERT_TRUE(host.SetPermissions("index.htm", 644, settings));
     EXPECT_EQ(mode(root + "site/index.htm"), 0644);
@@ -412,7 +418,8 @@ TEST_F(RealFtp, UploadListPermissionsRenameFetchDelete) {
     ASSERT_TRUE(host.Delete("brand.gif"));
     EXPECT_FALSE(FileExists(root + "site/brand.gif"));
     EXPECT_FALSE(host.Delete("brand.gif"));
-    EXPECT_TRUE(log.Has("1 Delete command failed: Requested action not taken, file unavailable (e.g., file not found, no access)."));
+    EXPECT_TRUE(log.Has(
+        "1 Delete command failed: Requested action not taken, file unavailable (e.g., file not found, no access)."));
 
     ASSERT_TRUE(host.MakeDirectory("images"));
     EXPECT_TRUE(DirectoryExists(root + "site/images"));

@@ -14,16 +14,16 @@ namespace {
 // The first request on a connection to the peer at `port`.
 std::string requestTo(int port) {
     return "GET /a.htm HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) +
-           "\r\nUser-Agent: Quillmore Siteloom Ver. 1.1b/32\r\nConnection: keep-alive\r\n\r\n";
+        "\r\nUser-Agent: Quillmore Siteloom Ver. 1.1b/32\r\nConnection: keep-alive\r\n\r\n";
 }
-}
+}  // namespace
 
 // Responses no ordinary server sends on demand, from a scripted peer.
 TEST_F(NetTest, HttpResponses) {
     struct Case {
         const char* response;
         bool ok;
-        const char* body;      // what the local file holds afterwards
+        const char* body;  // what the local file holds afterwards
         const char* reported;  // log lines that must be there
         const char* also = "8 Ver. 1.1b/32";
     } cases[] = {
@@ -84,8 +84,8 @@ TEST_F(NetTest, HttpBodyLengthStallAndLimit) {
         bool ok;
         const char* reported;
     } cases[] = {
-        {"a body shorter than its Content-Length", "HTTP/1.0 200 OK\r\nContent-Length: 10\r\n\r\nshort", true, 0,
-         false, "The host ended the transfer early"},
+        {"a body shorter than its Content-Length", "HTTP/1.0 200 OK\r\nContent-Length: 10\r\n\r\nshort", true, 0, false,
+         "The host ended the transfer early"},
         {"the announced length ends the body", "HTTP/1.0 200 OK\r\ncontent-length:  4 \r\n\r\nwhole", false, 0, true,
          "File \"/a.htm\" received"},
         {"a body that stalls without a length", "HTTP/1.0 200 OK\r\n\r\nsome", false, 0, false,
@@ -161,7 +161,8 @@ TEST_F(NetTest, HttpChunkedBodies) {
         {"a body cut in a chunk", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n10\r\nabc", false, "",
          "damaged chunked body"},
         {"chunks over the size limit",
-         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n40\r\n" + std::string(64, 'x') + "\r\n1\r\nx\r\n0\r\n\r\n",
+         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n40\r\n" + std::string(64, 'x') +
+             "\r\n1\r\nx\r\n0\r\n\r\n",
          false, "", "larger than the download size limit"},
     };
     for (const Case& c : cases) {
@@ -220,9 +221,9 @@ TEST(HttpRedirects, OnlyPlacesOnTheSameSiteAreFollowed) {
         {"http://www.example.org:8080/new/", true, "/new/"},
         {"HTTP://WWW.Example.ORG:8080", true, "/"},
         {"//www.example.org:8080/x.htm?q=1", true, "/x.htm?q=1"},
-        {"http://www.example.org/new/", false, ""},        // another port
-        {"http://elsewhere.example:8080/", false, ""},     // another host
-        {"https://www.example.org:8080/", false, ""},      // another protocol
+        {"http://www.example.org/new/", false, ""},  // another port
+        {"http://elsewhere.example:8080/", false, ""},  // another host
+        {"https://www.example.org:8080/", false, ""},  // another protocol
         {"mailto:someone@example.org", false, ""},
         {"/a b.htm", false, ""},
         {"/x\r\nHost: evil", false, ""},
@@ -231,8 +232,7 @@ TEST(HttpRedirects, OnlyPlacesOnTheSameSiteAreFollowed) {
     };
     for (const Case& c : cases) {
         std::string path;
-        EXPECT_EQ(RedirectWithinSite(c.location, "/dir/a.htm", "www.example.org", 8080, path), c.within)
-            << c.location;
+        EXPECT_EQ(RedirectWithinSite(c.location, "/dir/a.htm", "www.example.org", 8080, path), c.within) << c.location;
         if (c.within) {
             EXPECT_EQ(path, c.path) << c.location;
         }

@@ -22,7 +22,20 @@ namespace sl::test {
 
 std::string PeerPath(const std::string& name) { return std::string(SITELOOM_SOURCE_DIR) + "/tests/peers/" + name; }
 
-enum StepKind { kSend, kExpectLine, kPause, kClose, kReset, kConnectData, kIntrude, kDataSend, kDataClose, kDataReset, kDataReceiveAll, kEchoLine };
+enum StepKind {
+    kSend,
+    kExpectLine,
+    kPause,
+    kClose,
+    kReset,
+    kConnectData,
+    kIntrude,
+    kDataSend,
+    kDataClose,
+    kDataReset,
+    kDataReceiveAll,
+    kEchoLine
+};
 
 namespace {
 void resetClose(int& fd) {
@@ -54,8 +67,7 @@ bool sendAll(int fd, const std::string& bytes) {
 int connectToPort(const std::vector<std::string>& lines, const std::string& from) {
     for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
         unsigned h[4], p[2];
-        if (std::sscanf(it->c_str(), "PORT %u,%u,%u,%u,%u,%u", &h[0], &h[1], &h[2], &h[3], &p[0], &p[1]) != 6)
-            continue;
+        if (std::sscanf(it->c_str(), "PORT %u,%u,%u,%u,%u,%u", &h[0], &h[1], &h[2], &h[3], &p[0], &p[1]) != 6) continue;
         int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in src{};
         src.sin_family = AF_INET;
@@ -178,7 +190,9 @@ bool ScriptedPeer::runStep(Step& s) {
                 return false;
             }
             return true;
-        case kDataSend: if (data_ >= 0) sendAll(data_, s.text); return true;
+        case kDataSend:
+            if (data_ >= 0) sendAll(data_, s.text);
+            return true;
         case kDataClose: plainClose(data_); return true;
         case kDataReset: resetClose(data_); return true;
         case kDataReceiveAll: {

@@ -52,7 +52,7 @@ public:
     bool finished() const { return step_ >= steps_.size(); }
 
     std::vector<std::string> lines;  // the client's lines, without line ends
-    std::string received;            // every byte the client sent on the connection
+    std::string received;  // every byte the client sent on the connection
     std::string dataReceived;
     bool intruderClosed = false;
 

@@ -17,10 +17,9 @@ TEST(SocketErrors, TextsAndMappedCodes) {
         int code;
         const char* text;
     } cases[] = {
-        {10004, "Interrupted system call."},   {10035, "Operation would block."},
-        {10054, "Connection reset by peer."},  {10061, "Connection refused."},
-        {11001, "Host not found."},            {11004, "No data record available."},
-        {12345, "(Unknown error: 12345)."},    {0, "(Unknown error: 0)."},
+        {10004, "Interrupted system call."}, {10035, "Operation would block."}, {10054, "Connection reset by peer."},
+        {10061, "Connection refused."},      {11001, "Host not found."},        {11004, "No data record available."},
+        {12345, "(Unknown error: 12345)."},  {0, "(Unknown error: 0)."},
     };
     for (const Case& c : cases) EXPECT_EQ(SocketErrorText(c.code), c.text) << c.code;
 
@@ -243,9 +242,7 @@ TEST_F(NetTest, PasswordNeverReachesTheLog) {
 }
 
 TEST_F(NetTest, ConnectWindowCancelAcknowledgesAndSetsBothFlags) {
-    {
-        CConnectWin win(ui);
-    }
+    { CConnectWin win(ui); }
     auto window = ui.CreateConnectWindow();
     ConnectWindowCancel(*window);
     EXPECT_TRUE(IsCancelRequested());

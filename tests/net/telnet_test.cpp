@@ -92,7 +92,9 @@ TEST_F(NetTest, TelnetPasswordStepIsMaskedInTheLog) {
 
 TEST_F(NetTest, TelnetManualLogOnWaitsForTheFirstLine) {
     ScriptedPeer peer;
-    peer.Send("\xff\xfd\x1f" "Welcome\r\n");
+    peer.Send(
+        "\xff\xfd\x1f"
+        "Welcome\r\n");
     Attach(peer);
     CHost host(ui);
     TelnetSetup setup = setupWith({step(1, "not sent", true)});

@@ -30,8 +30,8 @@ TEST(DesktopExec, WordsFieldCodesAndQuoting) {
 
 TEST(DesktopExec, EntryExecIsTakenFromTheDesktopEntryGroupOnly) {
     Sandbox box;
-    std::string plain = box.write("a.desktop",
-                                  "[Desktop Entry]\nName=A\nExec=a-tool %f\nTryExec=x\n[Desktop Action new]\nExec=other\n");
+    std::string plain = box.write(
+        "a.desktop", "[Desktop Entry]\nName=A\nExec=a-tool %f\nTryExec=x\n[Desktop Action new]\nExec=other\n");
     std::string hidden = box.write("b.desktop", "[Desktop Entry]\nExec=b %f\nHidden=true\n");
     std::string actionFirst = box.write("c.desktop", "[Desktop Action x]\nExec=wrong\n[Desktop Entry]\nExec = right\n");
     EXPECT_EQ(DesktopEntryExec(plain), "a-tool %f");
@@ -59,8 +59,10 @@ public:
     }
     ~XdgScope() {
         for (const auto& s : saved_) {
-            if (s.present) ::setenv(s.name, s.value.c_str(), 1);
-            else ::unsetenv(s.name);
+            if (s.present)
+                ::setenv(s.name, s.value.c_str(), 1);
+            else
+                ::unsetenv(s.name);
         }
     }
 

@@ -44,9 +44,8 @@ TEST(DirList, EachNameWithWhatItLeadsTo) {
     ASSERT_EQ(::symlink("nowhere", box.path("dangling").c_str()), 0);
 
     const std::map<std::string, DirEntryType> want = {
-        {"page.htm", DirEntryType::File},     {"sub", DirEntryType::Directory},
-        {"pipe", DirEntryType::Other},        {"to-file", DirEntryType::File},
-        {"to-dir", DirEntryType::Directory},  {"dangling", DirEntryType::Missing},
+        {"page.htm", DirEntryType::File}, {"sub", DirEntryType::Directory},    {"pipe", DirEntryType::Other},
+        {"to-file", DirEntryType::File},  {"to-dir", DirEntryType::Directory}, {"dangling", DirEntryType::Missing},
     };
     EXPECT_EQ(listed(box.dir()), want);  // never "." or ".."
     // The directory's name may come without its "/".

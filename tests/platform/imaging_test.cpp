@@ -43,7 +43,10 @@ int blockError(const Dib& d, const std::vector<std::uint8_t>& ref) {
                     for (int x = bx; x < bx + 6; ++x) {
                         Rgb p = pixel(d, x, y);
                         a += c == 0 ? p.r : c == 1 ? p.g : p.b;
-                        b += ref[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 3 + static_cast<std::size_t>(c)];
+                        b += ref[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
+                                  static_cast<std::size_t>(x)) *
+                                     3 +
+                                 static_cast<std::size_t>(c)];
                     }
                 worst = std::max(worst, static_cast<int>(std::labs(a - b) / 36));
             }
@@ -55,7 +58,9 @@ int pixelError(const Dib& d, const std::vector<std::uint8_t>& ref) {
     for (int y = 0; y < d.height(); ++y)
         for (int x = 0; x < d.width(); ++x) {
             Rgb p = pixel(d, x, y);
-            const std::uint8_t* q = &ref[(static_cast<std::size_t>(y) * static_cast<std::size_t>(d.width()) + static_cast<std::size_t>(x)) * 3];
+            const std::uint8_t* q =
+                &ref[(static_cast<std::size_t>(y) * static_cast<std::size_t>(d.width()) + static_cast<std::size_t>(x)) *
+                     3];
             worst = std::max({worst, std::abs(p.r - q[0]), std::abs(p.g - q[1]), std::abs(p.b - q[2])});
         }
     return worst;
@@ -66,9 +71,9 @@ struct Case {
     ImageFormat format;
     int width, height, bits;
     bool interlaced;
-    int dibBits;       // the loaded bitmap's depth
-    int pixelLimit;    // largest per-pixel difference from the reference (-1: not compared)
-    int blockLimit;    // largest 6 x 6 block-average difference
+    int dibBits;  // the loaded bitmap's depth
+    int pixelLimit;  // largest per-pixel difference from the reference (-1: not compared)
+    int blockLimit;  // largest 6 x 6 block-average difference
 };
 
 const Case kCases[] = {
@@ -138,8 +143,8 @@ TEST(Imaging, ReducedScaleJpegKeepsTheFileSizeInItsInformation) {
     Dib dib;
     ASSERT_TRUE(DecodeImage(bytes.data(), bytes.size(), info, dib, 30));
     EXPECT_EQ(info.width, 300);
-    EXPECT_LT(dib.width(), 300);   // decoded smaller ...
-    EXPECT_GE(dib.width(), 60);    // ... but never below twice the box
+    EXPECT_LT(dib.width(), 300);  // decoded smaller ...
+    EXPECT_GE(dib.width(), 60);  // ... but never below twice the box
     ASSERT_TRUE(DecodeImage(bytes.data(), bytes.size(), info, dib, 200));
     EXPECT_EQ(dib.width(), 300);
 }

@@ -50,12 +50,14 @@ ClientRun startClient(const std::string& socketPath, LinkRequest request, uid_t 
 std::string finishClient(ClientRun run, LinkListener& listener, const LinkListener::Handler& handler,
                          std::vector<PeerCredentials>* refused = nullptr) {
     int status = 0;
-    const bool ended = WaitUntil([&] {
-        listener.ServePending(handler, [&](const PeerCredentials& p) {
-            if (refused) refused->push_back(p);
-        });
-        return ::waitpid(run.pid, &status, WNOHANG) == run.pid;
-    }, 10000);
+    const bool ended = WaitUntil(
+        [&] {
+            listener.ServePending(handler, [&](const PeerCredentials& p) {
+                if (refused) refused->push_back(p);
+            });
+            return ::waitpid(run.pid, &status, WNOHANG) == run.pid;
+        },
+        10000);
     if (!ended) {
         // A client that hangs is ended here, not left to outlive the test.
         ::kill(run.pid, SIGKILL);
@@ -143,12 +145,13 @@ TEST(LinkSocket, APeerOfAnotherUserIsRefused) {
     ::chmod(box.path("korbinet.sock").c_str(), 0666);
     int served = 0;
     std::vector<PeerCredentials> refused;
-    std::string got = finishClient(startClient(box.path("korbinet.sock"), {1125, 0, 0}, 65534), listener,
-                                   [&](const LinkRequest&) {
-                                       ++served;
-                                       return LinkAnswer{1, ""};
-                                   },
-                                   &refused);
+    std::string got = finishClient(
+        startClient(box.path("korbinet.sock"), {1125, 0, 0}, 65534), listener,
+        [&](const LinkRequest&) {
+            ++served;
+            return LinkAnswer{1, ""};
+        },
+        &refused);
     EXPECT_EQ(got, "error");
     EXPECT_EQ(served, 0);
     ASSERT_EQ(refused.size(), 1u);

@@ -42,18 +42,19 @@ TEST(MountedVolumes, FixtureTableGivesTheRootTheHomeAndTheMountsBelowMediaAndMnt
 
     std::vector<std::string> names;
     for (const MountedVolume& m : v) names.push_back(m.DisplayName());
-    EXPECT_EQ(names, (std::vector<std::string>{
-                         "/ (Fixed disk)",
-                         "/home/ann (Homedisk)",
-                         "/media/ann/USB STICK (Usb stick)",
-                         "/mnt/cd (CD-ROM drive)",
-                         "/mnt/floppy (Floppy disk)",
-                         "/mnt/music (CD-ROM/Network)",
-                         "/mnt/ram (RAM drive)",
-                         "/mnt/share (CD-ROM/Network)",
-                         "/mnt/tab\tand\\slash (Fixed disk)",
-                         "/run/media/ann/DISC (CD-ROM drive)",
-                     }));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{
+                  "/ (Fixed disk)",
+                  "/home/ann (Homedisk)",
+                  "/media/ann/USB STICK (Usb stick)",
+                  "/mnt/cd (CD-ROM drive)",
+                  "/mnt/floppy (Floppy disk)",
+                  "/mnt/music (CD-ROM/Network)",
+                  "/mnt/ram (RAM drive)",
+                  "/mnt/share (CD-ROM/Network)",
+                  "/mnt/tab\tand\\slash (Fixed disk)",
+                  "/run/media/ann/DISC (CD-ROM drive)",
+              }));
 }
 
 TEST(MountedVolumes, RootAndHomeStandWithoutATableAndAreListedOnce) {

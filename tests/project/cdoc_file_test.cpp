@@ -68,24 +68,23 @@ TEST(ProjectFile, LoadsTheFixture) {
 }
 
 TEST(ProjectFile, DamagedFilesAreRefusedAndTheOpenProjectStays) {
-    enum Refusal { NotValid, ReadFile, ReadEntry, OpenFile };
+    enum Refusal {
+        NotValid,
+        ReadFile,
+        ReadEntry,
+        OpenFile
+    };
     struct Case {
         const char* file;
         Refusal refusal;
     };
     const Case cases[] = {
-        {"bad_format.prj", NotValid},
-        {"short_header.prj", ReadFile},
-        {"short_tables.prj", ReadFile},
-        {"short_entries.prj", ReadEntry},
-        {"counts_past_end.prj", ReadEntry},
-        {"trailing_bytes.prj", NotValid},
-        {"order_past_entries.prj", NotValid},
-        {"level_out_of_range.prj", NotValid},
-        {"kind_out_of_range.prj", NotValid},
-        {"target_out_of_range.prj", NotValid},
-        {"unterminated_path.prj", NotValid},
-        {"no_such_file.prj", OpenFile},
+        {"bad_format.prj", NotValid},         {"short_header.prj", ReadFile},
+        {"short_tables.prj", ReadFile},       {"short_entries.prj", ReadEntry},
+        {"counts_past_end.prj", ReadEntry},   {"trailing_bytes.prj", NotValid},
+        {"order_past_entries.prj", NotValid}, {"level_out_of_range.prj", NotValid},
+        {"kind_out_of_range.prj", NotValid},  {"target_out_of_range.prj", NotValid},
+        {"unterminated_path.prj", NotValid},  {"no_such_file.prj", OpenFile},
     };
     ProjectWorld w;
     const std::string path = w.box.path("open.prj");

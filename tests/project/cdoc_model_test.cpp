@@ -64,8 +64,9 @@ TEST(ProjectModel, InsertAtTheEndOfEachTargetsRun) {
     EXPECT_EQ(d.Insert(-1, MakeEntry(1, kKindDocument, 1, "/s/m2.htm")), 5);
     EXPECT_EQ(d.Insert(-1, MakeEntry(0, kKindDocument, 1, "/s/a2.htm")), 3);
     EXPECT_EQ(d.Insert(2, MakeEntry(0, kKindImage, 2, "/s/a.gif")), 2);
-    EXPECT_EQ(paths(d), (std::vector<std::string>{"[Main]", "/cgi-bin/", "/s/a.gif", "/s/a.htm", "/s/a2.htm",
-                                                  "[Mirror]", "/s/m.htm", "/s/m2.htm"}));
+    EXPECT_EQ(paths(d),
+              (std::vector<std::string>{"[Main]", "/cgi-bin/", "/s/a.gif", "/s/a.htm", "/s/a2.htm", "[Mirror]",
+                                        "/s/m.htm", "/s/m2.htm"}));
     // A target without entries yet gets its first one at the end of the list.
     int t = d.AppendTarget(NamedTarget("Bare"));
     const int end = d.OrderLength();
@@ -116,8 +117,8 @@ TEST(ProjectModel, RemoveWithChildren) {
     };
     const Case cases[] = {
         {"/s/a.htm", {"[Main]", "/cgi-bin/", "/s/b.htm", "/s/shared.gif", "[Mirror]", "/s/m.htm"}},
-        {"/s/shared.gif", {"[Main]", "/cgi-bin/", "/s/a.htm", "/s/a.gif", "/s/b.htm", "/s/shared.gif", "[Mirror]",
-                           "/s/m.htm"}},
+        {"/s/shared.gif",
+         {"[Main]", "/cgi-bin/", "/s/a.htm", "/s/a.gif", "/s/b.htm", "/s/shared.gif", "[Mirror]", "/s/m.htm"}},
         {"[Main]", {"[Mirror]", "/s/m.htm"}},
         {"[Mirror]", {"[Main]", "/cgi-bin/", "/s/a.htm", "/s/a.gif", "/s/shared.gif", "/s/b.htm", "/s/shared.gif"}},
     };

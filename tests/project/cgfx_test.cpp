@@ -16,14 +16,12 @@ std::string image(const std::string& name) { return std::string(SITELOOM_FIXTURE
 TEST(CGfx, FitIntoTheLargeThumbnailBox) {
     struct Case {
         const char* file;
-        int w, h;    // the file's size
+        int w, h;  // the file's size
         int fw, fh;  // after FitInto(82, 82)
     };
     const Case cases[] = {
-        {"rgb24_300x150.jpg", 300, 150, 82, 41},
-        {"progressive_150x300.jpg", 150, 300, 41, 82},
-        {"rgb24_60x40.png", 60, 40, 60, 40},
-        {"pal8_300x150.gif", 300, 150, 82, 41},
+        {"rgb24_300x150.jpg", 300, 150, 82, 41}, {"progressive_150x300.jpg", 150, 300, 41, 82},
+        {"rgb24_60x40.png", 60, 40, 60, 40},     {"pal8_300x150.gif", 300, 150, 82, 41},
         {"bw1_60x40.bmp", 60, 40, 60, 40},
     };
     for (const Case& c : cases) {

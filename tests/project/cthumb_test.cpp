@@ -20,9 +20,7 @@ std::string image(const std::string& name) { return std::string(SITELOOM_FIXTURE
 // A directory with copies of a few fixture pictures.
 struct Pictures {
     Sandbox box;
-    std::string copy(const std::string& name) {
-        return box.write(name, ReadWholeFile(image(name)));
-    }
+    std::string copy(const std::string& name) { return box.write(name, ReadWholeFile(image(name))); }
     std::string cache() const { return box.path("korbinet.thm"); }
 };
 

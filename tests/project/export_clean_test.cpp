@@ -26,7 +26,10 @@ TEST(TimeInUse, Texts) {
     struct Case {
         int seconds;
         const char* text;
-    } cases[] = {{0, "00 minutes"}, {59, "00 minutes"}, {600, "10 minutes"}, {3700, "1 hours, 01 minutes"},
+    } cases[] = {{0, "00 minutes"},
+                 {59, "00 minutes"},
+                 {600, "10 minutes"},
+                 {3700, "1 hours, 01 minutes"},
                  {7384, "2 hours, 03 minutes"}};
     ProjectWorld w;
     for (const Case& c : cases) {

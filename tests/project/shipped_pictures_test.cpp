@@ -9,8 +9,7 @@ using namespace sl;
 
 TEST(ShippedPictures, EveryPictureLoadsThroughTheImageLayer) {
     int pictures = 0;
-    for (const auto& e :
-         std::filesystem::recursive_directory_iterator(std::string(SITELOOM_SOURCE_DIR) + "/data")) {
+    for (const auto& e : std::filesystem::recursive_directory_iterator(std::string(SITELOOM_SOURCE_DIR) + "/data")) {
         std::string ext = e.path().extension().string();
         for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         if (ext != ".gif" && ext != ".bmp" && ext != ".png" && ext != ".jpg") continue;

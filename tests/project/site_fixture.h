@@ -11,7 +11,9 @@
 
 namespace sl::test {
 
-inline std::string SiteFixture(const std::string& name) { return std::string(SITELOOM_FIXTURES) + "/sites/" + name + "/"; }
+inline std::string SiteFixture(const std::string& name) {
+    return std::string(SITELOOM_FIXTURES) + "/sites/" + name + "/";
+}
 
 inline void SetFileTime(const std::string& path, std::time_t t) {
     utimbuf b{t, t};

@@ -70,7 +70,7 @@ TEST(AddDocument, DependencyEntriesOfEachKind) {
     // The document's size counts itself, its pictures and its include.
     const CDocEntry& d = *w.doc->Slot(w.SlotOf(w.site + "index.htm", kKindDocument));
     const long long expected = FileSize(w.site + "index.htm") + 2 * FileSize(w.site + "logo.gif") +
-                               FileSize(w.site + "shared.png") + FileSize(w.site + "footer.htm");
+        FileSize(w.site + "shared.png") + FileSize(w.site + "footer.htm");
     EXPECT_EQ(static_cast<long long>(d.size), expected);
 }
 
@@ -109,9 +109,9 @@ TEST(ChangeCheck, TouchedIncludeMarksTheDocumentAndTheUpdateReadsIt) {
     EXPECT_TRUE(ChangeCheck(*w.doc, record));
     const int slot = w.SlotOf(w.site + "index.htm", kKindDocument);
     EXPECT_TRUE(w.doc->Slot(slot)->changed);
-    EXPECT_NE(w.Log().find("\"" + w.site + "index.htm\" touched due to updated #include file \"" + w.site +
-                           "footer.htm\""),
-              std::string::npos);
+    EXPECT_NE(
+        w.Log().find("\"" + w.site + "index.htm\" touched due to updated #include file \"" + w.site + "footer.htm\""),
+        std::string::npos);
     EXPECT_GT(FileTime(w.site + "index.htm"), std::time(nullptr) - 600);  // the touch renewed it
 
     ProjectUpdate(*w.doc, kUpdateNoThumbnails, UpdateLog::Continue);
@@ -239,13 +239,13 @@ TEST(CopyIntoProject, FollowsThePolicyAndAsksOnlyForOutsideFiles) {
 TEST(CopyIntoProject, NeverReplacesADifferentFileOfTheSameName) {
     struct Case {
         const char* label;
-        const char* there;       // the project's "pic.gif", or nullptr
+        const char* there;  // the project's "pic.gif", or nullptr
         const char* thereOther;  // the project's "pic-2.gif", or nullptr
-        Answer answer;           // to the question of another name
+        Answer answer;  // to the question of another name
         bool copied;
-        const char* out;         // the path given back, under the project directory
+        const char* out;  // the path given back, under the project directory
         bool asked;
-        const char* madeName;    // the file that holds the outside bytes afterwards
+        const char* madeName;  // the file that holds the outside bytes afterwards
     } cases[] = {
         {"free name", nullptr, nullptr, Answer::No, true, "pic.gif", false, "pic.gif"},
         {"same bytes there", "GIF89a-outside", nullptr, Answer::No, true, "pic.gif", false, "pic.gif"},
@@ -263,7 +263,8 @@ TEST(CopyIntoProject, NeverReplacesADifferentFileOfTheSameName) {
         if (c.thereOther) WriteWholeFile(w.site + "pic-2.gif", c.thereOther);
         w.ui.answers.push_back(c.answer);
         std::string out;
-        EXPECT_EQ(CopyIntoProject(*w.doc, w.ui, outside, out, CopyDecision::FollowPolicy, ResultPath::Full), c.copied) << c.label;
+        EXPECT_EQ(CopyIntoProject(*w.doc, w.ui, outside, out, CopyDecision::FollowPolicy, ResultPath::Full), c.copied)
+            << c.label;
         EXPECT_EQ(out, c.out ? w.site + c.out : outside) << c.label;
         EXPECT_EQ(w.ui.questions.size(), c.asked ? 1u : 0u) << c.label;
         // Whatever was there before is still there.

@@ -18,7 +18,7 @@ void add(SiteWorld& w, const std::vector<std::string>& names) {
     ASSERT_TRUE(AddDocuments(*w.doc, &files));
 }
 
-const std::vector<std::string> kTreePages{"index.html", "A.htm",         "a.htm",           "sub/c.htm",
+const std::vector<std::string> kTreePages{"index.html",     "A.htm",          "a.htm",           "sub/c.htm",
                                           "sub/index.html", "sub/deep/d.htm", "docs/guide.html", "news/index.html"};
 
 TEST(SiteTree, ServerAndPublicationNamesMirrorTheFolders) {
@@ -104,8 +104,9 @@ TEST(SiteTree, FilesOutsideTheProjectDirectoryThatStayThereAreRefused) {
     const int before = w.doc->OrderLength();
     add(w, {"index.html"});
     EXPECT_EQ(w.doc->OrderLength(), before);
-    EXPECT_EQ(w.LastMessage(), "\"" + w.site + "index.html\" lies outside the project directory \"" +
-                                   w.box.path("elsewhere/") + "\" and was not copied into it; not added to project");
+    EXPECT_EQ(w.LastMessage(),
+              "\"" + w.site + "index.html\" lies outside the project directory \"" + w.box.path("elsewhere/") +
+                  "\" and was not copied into it; not added to project");
 }
 
 TEST(SiteTree, APageCopiedInFindsItsFilesWhereItWasAndInTheProjectDirectory) {

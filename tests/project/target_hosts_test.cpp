@@ -44,14 +44,14 @@ TEST(TargetHosts, LinesThatDoNotMatchATargetAreSkipped) {
     test::Sandbox box;
     const std::string project = box.path("site.prj");
     box.write("site.hosts",
-              "passive 0 Renamed\n"        // the name no longer matches
-              "passive 7 Live\n"           // no such target
-              "passive x Live\n"           // no index
-              "passive 1\n"                // no name
-              "active 1 Staging\n"         // not a line of the file
-              "passive 1 Staging\r\n"      // written on another system
-              + std::string(2000, 'z') +   // a line without end, cut
-              "\npassive 2 Third");        // the last line without its end
+              "passive 0 Renamed\n"  // the name no longer matches
+              "passive 7 Live\n"  // no such target
+              "passive x Live\n"  // no index
+              "passive 1\n"  // no name
+              "active 1 Staging\n"  // not a line of the file
+              "passive 1 Staging\r\n"  // written on another system
+                  + std::string(2000, 'z') +  // a line without end, cut
+                  "\npassive 2 Third");  // the last line without its end
     std::vector<Target> targets = targetsNamed({"Live", "Staging", "Third"});
     ReadTargetHosts(project, targets);
     EXPECT_FALSE(targets[0].ftp.passive);

@@ -20,8 +20,8 @@ TEST_F(LocalCopyTest, PublishCopiesWhatIsNewerAndCreatesDirectories) {
     t.publishDir = pub;
     NewProject(t);
     box.write("site/inc.txt", "INC");
-    const std::string a = AddFile(0, kKindDocument, "a.htm", "<#INCLUDE SRC=\"inc.txt\">!", "/www/a.htm", 644,
-                                  pub + "deep/er/a.htm");
+    const std::string a =
+        AddFile(0, kKindDocument, "a.htm", "<#INCLUDE SRC=\"inc.txt\">!", "/www/a.htm", 644, pub + "deep/er/a.htm");
     const std::string b = AddFile(0, kKindImage, "b.png", "b", "/www/b.png", 644, pub + "b.png");
     const std::string c = AddFile(0, kKindImage, "c.png", "c", "/www/c.png", 644, pub + "c.png");
     const std::string out = AddFile(0, kKindImage, "o.png", "o", "/www/o.png", 644, box.path("elsewhere/o.png"));

@@ -24,7 +24,7 @@ struct PublishWorld : ::testing::Test {
     LogCapture log{box, ui};
     std::unique_ptr<CConfig> config = std::make_unique<CConfig>(box.dir());
     std::unique_ptr<CDoc> doc;
-    std::string site = box.path("site/");      // the project directory
+    std::string site = box.path("site/");  // the project directory
     std::string server = box.path("server/");  // what the FTP server serves
 
     void SetUp() override {

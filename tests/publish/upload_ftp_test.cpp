@@ -289,9 +289,10 @@ TEST_F(UploadTest, NewTimesAloneSendNothing) {
     NewProject(MakeTarget("Live", "/www/"));
     std::vector<std::string> files;
     for (int i = 0; i < 5; ++i)
-        files.push_back(AddFile(0, i % 2 ? kKindImage : kKindDocument, "f" + std::to_string(i) + (i % 2 ? ".bin" : ".htm"),
-                                std::string(100 + i * 1000, static_cast<char>('a' + i)), "/www/f" + std::to_string(i) +
-                                (i % 2 ? ".bin" : ".htm")));
+        files.push_back(AddFile(0, i % 2 ? kKindImage : kKindDocument,
+                                "f" + std::to_string(i) + (i % 2 ? ".bin" : ".htm"),
+                                std::string(100 + i * 1000, static_cast<char>('a' + i)),
+                                "/www/f" + std::to_string(i) + (i % 2 ? ".bin" : ".htm")));
     ASSERT_TRUE(RunAll());
     ASSERT_EQ(CountMatching("Processing file"), 5u);
     EXPECT_TRUE(FileExists(site + "korbinet.sum"));
@@ -393,8 +394,8 @@ TEST_F(UploadTest, ADataPortInUseIsPassedOver) {
     for (int& fd : held) closeHeld(fd);
     ASSERT_TRUE(ok);
     EXPECT_EQ(ReadWholeFile(server + "www/b.bin"), "bb");
-    EXPECT_TRUE(log.Has("8 FTP data port " + std::to_string(first) + " is in use; trying " +
-                        std::to_string(first + 1)));
+    EXPECT_TRUE(
+        log.Has("8 FTP data port " + std::to_string(first) + " is in use; trying " + std::to_string(first + 1)));
     EXPECT_EQ(CountMatching("Unable to bind"), 0u);
 }
 
@@ -416,8 +417,8 @@ TEST_F(UploadTest, ADeleteRunRemovesOnlyWhatTheProjectSentAndDropped) {
     // Records the project could not have made of these, as a damaged or
     // edited record might hold them.
     const std::string extra = RecordLine({"127.0.0.1", site + "x.htm", "/other/x.htm", 1, false}) +
-                              RecordLine({"127.0.0.1", site + "y.htm", "/www/../other/x.htm", 1, false}) +
-                              RecordLine({"127.0.0.1", site + "old.htm", "/www/a.htm", 1, false});
+        RecordLine({"127.0.0.1", site + "y.htm", "/www/../other/x.htm", 1, false}) +
+        RecordLine({"127.0.0.1", site + "old.htm", "/www/a.htm", 1, false});
     box.write("site/korbinet.upl", Record() + extra);
     ASSERT_TRUE(EntryOf(b)->SetServerName("/www/b2.htm"));  // renamed on the server
 

@@ -22,10 +22,10 @@ TEST(UploadRecordFile, ReadsWhatTheLinesHold) {
     } cases[] = {
         {"h,/a.htm,/www/a.htm,100,Thu Jan  1 00:01:40 1970\n\r", 1, "h", "/a.htm", "/www/a.htm", 100},
         {"h,,/a.htm,,,/www/a.htm,,7\n", 1, "h", "/a.htm", "/www/a.htm", 7},  // runs of commas are one
-        {"h,/a.htm,/www/a.htm\n\rx,y,z,1\r\n", 1, "x", "y", "z", 1},         // three fields: skipped
-        {"h,/a,/b,12abc\n", 1, "h", "/a", "/b", 12},                        // leading digits only
+        {"h,/a.htm,/www/a.htm\n\rx,y,z,1\r\n", 1, "x", "y", "z", 1},  // three fields: skipped
+        {"h,/a,/b,12abc\n", 1, "h", "/a", "/b", 12},  // leading digits only
         {"h,/a,/b,zz\n", 1, "h", "/a", "/b", 0},
-        {"h,/a,/b,1\rh2,/c,/d,2", 1, "h", "/a", "/b", 1},                   // a CR is dropped, ends nothing
+        {"h,/a,/b,1\rh2,/c,/d,2", 1, "h", "/a", "/b", 1},  // a CR is dropped, ends nothing
         {"\n\r\n\r,,,,\n", 0, "", "", "", 0},
     };
     for (const Case& c : cases) {
@@ -177,7 +177,7 @@ TEST_F(DecisionTest, NeedsUploadFollowsModesRecordsAndDates) {
     EntryOf(a)->notBeforeOn = false;
     CUpload all(*doc, ui, nullptr);
     EXPECT_TRUE(all.NeedsUpload(*EntryOf(comma)));  // a record line with a comma never matches
-    EXPECT_TRUE(all.NeedsUpload(*EntryOf(o)));      // its time differs
+    EXPECT_TRUE(all.NeedsUpload(*EntryOf(o)));  // its time differs
     // Date window of a changed file.
     CDocEntry* oe = EntryOf(o);
     oe->notAfterOn = true;
@@ -241,12 +241,13 @@ TEST_F(DecisionTest, TheQueryBehindAnInterfaceSeesNewRecords) {
 TEST(UploadDigestFile, DamagedLinesAreSkippedAndWritingReadsBack) {
     Sandbox box;
     UploadDigests digests;
-    digests.Parse("h,/s/a.htm,/www/a.htm,00000000000000ff\r\n"
-                  "h,/s/sale%2C50%25.gif,/www/sale%2C50%25.gif,0000000000000001\n"
-                  "h,/s/b.htm,/www/b.htm,00000000000000FF\n"  // upper case: not a digest
-                  "h,/s/c.htm,/www/c.htm\n"
-                  ",/s/d.htm,/www/d.htm,0000000000000002\n"
-                  "h,/s/e.htm,/www/e.htm,000000000000000");
+    digests.Parse(
+        "h,/s/a.htm,/www/a.htm,00000000000000ff\r\n"
+        "h,/s/sale%2C50%25.gif,/www/sale%2C50%25.gif,0000000000000001\n"
+        "h,/s/b.htm,/www/b.htm,00000000000000FF\n"  // upper case: not a digest
+        "h,/s/c.htm,/www/c.htm\n"
+        ",/s/d.htm,/www/d.htm,0000000000000002\n"
+        "h,/s/e.htm,/www/e.htm,000000000000000");
     EXPECT_EQ(digests.size(), 2u);
     std::uint64_t d = 0;
     ASSERT_TRUE(digests.Find("H", "/S/A.HTM", "/www/a.htm", d));  // names compared without case

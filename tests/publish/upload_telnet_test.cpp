@@ -30,10 +30,12 @@ std::string loginScript(const std::string& root) {
            "    bye) exit 0 ;;\n"
            "    'chmod '*) rest=${line#chmod }; mode=${rest%% *}; words=${rest#* }\n"
            "      eval \"set -- $words\"\n"
-           "      [ $# -eq 1 ] && chmod \"$mode\" \"" + root + "$1\" && printf 'ok\\r\\n' ;;\n"
-           "    *) printf 'unknown\\r\\n' ;;\n"
-           "  esac\n"
-           "done\n";
+           "      [ $# -eq 1 ] && chmod \"$mode\" \"" +
+        root +
+        "$1\" && printf 'ok\\r\\n' ;;\n"
+        "    *) printf 'unknown\\r\\n' ;;\n"
+        "  esac\n"
+        "done\n";
 }
 
 }  // namespace
@@ -51,8 +53,7 @@ TEST_F(PublishWorld, PermissionsThroughTelnetAfterTheUpload) {
     t.upload.permMethod = 1;
     t.telnet.promptChar = '$';
     const TelnetScriptStep script[] = {step(0, "login:", false), step(1, "webmaster", true),
-                                       step(0, "Password:", false), step(1, "s3cret", true),
-                                       step(0, "Welcome", false)};
+                                       step(0, "Password:", false), step(1, "s3cret", true), step(0, "Welcome", false)};
     for (std::size_t i = 0; i < std::size(script); ++i) t.telnet.steps[i] = script[i];
     NewProject(t);
     AddFile(0, kKindDocument, "a.htm", "a\n", "/www/a.htm", 640);

@@ -11,7 +11,7 @@ using namespace sl::test;
 
 namespace {
 
-const std::vector<std::string> kTreePages{"index.html", "A.htm",         "a.htm",           "sub/c.htm",
+const std::vector<std::string> kTreePages{"index.html",     "A.htm",          "a.htm",           "sub/c.htm",
                                           "sub/index.html", "sub/deep/d.htm", "docs/guide.html", "news/index.html"};
 
 struct TreeCheck {
@@ -34,10 +34,10 @@ struct TreeCheck {
 };
 
 struct Expected {
-    const char* page;     // relative to the site
-    const char* tag;      // the tag as the page holds it, for its position
+    const char* page;  // relative to the site
+    const char* tag;  // the tag as the page holds it, for its position
     const char* problem;  // "Missing file", "Missing anchor"
-    const char* named;    // relative to the site
+    const char* named;  // relative to the site
     const char* description;
 };
 
@@ -46,7 +46,7 @@ std::string warning(const SiteWorld& w, const Expected& e) {
     const std::size_t pos = ReadWholeFile(page).find(e.tag);
     EXPECT_NE(pos, std::string::npos) << e.tag;
     return "File: " + page + " Pos: " + std::to_string(pos) + " " + e.problem + " \"" + w.site + e.named + "\" in " +
-           e.description + " in " + FileNamePart(page);
+        e.description + " in " + FileNamePart(page);
 }
 
 std::vector<std::string> warnings(const SiteWorld& w, const std::vector<Expected>& expected) {
@@ -63,10 +63,12 @@ TEST(CheckSiteTree, ThePlainCheckVerifiesNamesWithoutFoldersFromThePagesDirector
     EXPECT_EQ(CheckProject(*t.w.doc, CheckDepth::Plain), 0);
     // "logo.gif" in sub/c.htm is looked for in sub/; names with "/" and
     // "#" references are passed over.
-    EXPECT_EQ(t.Warnings(), warnings(t.w, {
-                                           {"index.html", "<A HREF=\"missing.htm\">", "Missing file", "missing.htm", kHref},
-                                           {"sub/c.htm", "<IMG SRC=\"logo.gif\">", "Missing file", "sub/logo.gif", kSrc},
-                                       }));
+    EXPECT_EQ(t.Warnings(),
+              warnings(t.w,
+                       {
+                           {"index.html", "<A HREF=\"missing.htm\">", "Missing file", "missing.htm", kHref},
+                           {"sub/c.htm", "<IMG SRC=\"logo.gif\">", "Missing file", "sub/logo.gif", kSrc},
+                       }));
 }
 
 TEST(CheckSiteTree, TheDeepCheckVerifiesEveryReferenceOfTheSite) {
@@ -75,20 +77,20 @@ TEST(CheckSiteTree, TheDeepCheckVerifiesEveryReferenceOfTheSite) {
     // Found: "/" paths from the site root (also "/sub/../index.html"), the
     // folder "sub/", anchors by NAME, by ID and of a MAP, pages in a
     // sibling folder, A.htm beside a.htm, pictures shared by many pages.
-    EXPECT_EQ(t.Warnings(),
-              warnings(t.w, {
-                                {"index.html", "<A HREF=\"missing.htm\">", "Missing file", "missing.htm", kHref},
-                                {"index.html", "<IMG SRC=\"pics/gone.gif\">", "Missing file", "pics/gone.gif", kSrc},
-                                {"index.html", "<A HREF=\"docs/guide.html#nosuch\">", "Missing anchor",
-                                 "docs/guide.html#nosuch", kHref},
-                                {"sub/c.htm", "<IMG SRC=\"logo.gif\">", "Missing file", "sub/logo.gif", kSrc},
-                                {"sub/deep/d.htm", "<A HREF=\"../c.htm#lost\">", "Missing anchor", "sub/c.htm#lost",
-                                 kHref},
-                                {"sub/deep/d.htm", "<IMG SRC=\"../../pics/none.gif\">", "Missing file",
-                                 "pics/none.gif", kSrc},
-                                {"docs/guide.html", "<AREA SHAPE=rect COORDS=\"10,0,20,10\" HREF='../gone.htm'>",
-                                 "Missing file", "gone.htm", "HREF parameter in <AREA> tag"},
-                            }));
+    EXPECT_EQ(
+        t.Warnings(),
+        warnings(t.w,
+                 {
+                     {"index.html", "<A HREF=\"missing.htm\">", "Missing file", "missing.htm", kHref},
+                     {"index.html", "<IMG SRC=\"pics/gone.gif\">", "Missing file", "pics/gone.gif", kSrc},
+                     {"index.html", "<A HREF=\"docs/guide.html#nosuch\">", "Missing anchor", "docs/guide.html#nosuch",
+                      kHref},
+                     {"sub/c.htm", "<IMG SRC=\"logo.gif\">", "Missing file", "sub/logo.gif", kSrc},
+                     {"sub/deep/d.htm", "<A HREF=\"../c.htm#lost\">", "Missing anchor", "sub/c.htm#lost", kHref},
+                     {"sub/deep/d.htm", "<IMG SRC=\"../../pics/none.gif\">", "Missing file", "pics/none.gif", kSrc},
+                     {"docs/guide.html", "<AREA SHAPE=rect COORDS=\"10,0,20,10\" HREF='../gone.htm'>", "Missing file",
+                      "gone.htm", "HREF parameter in <AREA> tag"},
+                 }));
 }
 
 TEST(CheckSiteTree, AnAnchorOfThePageItselfAndOfAPageNotInTheProject) {
@@ -120,8 +122,9 @@ TEST(CheckSiteTree, PercentEncodedNamesAndAnchorsAreFound) {
     const std::string log = w.Log();
     for (std::size_t at = log.find(" Missing "); at != std::string::npos; at = log.find(" Missing ", at + 1))
         problems.push_back(log.substr(at + 1, log.find(" in ", at) - at - 1));
-    EXPECT_EQ(problems, (std::vector<std::string>{"Missing anchor \"" + w.site + "docs/read%20me.html#second%20step\"",
-                                                  "Missing file \"" + w.site + "docs/read%2Fme.html\""}))
+    EXPECT_EQ(problems,
+              (std::vector<std::string>{"Missing anchor \"" + w.site + "docs/read%20me.html#second%20step\"",
+                                        "Missing file \"" + w.site + "docs/read%2Fme.html\""}))
         << log;
 }
 

@@ -100,9 +100,9 @@ TEST(ImportDirectoryTree, RefusesAProjectFileOutsideTheImportedDirectory) {
         EXPECT_FALSE(FileExists(w.box.path(where)));
         EXPECT_EQ(w.doc->FilePath(), "");
         ASSERT_EQ(w.ui.messages.size(), 1u);
-        EXPECT_EQ(w.LastMessage(), "The project file \"" + w.box.path(where) +
-                                       "\" does not lie in the imported directory \"" + w.site +
-                                       "\"; the pages would be outside the project's directory.");
+        EXPECT_EQ(w.LastMessage(),
+                  "The project file \"" + w.box.path(where) + "\" does not lie in the imported directory \"" + w.site +
+                      "\"; the pages would be outside the project's directory.");
     }
     EXPECT_TRUE(ProjectFileFitsImport("/a/site/p.prj", "/a/site"));
     EXPECT_TRUE(ProjectFileFitsImport("/a/site/./p.prj", "/a/site/"));

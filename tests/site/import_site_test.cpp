@@ -18,7 +18,7 @@ using namespace sl::test;
 namespace {
 
 struct SiteImport : ProjectWorld {
-    std::string www = box.path("www/");    // what the server serves
+    std::string www = box.path("www/");  // what the server serves
     std::string proj = box.path("proj/");  // the new project's directory
     Target target = NamedTarget("Main");
 
@@ -67,7 +67,9 @@ struct SiteImport : ProjectWorld {
     }
 };
 
-std::string picture(const std::string& name) { return ReadWholeFile(std::string(SITELOOM_FIXTURES) + "/images/" + name); }
+std::string picture(const std::string& name) {
+    return ReadWholeFile(std::string(SITELOOM_FIXTURES) + "/images/" + name);
+}
 
 TEST(SiteImportPaths, HomePageUrlGivesBaseAndFirstFile) {
     const struct {
@@ -128,7 +130,8 @@ TEST(SiteImportWalk, FollowsTheSitesOwnLinksOncePerRun) {
             "<IMG SRC=\"images/a.gif\"><A HREF=\"/dir/top.htm\">top</A><A HREF=\"/root.htm\">root</A>\n"
             "<A HREF=\"other.htm\">o</A><A HREF=\"other.htm#part\">o again</A>\n"
             "<A HREF=\"http://elsewhere.example/far.htm\">far</A><A HREF=\"http://127.0.0.1/dir/own.htm\">own</A>\n"
-            "<A HREF=\"../x.htm\">up</A><A HREF=\"/../../escape.gif\">esc</A><A HREF=\"sub/../../x.htm\">sly</A><A HREF=\"%2e%2e/x.htm\">escaped</A>\n"
+            "<A HREF=\"../x.htm\">up</A><A HREF=\"/../../escape.gif\">esc</A><A HREF=\"sub/../../x.htm\">sly</A><A "
+            "HREF=\"%2e%2e/x.htm\">escaped</A>\n"
             "<A HREF=\"mailto:me@example.org\">m</A><A HREF=\"javascript:history.back()\">b</A><A HREF=\"#top\">t</A>\n"
             "<A HREF=\"missing.htm\">gone</A><IMG SRC=\"missing.gif\"><IMG SRC=\"images/old.gif\">\n"
             "<A HREF=\"deep/after.htm\">after</A></HTML>\n");
@@ -162,14 +165,13 @@ TEST(SiteImportWalk, FollowsTheSitesOwnLinksOncePerRun) {
     }
     EXPECT_EQ(ReadWholeFile(w.proj + "images/a.gif"), gif);
     EXPECT_EQ(w.requests("/dir/images/a.gif"), 1);
-    EXPECT_EQ(w.logged("4 Skipping server file \"/dir/images/a.gif\" as \"" + w.proj +
-                       "images/a.gif\"; already on disk"),
-              1);
+    EXPECT_EQ(
+        w.logged("4 Skipping server file \"/dir/images/a.gif\" as \"" + w.proj + "images/a.gif\"; already on disk"), 1);
     // A picture already on disk is neither fetched nor overwritten.
     EXPECT_EQ(ReadWholeFile(w.proj + "images/old.gif"), "already here");
-    EXPECT_EQ(w.logged("4 Skipping server file \"/dir/images/old.gif\" as \"" + w.proj +
-                       "images/old.gif\"; already on disk"),
-              1);
+    EXPECT_EQ(
+        w.logged("4 Skipping server file \"/dir/images/old.gif\" as \"" + w.proj + "images/old.gif\"; already on disk"),
+        1);
     // A failed page ends that page only; a failed picture leaves no file.
     EXPECT_EQ(w.logged("1 GET on \"/dir/missing.htm\" failed: Error 404"), 1);
     EXPECT_FALSE(FileExists(w.proj + "missing.htm"));
@@ -287,14 +289,15 @@ TEST(SiteImportWalk, UrlWithoutAPageStartsAtTheServerHomePage) {
     ASSERT_TRUE(server.started());
     const struct {
         const char* url;
-        const char* home;   // the server's home page
+        const char* home;  // the server's home page
         const char* other;  // the page it links to, stored as "<name>"
-    } cases[] = {{"http://127.0.0.1", "/index.html", "/a.htm"}, {"http://127.0.0.1/dir", "/dir/index.html", "/dir/b.htm"}};
+    } cases[] = {{"http://127.0.0.1", "/index.html", "/a.htm"},
+                 {"http://127.0.0.1/dir", "/dir/index.html", "/dir/b.htm"}};
     for (const auto& c : cases) {
         ASSERT_EQ(w.import(c.url, server.port()), 1) << c.url;
-        EXPECT_EQ(w.logged(std::string("4 Adding server file \"") + c.home + "\" to project as \"" + w.proj +
-                           "index.htm\""),
-                  1)
+        EXPECT_EQ(
+            w.logged(std::string("4 Adding server file \"") + c.home + "\" to project as \"" + w.proj + "index.htm\""),
+            1)
             << c.url;
         EXPECT_EQ(ReadWholeFile(w.proj + "index.htm"), ReadWholeFile(w.www + (c.home + 1))) << c.url;
         EXPECT_EQ(ReadWholeFile(w.proj + FileNamePart(c.other)), ReadWholeFile(w.www + (c.other + 1))) << c.url;
@@ -354,8 +357,9 @@ TEST(SiteImportWalk, CancelDuringADownloadEndsTheWalk) {
 // which ends the walk; the update still reads what was fetched.
 TEST(SiteImportWalk, FailedReconnectionEndsTheWalk) {
     SiteImport w;
-    w.serve("page.htm", "<HTML><TITLE>P</TITLE><A HREF=\"a.htm\">a</A><A HREF=\"b.htm\">b</A>"
-                        "<A HREF=\"c.htm\">c</A></HTML>");
+    w.serve("page.htm",
+            "<HTML><TITLE>P</TITLE><A HREF=\"a.htm\">a</A><A HREF=\"b.htm\">b</A>"
+            "<A HREF=\"c.htm\">c</A></HTML>");
     for (const char* n : {"a.htm", "b.htm", "c.htm"}) w.serve(n, "<HTML>x</HTML>");
     WebServer server = WebServer::Python(w.www);
     ASSERT_TRUE(server.started());
@@ -395,8 +399,9 @@ TEST(SiteImportWalk, UnreachableSiteGivesZeroAndWritesNoProject) {
 // port is written in the URL.
 TEST(SiteImportWalk, OneKeptConnectionWithChunksAndARedirect) {
     SiteImport w;
-    w.serve("index.htm", "<HTML><TITLE>Home</TITLE><A HREF=\"old.htm\">o</A><IMG SRC=\"logo.gif\">"
-                         "<A HREF=\"sub/b.htm\">b</A></HTML>");
+    w.serve("index.htm",
+            "<HTML><TITLE>Home</TITLE><A HREF=\"old.htm\">o</A><IMG SRC=\"logo.gif\">"
+            "<A HREF=\"sub/b.htm\">b</A></HTML>");
     w.serve("page.htm", "<HTML><TITLE>New place</TITLE><IMG SRC=\"pic.gif\"></HTML>");
     std::string picture(70000, 'p');
     for (std::size_t i = 0; i < picture.size(); ++i) picture[i] = static_cast<char>(i * 31 % 253);
@@ -406,9 +411,10 @@ TEST(SiteImportWalk, OneKeptConnectionWithChunksAndARedirect) {
     w.serve("sub/b.htm", "<HTML><TITLE>B</TITLE><A HREF=\"../index.htm\">home</A></HTML>");
     const std::string logs = w.box.path("nginx/");
     WebServer server = WebServer::Nginx(w.www, logs, 0,
-                                        "    access_log " + logs + "access.log conns;\n    ssi on;\n"
-                                        "    types { text/html htm; image/gif gif; }\n"
-                                        "    location = /old.htm { return 301 /page.htm; }\n");
+                                        "    access_log " + logs +
+                                            "access.log conns;\n    ssi on;\n"
+                                            "    types { text/html htm; image/gif gif; }\n"
+                                            "    location = /old.htm { return 301 /page.htm; }\n");
     ASSERT_TRUE(server.started());
     ASSERT_EQ(w.import("http://127.0.0.1:" + std::to_string(server.port()) + "/index.htm", kHttpPort), 1);
 
@@ -434,8 +440,9 @@ TEST(SiteImportWalk, OneKeptConnectionWithChunksAndARedirect) {
         requests.push_back(line.substr(line.find(' ') + 1));
         at = end + 1;
     }
-    EXPECT_EQ(requests, (std::vector<std::string>{"/index.htm 200", "/old.htm 301", "/page.htm 200",
-                                                  "/pic.gif 200", "/logo.gif 200", "/sub/b.htm 200"}))
+    EXPECT_EQ(requests,
+              (std::vector<std::string>{"/index.htm 200", "/old.htm 301", "/page.htm 200", "/pic.gif 200",
+                                        "/logo.gif 200", "/sub/b.htm 200"}))
         << log;
     ASSERT_FALSE(connections.empty());
     EXPECT_EQ(std::count(connections.begin(), connections.end(), connections.front()),

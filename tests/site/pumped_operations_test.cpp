@@ -29,8 +29,9 @@ TEST(PumpedOperations, SurviveTheProjectBeingReplacedInThePump) {
         std::vector<std::string> files;
         for (int i = 0; i < 12; ++i) {
             const std::string name = "page" + std::to_string(i) + ".htm";
-            WriteWholeFile(w.site + name, "<HTML><IMG SRC=\"gone" + std::to_string(i) +
-                                              ".gif\"><A HREF=\"other.htm\">o</A><IMG SRC=\"more.gif\"></HTML>");
+            WriteWholeFile(w.site + name,
+                           "<HTML><IMG SRC=\"gone" + std::to_string(i) +
+                               ".gif\"><A HREF=\"other.htm\">o</A><IMG SRC=\"more.gif\"></HTML>");
             files.push_back(w.site + name);
         }
         ASSERT_TRUE(AddDocuments(*w.doc, &files));

@@ -17,12 +17,11 @@ using namespace sl::test;
 
 namespace {
 
-const std::vector<std::string> kTreePages{"index.html", "A.htm",         "a.htm",           "sub/c.htm",
+const std::vector<std::string> kTreePages{"index.html",     "A.htm",          "a.htm",           "sub/c.htm",
                                           "sub/index.html", "sub/deep/d.htm", "docs/guide.html", "news/index.html"};
 
 // Links of the tree site that lead nowhere on purpose.
-const std::vector<std::string> kMissingOnPurpose{"missing.htm", "gone.htm", "docs/guide.html#nosuch",
-                                                 "sub/c.htm#lost"};
+const std::vector<std::string> kMissingOnPurpose{"missing.htm", "gone.htm", "docs/guide.html#nosuch", "sub/c.htm#lost"};
 
 struct TreePages {
     SiteWorld w{"tree"};
@@ -63,7 +62,7 @@ std::vector<std::string> brokenLinks(const std::string& site, const std::string&
         const std::string path = ResolveReference(link, DirectoryPart(pagePath), site);
         const ReferenceParts parts = SplitReference(link);
         const std::string named = path.substr(std::min(site.size(), path.size())) +
-                                  (parts.hasFragment ? "#" + std::string(parts.fragment) : "");
+            (parts.hasFragment ? "#" + std::string(parts.fragment) : "");
         if (!FileExists(path) && !DirectoryExists(path)) {
             broken.push_back(named);
         } else if (parts.hasFragment) {
@@ -118,8 +117,7 @@ TEST(SitePagesTree, EveryLinkLeadsWhereTheSourceLinkLeadsFromWhereThePageStands)
             // The page being written and the pages under sub/ are found
             // where they are; only the pages missing on purpose are not.
             for (const std::string& line : unopened(t.w.Log()))
-                EXPECT_TRUE(line.find("missing.htm") != std::string::npos ||
-                            line.find("gone.htm") != std::string::npos)
+                EXPECT_TRUE(line.find("missing.htm") != std::string::npos || line.find("gone.htm") != std::string::npos)
                     << c.name << " " << relative << ": " << line;
         }
 }
@@ -128,15 +126,15 @@ TEST(SitePagesTree, IndexEntriesFromSubFolderPages) {
     TreePages t;
     const std::string page = t.Make([](CDoc& d) { return CreateIndex(d); }, "siteindx.htm");
     for (const char* row : {
-             "<A HREF=\"sub/c.htm\">Page C</A>",             // the document's own entry
-             "<A HREF=\"sub/deep/d.htm\">Deeper</A>",        // "deep/d.htm" in sub/c.htm
-             "<A HREF=\"sub/c.htm#c-top\">Back up</A>",      // "#c-top" in sub/c.htm
-             "<A HREF=\"sub/c.htm#c-top\">C</A>",            // the NAME anchor itself
-             "<A HREF=\"index.html#top\">Home top</A>",      // single-quoted in a.htm
-             "<A HREF=\"index.html\">Home by root</A>",      // "/sub/../index.html" in d.htm
-             "<A HREF=\"a.htm\">Lower a</A>",                // a.htm and A.htm are two pages
+             "<A HREF=\"sub/c.htm\">Page C</A>",  // the document's own entry
+             "<A HREF=\"sub/deep/d.htm\">Deeper</A>",  // "deep/d.htm" in sub/c.htm
+             "<A HREF=\"sub/c.htm#c-top\">Back up</A>",  // "#c-top" in sub/c.htm
+             "<A HREF=\"sub/c.htm#c-top\">C</A>",  // the NAME anchor itself
+             "<A HREF=\"index.html#top\">Home top</A>",  // single-quoted in a.htm
+             "<A HREF=\"index.html\">Home by root</A>",  // "/sub/../index.html" in d.htm
+             "<A HREF=\"a.htm\">Lower a</A>",  // a.htm and A.htm are two pages
              "<A HREF=\"A.htm\">Upper A</A>",
-             "<A HREF=\"sub/c.htm\">C from docs</A>",        // from the sibling folder docs/
+             "<A HREF=\"sub/c.htm\">C from docs</A>",  // from the sibling folder docs/
          })
         EXPECT_NE(page.find(row), std::string::npos) << row << "\n" << page;
 }
@@ -154,9 +152,10 @@ TEST(SitePagesTree, SiteMapLabelsComeFromTheLinkedPages) {
     const std::string page = t.Make([](CDoc& d) { return CreateSiteMap(d); }, "sitemap.htm");
     // Each place once, however the pages spell it; labels are the titles of
     // the real files in their folders.
-    for (const char* item : {"<A HREF=\"index.html\">Tree home</A>", "<A HREF=\"sub/c.htm\">Page C</A>",
-                             "<A HREF=\"sub/deep/d.htm\">Deep D</A>", "<A HREF=\"docs/guide.html#intro\">Guide intro</A>",
-                             "<A HREF=\"sub/c.htm#c-top\">C top</A>", "<A HREF=\"sub/\">the sub folder</A>"}) {
+    for (const char* item :
+         {"<A HREF=\"index.html\">Tree home</A>", "<A HREF=\"sub/c.htm\">Page C</A>",
+          "<A HREF=\"sub/deep/d.htm\">Deep D</A>", "<A HREF=\"docs/guide.html#intro\">Guide intro</A>",
+          "<A HREF=\"sub/c.htm#c-top\">C top</A>", "<A HREF=\"sub/\">the sub folder</A>"}) {
         const std::size_t at = page.find(item);
         EXPECT_NE(at, std::string::npos) << item << "\n" << page;
         EXPECT_EQ(page.find(item, at + 1), std::string::npos) << item;
@@ -190,8 +189,7 @@ TEST(SitePagesTree, ALargeSiteMapKeepsEveryPagesLinks) {
     w.box.write("site/big.html", home + "</HTML>");
     for (int i = 0; i < kPages; ++i) {
         std::string page = "<HTML><TITLE>P" + std::to_string(i) + "</TITLE><A NAME=top></A>";
-        for (int k = 1; k <= 4; ++k)
-            page += "<A HREF=\"../" + name((i * 7 + k * 13) % kPages) + "\">n</A>";
+        for (int k = 1; k <= 4; ++k) page += "<A HREF=\"../" + name((i * 7 + k * 13) % kPages) + "\">n</A>";
         page += "<A HREF='#top'>up</A><IMG SRC=\"/pics/shared.gif\"></HTML>";
         files.push_back(w.box.write("site/" + name(i), page));
     }
@@ -205,8 +203,7 @@ TEST(SitePagesTree, ALargeSiteMapKeepsEveryPagesLinks) {
     EXPECT_EQ(brokenLinks(w.site, w.site + "maps/sitemap.htm", page), std::vector<std::string>{});
     // Every page reached, each once.
     const std::vector<std::string> links = linksOf(page);
-    for (int i = 0; i < kPages; ++i)
-        EXPECT_EQ(std::count(links.begin(), links.end(), "../" + name(i)), 1) << name(i);
+    for (int i = 0; i < kPages; ++i) EXPECT_EQ(std::count(links.begin(), links.end(), "../" + name(i)), 1) << name(i);
     EXPECT_EQ(unopened(w.Log()), std::vector<std::string>{});
 }
 

@@ -91,7 +91,7 @@ TEST(ColourText, BothWays) {
         const char* text;
         int r, g, b;
     } cases[] = {{"#ff0080", 255, 0, 128}, {"#FF0080xx", 255, 0, 128}, {"FF0080", 0, 0, 0},
-                 {"#FF008", 0, 0, 0},      {"#GG0000", 0, 0, 0},        {"", 0, 0, 0}};
+                 {"#FF008", 0, 0, 0},      {"#GG0000", 0, 0, 0},       {"", 0, 0, 0}};
     for (const Case& c : cases) {
         std::uint8_t r = 1, g = 1, b = 1;
         ColourFromText(c.text, r, g, b);
@@ -105,15 +105,16 @@ TEST(SitePages, IndexGroupsSortsAndDropsRepeats) {
     std::vector<std::string> shown;
     ASSERT_EQ(CreateIndex(*w.doc, [&](const std::string& p) { shown.push_back(p); }), 1);
     const std::string page = ReadWholeFile(w.site + "siteindx.htm");
-    EXPECT_EQ(page.rfind("<HTML>\r\n\r\n<!-- This document was generated automatically by Quillmore Siteloom -->", 0), 0u);
+    EXPECT_EQ(page.rfind("<HTML>\r\n\r\n<!-- This document was generated automatically by Quillmore Siteloom -->", 0),
+              0u);
     EXPECT_NE(page.find("<TITLE>Main - Index</TITLE>"), std::string::npos);
     EXPECT_EQ(count(page, "<A HREF=\"a.htm\">apple</A>"), 1u);
     EXPECT_EQ(count(page, "<A HREF=\"b.htm\">Avocado</A>"), 1u);
     EXPECT_EQ(count(page, "<!-- A -->"), 1u);
     EXPECT_NE(page.find("<!-- 1 -->"), std::string::npos);
     EXPECT_NE(page.find("<A HREF=\"a.htm#top\">top</A>"), std::string::npos);  // the NAME-only anchor
-    EXPECT_NE(page.find("<A HREF=\"a.htm#top\">Up</A>"), std::string::npos);   // label from the IMG's ALT
-    EXPECT_NE(page.find("<A HREF=\"c.htm\">See C</A>"), std::string::npos);    // label from TITLE
+    EXPECT_NE(page.find("<A HREF=\"a.htm#top\">Up</A>"), std::string::npos);  // label from the IMG's ALT
+    EXPECT_NE(page.find("<A HREF=\"c.htm\">See C</A>"), std::string::npos);  // label from TITLE
     EXPECT_LT(page.find(">apple<"), page.find(">Avocado<"));
     EXPECT_LT(page.find(">Avocado<"), page.find(">Home<"));
     EXPECT_EQ(page.substr(page.size() - 30), "</TABLE>\r\n</BODY>\r\n\r\n</HTML>\r\n");

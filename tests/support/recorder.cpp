@@ -42,8 +42,10 @@ RecorderRecords::SetVariable::SetVariable(const char* variable, const std::strin
 }
 
 RecorderRecords::SetVariable::~SetVariable() {
-    if (hadPrevious) ::setenv(name, previous.c_str(), 1);
-    else ::unsetenv(name);
+    if (hadPrevious)
+        ::setenv(name, previous.c_str(), 1);
+    else
+        ::unsetenv(name);
 }
 
 RecorderRecords::RecorderRecords(const std::string& directory)

@@ -60,12 +60,18 @@ WebServer WebServer::Nginx(const std::string& root, const std::string& workDir, 
         const std::string conf = dir + "nginx.conf";
         ::mkdir(dir.c_str(), 0700);
         ::mkdir((dir + "tmp").c_str(), 0700);
-        WriteWholeFile(conf, "daemon off;\nmaster_process off;\nworker_processes 1;\npid " + dir + "nginx.pid;\n"
-                             "error_log " + dir + "error.log;\nevents { worker_connections 64; }\nhttp {\n"
-                             "  access_log off;\n  log_format conns '$connection $request_uri $status';\n  client_body_temp_path " + dir + "tmp;\n  proxy_temp_path " + dir +
-                             "tmp;\n  fastcgi_temp_path " + dir + "tmp;\n  uwsgi_temp_path " + dir +
-                             "tmp;\n  scgi_temp_path " + dir + "tmp;\n  server {\n    listen 127.0.0.1:" +
-                             std::to_string(port) + ";\n    root " + root + ";\n" + rate + serverLines + "  }\n}\n");
+        WriteWholeFile(
+            conf,
+            "daemon off;\nmaster_process off;\nworker_processes 1;\npid " + dir +
+                "nginx.pid;\n"
+                "error_log " +
+                dir +
+                "error.log;\nevents { worker_connections 64; }\nhttp {\n"
+                "  access_log off;\n  log_format conns '$connection $request_uri $status';\n  client_body_temp_path " +
+                dir + "tmp;\n  proxy_temp_path " + dir + "tmp;\n  fastcgi_temp_path " + dir +
+                "tmp;\n  uwsgi_temp_path " + dir + "tmp;\n  scgi_temp_path " + dir +
+                "tmp;\n  server {\n    listen 127.0.0.1:" + std::to_string(port) + ";\n    root " + root + ";\n" +
+                rate + serverLines + "  }\n}\n");
         // When nginx could not listen there it ends, and another port is tried.
         PeerOptions options;
         options.port = port;

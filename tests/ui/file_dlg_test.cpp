@@ -50,8 +50,8 @@ TEST(FileDialogMasks, WildcardsAndTheNoExtensionMask) {
         const char* name;
         bool matches;
     } cases[] = {
-        {"*.*", "README", true},     {"*.*", "a.gif", true},    {"*.", "README", true},
-        {"*.", "a.gif", false},      {"*.gif", "A.GIF", true},  {"*.gif", "a.gifx", false},
+        {"*.*", "README", true},      {"*.*", "a.gif", true},       {"*.", "README", true},
+        {"*.", "a.gif", false},       {"*.gif", "A.GIF", true},     {"*.gif", "a.gifx", false},
         {"a?c.htm", "abc.htm", true}, {"a?c.htm", "ac.htm", false}, {"*a*b*", "xxaxxbxx", true},
         {"*a*b*", "xxbxxaxx", false},
     };
@@ -74,8 +74,9 @@ TEST(FileDialog, TypeListsOnlyItsMasksAndEachFileOnce) {
     dir.write(".hidden.gif", "x");
     dir.write("sub/inner.gif", "x");
     ::mkdir(dir.path(".git").c_str(), 0700);
-    CFileDlg dialog(nullptr, dir.dir(), "Web graphics files (*.gif, *.jpg, *.png)|*.gif,*.jpg,*.png,*.GIF|All files|*.*|", "",
-                    kFileDlgOpen, 0);
+    CFileDlg dialog(nullptr, dir.dir(),
+                    "Web graphics files (*.gif, *.jpg, *.png)|*.gif,*.jpg,*.png,*.GIF|All files|*.*|", "", kFileDlgOpen,
+                    0);
     EXPECT_EQ(names(dialog), (std::vector<std::string>{"a.gif", "b.jpg"}));
     ASSERT_GE(dialog.entries().size(), 2u);
     EXPECT_EQ(dialog.entries()[0].kind, FileEntry::kParent);
@@ -110,14 +111,15 @@ TEST(FileDialog, CaptionsButtonsAndStartState) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.caption);
-        CFileDlg dialog(nullptr, dir.dir(), "HTML files (*.htm)|*.htm|All files|*.*|", "/elsewhere/site.htm", c.mode, 0);
+        CFileDlg dialog(nullptr, dir.dir(), "HTML files (*.htm)|*.htm|All files|*.*|", "/elsewhere/site.htm", c.mode,
+                        0);
         EXPECT_EQ(dialog.windowTitle(), QString::fromLatin1(c.caption));
         EXPECT_EQ(dialog.findChild<QPushButton*>(QStringLiteral("1"))->text(), QString::fromLatin1(c.ok));
         EXPECT_EQ(dialog.findChild<QPushButton*>(QStringLiteral("2"))->text(), QString::fromLatin1(c.cancel));
         EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("1008"))->text(), QString::fromLatin1(c.label));
         const QString expected = (c.mode & kFileDlgDirectory)
-                                     ? QString::fromStdString(dir.dir().substr(0, dir.dir().size() - 1))
-                                     : QStringLiteral("site.htm");
+            ? QString::fromStdString(dir.dir().substr(0, dir.dir().size() - 1))
+            : QStringLiteral("site.htm");
         EXPECT_EQ(nameBox(&dialog)->text(), expected);
         EXPECT_TRUE(dialog.findChild<QPushButton*>(QStringLiteral("1"))->isEnabled());
     }
@@ -163,7 +165,8 @@ TEST(FileDialog, OverwriteIsAskedFirst) {
         ClickChild(box, QStringLiteral("7"));
     });
     ClickChild(&dialog, QStringLiteral("1"));
-    EXPECT_EQ(asked, QStringLiteral("Overwrite existing file \"%1\"?").arg(QString::fromStdString(dir.path("old.htm"))));
+    EXPECT_EQ(asked,
+              QStringLiteral("Overwrite existing file \"%1\"?").arg(QString::fromStdString(dir.path("old.htm"))));
     EXPECT_EQ(caption, QStringLiteral("Save file"));
     EXPECT_TRUE(dialog.isVisible());
 
@@ -299,7 +302,8 @@ TEST(FileDialog, NewFolderAndTheWayUpToTheDriveLevel) {
     ClickChild(&dialog, QStringLiteral("1005"));
     EXPECT_TRUE(DirectoryExists(dir.path("fresh")));
     bool listed = false;
-    for (const FileEntry& e : dialog.entries()) listed = listed || (e.kind == FileEntry::kDirectory && e.name == "fresh");
+    for (const FileEntry& e : dialog.entries())
+        listed = listed || (e.kind == FileEntry::kDirectory && e.name == "fresh");
     EXPECT_TRUE(listed);
 
     // A name that cannot be a folder gets the error box.
@@ -309,10 +313,13 @@ TEST(FileDialog, NewFolderAndTheWayUpToTheDriveLevel) {
     });
     QString error;
     // The error box comes up after the name box closes.
-    WhenModal(QStringLiteral("NEWFOLDER_ERROR"), [&](QWidget* box) {
-        error = box->windowTitle() + ": " + static_cast<QMessageBox*>(box)->text();
-        static_cast<QMessageBox*>(box)->accept();
-    }, 8000);
+    WhenModal(
+        QStringLiteral("NEWFOLDER_ERROR"),
+        [&](QWidget* box) {
+            error = box->windowTitle() + ": " + static_cast<QMessageBox*>(box)->text();
+            static_cast<QMessageBox*>(box)->accept();
+        },
+        8000);
     ClickChild(&dialog, QStringLiteral("1005"));
     EXPECT_EQ(error, QStringLiteral("New folder: Unable to create new directory"));
 
@@ -348,11 +355,11 @@ TEST(FileDialogVolumes, DriveLevelShowsTheMountedVolumes) {
         icons.push_back(e.icon);
     }
     EXPECT_EQ(names, (std::vector<std::string>{"/", "/home/ann/", "/media/ann/USB STICK/", "/mnt/cd/", "/mnt/share/"}));
-    EXPECT_EQ(labels, (std::vector<std::string>{"/ (Fixed disk)", "/home/ann (Fixed disk)",
-                                                "/media/ann/USB STICK (Usb stick)", "/mnt/cd (CD-ROM drive)",
-                                                "/mnt/share (CD-ROM/Network)"}));
-    EXPECT_EQ(icons, (std::vector<int>{kFileIconFixed, kFileIconFixed, kFileIconRemovable, kFileIconCdrom,
-                                       kFileIconNetwork}));
+    EXPECT_EQ(labels,
+              (std::vector<std::string>{"/ (Fixed disk)", "/home/ann (Fixed disk)", "/media/ann/USB STICK (Usb stick)",
+                                        "/mnt/cd (CD-ROM drive)", "/mnt/share (CD-ROM/Network)"}));
+    EXPECT_EQ(icons,
+              (std::vector<int>{kFileIconFixed, kFileIconFixed, kFileIconRemovable, kFileIconCdrom, kFileIconNetwork}));
     EXPECT_EQ(DriveIconOf(VolumeKind::Ram), kFileIconFixed);
     EXPECT_EQ(DriveIconOf(VolumeKind::Floppy), kFileIconFloppy);
     ASSERT_NE(VolumeOf(v, "/home/ann/site/"), nullptr);
@@ -390,14 +397,16 @@ TEST(FileDialog, SeveralFilesChosenInTheListAreAllReturned) {
             for (std::size_t i = 0; i < c.clicks.size(); ++i) {
                 const auto found = list->findItems(QString::fromLatin1(c.clicks[i]), Qt::MatchStartsWith);
                 ASSERT_EQ(found.size(), 1);
-                const Qt::KeyboardModifiers mods = i == 0 ? Qt::NoModifier
-                                                   : (c.shiftLast && i + 1 == c.clicks.size()) ? Qt::ShiftModifier
-                                                                                              : Qt::ControlModifier;
+                const Qt::KeyboardModifiers mods = i == 0       ? Qt::NoModifier
+                    : (c.shiftLast && i + 1 == c.clicks.size()) ? Qt::ShiftModifier
+                                                                : Qt::ControlModifier;
                 QTest::mouseClick(list->viewport(), Qt::LeftButton, mods, list->visualItemRect(found[0]).center());
             }
             boxText = nameBox(dialog)->text();
-            if (c.enter) QTest::keyClick(list, Qt::Key_Return);
-            else ClickChild(dialog, QStringLiteral("1"));
+            if (c.enter)
+                QTest::keyClick(list, Qt::Key_Return);
+            else
+                ClickChild(dialog, QStringLiteral("1"));
         });
         FileChooserResult result;
         ASSERT_TRUE(ChooseWithFileDlg(nullptr, request, result)) << boxText.toStdString();
@@ -435,11 +444,14 @@ TEST(FileDialog, ADirectoryTypedIntoTheNameBoxIsOpened) {
         EXPECT_EQ(nameBox(&dialog)->text(), QStringLiteral("site.prj")) << "the proposed name comes back";
         const std::vector<std::string> listed = names(dialog);
         const std::string opened = dir.path(c.opened);
-        const std::string expected = FileNamePart(opened.substr(0, opened.size() - 1)) == "deeper" ? "x.prj" : "inner.prj";
+        const std::string expected =
+            FileNamePart(opened.substr(0, opened.size() - 1)) == "deeper" ? "x.prj" : "inner.prj";
         EXPECT_EQ(listed, std::vector<std::string>{expected});
         // A file name then confirms in that directory.
-        if (c.mode & kFileDlgMustExist) nameBox(&dialog)->setText(QString::fromStdString(expected));
-        else nameBox(&dialog)->setText(QStringLiteral("new.prj"));
+        if (c.mode & kFileDlgMustExist)
+            nameBox(&dialog)->setText(QString::fromStdString(expected));
+        else
+            nameBox(&dialog)->setText(QStringLiteral("new.prj"));
         QTest::keyClick(nameBox(&dialog), Qt::Key_Return);
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
         EXPECT_EQ(dialog.directory(), opened);

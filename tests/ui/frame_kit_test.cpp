@@ -44,24 +44,19 @@ TEST(FrameCommands, SharedCommandsReachTheShellAndOthersAreLeft) {
         const char* call;
     };
     const Case cases[] = {
-        {107, true, "exit"},
-        {900, true, "help own.htm"},
-        {901, true, "help index.htm"},
-        {902, true, "help siteindx.htm"},
-        {905, true, "about"},
-        {1000, true, "windows 1000"},
-        {1005, true, "windows 1005"},
-        {1099, true, "windows 1099"},
-        {106, false, nullptr},
-        {903, false, nullptr},
-        {904, false, nullptr},
-        {999, false, nullptr},
+        {107, true, "exit"},           {900, true, "help own.htm"},
+        {901, true, "help index.htm"}, {902, true, "help siteindx.htm"},
+        {905, true, "about"},          {1000, true, "windows 1000"},
+        {1005, true, "windows 1005"},  {1099, true, "windows 1099"},
+        {106, false, nullptr},         {903, false, nullptr},
+        {904, false, nullptr},         {999, false, nullptr},
         {1100, false, nullptr},
     };
     for (const Case& c : cases) {
         ShellRecord shell;
         EXPECT_EQ(RunFrameCommand(c.command, "own.htm"), c.taken) << c.command;
-        const std::vector<std::string> expected = c.call ? std::vector<std::string>{c.call} : std::vector<std::string>{};
+        const std::vector<std::string> expected =
+            c.call ? std::vector<std::string>{c.call} : std::vector<std::string>{};
         EXPECT_EQ(shell.calls, expected) << c.command;
     }
 }

@@ -267,11 +267,11 @@ TEST_F(FtpWindowTest, CopyFromHostKeepsTheLocalFileUntilTheCopyIsWhole) {
     ScriptedPeer peer;
     const std::string line = "-rw-r--r--   1 owner    group        5 Jan 01 00:00 my file.txt\r\n";
     peer.Send("220 ready\r\n").ExpectLine().Send("331 password\r\n").ExpectLine().Send("230 in\r\n");
-    peer.ExpectLine().Send("250 ok\r\n");                                  // CWD /
+    peer.ExpectLine().Send("250 ok\r\n");  // CWD /
     peer.ExpectLine().Send("200 ok\r\n").ExpectLine().Send("200 ok\r\n");  // TYPE A, PORT
     peer.ExpectLine().Send("150 listing\r\n").ConnectData().DataSend(line).DataClose().Send("226 done\r\n");
     peer.ExpectLine().Send("200 ok\r\n").ExpectLine().Send("200 ok\r\n");  // TYPE, PORT
-    peer.ExpectLine().Send("550 not now\r\n");                              // RETR refused
+    peer.ExpectLine().Send("550 not now\r\n");  // RETR refused
     peer.ExpectLine().Send("200 ok\r\n").ExpectLine().Send("200 ok\r\n");
     peer.ExpectLine().Send("150 sending\r\n").ConnectData().DataSend("fresh").DataClose().Send("226 done\r\n");
     ui.onPump = [&peer] {

@@ -94,8 +94,8 @@ TEST_F(LogWindowTest, FiltersByLevel) {
         {0, {"Missing file: logo.gif", "Unable to open file"}},
         {1, {"Begin project check", "Missing file: logo.gif", "Unable to open file", "End project check"}},
         {3,
-         {"Ver. 1.1b/32", "Begin project check", "Missing file: logo.gif", "Unable to open file",
-          "RECV \"220 ready\"", "End project check"}},
+         {"Ver. 1.1b/32", "Begin project check", "Missing file: logo.gif", "Unable to open file", "RECV \"220 ready\"",
+          "End project check"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
@@ -187,9 +187,8 @@ TEST_F(LogWindowTest, ResetLeavesOnlyTheBanner) {
 TEST_F(LogWindowTest, CtrlRReloadsThroughTheLoopsPreTranslationAndGoesNoFurther) {
     open(0);
     // The loop offers key messages to the active frame first.
-    MessageLoopFilter loop([this](QWidget* active, QEvent* e) {
-        return active == window.get() && window->PreTranslate(e);
-    });
+    MessageLoopFilter loop(
+        [this](QWidget* active, QEvent* e) { return active == window.get() && window->PreTranslate(e); });
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     window->activateWindow();
@@ -270,8 +269,9 @@ TEST_F(LogWindowTest, ClosingOnlyHidesAndCommandsReachTheShell) {
     QStringList texts;
     for (QAction* a : windows->actions())
         if (!a->isSeparator()) texts << a->text();
-    EXPECT_EQ(texts, (QStringList{"&1. Show all windows", "&2. Hide all windows", "&3. Web browser size",
-                                  "&FTP session", "&HTML editor"}));
+    EXPECT_EQ(texts,
+              (QStringList{"&1. Show all windows", "&2. Hide all windows", "&3. Web browser size", "&FTP session",
+                           "&HTML editor"}));
     emit windows->aboutToShow();
     EXPECT_EQ(windows->actions().size(), 6) << "rebuilt, not appended";
     windows->actions().last()->trigger();

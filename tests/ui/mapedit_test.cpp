@@ -104,9 +104,7 @@ struct MapEditorTest : ::testing::Test {
         QTest::mouseRelease(surface(), Qt::LeftButton, {}, to);
     }
     void click(QPoint at) { drag(at, at); }
-    std::vector<MapPoint> points(int shape) const {
-        return doc().shapes().at(static_cast<std::size_t>(shape)).points;
-    }
+    std::vector<MapPoint> points(int shape) const { return doc().shapes().at(static_cast<std::size_t>(shape)).points; }
     Sandbox home, project;
     HomeScope scope;
     FakeUi ui;
@@ -209,7 +207,7 @@ TEST_F(MapEditorTest, PolygonsCloseAtTheFirstPointAndEscapeAbandonsThem) {
 
     drag({10, 10}, {100, 10});
     click({100, 100});  // the next press goes on from the last point
-    click({12, 8});     // inside the 8 x 8 square round the first point  // inside the 8 x 8 square round the first point
+    click({12, 8});  // inside the 8 x 8 square round the first point  // inside the 8 x 8 square round the first point
     ASSERT_EQ(doc().ShapeCount(), 1);
     EXPECT_EQ(points(0), (std::vector<MapPoint>{{10, 10}, {100, 10}, {100, 100}}));
     EXPECT_EQ(doc().shapes()[0].url, "page.htm");
@@ -381,8 +379,9 @@ TEST_F(MapEditorTest, FrameCommandsWorkBeforeAPictureIsLoaded) {
     // The Windows menu's "Hide all windows" and the first tool key.
     window->Command(1001);
     QTest::keyClick(window.get(), Qt::Key_F1);
-    EXPECT_EQ(calls, (std::vector<std::string>{"help maphelp.htm", "help index.htm", "help siteindx.htm", "about",
-                                                "windows 1001", "windows 1005"}));
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"help maphelp.htm", "help index.htm", "help siteindx.htm", "about",
+                                        "windows 1001", "windows 1005"}));
 }
 
 TEST_F(MapEditorTest, NewMapDialogNeedsANameForClientSideMaps) {
@@ -491,8 +490,8 @@ TEST_F(MapEditorTest, PropertiesAndTheUrlDialogEditTheMap) {
     std::unique_ptr<QMenu> menu(view()->BuildContextMenu(window.get()));
     QStringList texts;
     for (QAction* a : menu->actions()) texts << (a->isSeparator() ? QString("-") : a->text());
-    EXPECT_EQ(texts.mid(0, 6), (QStringList{"Image map &properties...", "-", "&Modify URL...", "De&lete URL", "-",
-                                            "Send to"}));
+    EXPECT_EQ(texts.mid(0, 6),
+              (QStringList{"Image map &properties...", "-", "&Modify URL...", "De&lete URL", "-", "Send to"}));
 }
 
 TEST_F(MapEditorTest, PageWithTwoMapsAsksWhichOne) {
@@ -574,9 +573,9 @@ TEST_F(MapEditorTest, ThePixelUnderThePointerIsStoredAndOutlinesLieOnTheirCoordi
         QPoint pixel;
         bool outline;
     } unselected[] = {
-        {{100, 90}, true},  {{150, 140}, true}, {{125, 90}, true},  {{125, 140}, true}, {{100, 115}, true},
-        {{150, 115}, true}, {{99, 115}, false}, {{151, 115}, false}, {{125, 89}, false}, {{125, 141}, false},
-        {{101, 115}, false},
+        {{100, 90}, true},  {{150, 140}, true},  {{125, 90}, true},   {{125, 140}, true},
+        {{100, 115}, true}, {{150, 115}, true},  {{99, 115}, false},  {{151, 115}, false},
+        {{125, 89}, false}, {{125, 141}, false}, {{101, 115}, false},
     };
     for (const auto& c : unselected)
         EXPECT_EQ(shot.pixelColor(c.pixel) == white, c.outline) << c.pixel.x() << "," << c.pixel.y();

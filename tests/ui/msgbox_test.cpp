@@ -101,7 +101,7 @@ TEST(QuestionBoxes, AnswersComeFromTheButtonPressed) {
         const char* button;
         Answer expected;
     } cases[] = {
-        {false, "6", Answer::Yes}, {false, "7", Answer::No},   {true, "6", Answer::Yes},
+        {false, "6", Answer::Yes}, {false, "7", Answer::No},    {true, "6", Answer::Yes},
         {true, "7", Answer::No},   {true, "2", Answer::Cancel},
     };
     for (const Case& c : cases) {

@@ -54,9 +54,9 @@ TEST(Navigator, WindowDrawsHighlightsAndSendsCommands) {
     QTest::mouseMove(map, QPoint(81, 50));
     ASSERT_TRUE(PumpUntil([&] { return map->map().areas()[1].highlighted; }));
     const QImage shot = map->grab().toImage();
-    EXPECT_EQ(QColor(shot.pixel(80, 50)).red(), 255);   // inside the highlighted area
-    EXPECT_EQ(QColor(shot.pixel(90, 60)).red(), 255);   // its right and bottom edges are drawn too
-    EXPECT_EQ(QColor(shot.pixel(5, 80)).blue(), 255);   // elsewhere the background
+    EXPECT_EQ(QColor(shot.pixel(80, 50)).red(), 255);  // inside the highlighted area
+    EXPECT_EQ(QColor(shot.pixel(90, 60)).red(), 255);  // its right and bottom edges are drawn too
+    EXPECT_EQ(QColor(shot.pixel(5, 80)).blue(), 255);  // elsewhere the background
     QTest::mouseClick(map, Qt::LeftButton, {}, QPoint(80, 50));
     EXPECT_EQ(pages, (std::vector<int>{101}));
     QTest::mouseClick(map, Qt::LeftButton, {}, QPoint(170, 80));

@@ -27,8 +27,10 @@ namespace {
 
 void collect(QMenu* menu, std::vector<QAction*>& out) {
     for (QAction* a : menu->actions()) {
-        if (a->menu()) collect(a->menu(), out);
-        else if (!a->isSeparator() && a->data().isValid() && a->data().toInt() > 0) out.push_back(a);
+        if (a->menu())
+            collect(a->menu(), out);
+        else if (!a->isSeparator() && a->data().isValid() && a->data().toInt() > 0)
+            out.push_back(a);
     }
 }
 

@@ -56,8 +56,8 @@ void click(QWidget* w, int number) { ClickChild(w, QString::number(number)); }
 
 std::string requiredMessage(const char* section) {
     return std::string("You have left one or more required fields blank in the\n") + section +
-           " section of the project dialog (required fields\nare those that are marked with an asterisk). Your "
-           "project\ncannot be saved until all of the required fields have been\ncompleted.";
+        " section of the project dialog (required fields\nare those that are marked with an asterisk). Your "
+        "project\ncannot be saved until all of the required fields have been\ncompleted.";
 }
 
 }  // namespace
@@ -216,7 +216,8 @@ TEST(ProjectSettings, HomePageMessages) {
         } else {
             // A warning goes to the log only; the field is emptied for another choice.
             EXPECT_TRUE(f.fake.messages.empty());
-            EXPECT_NE(ReadWholeFile(f.dir.path("korbinet.log")).find("The publication directory cannot be the same"), std::string::npos);
+            EXPECT_NE(ReadWholeFile(f.dir.path("korbinet.log")).find("The publication directory cannot be the same"),
+                      std::string::npos);
             EXPECT_TRUE(edit(&page, 105)->text().isEmpty());
             EXPECT_TRUE(edit(&page, 105)->hasFocus() || !page.isActiveWindow());
         }
@@ -323,10 +324,13 @@ TEST(EntryDialogs, FilePropertiesDatesStepByTheHour) {
     EXPECT_TRUE(file.SetServerName("/htdocs/a.gif"));
     file.permissions = 644;
     int asked = 0;
-    CFilePropDlg dialog(nullptr, file, [&](const CDocEntry&) {
-        ++asked;
-        return true;
-    }, [now] { return now; });
+    CFilePropDlg dialog(
+        nullptr, file,
+        [&](const CDocEntry&) {
+            ++asked;
+            return true;
+        },
+        [now] { return now; });
     dialog.show();
     EXPECT_TRUE(edit(&dialog, 109)->text().isEmpty());
     click(&dialog, 107);

@@ -78,7 +78,8 @@ ProjWinFixture::~ProjWinFixture() {
 }
 
 void ProjWinFixture::buildProject() {
-    siteBox.write("index.htm", "<html><head><title>Home</title></head><body><img src=\"images/logo.gif\"></body></html>");
+    siteBox.write("index.htm",
+                  "<html><head><title>Home</title></head><body><img src=\"images/logo.gif\"></body></html>");
     siteBox.write("about.htm", "<html><head><title>About</title></head><body>About us</body></html>");
     siteBox.write("header.inc", "<b>Header</b>");
     siteBox.write("readme", "plain words");
@@ -171,9 +172,8 @@ void ProjWinFixture::pressKey(int key, Qt::KeyboardModifiers mods) {
     // pre-translation sees it first, then the focused control.
     window->activateWindow();
     QApplication::processEvents();
-    ui::MessageLoopFilter loop([this](QWidget* active, QEvent* e) {
-        return active == window.get() && window->PreTranslate(e);
-    });
+    ui::MessageLoopFilter loop(
+        [this](QWidget* active, QEvent* e) { return active == window.get() && window->PreTranslate(e); });
     QTest::keyClick(window->windowHandle(), static_cast<Qt::Key>(key), mods);
     // The command is posted; the view's command is posted once more.
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
@@ -182,8 +182,10 @@ void ProjWinFixture::pressKey(int key, Qt::KeyboardModifiers mods) {
 QStringList ProjWinFixture::texts(QMenu* menu) {
     QStringList out;
     for (QAction* a : menu->actions()) {
-        if (a->isSeparator()) out << QStringLiteral("-");
-        else out << a->text();
+        if (a->isSeparator())
+            out << QStringLiteral("-");
+        else
+            out << a->text();
     }
     return out;
 }

@@ -106,8 +106,8 @@ TEST_F(ProjWinLookTest, AFirstStartPlacesTheWindowInsideTheScreensFreeArea) {
     window = std::make_unique<CProjWin>(*doc, *config, ui, links);
     ASSERT_TRUE(PumpUntil([&] { return window->isVisible(); }));
     const QRect area = window->screen()->availableGeometry();
-    EXPECT_TRUE(area.contains(window->frameGeometry())) << "frame " << window->frameGeometry().x() << ","
-                                                          << window->frameGeometry().y();
+    EXPECT_TRUE(area.contains(window->frameGeometry()))
+        << "frame " << window->frameGeometry().x() << "," << window->frameGeometry().y();
     EXPECT_GE(window->geometry().top(), area.top());
     // Most of the free area is the window's.
     EXPECT_GT(window->frameGeometry().width() * 10, area.width() * 9);
@@ -124,7 +124,8 @@ QRect inkBounds(const QImage& picture, const QRect& area) {
         for (int x = area.left(); x <= area.right(); ++x) {
             const QColor c = picture.pixelColor(x, y);
             if (std::abs(c.red() - ground.red()) + std::abs(c.green() - ground.green()) +
-                    std::abs(c.blue() - ground.blue()) > 60)
+                    std::abs(c.blue() - ground.blue()) >
+                60)
                 bounds |= QRect(x, y, 1, 1);
         }
     return bounds;

@@ -36,7 +36,8 @@ struct ProjWinOpsTest : ProjWinFixture {
     std::vector<std::string> childNames(int position) {
         window->ShowChildren(position);
         std::vector<std::string> out;
-        for (const DocRow& r : window->documentView()->rows()) out.push_back(FileNamePart(doc->EntryAt(r.position)->path()));
+        for (const DocRow& r : window->documentView()->rows())
+            out.push_back(FileNamePart(doc->EntryAt(r.position)->path()));
         return out;
     }
     bool hasChild(int position, const std::string& name) {
@@ -58,7 +59,8 @@ struct ProjWinOpsTest : ProjWinFixture {
 
 TEST_F(ProjWinOpsTest, RefreshReadsEditedDocumentsMakesThumbnailsAndPlaysTheSound) {
     openWindow();
-    editLater("about.htm", "<html><head><title>About us</title></head><body><img src=\"images/logo.gif\"></body></html>");
+    editLater("about.htm",
+              "<html><head><title>About us</title></head><body><img src=\"images/logo.gif\"></body></html>");
     // The edit is noticed when the row is drawn; the refresh reads it again.
     CDocEntry about;
     EXPECT_TRUE(doc->Get(positionOf("about.htm"), about));
@@ -124,7 +126,8 @@ TEST_F(ProjWinOpsTest, SeveralDocumentsChosenAtOnceAreAllAdded) {
 
 TEST_F(ProjWinOpsTest, AddDocumentsFoldersAndFiles) {
     openWindow();
-    siteBox.write("news.htm", "<html><head><title>News</title></head><body><img src=\"images/logo.gif\"></body></html>");
+    siteBox.write("news.htm",
+                  "<html><head><title>News</title></head><body><img src=\"images/logo.gif\"></body></html>");
     selectFolderRow(positionOf("Main"));
     ui.chosenFiles = {site("news.htm")};
     window->Command(kAddDocuments);

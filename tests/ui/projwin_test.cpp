@@ -96,8 +96,7 @@ void ExpectRowsDrawn(CProjWin& w, const std::string& name) {
         if (!list->viewport()->rect().contains(row.topLeft())) continue;
         EXPECT_GT(PixelsOf(picture, row, QColor(192, 192, 192)), row.width() * row.height() / 4)
             << name << ": row " << i << " has no grey face";
-        EXPECT_GT(InkIn(picture, row.adjusted(4, 4, -4, -4)), 30)
-            << name << ": row " << i << " shows nothing";
+        EXPECT_GT(InkIn(picture, row.adjusted(4, 4, -4, -4)), 30) << name << ": row " << i << " shows nothing";
     }
 }
 
@@ -116,8 +115,9 @@ TEST_F(ProjWinTest, ShowsTheProjectAsATreeAndTheSelectedRowsChildren) {
     openWindow();
     EXPECT_EQ(window->windowTitle().toStdString(), "Quillmore Siteloom project - Fixture Site (site.prj)");
     // Within the target: folders by name and documents by file name, byte order.
-    EXPECT_EQ(folderTexts(*window), (std::vector<std::string>{"Main", "CGI-BIN - /cgi-bin/", "Media - media",
-                                                             "about.htm - About", "index.htm - Home"}));
+    EXPECT_EQ(folderTexts(*window),
+              (std::vector<std::string>{"Main", "CGI-BIN - /cgi-bin/", "Media - media", "about.htm - About",
+                                        "index.htm - Home"}));
     // Row 0 is selected: the target's children, folders first.
     EXPECT_EQ(window->folderView()->list()->currentRow(), 0);
     EXPECT_EQ(documentKeys(*window), (std::vector<std::string>{"1", "1", "2about.htm", "2index.htm"}));
@@ -125,8 +125,9 @@ TEST_F(ProjWinTest, ShowsTheProjectAsATreeAndTheSelectedRowsChildren) {
     selectFolderRow(positionOf("index.htm"));
     EXPECT_EQ(window->statusBar()->text(), "Home");
     // Kinds in string order: the included file (10) before the pictures (3).
-    EXPECT_EQ(documentKeys(*window), (std::vector<std::string>{"10header.inc", "3logo.gif", "3photo.jpg", "5odd.xyz",
-                                                               "5readme", "9other.htm"}));
+    EXPECT_EQ(
+        documentKeys(*window),
+        (std::vector<std::string>{"10header.inc", "3logo.gif", "3photo.jpg", "5odd.xyz", "5readme", "9other.htm"}));
     selectDocumentRow(positionOf("logo.gif"));
     EXPECT_EQ(window->statusBar()->text(), site("images/logo.gif"));
 
@@ -151,8 +152,8 @@ TEST_F(ProjWinTest, WithoutAProjectTheProjectCommandsAreDisabled) {
     doc->Create();
     makeWindow();
     EXPECT_EQ(window->windowTitle().toStdString(), "Quillmore Siteloom project - <No project>");
-    for (int c : {kRefresh, kCheckProject, kUploadProject, kPublishProject, kBrowseServer, kBrowsePublished,
-                  kBrowseProject})
+    for (int c :
+         {kRefresh, kCheckProject, kUploadProject, kPublishProject, kBrowseServer, kBrowsePublished, kBrowseProject})
         EXPECT_FALSE(window->toolbar()->FindCommand(c)->enabled()) << c;
     EXPECT_TRUE(window->toolbar()->FindCommand(kOpenProject)->enabled());
 
@@ -355,7 +356,8 @@ TEST_F(ProjWinTest, ContextMenusOfTheRows) {
         {"Main",
          {"&Properties...", "-", "Update &thumbnails", "&Refresh\tCtrl+R", "&Upload...\tCtrl+U", "Pu&blish...", "-",
           "Add &folder...", "&Add HTML file...\tCtrl+Ins", "&Delete\tDel", "-", "&Messages", "&HTML editor"}},
-        {"sounds/", {"&Properties...", "-", "&Add file...\tCtrl+Ins", "&Delete\tDel", "-", "&Messages", "&HTML editor"}},
+        {"sounds/",
+         {"&Properties...", "-", "&Add file...\tCtrl+Ins", "&Delete\tDel", "-", "&Messages", "&HTML editor"}},
         {"about.htm",
          {"&Properties...", "-", "Send to", "&Upload...", "&Delete from project\tDel",
           "De&lete from project and disk\tCtrl+Del", "-", "&Messages", "&HTML editor"}},
@@ -543,14 +545,22 @@ TEST_F(ProjWinTest, AcceleratorTable) {
         Qt::KeyboardModifiers mods;
         int command;
     } cases[] = {
-        {Qt::Key_F1, Qt::NoModifier, 1005},          {Qt::Key_F9, Qt::NoModifier, 1013},
-        {Qt::Key_F10, Qt::NoModifier, kCheckProject}, {Qt::Key_F11, Qt::NoModifier, kStatistics},
-        {Qt::Key_O, Qt::ControlModifier, kOpenProject}, {Qt::Key_S, Qt::ControlModifier, kSaveProject},
-        {Qt::Key_Insert, Qt::ControlModifier, kAddFiles}, {Qt::Key_Delete, Qt::NoModifier, kDelete},
-        {Qt::Key_Delete, Qt::ControlModifier, kDelete}, {Qt::Key_R, Qt::ControlModifier, kRefresh},
-        {Qt::Key_B, Qt::ControlModifier, kView},      {Qt::Key_U, Qt::ControlModifier, kUploadProject},
-        {Qt::Key_Return, Qt::NoModifier, kEdit},      {Qt::Key_Tab, Qt::NoModifier, kSwitchView},
-        {Qt::Key_R, Qt::NoModifier, 0},               {Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier, 0},
+        {Qt::Key_F1, Qt::NoModifier, 1005},
+        {Qt::Key_F9, Qt::NoModifier, 1013},
+        {Qt::Key_F10, Qt::NoModifier, kCheckProject},
+        {Qt::Key_F11, Qt::NoModifier, kStatistics},
+        {Qt::Key_O, Qt::ControlModifier, kOpenProject},
+        {Qt::Key_S, Qt::ControlModifier, kSaveProject},
+        {Qt::Key_Insert, Qt::ControlModifier, kAddFiles},
+        {Qt::Key_Delete, Qt::NoModifier, kDelete},
+        {Qt::Key_Delete, Qt::ControlModifier, kDelete},
+        {Qt::Key_R, Qt::ControlModifier, kRefresh},
+        {Qt::Key_B, Qt::ControlModifier, kView},
+        {Qt::Key_U, Qt::ControlModifier, kUploadProject},
+        {Qt::Key_Return, Qt::NoModifier, kEdit},
+        {Qt::Key_Tab, Qt::NoModifier, kSwitchView},
+        {Qt::Key_R, Qt::NoModifier, 0},
+        {Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier, 0},
     };
     for (const Case& c : cases) {
         QKeyEvent e(QEvent::KeyPress, c.key, c.mods);
@@ -621,7 +631,8 @@ TEST_F(ProjWinTest, NotePadAboutAndHelp) {
     Shell().showHelpPage = [&](const std::string& p) { pages.push_back(p); };
     Shell().showAbout = [&] { ++abouts; };
     for (int c : {kHelpWindow, kHelpContents, kHelpIndex, kHelpSetup, kHelpProject}) window->Command(c);
-    EXPECT_EQ(pages, (std::vector<std::string>{"projhelp.htm", "index.htm", "siteindx.htm", "config.htm", "project.htm"}));
+    EXPECT_EQ(pages,
+              (std::vector<std::string>{"projhelp.htm", "index.htm", "siteindx.htm", "config.htm", "project.htm"}));
     window->Command(kAbout);
     EXPECT_EQ(abouts, 1);
 
@@ -656,9 +667,9 @@ TEST_F(ProjWinTest, ScreenshotsOfTheThreeViewStyles) {
         window->Command(s.command);
         QApplication::processEvents();
         SaveScreenshot(window.get(), s.name);
-        EXPECT_EQ(VisibleRowTexts(window->folderView()->list()),
-                  (QStringList{"Main", "CGI-BIN - /cgi-bin/", "Media - media", "about.htm - About",
-                               "index.htm - Home"}))
+        EXPECT_EQ(
+            VisibleRowTexts(window->folderView()->list()),
+            (QStringList{"Main", "CGI-BIN - /cgi-bin/", "Media - media", "about.htm - About", "index.htm - Home"}))
             << s.name;
         ExpectRowsDrawn(*window, s.name);
         // The photograph's row shows its thumbnail (red to black) when the style has pictures.

@@ -121,8 +121,10 @@ struct BrowserTest : ::testing::Test {
     }
     void open(std::string projectDir = "") {
         projectDirectory = std::move(projectDir);
-        std::vector<MountedVolume> volumes{{disk.dir(), VolumeKind::Fixed, ""}, {empty.dir(), VolumeKind::Removable, ""}};
-        window = std::make_unique<CResWin>(*config, ui, [this] { return projectDirectory; }, volumes);
+        std::vector<MountedVolume> volumes{{disk.dir(), VolumeKind::Fixed, ""},
+                                           {empty.dir(), VolumeKind::Removable, ""}};
+        window = std::make_unique<CResWin>(
+            *config, ui, [this] { return projectDirectory; }, volumes);
         window->resize(640, 420);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
@@ -248,10 +250,12 @@ TEST_F(BrowserTest, DescriptionsGiveSizesDimensionsAndColours) {
     list(disk.dir());
     auto text = [this](const std::string& name) { return files()->DescriptionText(files()->FindName(name)); };
     const std::string jpegSize = SizeText(FileSize(disk.path("photo.jpg")));
-    EXPECT_EQ(text("photo.jpg"),
-              "photo.jpg\n" + jpegSize + "\n" + DownloadTimeText(FileSize(disk.path("photo.jpg"))) + "\n300 x 150 x 16.7M\n");
-    EXPECT_EQ(text("LOGO.GIF"), "Logo.gif\n" + SizeText(FileSize(disk.path("LOGO.GIF"))) + "\n" +
-                                    DownloadTimeText(FileSize(disk.path("LOGO.GIF"))) + "\n100 x 50 x 256\n");
+    EXPECT_EQ(
+        text("photo.jpg"),
+        "photo.jpg\n" + jpegSize + "\n" + DownloadTimeText(FileSize(disk.path("photo.jpg"))) + "\n300 x 150 x 16.7M\n");
+    EXPECT_EQ(text("LOGO.GIF"),
+              "Logo.gif\n" + SizeText(FileSize(disk.path("LOGO.GIF"))) + "\n" +
+                  DownloadTimeText(FileSize(disk.path("LOGO.GIF"))) + "\n100 x 50 x 256\n");
     EXPECT_NE(text("lace.gif").find("150 x 300 x "), std::string::npos);
     EXPECT_EQ(text("lace.gif").substr(text("lace.gif").size() - 10), "Interlaced");
     EXPECT_EQ(text("broken.gif"), "broken.gif\n???");
@@ -333,8 +337,8 @@ TEST_F(BrowserTest, UpdateThumbnailsRebuildsTheCacheAndLeavesAnEmptyFolderWithou
     EXPECT_NE(std::find(events.begin(), events.end(), "line1:Adding new thumbnails"), events.end());
     EXPECT_NE(std::find(events.begin(), events.end(), "line2:one.gif"), events.end());
     EXPECT_NE(std::find(events.begin(), events.end(), "progress:3/3"), events.end());
-    EXPECT_EQ(std::count_if(events.begin(), events.end(), [](const std::string& e) { return e.rfind("line2:", 0) == 0; }),
-              2);
+    EXPECT_EQ(
+        std::count_if(events.begin(), events.end(), [](const std::string& e) { return e.rfind("line2:", 0) == 0; }), 2);
     EXPECT_EQ(ui.status.windowsOpen, 0);
     EXPECT_FALSE(ui.status.cancelShown);
 }
@@ -369,7 +373,7 @@ TEST_F(BrowserTest, RenameRereadsTheFolderAndRefusesNamesOutsideIt) {
     }
     EXPECT_FALSE(FileExists(disk.path("../escaped.gif")));
     EXPECT_EQ(ReadWholeFile(disk.path("c.gif")), "GIF89a");
-    }
+}
 
 TEST_F(BrowserTest, DeleteAndCopyToTheProjectDirectory) {
     disk.write("keep.gif", "GIF89a keep");
@@ -420,8 +424,9 @@ TEST_F(BrowserTest, ContextMenuAndRightButtonLeaveTheSelection) {
     QStringList texts;
     for (QAction* a : menu->actions()) texts << (a->isSeparator() ? QString("-") : a->text());
     ASSERT_GE(texts.size(), 9);
-    EXPECT_EQ(texts.mid(0, 9), (QStringList{"&Copy to project directory", "-", "Send to", "View", "&Update", "&Delete",
-                                            "&Rename", "-", "Project window"}));
+    EXPECT_EQ(texts.mid(0, 9),
+              (QStringList{"&Copy to project directory", "-", "Send to", "View", "&Update", "&Delete", "&Rename", "-",
+                           "Project window"}));
     // The browser itself is not among the tools.
     for (QAction* a : menu->actions()) EXPECT_NE(a->data().toInt(), 1005 + kToolResourceBrowser);
     QMenu* sendTo = menu->actions()[2]->menu();
@@ -443,8 +448,9 @@ TEST_F(BrowserTest, ContextMenuAndRightButtonLeaveTheSelection) {
     Shell().runTool = [&calls](int tool, const std::string& p) { calls.push_back(std::to_string(tool) + " " + p); };
     window->Command(CResWin::kEdit);
     files()->Command(1100 + kToolGraphicsEditor);
-    EXPECT_EQ(calls, (std::vector<std::string>{"edit " + disk.path("b.wav"),
-                                               std::to_string(kToolGraphicsEditor) + " " + disk.path("b.wav")}));
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"edit " + disk.path("b.wav"),
+                                        std::to_string(kToolGraphicsEditor) + " " + disk.path("b.wav")}));
 }
 
 TEST_F(BrowserTest, ViewerShowsThePictureAtItsSizeAndClosesOnAKey) {
@@ -514,13 +520,16 @@ TEST(Volumes, TheFolderListsTopRowsAreTheMountedVolumes) {
         labels.push_back(fold.row(r).label);
         icons.push_back(fold.row(r).icon);
     }
-    EXPECT_EQ(paths, (std::vector<std::string>{"/", "/home/alice/", "/media/alice/USB STICK/", "/mnt/ram/",
-                                               "/mnt/share/", "/run/media/alice/DISC/"}));
-    EXPECT_EQ(labels, (std::vector<std::string>{"/ (Fixed disk)", "/home/alice (Homedisk)",
-                                                "/media/alice/USB STICK (Removable disk)", "/mnt/ram (RAM drive)",
-                                                "/mnt/share (CD-ROM/Network)", "/run/media/alice/DISC (CD-ROM drive)"}));
-    EXPECT_EQ(icons, (std::vector<VolumeKind>{VolumeKind::Fixed, VolumeKind::Fixed, VolumeKind::Removable,
-                                              VolumeKind::Ram, VolumeKind::Network, VolumeKind::CdRom}));
+    EXPECT_EQ(paths,
+              (std::vector<std::string>{"/", "/home/alice/", "/media/alice/USB STICK/", "/mnt/ram/", "/mnt/share/",
+                                        "/run/media/alice/DISC/"}));
+    EXPECT_EQ(labels,
+              (std::vector<std::string>{"/ (Fixed disk)", "/home/alice (Homedisk)",
+                                        "/media/alice/USB STICK (Removable disk)", "/mnt/ram (RAM drive)",
+                                        "/mnt/share (CD-ROM/Network)", "/run/media/alice/DISC (CD-ROM drive)"}));
+    EXPECT_EQ(icons,
+              (std::vector<VolumeKind>{VolumeKind::Fixed, VolumeKind::Fixed, VolumeKind::Removable, VolumeKind::Ram,
+                                       VolumeKind::Network, VolumeKind::CdRom}));
     for (int r = 0; r < fold.rowCount(); ++r) EXPECT_EQ(fold.row(r).kind, 0) << "drive rows";
 }
 

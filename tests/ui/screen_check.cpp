@@ -101,7 +101,8 @@ void CheckButton(const QAbstractButton* button, std::vector<std::string>& faults
         faults.push_back(Describe(button) + " \"" + Shown(button->text()).toStdString() + "\" needs " +
                          std::to_string(needed) + " px, has " + std::to_string(room.width()));
     if (QFontMetrics(button->font()).height() > button->height())
-        faults.push_back(Describe(button) + " \"" + Shown(button->text()).toStdString() + "\" is cut off at the bottom");
+        faults.push_back(Describe(button) + " \"" + Shown(button->text()).toStdString() +
+                         "\" is cut off at the bottom");
 }
 
 void CheckGroupTitle(const QGroupBox* box, std::vector<std::string>& faults) {
@@ -113,8 +114,8 @@ void CheckGroupTitle(const QGroupBox* box, std::vector<std::string>& faults) {
 // Controls a person reads or works: these must neither stick out nor overlap.
 bool IsControl(const QWidget* w) {
     return qobject_cast<const QLabel*>(w) || qobject_cast<const QAbstractButton*>(w) ||
-           qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) ||
-           qobject_cast<const QAbstractItemView*>(w);
+        qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) ||
+        qobject_cast<const QAbstractItemView*>(w);
 }
 
 // Inside a scrolling area the content may lie beyond the visible part.
@@ -220,7 +221,7 @@ int InkIn(const QImage& picture, const QRect& area) {
         for (int x = inside.left(); x <= inside.right(); ++x) {
             const QRgb c = picture.pixel(x, y);
             const int distance = std::abs(qRed(c) - qRed(background)) + std::abs(qGreen(c) - qGreen(background)) +
-                                 std::abs(qBlue(c) - qBlue(background));
+                std::abs(qBlue(c) - qBlue(background));
             count += distance > 120;
         }
     return count;

@@ -163,12 +163,18 @@ TEST_F(SessionWindowTest, TransferWindowShowsTheUploadsStatisticsAndHoldsTheSess
         TransferField field;
         const char* text;
     } cases[] = {
-        {TransferField::TotalFiles, "12"},        {TransferField::TotalBytes, "36000"},
-        {TransferField::TotalTime, ":10"},        {TransferField::FilesRemaining, "3"},
-        {TransferField::BytesRemaining, "9000"},  {TransferField::TimeRemaining, ":02"},
-        {TransferField::ProjectPercent, "75%"},   {TransferField::BitsPerSecond, "28.8k"},
-        {TransferField::CurrentHost, "ftp.example.org"}, {TransferField::CurrentFile, "/www/index.htm"},
-        {TransferField::CurrentSize, "4096"},     {TransferField::FilePercent, "100%"},
+        {TransferField::TotalFiles, "12"},
+        {TransferField::TotalBytes, "36000"},
+        {TransferField::TotalTime, ":10"},
+        {TransferField::FilesRemaining, "3"},
+        {TransferField::BytesRemaining, "9000"},
+        {TransferField::TimeRemaining, ":02"},
+        {TransferField::ProjectPercent, "75%"},
+        {TransferField::BitsPerSecond, "28.8k"},
+        {TransferField::CurrentHost, "ftp.example.org"},
+        {TransferField::CurrentFile, "/www/index.htm"},
+        {TransferField::CurrentSize, "4096"},
+        {TransferField::FilePercent, "100%"},
     };
     for (const Case& c : cases) EXPECT_EQ(view->field(c.field), QLatin1String(c.text)) << c.text;
     EXPECT_EQ(view->status(), QStringLiteral("Sending index.htm"));
@@ -198,12 +204,12 @@ TEST(ProjectBar, DrawsOverWhatIsThereAndClearsAtTheFirstFile) {
         long total, done;
         int filled;  // the first light-grey column at mid height
     } steps[] = {
-        {10, 1, 20},    // the first file clears the bar, then fills 1/10
-        {10, 5, 100},   // half
-        {10, 2, 100},   // a smaller position draws over: the larger bar stays
-        {10, 1, 20},    // back at 1: cleared again
+        {10, 1, 20},  // the first file clears the bar, then fills 1/10
+        {10, 5, 100},  // half
+        {10, 2, 100},  // a smaller position draws over: the larger bar stays
+        {10, 1, 20},  // back at 1: cleared again
         {10, 12, 200},  // beyond the total: the full width
-        {0, 0, 200},    // both count as 1: done equals total, full width
+        {0, 0, 200},  // both count as 1: done equals total, full width
     };
     for (const Step& s : steps) {
         bar.Draw(s.total, s.done);

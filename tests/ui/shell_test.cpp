@@ -208,8 +208,7 @@ TEST_F(ShellTest, WindowsMenuShowsAndHidesTheProgramsWindowsAndStartsTools) {
     Shell().windowsCommand(1005 + kToolMessages);
     EXPECT_TRUE(shell->Window(kToolMessages)->isVisible());
     Shell().windowsCommand(1001);
-    for (int tool = 1; tool < DesktopShell::kWindows; ++tool)
-        EXPECT_TRUE(shell->Window(tool)->isMinimized()) << tool;
+    for (int tool = 1; tool < DesktopShell::kWindows; ++tool) EXPECT_TRUE(shell->Window(tool)->isMinimized()) << tool;
     EXPECT_FALSE(project->isMinimized()) << "hide all leaves the project window";
     Shell().windowsCommand(1000);
     for (int tool = 0; tool < DesktopShell::kWindows; ++tool) {

@@ -99,9 +99,7 @@ TEST(Splash, ClickOpensTheAboutBoxAndStartupWaitsForIt) {
     CSplashWin splash(false, [&] { return now; });
     bool aboutSeen = false, splashStayed = false;
     QString version;
-    QTimer::singleShot(0, [&] {
-        QTest::mouseClick(&splash, Qt::LeftButton, {}, QPoint(40, 40));
-    });
+    QTimer::singleShot(0, [&] { QTest::mouseClick(&splash, Qt::LeftButton, {}, QPoint(40, 40)); });
     WhenModal(QStringLiteral("IDD_ABOUT"), [&](QWidget* about) {
         aboutSeen = true;
         EXPECT_EQ(about->windowTitle(), QStringLiteral("About Quillmore Siteloom"));

@@ -90,11 +90,11 @@ TEST_F(DesktopTest, WindowsAreMadeAndDestroyedInTheirOrder) {
         EXPECT_EQ(app.Run(), 0);
     }
     EXPECT_TRUE(FileExists(home.path("siteloom.cfg"))) << "the configuration is written at shutdown";
-    EXPECT_EQ(events, (std::vector<std::string>{"splash", "create ftp", "create maps", "create resources",
-                                                 "create telnet", "create project", "messages exists",
-                                                 "browser dialog", "config not yet written", "destroy maps", "destroy resources",
-                                                 "destroy telnet", "destroy ftp", "destroy project",
-                                                 "destroy project data"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"splash", "create ftp", "create maps", "create resources", "create telnet",
+                                        "create project", "messages exists", "browser dialog", "config not yet written",
+                                        "destroy maps", "destroy resources", "destroy telnet", "destroy ftp",
+                                        "destroy project", "destroy project data"}));
     EXPECT_EQ(shell.Window(kToolMessages), nullptr) << "the message window goes after the coordinator";
     EXPECT_EQ(shell.Window(kToolProjectManager), nullptr);
 }

@@ -126,7 +126,8 @@ TEST_F(TelnetWindowTest, ScriptedLogOnThenTyping) {
     QImage shot = window->view()->grab().toImage();
     bool green = false;
     for (int y = 0; y < shot.height() && !green; ++y)
-        for (int x = 0; x < shot.width() && !green; ++x) green = shot.pixelColor(x, y).green() > 200 && shot.pixelColor(x, y).red() < 50;
+        for (int x = 0; x < shot.width() && !green; ++x)
+            green = shot.pixelColor(x, y).green() > 200 && shot.pixelColor(x, y).red() < 50;
     EXPECT_TRUE(green);
     EXPECT_EQ(shot.pixelColor(1, 1), QColor(Qt::black));
 

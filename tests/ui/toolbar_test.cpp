@@ -43,10 +43,8 @@ struct Frame {
 };
 
 const ToolbarEntry kMixed[] = {
-    {0, 1, 10, kButtonPush, "First"},
-    {kImageSeparator, 0, 0, kButtonSeparator, nullptr},
-    {kImageGap, 0, 0, 0, nullptr},
-    {2, 1, 11, kButtonPush, "Second"},
+    {0, 1, 10, kButtonPush, "First"}, {kImageSeparator, 0, 0, kButtonSeparator, nullptr},
+    {kImageGap, 0, 0, 0, nullptr},    {2, 1, 11, kButtonPush, "Second"},
     {kImageEnd, 0, 0, 0, nullptr},
 };
 

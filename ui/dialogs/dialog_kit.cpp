@@ -62,7 +62,8 @@ void FitFieldToText(QLineEdit* field, int chars) {
 
 QLineEdit* DigitsEdit(QWidget* parent, int number, int digits) {
     QLineEdit* edit = NumberedEdit(parent, number, digits);
-    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(digits)), edit));
+    edit->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(digits)), edit));
     edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance(QLatin1Char('0')) * (digits + 2) + 12);
     return edit;
 }

@@ -49,9 +49,12 @@ bool EditFolderFields(QWidget* owner, FolderFields& fields) {
         const std::string publish = DirectoryEnding(TextOf(publishDir));
         // Texts that would not fit the entry's fields are refused here, where
         // the user can still change them.
-        if (name.size() > CDocEntry::kMaxText) ReportTooLong("description", CDocEntry::kMaxText);
-        else if (server.size() > CDocEntry::kMaxText) ReportTooLong("home directory on the server", CDocEntry::kMaxText);
-        else if (publish.size() > CDocEntry::kMaxText) ReportTooLong("publication directory", CDocEntry::kMaxText);
+        if (name.size() > CDocEntry::kMaxText)
+            ReportTooLong("description", CDocEntry::kMaxText);
+        else if (server.size() > CDocEntry::kMaxText)
+            ReportTooLong("home directory on the server", CDocEntry::kMaxText);
+        else if (publish.size() > CDocEntry::kMaxText)
+            ReportTooLong("publication directory", CDocEntry::kMaxText);
         else {
             fields.name = name;
             fields.serverDir = server;
@@ -96,8 +99,10 @@ std::time_t FullHour(std::time_t t) {
 
 CFilePropDlg::CFilePropDlg(QWidget* parent, CDocEntry& entry, std::function<bool(const CDocEntry&)> needsUpload,
                            Clock clock)
-    : CKbnDialog(parent, QStringLiteral("IDD_FILEPROP"), QStringLiteral("File properties")), entry_(entry),
-      needsUpload_(std::move(needsUpload)), clock_(std::move(clock)) {
+    : CKbnDialog(parent, QStringLiteral("IDD_FILEPROP"), QStringLiteral("File properties")),
+      entry_(entry),
+      needsUpload_(std::move(needsUpload)),
+      clock_(std::move(clock)) {
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
     publishName_ = NumberedEdit(this, 101, 260);
@@ -164,7 +169,8 @@ CFilePropDlg::CFilePropDlg(QWidget* parent, CDocEntry& entry, std::function<bool
         stepper_[i]->setEnabled(enabled[i]);
         showDate(i);
     }
-    for (QLineEdit* e : {publishName_, serverName_, perms_}) connect(e, &QLineEdit::textChanged, this, [this] { updateOk(); });
+    for (QLineEdit* e : {publishName_, serverName_, perms_})
+        connect(e, &QLineEdit::textChanged, this, [this] { updateOk(); });
     updateOk();
 }
 
@@ -190,8 +196,10 @@ void CFilePropDlg::step(int which, int hours) {
 }
 
 void CFilePropDlg::showDate(int which) {
-    if (on_[which]->isChecked() && dates_[which] != 0) SetText(text_[which], DateStepText(dates_[which]));
-    else text_[which]->clear();
+    if (on_[which]->isChecked() && dates_[which] != 0)
+        SetText(text_[which], DateStepText(dates_[which]));
+    else
+        text_[which]->clear();
 }
 
 void CFilePropDlg::Ok() {
@@ -207,9 +215,12 @@ void CFilePropDlg::Ok() {
     for (int i = 0; i < 3; ++i)
         if (mode_[i]->isChecked()) mode = i;
     next.publishMode = static_cast<std::uint8_t>(mode);
-    if (mode == kPublishAlways) next.needsPublish = true;
-    else if (mode == kPublishNever) next.needsPublish = false;
-    else if (needsUpload_) next.needsPublish = needsUpload_(next);
+    if (mode == kPublishAlways)
+        next.needsPublish = true;
+    else if (mode == kPublishNever)
+        next.needsPublish = false;
+    else if (needsUpload_)
+        next.needsPublish = needsUpload_(next);
     entry_ = next;
     accept();
 }

@@ -23,8 +23,10 @@ namespace sl::ui {
 std::string TimeInUseText(long seconds) {
     if (seconds <= 1) seconds = 1;
     char text[64];
-    if (seconds < 3600) std::snprintf(text, sizeof text, "%02ld minutes", seconds / 60);
-    else std::snprintf(text, sizeof text, "%ld hours, %02ld minutes", seconds / 3600, (seconds % 3600) / 60);
+    if (seconds < 3600)
+        std::snprintf(text, sizeof text, "%02ld minutes", seconds / 60);
+    else
+        std::snprintf(text, sizeof text, "%ld hours, %02ld minutes", seconds / 3600, (seconds % 3600) / 60);
     return text;
 }
 
@@ -48,9 +50,11 @@ std::vector<std::string> ListingHeaderLines(const CDoc& doc) {
 
 namespace {
 
-std::string entryLine(const std::string& name, const std::string& date, const std::string& time, const std::string& size) {
+std::string entryLine(const std::string& name, const std::string& date, const std::string& time,
+                      const std::string& size) {
     std::vector<char> buffer(name.size() + date.size() + time.size() + size.size() + 32);
-    std::snprintf(buffer.data(), buffer.size(), "%-16s %s %s   %s", name.c_str(), date.c_str(), time.c_str(), size.c_str());
+    std::snprintf(buffer.data(), buffer.size(), "%-16s %s %s   %s", name.c_str(), date.c_str(), time.c_str(),
+                  size.c_str());
     return buffer.data();
 }
 
@@ -92,9 +96,7 @@ int PrintListing(QWidget* owner, const CDoc& doc, UiServices& ui, QPrinter* give
     int line = 0;
     int page = 1;
     bool ok = true;
-    auto print = [&](const std::string& text) {
-        painter.drawText(left, line * lineHeight + fm.ascent(), ToQ(text));
-    };
+    auto print = [&](const std::string& text) { painter.drawText(left, line * lineHeight + fm.ascent(), ToQ(text)); };
     for (const std::string& text : ListingHeaderLines(doc)) {
         print(text);
         ++line;

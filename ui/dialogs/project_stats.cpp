@@ -84,7 +84,8 @@ bool ShowProjectStatistics(QWidget* owner, CDoc& doc) {
     layout->addLayout(form);
     dialog.AddOkCancel(layout);
     if (dialog.exec() != QDialog::Accepted) return false;
-    const long long total = static_cast<long long>(NumberOf(hours)) * 3600 + static_cast<long long>(NumberOf(minutes)) * 60;
+    const long long total =
+        static_cast<long long>(NumberOf(hours)) * 3600 + static_cast<long long>(NumberOf(minutes)) * 60;
     doc.header().totalTimeInUse = static_cast<std::int32_t>(total);
     return true;
 }

@@ -22,8 +22,8 @@ std::string ElapsedText(long seconds);
 std::string TimeText(std::time_t t);
 
 struct ProjectTotals {
-    long files = 0;        // live entries that have a path
-    long long bytes = 0;   // their current sizes on disk
+    long files = 0;  // live entries that have a path
+    long long bytes = 0;  // their current sizes on disk
 };
 ProjectTotals CountProjectFiles(const CDoc& doc);
 

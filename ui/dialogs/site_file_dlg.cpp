@@ -32,8 +32,10 @@ QColor ColourOfText(const std::string& text) {
         for (std::size_t i = at; i < at + 2; ++i) {
             const char c = AsciiLower(text[i]);
             value *= 16;
-            if (c >= '0' && c <= '9') value += c - '0';
-            else if (c >= 'a' && c <= 'f') value += c - 'a' + 10;
+            if (c >= '0' && c <= '9')
+                value += c - '0';
+            else if (c >= 'a' && c <= 'f')
+                value += c - 'a' + 10;
         }
         return value;
     };

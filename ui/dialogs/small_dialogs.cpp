@@ -67,7 +67,8 @@ bool ChooseFilesToClean(QWidget* owner, const std::vector<std::string>& files, s
                         bool& backup) {
     CKbnDialog dialog(owner, QStringLiteral("IDD_CLEAN"), QStringLiteral("Files to be deleted"));
     auto* layout = new QVBoxLayout(&dialog);
-    layout->addWidget(new QLabel(QStringLiteral("The following files are not referenced within this project:"), &dialog));
+    layout->addWidget(
+        new QLabel(QStringLiteral("The following files are not referenced within this project:"), &dialog));
     auto* list = new QListWidget(&dialog);
     list->setObjectName(QStringLiteral("100"));
     list->setSelectionMode(QAbstractItemView::MultiSelection);

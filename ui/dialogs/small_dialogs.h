@@ -21,7 +21,7 @@ namespace sl::ui {
 
 struct AskCopyAnswer {
     bool copy = false;  // Yes was pressed
-    int policy = 0;     // the chosen radio button: 0 ask, 1 always, 2 never
+    int policy = 0;  // the chosen radio button: 0 ask, 1 always, 2 never
 };
 // `policy` presets the radio buttons. Closing the box without Yes or No
 // answers No and keeps the policy.

@@ -36,7 +36,7 @@ bool IsPreTranslatedMessage(const QEvent* event) {
 bool IsKeyOrLeftButtonRelease(const QEvent* event) {
     if (event->type() == QEvent::KeyRelease) return true;
     return event->type() == QEvent::MouseButtonRelease &&
-           static_cast<const QMouseEvent*>(event)->button() == Qt::LeftButton;
+        static_cast<const QMouseEvent*>(event)->button() == Qt::LeftButton;
 }
 
 MessageLoopFilter::MessageLoopFilter(Decide decide) : decide_(std::move(decide)) {

@@ -16,7 +16,7 @@ class QWidget;
 namespace sl::ui {
 
 struct Accelerator {
-    int key;                          // Qt::Key
+    int key;  // Qt::Key
     Qt::KeyboardModifiers modifiers;  // exactly these must be held
     int command;
 };

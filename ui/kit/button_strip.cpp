@@ -103,8 +103,10 @@ void CButtonStrip::hover(int index) {
 
 void CButtonStrip::checkPointer() {
     if (rect().contains(mapFromGlobal(QCursor::pos()))) return;
-    if (behaviour_.clearStatusOnLeave) hover(-1);
-    else removeHint();
+    if (behaviour_.clearStatusOnLeave)
+        hover(-1);
+    else
+        removeHint();
 }
 
 void CButtonStrip::mouseMoveEvent(QMouseEvent* event) {

@@ -14,9 +14,8 @@ QAction* AddCommandItem(QMenu* menu, const QString& text, int command, const std
 }
 
 std::function<void(int)> PostedSend(QObject* owner, std::function<void(int)> run) {
-    return [owner, run = std::move(run)](int command) {
-        QTimer::singleShot(0, owner, [run, command] { run(command); });
-    };
+    return
+        [owner, run = std::move(run)](int command) { QTimer::singleShot(0, owner, [run, command] { run(command); }); };
 }
 
 }  // namespace sl::ui

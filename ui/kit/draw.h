@@ -19,9 +19,9 @@ inline QColor EdgeShadow() { return QColor(128, 128, 128); }
 inline QColor EdgeDarkShadow() { return QColor(0, 0, 0); }
 
 enum class Edge {
-    Raised,       // raised outer and inner border
-    Sunken,       // sunken outer and inner border
-    Etched,       // sunken outer, raised inner: a groove
+    Raised,  // raised outer and inner border
+    Sunken,  // sunken outer and inner border
+    Etched,  // sunken outer, raised inner: a groove
     RaisedOuter,  // one-pixel raised border
     SunkenOuter,  // one-pixel sunken border
 };
@@ -38,8 +38,8 @@ enum EdgeSides : unsigned {
 QRect DrawEdge(QPainter& painter, const QRect& rect, Edge edge, unsigned sides = kSidesAll);
 
 // The nearest installed faces, sized in pixels as the windows describe them.
-QFont SansPixelFont(int pixels);   // stands in for "MS Sans Serif"
+QFont SansPixelFont(int pixels);  // stands in for "MS Sans Serif"
 QFont SerifPixelFont(int pixels);  // stands in for "Times New Roman"
-QFont MonoPixelFont(int pixels);   // stands in for "Courier"
+QFont MonoPixelFont(int pixels);  // stands in for "Courier"
 
 }  // namespace sl::ui

@@ -43,8 +43,8 @@ namespace sl::ui {
 
 namespace {
 
-constexpr int kCell = 90;       // thumbnail cells and the preview box
-constexpr int kThumbBox = 82;   // the picture inside a cell
+constexpr int kCell = 90;  // thumbnail cells and the preview box
+constexpr int kThumbBox = 82;  // the picture inside a cell
 constexpr int kEntryRole = Qt::UserRole + 1;
 
 QString iconFileName(int number) {
@@ -67,14 +67,18 @@ QImage listIcon(int number, int size) {
     const int key = number * 100 + size;
     auto it = cache.find(key);
     if (it != cache.end()) return *it;
-    const QString path = ToQ(ProgramDirectory()) + QStringLiteral("res/icon_%1_%2.png").arg(iconFileName(number)).arg(size);
+    const QString path =
+        ToQ(ProgramDirectory()) + QStringLiteral("res/icon_%1_%2.png").arg(iconFileName(number)).arg(size);
     QImage image;
     if (QFile::exists(path)) image = QImage(path);
     if (image.isNull()) {
         QStyle::StandardPixmap sp = QStyle::SP_FileIcon;
-        if (number == kFileIconDirectory) sp = QStyle::SP_DirIcon;
-        else if (number == kFileIconParent) sp = QStyle::SP_FileDialogToParent;
-        else if (number >= kFileIconNetwork && number <= kFileIconCdrom) sp = QStyle::SP_DriveHDIcon;
+        if (number == kFileIconDirectory)
+            sp = QStyle::SP_DirIcon;
+        else if (number == kFileIconParent)
+            sp = QStyle::SP_FileDialogToParent;
+        else if (number >= kFileIconNetwork && number <= kFileIconCdrom)
+            sp = QStyle::SP_DriveHDIcon;
         image = QApplication::style()->standardIcon(sp).pixmap(size, size).toImage();
     }
     cache.insert(key, image);
@@ -149,7 +153,8 @@ public:
         const bool selected = option.state & QStyle::State_Selected;
         QRect inside = DrawEdge(*p, cell, selected ? Edge::Sunken : Edge::Raised);
         QImage picture;
-        if (e.kind == FileEntry::kFile && isGraphicsFile(e.name)) picture = dialog_->thumbnailOf(dialog_->current_ + e.name);
+        if (e.kind == FileEntry::kFile && isGraphicsFile(e.name))
+            picture = dialog_->thumbnailOf(dialog_->current_ + e.name);
         if (picture.isNull()) picture = listIcon(e.icon, 32);
         drawCentred(*p, inside, picture);
         drawBottomLabel(*p, inside, e.kind == FileEntry::kParent ? QStringLiteral("..") : ToQ(e.label));
@@ -179,8 +184,10 @@ void defaultView(QWidget* owner, const std::string& path) {
 }
 
 void defaultPlay(const std::string& path) {
-    if (App().sound) App().sound->Play(path);
-    else SystemSoundOutput().Play(path);
+    if (App().sound)
+        App().sound->Play(path);
+    else
+        SystemSoundOutput().Play(path);
 }
 
 void defaultEdit(const std::string& path) {
@@ -287,8 +294,8 @@ void CFileDlg::build() {
     list_->setContextMenuPolicy(Qt::NoContextMenu);
     grid->addWidget(list_, 1, 0, 1, 3);
 
-    auto* nameLabel = new QLabel((mode_ & kFileDlgDirectory) ? QStringLiteral("Directory:") : QStringLiteral("File name:"),
-                                 this);
+    auto* nameLabel =
+        new QLabel((mode_ & kFileDlgDirectory) ? QStringLiteral("Directory:") : QStringLiteral("File name:"), this);
     nameLabel->setObjectName(QStringLiteral("1008"));
     name_ = new QLineEdit(this);
     name_->setObjectName(QStringLiteral("1001"));
@@ -402,7 +409,8 @@ void CFileDlg::fill() {
         std::string shown = current_;
         if (shown.size() > 1) shown.pop_back();
         where_->setText(ToQ(shown));
-        if (const MountedVolume* v = VolumeOf(volumes(), current_)) volumeDirectories()[ToQ(v->mountPoint)] = ToQ(current_);
+        if (const MountedVolume* v = VolumeOf(volumes(), current_))
+            volumeDirectories()[ToQ(v->mountPoint)] = ToQ(current_);
     }
     newFolder_->setEnabled(!current_.empty());
     up_->setEnabled(!entries_.empty() && entries_.front().kind == FileEntry::kParent);
@@ -531,8 +539,8 @@ void CFileDlg::newFolder() {
     if (!AskNewFolderName(this, name)) return;
     const std::string path = ResolveTypedName(current_, name);
     if (!IsPlainFileName(name) || ::mkdir(path.c_str(), 0777) != 0) {
-        QMessageBox box(QMessageBox::Critical, QStringLiteral("New folder"), QStringLiteral("Unable to create new directory"),
-                        QMessageBox::Ok, this);
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("New folder"),
+                        QStringLiteral("Unable to create new directory"), QMessageBox::Ok, this);
         box.setObjectName(QStringLiteral("NEWFOLDER_ERROR"));
         box.exec();
     }
@@ -588,7 +596,8 @@ void CFileDlg::fileMenu(const QPoint& globalPos) {
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("FILE_MENU"));
     QAction* view = fileClass == kClassImage ? menu.addAction(QStringLiteral("View")) : nullptr;
-    QAction* play = (fileClass == kClassSound || fileClass == kClassVideo) ? menu.addAction(QStringLiteral("Play")) : nullptr;
+    QAction* play =
+        (fileClass == kClassSound || fileClass == kClassVideo) ? menu.addAction(QStringLiteral("Play")) : nullptr;
     QAction* edit = menu.addAction(QStringLiteral("Edit"));
     QAction* remove = menu.addAction(QStringLiteral("Delete"));
     QAction* chosen = menu.exec(globalPos);

@@ -35,21 +35,21 @@ namespace sl::ui {
 
 // The dialog's mode bits.
 enum FileDlgMode : unsigned {
-    kFileDlgOpen = 0x0001,        // "Open file" / "Open"
-    kFileDlgSave = 0x0002,        // "Save file" / "Save"
-    kFileDlgSelect = 0x0004,      // "Select a file" ("Select files") / "Select"
-    kFileDlgCreate = 0x0008,      // "Create file" / "Create"
-    kFileDlgDone = 0x0010,        // the Cancel button reads "Done"
+    kFileDlgOpen = 0x0001,  // "Open file" / "Open"
+    kFileDlgSave = 0x0002,  // "Save file" / "Save"
+    kFileDlgSelect = 0x0004,  // "Select a file" ("Select files") / "Select"
+    kFileDlgCreate = 0x0008,  // "Create file" / "Create"
+    kFileDlgDone = 0x0010,  // the Cancel button reads "Done"
     kFileDlgThumbnails = 0x0040,  // start in thumbnail view
-    kFileDlgDirectory = 0x1000,   // "Select a directory"; the name label reads "Directory:"
+    kFileDlgDirectory = 0x1000,  // "Select a directory"; the name label reads "Directory:"
     kFileDlgMustExist = 0x2000,
-    kFileDlgOverwrite = 0x4000,   // ask before an existing file is chosen
+    kFileDlgOverwrite = 0x4000,  // ask before an existing file is chosen
     kFileDlgMultiple = 0x8000,
 };
 
 // The options kept in the configuration ("019").
 enum FileDlgOption : unsigned {
-    kFileDlgNoPreview = 1,     // "Disable graphics preview"
+    kFileDlgNoPreview = 1,  // "Disable graphics preview"
     kFileDlgNoThumbnails = 2,  // "Disable thumbnails"
 };
 

@@ -20,8 +20,10 @@ std::vector<std::string> SplitMasks(std::string_view pattern) {
         current.clear();
     };
     for (char c : pattern) {
-        if (c == ',' || c == ';') flush();
-        else current += c;
+        if (c == ',' || c == ';')
+            flush();
+        else
+            current += c;
     }
     flush();
     if (masks.empty()) masks.push_back("*.*");
@@ -207,8 +209,10 @@ std::vector<std::string> AllNames(std::string_view text) {
         current.clear();
     };
     for (char c : text) {
-        if (c == ',') flush();
-        else current += c;
+        if (c == ',')
+            flush();
+        else
+            current += c;
     }
     flush();
     return names;

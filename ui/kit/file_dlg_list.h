@@ -45,10 +45,15 @@ enum FileIcon : int {
 };
 
 struct FileEntry {
-    enum Kind : int { kDrive = 0, kParent = 1, kDirectory = 2, kFile = 3 };
+    enum Kind : int {
+        kDrive = 0,
+        kParent = 1,
+        kDirectory = 2,
+        kFile = 3
+    };
     int kind = kFile;
     int icon = kFileIconFile;
-    std::string name;   // a drive's mount point; empty for the parent entry
+    std::string name;  // a drive's mount point; empty for the parent entry
     std::string label;  // what the list shows
 };
 

@@ -12,9 +12,12 @@ namespace sl::ui {
 namespace {
 
 void showAs(QMainWindow* window, int showState, bool canMaximize) {
-    if (showState == 2) window->showMinimized();
-    else if (showState == 3 && canMaximize) window->showMaximized();
-    else if (showState != 0) window->show();
+    if (showState == 2)
+        window->showMinimized();
+    else if (showState == 3 && canMaximize)
+        window->showMaximized();
+    else if (showState != 0)
+        window->show();
 }
 
 }  // namespace

@@ -29,15 +29,18 @@ void OperationLock::End() {
 }
 
 void OperationLock::WhenIdle(std::function<void()> work) {
-    if (running()) waiting_.push_back(std::move(work));
-    else work();
+    if (running())
+        waiting_.push_back(std::move(work));
+    else
+        work();
 }
 
 namespace {
 
 class HeldStatusWindow : public StatusWindow {
 public:
-    HeldStatusWindow(std::unique_ptr<StatusWindow> inner, OperationLock& lock) : hold_(lock), inner_(std::move(inner)) {}
+    HeldStatusWindow(std::unique_ptr<StatusWindow> inner, OperationLock& lock)
+        : hold_(lock), inner_(std::move(inner)) {}
     void SetTitle(const std::string& text) override { inner_->SetTitle(text); }
     void SetLine1(const std::string& text) override { inner_->SetLine1(text); }
     void SetLine2(const std::string& text) override { inner_->SetLine2(text); }

@@ -277,7 +277,8 @@ QCursor BusyCursorFrame(int frame) {
     static QCursor frames[4];
     static bool loaded = false;
     if (!loaded) {
-        for (int i = 0; i < 4; ++i) frames[i] = QCursor(QPixmap::fromImage(ProgramPicture(kPictureBusyFirst + i)), 0, 0);
+        for (int i = 0; i < 4; ++i)
+            frames[i] = QCursor(QPixmap::fromImage(ProgramPicture(kPictureBusyFirst + i)), 0, 0);
         loaded = true;
     }
     return frames[((frame % 4) + 4) % 4];

@@ -6,9 +6,7 @@
 
 namespace sl::ui {
 
-CProgressBarView::CProgressBarView(QWidget* parent) : QWidget(parent) {
-    setAttribute(Qt::WA_OpaquePaintEvent);
-}
+CProgressBarView::CProgressBarView(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
 
 void CProgressBarView::resizeEvent(QResizeEvent*) {
     QImage fresh(size(), QImage::Format_RGB32);

@@ -12,7 +12,10 @@ class CStatBar : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kHeight = 26;
-    enum Style : unsigned { kPlain = 0, kCoordinates = 1 };
+    enum Style : unsigned {
+        kPlain = 0,
+        kCoordinates = 1
+    };
 
     CStatBar(QWidget* parent, unsigned style);
 

@@ -17,9 +17,9 @@ enum ButtonStyle : std::uint16_t {
     kButtonPush = 1,
     kButtonRadio = 2,
     kButtonToggle = 4,
-    kButtonSwatch = 8,         // a colour swatch instead of a picture
+    kButtonSwatch = 8,  // a colour swatch instead of a picture
     kButtonGroupStart = 0x10,  // the first button of a radio group
-    kButtonSeparator = 0x20,   // a separator line
+    kButtonSeparator = 0x20,  // a separator line
 };
 
 // Picture numbers with a meaning of their own.

@@ -88,21 +88,25 @@ CTransferWinView::CTransferWinView(const std::string& title, const std::vector<Q
         }
         return box;
     };
-    QGroupBox* totals = group("Project", {{TransferField::TotalFiles, "Total files", "totalFiles"},
-                                          {TransferField::TotalBytes, "Total bytes", "totalBytes"},
-                                          {TransferField::TotalTime, "Total time", "totalTime"}},
+    QGroupBox* totals = group("Project",
+                              {{TransferField::TotalFiles, "Total files", "totalFiles"},
+                               {TransferField::TotalBytes, "Total bytes", "totalBytes"},
+                               {TransferField::TotalTime, "Total time", "totalTime"}},
                               false);
-    QGroupBox* remaining = group("Remaining", {{TransferField::FilesRemaining, "Files remaining", "filesRemaining"},
-                                               {TransferField::BytesRemaining, "Bytes remaining", "bytesRemaining"},
-                                               {TransferField::TimeRemaining, "Time remaining", "timeRemaining"}},
+    QGroupBox* remaining = group("Remaining",
+                                 {{TransferField::FilesRemaining, "Files remaining", "filesRemaining"},
+                                  {TransferField::BytesRemaining, "Bytes remaining", "bytesRemaining"},
+                                  {TransferField::TimeRemaining, "Time remaining", "timeRemaining"}},
                                  false);
-    QGroupBox* progress = group("Progress", {{TransferField::ProjectPercent, "% complete", "projectPercent"},
-                                             {TransferField::BitsPerSecond, "Bits/sec.", "bitsPerSecond"}},
+    QGroupBox* progress = group("Progress",
+                                {{TransferField::ProjectPercent, "% complete", "projectPercent"},
+                                 {TransferField::BitsPerSecond, "Bits/sec.", "bitsPerSecond"}},
                                 false);
-    QGroupBox* current = group("Current file", {{TransferField::CurrentHost, "Host", "currentHost"},
-                                                {TransferField::CurrentFile, "File", "currentFile"},
-                                                {TransferField::CurrentSize, "Size", "currentSize"},
-                                                {TransferField::FilePercent, "% complete", "filePercent"}},
+    QGroupBox* current = group("Current file",
+                               {{TransferField::CurrentHost, "Host", "currentHost"},
+                                {TransferField::CurrentFile, "File", "currentFile"},
+                                {TransferField::CurrentSize, "Size", "currentSize"},
+                                {TransferField::FilePercent, "% complete", "filePercent"}},
                                true);
 
     bar_ = new CProjectBar(this);

@@ -82,8 +82,7 @@ std::string JoinSiteUrl(const std::string& siteUrl, const std::string& fileName)
     return DirectoryEnding(siteUrl) + fileName;
 }
 
-CMapFileDlg::CMapFileDlg(QWidget* owner, int mode, const MapRecord& record, UiServices& ui,
-                         MapEditorServices& services)
+CMapFileDlg::CMapFileDlg(QWidget* owner, int mode, const MapRecord& record, UiServices& ui, MapEditorServices& services)
     : QDialog(owner), mode_(mode), record_(record), ui_(ui), services_(services) {
     record_.dialogMode = static_cast<std::int16_t>(mode);
     setObjectName(mode == 1 ? QStringLiteral("IDD_MAPFILE") : QStringLiteral("IDD_MAPPROPERTIES"));
@@ -109,7 +108,8 @@ CMapFileDlg::CMapFileDlg(QWidget* owner, int mode, const MapRecord& record, UiSe
         grid->addWidget(name_, row++, 1);
         connect(browsePicture, &QPushButton::clicked, this, &CMapFileDlg::BrowsePicture);
         connect(browseMap, &QPushButton::clicked, this, &CMapFileDlg::BrowseMapFile);
-        for (QLineEdit* e : {picture_, mapFile_, name_}) connect(e, &QLineEdit::textChanged, this, &CMapFileDlg::checkOk);
+        for (QLineEdit* e : {picture_, mapFile_, name_})
+            connect(e, &QLineEdit::textChanged, this, &CMapFileDlg::checkOk);
     }
     url_ = urlCombo(this, "106", record_.defaultUrl, project);
     auto* browseUrl = button(this, "107", QStringLiteral("Browse..."));
@@ -189,8 +189,8 @@ void CMapFileDlg::BrowsePicture() {
 
 void CMapFileDlg::BrowseMapFile() {
     const ProjectMapInfo project = services_.project ? services_.project() : ProjectMapInfo();
-    std::string path = choose(ui_, "Select map file", project.directory,
-                              mapType() == kMapClientSide ? kHtmlFilter : kMapFilter);
+    std::string path =
+        choose(ui_, "Select map file", project.directory, mapType() == kMapClientSide ? kHtmlFilter : kMapFilter);
     if (!path.empty()) mapFile_->setText(ToQ(path));
 }
 

@@ -157,13 +157,16 @@ void CMapView::paintEvent(QPaintEvent*) {
                 QPolygonF outline;
                 for (const MapPoint& m : shape.points) outline << QPointF(at(m)) + inside;
                 if (outline.size() == 1)
-                    p.fillRect(QRect(at(shape.points[0]), QSize(width, width)).adjusted(-grow, -grow, grow, grow), colour);
+                    p.fillRect(QRect(at(shape.points[0]), QSize(width, width)).adjusted(-grow, -grow, grow, grow),
+                               colour);
                 else
                     p.drawPolygon(outline);
             } else if (shape.points.size() >= 2) {
                 const QRectF box = outlineBox(QRect(at(shape.points[0]), at(shape.points[1])).normalized(), width);
-                if (shape.kind == SHAPE_CIRCLE) p.drawEllipse(box);
-                else p.drawRect(box);
+                if (shape.kind == SHAPE_CIRCLE)
+                    p.drawEllipse(box);
+                else
+                    p.drawRect(box);
             }
         }
     }
@@ -280,17 +283,20 @@ void CMapView::mouseReleaseEvent(QMouseEvent* event) {
             // starts it) the polygon goes on, and no point is doubled.
             const bool nearFirst =
                 at.x() >= first.x() - 4 && at.x() < first.x() + 4 && at.y() >= first.y() - 4 && at.y() < first.y() + 4;
-            if (nearFirst && points_.size() >= kPolygonPoints) done = true;
-            else if (!nearFirst) points_.push_back(at);
+            if (nearFirst && points_.size() >= kPolygonPoints)
+                done = true;
+            else if (!nearFirst)
+                points_.push_back(at);
             ready_ = false;
             break;
         }
     }
     if (done) complete();
-    if (tool_ != kPolygon || done) endDrag();
+    if (tool_ != kPolygon || done)
+        endDrag();
     else {
         dragging_ = false;
-        }
+    }
     viewport()->update();
     changed();
 }
@@ -316,9 +322,7 @@ void CMapView::complete() {
     ready_ = true;
 }
 
-void CMapView::endDrag() {
-    dragging_ = false;
-}
+void CMapView::endDrag() { dragging_ = false; }
 
 void CMapView::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || !doc_->ImageLoaded() || !ready_) {

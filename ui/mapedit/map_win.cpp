@@ -192,10 +192,11 @@ bool CMapWin::ConfirmClose() { return doc().ConfirmDiscard(); }
 void CMapWin::newMap() {
     const ProjectMapInfo info = project();
     if (!info.open)
-        Log().Report(kLogWarning | kLogBox,
-                     "You do not have a project file open; %s will not be able to copy any files that you select to the "
-                     "project directory.",
-                     kProductName);
+        Log().Report(
+            kLogWarning | kLogBox,
+            "You do not have a project file open; %s will not be able to copy any files that you select to the "
+            "project directory.",
+            kProductName);
     MapRecord empty;
     empty.mapType = doc().record().mapType;
     CMapFileDlg dialog(this, 1, empty, ui_, services_);
@@ -221,9 +222,8 @@ void CMapWin::openMap() {
     request.title = "Open image map";
     const std::string& current = doc().record().mapPath;
     request.directory = current.empty() ? info.directory : DirectoryPart(current);
-    request.filter = info.mapType == 2
-                         ? "HTML files (*.htm)|*.htm|Image map files (*.map)|*.map|All files|*.*|"
-                         : "Image map files (*.map)|*.map|HTML files (*.htm)|*.htm|All files|*.*|";
+    request.filter = info.mapType == 2 ? "HTML files (*.htm)|*.htm|Image map files (*.map)|*.map|All files|*.*|"
+                                       : "Image map files (*.map)|*.map|HTML files (*.htm)|*.htm|All files|*.*|";
     request.mode = 0;
     FileChooserResult result;
     if (!ui_.ChooseFile(request, result) || result.paths.empty()) return;

@@ -10,10 +10,10 @@
 namespace sl::ui {
 
 struct ProjectMapInfo {
-    bool open = false;       // a project with a directory is open
-    std::string directory;   // ends in "/"; "" without a project
-    std::string siteUrl;     // the current target's
-    int mapType = 0;         // the current target's default image map type
+    bool open = false;  // a project with a directory is open
+    std::string directory;  // ends in "/"; "" without a project
+    std::string siteUrl;  // the current target's
+    int mapType = 0;  // the current target's default image map type
     std::vector<std::string> recentUrls;  // the non-empty ones, newest first
 };
 

@@ -6,8 +6,7 @@
 
 namespace sl::ui {
 
-CToolbox::CToolbox(QWidget* parent, const QImage& bitmap, const ToolbarEntry* table, int columns,
-                   CStatBar* statusBar)
+CToolbox::CToolbox(QWidget* parent, const QImage& bitmap, const ToolbarEntry* table, int columns, CStatBar* statusBar)
     : CButtonStrip(parent, bitmap, statusBar, {HintPlace::BesideTopRight, true}), columns_(std::max(1, columns)) {
     setObjectName(QStringLiteral("KBN_TOOLBOX"));
     int column = 0, y = 3;

@@ -115,9 +115,12 @@ CAudioPage::CAudioPage(QWidget* parent, ConfigValues& values)
     connect(play_, &QPushButton::clicked, this, [this] {
         const std::string file = TextOf(path_);
         if (file.empty()) return;
-        if (player_) player_(file);
-        else if (App().sound) App().sound->Play(file);
-        else SystemSoundOutput().Play(file);
+        if (player_)
+            player_(file);
+        else if (App().sound)
+            App().sound->Play(file);
+        else
+            SystemSoundOutput().Play(file);
     });
     connect(browse, &QPushButton::clicked, this, [this] {
         const std::string current = TextOf(path_);

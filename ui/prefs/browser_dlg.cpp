@@ -16,8 +16,7 @@
 
 namespace sl::ui {
 
-CBrowserDlg::CBrowserDlg(QWidget* owner, CConfig& config, UiServices& ui)
-    : QDialog(owner), config_(config), ui_(ui) {
+CBrowserDlg::CBrowserDlg(QWidget* owner, CConfig& config, UiServices& ui) : QDialog(owner), config_(config), ui_(ui) {
     setObjectName(QStringLiteral("IDD_BROWSER"));
     setWindowTitle(QStringLiteral("Please select your web browser"));
     setFont(SansPixelFont(13));
@@ -99,7 +98,8 @@ void CBrowserDlg::accept() {
     if (path.empty() || config_.toolCount() <= kToolWebBrowser) return;
     ToolRecord& browser = config_.tool(kToolWebBrowser);
     if (!browser.path.assign(path)) {
-        Log().Report(kLogError | kLogBox, "The web browser path is longer than %zu characters", browser.path.capacity());
+        Log().Report(kLogError | kLogBox, "The web browser path is longer than %zu characters",
+                     browser.path.capacity());
         return;
     }
     QDialog::accept();

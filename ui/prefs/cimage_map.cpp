@@ -23,9 +23,11 @@ CImageMapView::CImageMapView(QWidget* window, const std::string& backgroundPath,
     : QWidget(window) {
     setObjectName(QStringLiteral("CImageMap"));
     // Commands reach the dialog through the handler, which may be set later.
-    map_ = std::make_unique<sl::CImageMap>([this](int command) {
-        if (handler_) handler_(command);
-    }, backgroundPath, highlightPath, mapPath);
+    map_ = std::make_unique<sl::CImageMap>(
+        [this](int command) {
+            if (handler_) handler_(command);
+        },
+        backgroundPath, highlightPath, mapPath);
     background_ = pictureOf(map_->background());
     highlight_ = pictureOf(map_->highlight());
     setMouseTracking(true);
@@ -46,8 +48,10 @@ void CImageMapView::MouseMoved(const QPoint& point) {
 
 void CImageMapView::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    if (background_.isNull()) p.fillRect(rect(), QColor(192, 192, 192));
-    else p.drawImage(0, 0, background_);
+    if (background_.isNull())
+        p.fillRect(rect(), QColor(192, 192, 192));
+    else
+        p.drawImage(0, 0, background_);
     if (highlight_.isNull()) return;
     for (const sl::CImageMap::Area& a : map_->areas())
         if (a.highlighted) {
@@ -78,9 +82,12 @@ CNavigatorDlg::CNavigatorDlg(QWidget* parent, const QString& caption, const std:
 }
 
 void CNavigatorDlg::Command(int command) {
-    if (command == 1) Ok();
-    else if (command == 2) reject();
-    else if (pages_) pages_(command);
+    if (command == 1)
+        Ok();
+    else if (command == 2)
+        reject();
+    else if (pages_)
+        pages_(command);
 }
 
 void CNavigatorDlg::keyPressEvent(QKeyEvent* event) {

@@ -49,7 +49,10 @@ private:
 class CNavigatorDlg : public CKbnDialog {
     Q_OBJECT
 public:
-    enum class Frame { None, Captioned };
+    enum class Frame {
+        None,
+        Captioned
+    };
     // The pictures and map are named relative to the program directory. A
     // captioned navigator shows its caption in a title bar; the other is a
     // bare picture.

@@ -63,8 +63,9 @@ void CFtpPage::build() {
     form->addRow(QStringLiteral("Wait timeout:"), timeoutRow);
     passive_ = new QCheckBox(QStringLiteral("Passive transfers"), this);
     passive_->setObjectName(QStringLiteral("passive"));
-    passive_->setToolTip(QStringLiteral("Open each data connection from this computer to the server "
-                                        "(for servers behind a router or firewall)"));
+    passive_->setToolTip(
+        QStringLiteral("Open each data connection from this computer to the server "
+                       "(for servers behind a router or firewall)"));
     form->addRow(QString(), passive_);
     layout->addLayout(form);
     AddOkCancel(layout);

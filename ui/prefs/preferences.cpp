@@ -16,8 +16,10 @@
 namespace sl::ui {
 
 CPreferencesDlg::CPreferencesDlg(QWidget* parent, CConfig& config, PreferencesHooks hooks)
-    : CNavigatorDlg(parent, QStringLiteral("Preferences"), "CFG_BG.BMP", "CFG_FG.BMP", "CFG.MAP"), config_(config),
-      hooks_(std::move(hooks)), copy_(config.values()) {
+    : CNavigatorDlg(parent, QStringLiteral("Preferences"), "CFG_BG.BMP", "CFG_FG.BMP", "CFG.MAP"),
+      config_(config),
+      hooks_(std::move(hooks)),
+      copy_(config.values()) {
     SetPageHandler([this](int command) { OpenPage(command); });
 }
 

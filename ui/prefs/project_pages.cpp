@@ -77,11 +77,13 @@ std::string CompleteProjectFileName(const std::string& typed) {
 
 CProjectNamePage::CProjectNamePage(QWidget* parent, ProjectSettings& settings, const std::string& openDirectory)
     : CKbnDialog(parent,
-                 settings.mode == ProjectSettings::kDirectoryImport ? QStringLiteral("IDD_IMPORTDIR")
-                 : settings.mode == ProjectSettings::kSiteImport    ? QStringLiteral("IDD_IMPORTSITE")
-                                                                    : QStringLiteral("IDD_NEWPROJECT"),
+                 settings.mode == ProjectSettings::kDirectoryImport  ? QStringLiteral("IDD_IMPORTDIR")
+                     : settings.mode == ProjectSettings::kSiteImport ? QStringLiteral("IDD_IMPORTSITE")
+                                                                     : QStringLiteral("IDD_NEWPROJECT"),
                  QStringLiteral("Project")),
-      settings_(settings), openDirectory_(openDirectory), mode_(settings.mode) {
+      settings_(settings),
+      openDirectory_(openDirectory),
+      mode_(settings.mode) {
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
     name_ = NumberedEdit(this, 100, 260);
@@ -92,7 +94,8 @@ CProjectNamePage::CProjectNamePage(QWidget* parent, ProjectSettings& settings, c
     if (mode_ == ProjectSettings::kDirectoryImport) {
         source_ = NumberedEdit(this, 103, 260);
         auto* browseDir = NumberedButton(this, 104, QStringLiteral("Browse..."));
-        form->addRow(BuddyLabel(this, QStringLiteral("*Directory to import:"), source_), withButton(source_, browseDir));
+        form->addRow(BuddyLabel(this, QStringLiteral("*Directory to import:"), source_),
+                     withButton(source_, browseDir));
         SetText(source_, ImportDirectoryOf(settings));
         connect(browseDir, &QPushButton::clicked, this, [this] { browseDirectory(); });
     } else if (mode_ == ProjectSettings::kSiteImport) {
@@ -190,7 +193,8 @@ void CEditTargetPage::Ok() {
 }
 
 CHomePagePage::CHomePagePage(QWidget* parent, Target& target, const std::string& projectDirectory)
-    : CKbnDialog(parent, QStringLiteral("IDD_HOMEPAGE"), QStringLiteral("Home page")), target_(target),
+    : CKbnDialog(parent, QStringLiteral("IDD_HOMEPAGE"), QStringLiteral("Home page")),
+      target_(target),
       projectDir_(projectDirectory) {
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
@@ -214,8 +218,8 @@ CHomePagePage::CHomePagePage(QWidget* parent, Target& target, const std::string&
 
     SetText(url_, target.siteUrl.str());
     SetText(remoteDir_, target.remoteDir.str());
-    SetText(publishDir_, target.publishDir.empty() && !projectDir_.empty() ? projectDir_ + "publish/"
-                                                                          : target.publishDir.str());
+    SetText(publishDir_,
+            target.publishDir.empty() && !projectDir_.empty() ? projectDir_ + "publish/" : target.publishDir.str());
     SetText(remoteHome_, target.homePageRemote.empty() ? std::string("index.html") : target.homePageRemote.str());
     SetText(localHome_, target.homePageLocal.empty() ? std::string("index.htm") : target.homePageLocal.str());
     okButton()->setEnabled(!localHome_->text().isEmpty());
@@ -241,26 +245,30 @@ void CHomePagePage::Ok() {
     const std::string remoteDir = TextOf(remoteDir_);
     const std::string publishDir = TextOf(publishDir_);
     if (remoteDir.empty() && publishDir.empty()) {
-        Log().Report(kLogWarning | kLogBox, "In order to publish this target you must\nspecify either the home directory\non the server or "
-                         "the publication\ndirectory on this PC.");
+        Log().Report(kLogWarning | kLogBox,
+                     "In order to publish this target you must\nspecify either the home directory\non the server or "
+                     "the publication\ndirectory on this PC.");
         return;
     }
     if (!remoteDir.empty() && (url_->text().isEmpty() || remoteHome_->text().isEmpty())) {
-        Log().Report(kLogWarning | kLogBox, "In order to publish this target to a\n server you must specify the URL\nand home page name on "
-                         "the\nserver in addition to the home directory\non the server.");
+        Log().Report(kLogWarning | kLogBox,
+                     "In order to publish this target to a\n server you must specify the URL\nand home page name on "
+                     "the\nserver in addition to the home directory\non the server.");
         return;
     }
     const std::string remote = DirectoryEnding(remoteDir);
     const std::string publish = DirectoryEnding(publishDir);
     if (!publish.empty() && !projectDir_.empty() && EqualsNoCase(publish, DirectoryEnding(projectDir_))) {
-        Log().Report(kLogWarning, "The publication directory cannot be the same\nas the project directory; please\nselect another "
-                        "directory.");
+        Log().Report(kLogWarning,
+                     "The publication directory cannot be the same\nas the project directory; please\nselect another "
+                     "directory.");
         publishDir_->clear();
         publishDir_->setFocus();
         return;
     }
     Target next = target_;
-    if (!StoreText(next.siteUrl, url_, "web site URL") || !StoreText(next.homePageRemote, remoteHome_, "home page name"))
+    if (!StoreText(next.siteUrl, url_, "web site URL") ||
+        !StoreText(next.homePageRemote, remoteHome_, "home page name"))
         return;
     if (!next.remoteDir.assign(remote)) return ReportTooLong("home directory on the server", kMaxPath);
     if (!next.publishDir.assign(publish)) return ReportTooLong("publication directory", kMaxPath);

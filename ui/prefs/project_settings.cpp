@@ -29,7 +29,8 @@ CProjectSettingsDlg::CProjectSettingsDlg(QWidget* parent, const CConfig& config,
                                          const std::string& projectDirectory)
     : CNavigatorDlg(parent, captionFor(settings.mode), "PRJ_BG.BMP", "PRJ_FG.BMP", "PRJ.MAP", Frame::Captioned),
       config_(config),
-      copy_(settings), projectDir_(projectDirectory) {
+      copy_(settings),
+      projectDir_(projectDirectory) {
     SetPageHandler([this](int command) { OpenPage(command); });
 }
 
@@ -38,8 +39,10 @@ void CProjectSettingsDlg::OpenPage(int command) {
     const ConfigValues& v = config_.values();
     switch (command) {
         case 100:
-            if (copy_.mode == ProjectSettings::kTargetProperties) CEditTargetPage(this, t).exec();
-            else CProjectNamePage(this, copy_, v.openDirectory.str()).exec();
+            if (copy_.mode == ProjectSettings::kTargetProperties)
+                CEditTargetPage(this, t).exec();
+            else
+                CProjectNamePage(this, copy_, v.openDirectory.str()).exec();
             break;
         case 101: {
             // A new project's directory is that of its file.

@@ -29,8 +29,8 @@ class SetupChoice {
 public:
     struct Page {
         std::function<void(const Setup&)> show;  // fills the fields from a setup
-        std::function<void(Setup&)> store;       // stores the fields (not the name)
-        std::function<Setup()> fresh;            // what "<New>" appends
+        std::function<void(Setup&)> store;  // stores the fields (not the name)
+        std::function<Setup()> fresh;  // what "<New>" appends
     };
 
     void EditList(CSetupCombo* box, Page page, std::vector<Setup>& setups, std::int16_t& current) {

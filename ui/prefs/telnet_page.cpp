@@ -23,8 +23,7 @@ CTelnetPage::CTelnetPage(QWidget* parent, std::vector<TelnetSetup>& setups, std:
     choice_.EditList(name_, choicePage(), setups, current);
 }
 
-CTelnetPage::CTelnetPage(QWidget* parent, TelnetSetup& target, const std::vector<TelnetSetup>& choices,
-                         int permMethod)
+CTelnetPage::CTelnetPage(QWidget* parent, TelnetSetup& target, const std::vector<TelnetSetup>& choices, int permMethod)
     : CKbnDialog(parent, QStringLiteral("IDD_TELNET"), QStringLiteral("Telnet settings")),
       needFields_(permMethod == 1) {
     build();

@@ -49,12 +49,13 @@ void drawSamplePicture(QPainter& p, const QRect& part) {
 }  // namespace
 
 QColor ColourFromRef(std::uint32_t value) {
-    return QColor(static_cast<int>(value & 0xff), static_cast<int>((value >> 8) & 0xff), static_cast<int>((value >> 16) & 0xff));
+    return QColor(static_cast<int>(value & 0xff), static_cast<int>((value >> 8) & 0xff),
+                  static_cast<int>((value >> 16) & 0xff));
 }
 
 std::uint32_t RefFromColour(const QColor& c) {
     return static_cast<std::uint32_t>(c.red()) | (static_cast<std::uint32_t>(c.green()) << 8) |
-           (static_cast<std::uint32_t>(c.blue()) << 16);
+        (static_cast<std::uint32_t>(c.blue()) << 16);
 }
 
 QFont ListFontOf(const ListFontSpec& spec) {
@@ -149,7 +150,8 @@ CThumbsPage::CThumbsPage(QWidget* parent, ConfigValues& values)
     layout->addLayout(top);
     autoCreate_ = NumberedCheck(this, 103, QStringLiteral("&Auto-create thumbnails when adding HTML files"));
     layout->addWidget(autoCreate_);
-    deepCheck_ = NumberedCheck(this, 112, QStringLiteral("&Check project: verify folders, \"/\" paths, anchors and image maps"));
+    deepCheck_ =
+        NumberedCheck(this, 112, QStringLiteral("&Check project: verify folders, \"/\" paths, anchors and image maps"));
     layout->addWidget(deepCheck_);
     sample_ = new CThumbSample(this, v_);
     layout->addWidget(sample_, 0, Qt::AlignHCenter);

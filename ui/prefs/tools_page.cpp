@@ -120,8 +120,9 @@ CToolsPage::CToolsPage(QWidget* parent, std::vector<ToolRecord>& tools)
 void CToolsPage::refill(int select) {
     std::vector<int> order(tools_.size());
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [this](int a, int b) { return tools_[std::size_t(a)].name.str() < tools_[std::size_t(b)].name.str(); });
+    std::stable_sort(order.begin(), order.end(), [this](int a, int b) {
+        return tools_[std::size_t(a)].name.str() < tools_[std::size_t(b)].name.str();
+    });
     QSignalBlocker block(list_);
     list_->clear();
     QListWidgetItem* chosen = nullptr;

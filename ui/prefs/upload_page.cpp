@@ -3,7 +3,6 @@
 #include "base/clog.h"
 #include "base/settings.h"
 
-
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QFormLayout>
@@ -56,12 +55,16 @@ CUploadPage::CUploadPage(QWidget* parent, UploadSettings& settings, std::int16_t
     suffixBox->addRow(QStringLiteral("Append this to all file names"), suffix_);
     if (drainMilliseconds_) {
         drain_ = DigitsEdit(this, 110, 5);
-        drain_->setToolTip(QStringLiteral("Milliseconds, 0 to %1; the default is %2").arg(kMostConfigDrainMilliseconds).arg(kDefaultDrainMilliseconds));
-        suffixBox->addRow(QStringLiteral("Wait for the server to fall silent before each command (milliseconds)"), drain_);
+        drain_->setToolTip(QStringLiteral("Milliseconds, 0 to %1; the default is %2")
+                               .arg(kMostConfigDrainMilliseconds)
+                               .arg(kDefaultDrainMilliseconds));
+        suffixBox->addRow(QStringLiteral("Wait for the server to fall silent before each command (milliseconds)"),
+                          drain_);
     }
     layout->addLayout(suffixBox);
     if (deleteUnused_) {
-        deleteBox_ = NumberedCheck(this, 109, QStringLiteral("Delete files on the server that the project no longer uses"));
+        deleteBox_ =
+            NumberedCheck(this, 109, QStringLiteral("Delete files on the server that the project no longer uses"));
         deleteBox_->setChecked(*deleteUnused_ != 0);
         layout->addWidget(deleteBox_);
     }

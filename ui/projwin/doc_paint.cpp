@@ -86,7 +86,8 @@ void drawPictureBox(QPainter& p, const QRect& box, const DocRowPaint& row) {
     const QSize shown = icon.deviceIndependentSize().toSize();
     p.drawImage(QPoint(box.left() + (box.width() - shown.width()) / 2, box.top() + (box.height() - shown.height()) / 2),
                 icon);
-    if (e.kind == kKindDocument && e.changed) drawUpdateMark(p, row.font, box.left() + 3, box.bottom() + 1 - fm.height());
+    if (e.kind == kKindDocument && e.changed)
+        drawUpdateMark(p, row.font, box.left() + 3, box.bottom() + 1 - fm.height());
 }
 
 void drawDescriptionBox(QPainter& p, const QRect& inner, const DocRowPaint& row) {

@@ -32,7 +32,9 @@ using namespace proj;
 
 namespace {
 
-enum Role : int { kPositionRole = Qt::UserRole };
+enum Role : int {
+    kPositionRole = Qt::UserRole
+};
 
 class DocDelegate : public QStyledItemDelegate {
 public:
@@ -224,7 +226,7 @@ std::string CDocView::DescriptionText(int position) {
     const PictureFacts& f = Facts(position);
     if (!f.infoKnown) return file + "\n???";
     return file + "\n" + SizeText(size) + "\n" + DownloadTimeText(size) + "\n" +
-           PictureFigures(file, f.width, f.height, f.colours) + "\n" + (f.interlaced ? "Interlaced" : "");
+        PictureFigures(file, f.width, f.height, f.colours) + "\n" + (f.interlaced ? "Interlaced" : "");
 }
 
 void CDocView::Command(int command) {
@@ -267,8 +269,10 @@ void CDocView::Command(int command) {
             return;
         default: break;
     }
-    if (command >= kFirstWindowsCommand && command <= kLastWindowsCommand) frame_.WindowsCommand(command);
-    else if (command >= kFirstSendTo && command <= kLastSendTo) frame_.RunTool(command - kFirstSendTo, entry.path());
+    if (command >= kFirstWindowsCommand && command <= kLastWindowsCommand)
+        frame_.WindowsCommand(command);
+    else if (command >= kFirstSendTo && command <= kLastSendTo)
+        frame_.RunTool(command - kFirstSendTo, entry.path());
 }
 
 QMenu* CDocView::BuildContextMenu() {
@@ -287,7 +291,8 @@ QMenu* CDocView::BuildContextMenu() {
         AppendSendTo(menu, frame_.config(), e->path(), send);
         AddCommand(menu, QStringLiteral("&Upload..."), kUploadSelected, send);
         const int cls = FileClassOf(file);
-        if (cls == kClassSound || cls == kClassVideo) AddCommand(menu, QStringLiteral("&Play"), kPlay, send);
+        if (cls == kClassSound || cls == kClassVideo)
+            AddCommand(menu, QStringLiteral("&Play"), kPlay, send);
         else if (cls == kClassImage && frame_.config().values().docViewStyle != 2)
             AddCommand(menu, QStringLiteral("Update &thumbnail"), kUpdateThumbnail, send);
         AddCommand(menu, QStringLiteral("&Delete from project\tDel"), kDelete, send);

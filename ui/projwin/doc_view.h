@@ -23,7 +23,7 @@ class ProjList;
 // listing (and again after its thumbnail was made).
 struct PictureFacts {
     bool inCache = false;  // the cache holds a thumbnail for the box
-    bool stale = false;    // ... older than the file
+    bool stale = false;  // ... older than the file
     QImage thumbnail;
     bool infoKnown = false;
     int width = 0, height = 0;

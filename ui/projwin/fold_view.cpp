@@ -53,7 +53,12 @@ void ProjList::contextMenuEvent(QContextMenuEvent* event) {
 
 namespace {
 
-enum Role : int { kPositionRole = Qt::UserRole, kKindRole, kLevelRole, kLastRole };
+enum Role : int {
+    kPositionRole = Qt::UserRole,
+    kKindRole,
+    kLevelRole,
+    kLastRole
+};
 
 class FoldDelegate : public QStyledItemDelegate {
 public:
@@ -198,8 +203,10 @@ void CFoldView::Command(int command) {
         case kUploadSelected: frame_.UploadEntry(pos); return;
         default: break;
     }
-    if (command >= kFirstWindowsCommand && command <= kLastWindowsCommand) frame_.WindowsCommand(command);
-    else if (command >= kFirstSendTo && command <= kLastSendTo) frame_.RunTool(command - kFirstSendTo, entry.path());
+    if (command >= kFirstWindowsCommand && command <= kLastWindowsCommand)
+        frame_.WindowsCommand(command);
+    else if (command >= kFirstSendTo && command <= kLastSendTo)
+        frame_.RunTool(command - kFirstSendTo, entry.path());
 }
 
 QMenu* CFoldView::BuildContextMenu() {

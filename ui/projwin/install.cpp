@@ -39,7 +39,8 @@ void InstallProjectWindow(DesktopShell& shell) {
     };
     // The tools' "set up a tool first" opens the project window's preferences.
     shell.openPreferences = [&shell] {
-        if (auto* window = qobject_cast<CProjWin*>(shell.Window(kToolProjectManager))) window->Command(proj::kPreferences);
+        if (auto* window = qobject_cast<CProjWin*>(shell.Window(kToolProjectManager)))
+            window->Command(proj::kPreferences);
     };
     shell.showProject = [&shell] {
         if (auto* window = qobject_cast<CProjWin*>(shell.Window(kToolProjectManager))) window->RebuildViews();

@@ -30,9 +30,12 @@ QFont ListFont(const CConfig& config) {
     font.setFamilies(families);
     font.setStyleHint(QFont::SansSerif);
     // A positive height is in points; a negative one in pixels.
-    if (wanted.height > 0) font.setPointSize(wanted.height);
-    else if (wanted.height < 0) font.setPixelSize(-wanted.height);
-    else font.setPointSize(8);
+    if (wanted.height > 0)
+        font.setPointSize(wanted.height);
+    else if (wanted.height < 0)
+        font.setPixelSize(-wanted.height);
+    else
+        font.setPointSize(8);
     font.setWeight(wanted.weight >= 600 ? QFont::Bold : QFont::Normal);
     return font;
 }
@@ -60,9 +63,9 @@ QImage drawnIcon(const std::string& name, int size) {
         p.setBrush(Qt::white);
         p.drawRect(QRectF(3.5, 1.5, 9, 13));
         QColor mark = name.rfind("html", 0) == 0 ? QColor(0, 0, 192)
-                      : name == "image"           ? QColor(0, 160, 0)
-                      : name == "url"             ? QColor(0, 128, 192)
-                                                  : QColor(128, 128, 128);
+            : name == "image"                    ? QColor(0, 160, 0)
+            : name == "url"                      ? QColor(0, 128, 192)
+                                                 : QColor(128, 128, 128);
         p.fillRect(QRectF(5, 5, 6, 2), mark);
         p.fillRect(QRectF(5, 9, 6, 2), mark);
     }

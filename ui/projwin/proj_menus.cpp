@@ -19,5 +19,4 @@ QAction* AddCommand(QMenu* menu, const QString& text, int command, const Send& s
     return action;
 }
 
-
 }  // namespace sl::ui::proj

@@ -22,6 +22,4 @@ using Send = std::function<void(int command)>;
 // One menu entry carrying its command number (as the action's data).
 QAction* AddCommand(QMenu* menu, const QString& text, int command, const Send& send);
 
-
-
 }  // namespace sl::ui::proj

@@ -8,9 +8,7 @@
 namespace sl::ui::proj {
 namespace {
 
-std::string sortKey(const CDocEntry& e) {
-    return e.kind == kKindDocument ? FileNamePart(e.path()) : e.name();
-}
+std::string sortKey(const CDocEntry& e) { return e.kind == kKindDocument ? FileNamePart(e.path()) : e.name(); }
 
 }  // namespace
 
@@ -69,9 +67,8 @@ std::vector<DocRow> ChildRows(const CDoc& doc, int position) {
         if (e->level != level + 1 || e->freeSlot) continue;
         rows.push_back({pos, e->kind, std::to_string(e->kind) + FileNamePart(e->path())});
     }
-    std::stable_sort(rows.begin(), rows.end(), [](const DocRow& a, const DocRow& b) {
-        return AsciiLowerCopy(a.key) < AsciiLowerCopy(b.key);
-    });
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const DocRow& a, const DocRow& b) { return AsciiLowerCopy(a.key) < AsciiLowerCopy(b.key); });
     return rows;
 }
 

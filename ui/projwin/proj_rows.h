@@ -15,7 +15,7 @@ namespace sl::ui::proj {
 
 struct FolderRow {
     int position;  // order position
-    int kind;      // 0 target, 1 folder, 2 HTML document
+    int kind;  // 0 target, 1 folder, 2 HTML document
     int level;
 };
 
@@ -27,8 +27,8 @@ std::vector<FolderRow> FolderRows(const CDoc& doc);
 std::string FolderRowText(const CDoc& doc, int position);
 
 struct DocRow {
-    int position;     // order position
-    int kind;         // entry kind
+    int position;  // order position
+    int kind;  // entry kind
     std::string key;  // "%d%s": the kind and the file name of the path
 };
 

@@ -107,7 +107,7 @@ const ToolbarEntry kToolbar[] = {
     {kImageEnd, 0, 0, 0, nullptr},
 };
 
-constexpr int kProjectButtons[] = {kRefresh,      kCheckProject, kUploadProject, kPublishProject,
+constexpr int kProjectButtons[] = {kRefresh,      kCheckProject,    kUploadProject, kPublishProject,
                                    kBrowseServer, kBrowsePublished, kBrowseProject};
 
 QImage toolbarPicture() {
@@ -173,8 +173,10 @@ CProjWin::CProjWin(CDoc& doc, CConfig& config, UiServices& ui, ProjWinLinks link
     docs_->Remeasure();
     fold_->list()->setFocus();
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (now == fold_->list()) lastFocusFolder_ = true;
-        else if (now == docs_->list()) lastFocusFolder_ = false;
+        if (now == fold_->list())
+            lastFocusFolder_ = true;
+        else if (now == docs_->list())
+            lastFocusFolder_ = false;
     });
 }
 
@@ -217,8 +219,10 @@ void CProjWin::RebuildViews() {
     UpdateTitle();
     fold_->Rebuild();
     const int pos = fold_->SelectedPosition();
-    if (pos >= 0) docs_->ShowChildren(pos);
-    else docs_->Clear();
+    if (pos >= 0)
+        docs_->ShowChildren(pos);
+    else
+        docs_->Clear();
     UpdateToolbar();
 }
 
@@ -243,8 +247,10 @@ void CProjWin::RefreshSettings() {
 
 void CProjWin::Exit() {
     if (links_.confirmMapDiscard && !links_.confirmMapDiscard()) return;
-    if (Shell().exitProgram) Shell().exitProgram();
-    else QApplication::exit(0);
+    if (Shell().exitProgram)
+        Shell().exitProgram();
+    else
+        QApplication::exit(0);
 }
 
 bool CProjWin::PreTranslate(QEvent* event) {
@@ -263,8 +269,10 @@ void CProjWin::PassToFocusedView(int command) {
     // it when a menu took it), the document view otherwise.
     const bool folder = fold_->ListHasFocus() || focusWidget() == fold_->list();
     QTimer::singleShot(0, this, [this, command, folder] {
-        if (folder) fold_->Command(command);
-        else docs_->Command(command);
+        if (folder)
+            fold_->Command(command);
+        else
+            docs_->Command(command);
     });
 }
 
@@ -435,13 +443,17 @@ void CProjWin::setStyle(int style) {
 
 void CProjWin::switchView() {
     remembered_ = remembered_ == 0 ? 1 : 0;
-    if (remembered_ == 0) fold_->list()->setFocus(Qt::TabFocusReason);
-    else docs_->list()->setFocus(Qt::TabFocusReason);
+    if (remembered_ == 0)
+        fold_->list()->setFocus(Qt::TabFocusReason);
+    else
+        docs_->list()->setFocus(Qt::TabFocusReason);
 }
 
 void CProjWin::helpPage(const char* page) {
-    if (Shell().showHelpPage) Shell().showHelpPage(page);
-    else if (links_.tools) links_.tools->ShowHelpPage(page);
+    if (Shell().showHelpPage)
+        Shell().showHelpPage(page);
+    else if (links_.tools)
+        links_.tools->ShowHelpPage(page);
 }
 
 void CProjWin::refresh() {
@@ -490,9 +502,8 @@ void CProjWin::browseProject() {
 
 void CProjWin::uploadAll(int target) {
     {
-        std::unique_ptr<CUpload> upload =
-            target < 0 ? std::make_unique<CUpload>(doc_, ui_, links_.sound)
-                       : std::make_unique<CUpload>(doc_, target, ui_, links_.sound);
+        std::unique_ptr<CUpload> upload = target < 0 ? std::make_unique<CUpload>(doc_, ui_, links_.sound)
+                                                     : std::make_unique<CUpload>(doc_, target, ui_, links_.sound);
         setPorts(*upload);
         upload->SetDeleteUnused(config_.values().deleteUnused != 0);
         const DrainShare drains;
@@ -508,7 +519,8 @@ void CProjWin::uploadAll(int target) {
 
 void CProjWin::setPorts(CUpload& upload) const {
     if (links_.ftpPort > 0 || links_.telnetPort > 0)
-        upload.SetPorts(links_.ftpPort > 0 ? links_.ftpPort : kFtpPort, links_.telnetPort > 0 ? links_.telnetPort : kTelnetPort);
+        upload.SetPorts(links_.ftpPort > 0 ? links_.ftpPort : kFtpPort,
+                        links_.telnetPort > 0 ? links_.telnetPort : kTelnetPort);
 }
 
 void CProjWin::publishAll(int target) {
@@ -617,9 +629,9 @@ void CProjWin::Command(int command) {
         case kTableOfContents:
         case kSiteIndex: {
             PageViewer show = [this](const std::string& path) { showViewer(path); };
-            const int made = command == kSiteMap           ? CreateSiteMap(doc_, show)
-                             : command == kTableOfContents ? CreateTableOfContents(doc_, show)
-                                                           : CreateIndex(doc_, show);
+            const int made = command == kSiteMap ? CreateSiteMap(doc_, show)
+                : command == kTableOfContents    ? CreateTableOfContents(doc_, show)
+                                                 : CreateIndex(doc_, show);
             if (made) RebuildViews();
             return;
         }
@@ -642,8 +654,10 @@ void CProjWin::Command(int command) {
     }
     // The help pages go through helpPage(), which has a stand-in for a
     // build without the shell's help; Exit() was taken above.
-    if (const char* page = FrameHelpPage(command, "projhelp.htm")) helpPage(page);
-    else RunFrameCommand(command, "projhelp.htm");
+    if (const char* page = FrameHelpPage(command, "projhelp.htm"))
+        helpPage(page);
+    else
+        RunFrameCommand(command, "projhelp.htm");
 }
 
 void CProjWin::ChangeCheckNow() {
@@ -658,8 +672,10 @@ void CProjWin::Activated() {
     if (activating_) return;
     activating_ = true;
     ChangeCheckNow();
-    if (remembered_ == 0) fold_->list()->setFocus(Qt::ActiveWindowFocusReason);
-    else docs_->list()->setFocus(Qt::ActiveWindowFocusReason);
+    if (remembered_ == 0)
+        fold_->list()->setFocus(Qt::ActiveWindowFocusReason);
+    else
+        docs_->list()->setFocus(Qt::ActiveWindowFocusReason);
     activating_ = false;
 }
 

@@ -62,5 +62,4 @@ QImage ShippedIcon(const std::string& role, int size) {
     return ShippedPicture("icon_" + role + "_" + std::to_string(size) + ".png", size, size);
 }
 
-
 }  // namespace sl::ui

@@ -200,8 +200,9 @@ void CResDoc::fillList() {
     looks_.resize(items_.size());
     std::vector<int> order(items_.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
-    std::stable_sort(order.begin(), order.end(),
-                     [this](int a, int b) { return lessNoCase(items_[static_cast<std::size_t>(a)].shown, items_[static_cast<std::size_t>(b)].shown); });
+    std::stable_sort(order.begin(), order.end(), [this](int a, int b) {
+        return lessNoCase(items_[static_cast<std::size_t>(a)].shown, items_[static_cast<std::size_t>(b)].shown);
+    });
     {
         QSignalBlocker quiet(this);
         for (int index : order) {
@@ -263,7 +264,7 @@ std::string CResDoc::DescriptionText(int row) {
     if (item.kind != kClassImage) return item.shown + "\n" + SizeText(look.size) + "\n" + DownloadTimeText(look.size);
     if (!look.info) return item.shown + "\n???";
     return item.shown + "\n" + SizeText(look.size) + "\n" + DownloadTimeText(look.size) + "\n" +
-           dimensions(item.shown, look) + "\n" + (look.interlaced ? "Interlaced" : "");
+        dimensions(item.shown, look) + "\n" + (look.interlaced ? "Interlaced" : "");
 }
 
 std::vector<std::string> CResDoc::DescriptionColumns(int row) {
@@ -281,7 +282,7 @@ std::vector<std::string> CResDoc::DescriptionColumns(int row) {
 bool CResDoc::HasWebMark(const std::string& path) {
     const std::string upper = AsciiUpperCopy(path);
     return upper.find(".GIF") != std::string::npos || upper.find(".JPG") != std::string::npos ||
-           upper.find(".PNG") != std::string::npos;
+        upper.find(".PNG") != std::string::npos;
 }
 
 void CResDoc::paintPictureBox(QPainter& p, const QRect& outer, int row) {
@@ -301,8 +302,9 @@ void CResDoc::paintPictureBox(QPainter& p, const QRect& outer, int row) {
         }
     } else {
         QImage icon = largeIcon(item);
-        p.drawImage(QPoint(box.left() + (box.width() - icon.width()) / 2, box.top() + (box.height() - icon.height()) / 2),
-                    icon);
+        p.drawImage(
+            QPoint(box.left() + (box.width() - icon.width()) / 2, box.top() + (box.height() - icon.height()) / 2),
+            icon);
     }
     p.restore();
     if (HasWebMark(PathOf(row))) {
@@ -420,11 +422,13 @@ void CResDoc::copyToProject() {
     const std::string destination = DirectoryEnding(project) + file(row).name;
     // A file already in the project directory is its own copy; copying it
     // onto itself would empty it.
-    struct stat a {}, b {};
+    struct stat a {
+    }, b{};
     if (::stat(source.c_str(), &a) == 0 && ::stat(destination.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
         a.st_ino == b.st_ino)
         return;
-    if (!CopyFile(source, destination)) Log().Report(kLogError | kLogBox, "File: %s %s", source.c_str(), "Unable to copy file");
+    if (!CopyFile(source, destination))
+        Log().Report(kLogError | kLogBox, "File: %s %s", source.c_str(), "Unable to copy file");
 }
 
 void CResDoc::rename() {
@@ -520,8 +524,10 @@ QMenu* CResDoc::BuildContextMenu(QWidget* parent) {
         menu->addSeparator();
     }
     AppendSendTo(menu, config_, PathOf(row), send);
-    if (item.kind == kClassImage) AddCommandItem(menu, QStringLiteral("View"), kView, send);
-    else if (item.kind == kClassSound || item.kind == kClassVideo) AddCommandItem(menu, QStringLiteral("Play"), kPlay, send);
+    if (item.kind == kClassImage)
+        AddCommandItem(menu, QStringLiteral("View"), kView, send);
+    else if (item.kind == kClassSound || item.kind == kClassVideo)
+        AddCommandItem(menu, QStringLiteral("Play"), kPlay, send);
     AddCommandItem(menu, QStringLiteral("&Update"), kUpdateThumbnail, send);
     AddCommandItem(menu, QStringLiteral("&Delete"), kDelete, send);
     AddCommandItem(menu, QStringLiteral("&Rename"), kRename, send);

@@ -21,9 +21,9 @@ class UiServices;
 namespace sl::ui {
 
 struct ResItem {
-    std::string name;   // as on disk
+    std::string name;  // as on disk
     std::string shown;  // every letter after the first lower-cased
-    int kind = 0;       // file class
+    int kind = 0;  // file class
     int reserved = 0;
 };
 
@@ -31,7 +31,7 @@ struct ResItem {
 struct ResLook {
     bool done = false;
     long long size = -1;  // -1: the file cannot be examined
-    bool info = false;    // the picture's figures are known
+    bool info = false;  // the picture's figures are known
     int width = 0, height = 0, colours = 0;
     bool interlaced = false;
     QImage picture;  // the thumbnail, in the two thumbnail styles

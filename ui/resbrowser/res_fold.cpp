@@ -93,10 +93,12 @@ public:
         }
         const bool selected = option.state & QStyle::State_Selected;
         QImage icon;
-        if (row.kind == 0) icon = ShippedIcon(driveIcon(row.icon), 16);
-        else icon = ShippedIcon(row.hasSubfolders ? (selected ? "folder_sub_open" : "folder_sub")
-                                                  : (selected ? "folder_open" : "folder"),
-                                16);
+        if (row.kind == 0)
+            icon = ShippedIcon(driveIcon(row.icon), 16);
+        else
+            icon = ShippedIcon(row.hasSubfolders ? (selected ? "folder_sub_open" : "folder_sub")
+                                                 : (selected ? "folder_open" : "folder"),
+                               16);
         const int iconX = 16 * d + 3;
         p->drawImage(QRect(iconX, r.top() + (r.height() - 16) / 2, 16, 16), icon);
         QFont font = ListFont(list_->config_);
@@ -146,7 +148,8 @@ CResFold::CResFold(QWidget* parent, const CConfig& config, UiServices& ui, const
     connect(this, &QListWidget::currentRowChanged, this, [this](int current) {
         if (current >= 0 && current < rowCount() && select_) select_(rows_[static_cast<std::size_t>(current)].path);
     });
-    connect(this, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) { Toggle(QListWidget::row(item)); });
+    connect(this, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem* item) { Toggle(QListWidget::row(item)); });
 }
 
 int CResFold::rowHeight() const { return QFontMetrics(ListFont(config_)).height() + 4; }

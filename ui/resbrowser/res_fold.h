@@ -20,10 +20,10 @@ class UiServices;
 namespace sl::ui {
 
 struct FolderRow {
-    std::string path;   // ends in "/"
+    std::string path;  // ends in "/"
     std::string label;
     VolumeKind icon = VolumeKind::Fixed;  // a drive row's icon
-    int kind = 0;                         // 0 drive, 1 folder
+    int kind = 0;  // 0 drive, 1 folder
     std::uint8_t depth = 0;
     bool hasSubfolders = false;
     bool expanded = false;

@@ -92,7 +92,7 @@ bool CDirList::RenameRemembered(const std::string& newName) {
     const std::string old = rememberedName();
     // The new name stays in the current directory.
     bool ok = !old.empty() && !directory_.empty() && IsPlainFileName(newName) &&
-              std::rename((directory_ + old).c_str(), (directory_ + newName).c_str()) == 0;
+        std::rename((directory_ + old).c_str(), (directory_ + newName).c_str()) == 0;
     List();
     return ok;
 }

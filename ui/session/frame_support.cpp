@@ -18,8 +18,7 @@ QMenu* BuildSessionMenus(QMainWindow* window, const QString& hostTitle, const Se
     QMenuBar* bar = window->menuBar();
     QMenu* host = bar->addMenu(hostTitle);
     QAction* connectItem = AddCommandItem(host, QStringLiteral("&Connect...\tCtrl+L"), links.connect, links.send);
-    QAction* disconnectItem =
-        AddCommandItem(host, QStringLiteral("&Disconnect\tCtrl+D"), links.disconnect, links.send);
+    QAction* disconnectItem = AddCommandItem(host, QStringLiteral("&Disconnect\tCtrl+D"), links.disconnect, links.send);
     host->addSeparator();
     AddCommandItem(host, QStringLiteral("E&xit Quillmore Siteloom"), kFrameExit, links.send);
     QObject::connect(host, &QMenu::aboutToShow, window, [links, connectItem, disconnectItem] {
@@ -54,8 +53,7 @@ void AddAccelerators(QWidget* window, const std::vector<std::pair<QKeySequence, 
 
 bool IsReleaseInside(QWidget* window, QObject* watched, QEvent* event) {
     const bool release = event->type() == QEvent::KeyRelease ||
-                         (event->type() == QEvent::MouseButtonRelease &&
-                          static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton);
+        (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton);
     if (!release || !watched->isWidgetType()) return false;
     return static_cast<QWidget*>(watched)->window() == window;
 }

@@ -19,7 +19,7 @@ namespace sl::ui {
 
 // What a session frame's menus ask of it.
 struct SessionMenuLinks {
-    int connect = 0;     // the Host menu's "&Connect..." command (Ctrl+L)
+    int connect = 0;  // the Host menu's "&Connect..." command (Ctrl+L)
     int disconnect = 0;  // its "&Disconnect" command (Ctrl+D)
     std::function<void(int)> send;
     std::function<bool()> isConnected;

@@ -133,7 +133,9 @@ CFTPView::CFTPView(QWidget* parent, CConfig& config, UiServices& ui)
     const struct {
         const char* text;
         int control, mode;
-    } modes[] = {{"ASCII", kRadioAscii, sl::kModeAscii}, {"Binary", kRadioBinary, sl::kModeBinary}, {"Auto detect", kRadioAuto, sl::kModeAutomatic}};
+    } modes[] = {{"ASCII", kRadioAscii, sl::kModeAscii},
+                 {"Binary", kRadioBinary, sl::kModeBinary},
+                 {"Auto detect", kRadioAuto, sl::kModeAutomatic}};
     for (int i = 0; i < 3; ++i) {
         modes_[i] = new QRadioButton(QString::fromLatin1(modes[i].text), modeBox);
         modes_[i]->setObjectName(QString::number(modes[i].control));
@@ -156,18 +158,12 @@ CFTPView::CFTPView(QWidget* parent, CConfig& config, UiServices& ui)
     setFixedSize(600, 330);
 
     const std::pair<int, std::function<void()>> actions[] = {
-        {kLocalChDir, [this] { localChDir(); }},
-        {kLocalMkDir, [this] { localMkDir(); }},
-        {kLocalRefresh, [this] { local_->List(); }},
-        {kLocalDelete, [this] { local_->DeleteSelected(); }},
-        {kLocalRename, [this] { localRename(); }},
-        {kCopyToHost, [this] { copyToHost(); }},
-        {kRemoteChDir, [this] { remoteChDir(); }},
-        {kRemoteMkDir, [this] { remoteMkDir(); }},
-        {kRemoteRefresh, [this] { remoteRefresh(); }},
-        {kRemoteDelete, [this] { remoteDelete(); }},
-        {kRemoteRename, [this] { remoteRename(); }},
-        {kCopyFromHost, [this] { copyFromHost(); }},
+        {kLocalChDir, [this] { localChDir(); }},       {kLocalMkDir, [this] { localMkDir(); }},
+        {kLocalRefresh, [this] { local_->List(); }},   {kLocalDelete, [this] { local_->DeleteSelected(); }},
+        {kLocalRename, [this] { localRename(); }},     {kCopyToHost, [this] { copyToHost(); }},
+        {kRemoteChDir, [this] { remoteChDir(); }},     {kRemoteMkDir, [this] { remoteMkDir(); }},
+        {kRemoteRefresh, [this] { remoteRefresh(); }}, {kRemoteDelete, [this] { remoteDelete(); }},
+        {kRemoteRename, [this] { remoteRename(); }},   {kCopyFromHost, [this] { copyFromHost(); }},
     };
     for (const auto& [control, action] : actions) {
         auto act = action;
@@ -204,7 +200,8 @@ void CFTPView::run(const std::function<void()>& command) {
 FtpSetup CFTPView::startingSetup() const {
     if (const CDoc* project = openProject()) return project->CurrentTarget().ftp;
     int current = config_.values().currentFtp;
-    if (current >= 0 && current < config_.ftpSetupCount()) return config_.values().ftpSetups[static_cast<std::size_t>(current)];
+    if (current >= 0 && current < config_.ftpSetupCount())
+        return config_.values().ftpSetups[static_cast<std::size_t>(current)];
     return CConfig::DefaultFtpSetup();
 }
 
@@ -327,7 +324,8 @@ void CFTPView::copyToHost() {
         const std::string path = local_->FullPath(row);
         const std::string& name = local_->entryAt(row).name;
         statusWithPath("Copying file", path);
-        host_->ShowCurrentFile(host_->ftpSetup().host.str(), name, static_cast<long>(std::max<long long>(0, FileSize(path))));
+        host_->ShowCurrentFile(host_->ftpSetup().host.str(), name,
+                               static_cast<long>(std::max<long long>(0, FileSize(path))));
         // The host gets the name in lower case; the local file keeps its own.
         if (!host_->SendFile(path, AsciiLowerCopy(name), mode_)) break;
         local_->Deselect(row);

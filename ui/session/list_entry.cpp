@@ -122,8 +122,8 @@ std::vector<ListEntry> ReadLocalDirectory(const std::string& directory, const st
         } else if (MatchesFilter(name, filter)) {
             struct stat st {};
             const bool executableFile = e.type == DirEntryType::File && list.Status(e, st) && (st.st_mode & 0111);
-            bool program = name.find(".EXE") != std::string::npos || name.find(".exe") != std::string::npos ||
-                           executableFile;
+            bool program =
+                name.find(".EXE") != std::string::npos || name.find(".exe") != std::string::npos || executableFile;
             entries.push_back({kEntryFile, program ? kIconProgram : kIconFile, name, LocalDisplayName(name)});
         }
     }

@@ -10,7 +10,12 @@
 
 namespace sl::ui {
 
-enum EntryKind : int { kEntryDrive = 0, kEntryParent = 1, kEntryDirectory = 2, kEntryFile = 3 };
+enum EntryKind : int {
+    kEntryDrive = 0,
+    kEntryParent = 1,
+    kEntryDirectory = 2,
+    kEntryFile = 3
+};
 
 // Picture numbers of the list icons.
 enum ListIcon : int {

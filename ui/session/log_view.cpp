@@ -22,8 +22,8 @@ public:
         bool selected = option.state & QStyle::State_Selected;
         int entry = index.data(kEntryRole).toInt();
         int kind = entry >= 0 && entry < static_cast<int>(view_->entries().size())
-                       ? view_->entries()[static_cast<std::size_t>(entry)].kind
-                       : 0;
+            ? view_->entries()[static_cast<std::size_t>(entry)].kind
+            : 0;
         p->fillRect(option.rect, LogLineBackColour(selected));
         p->setPen(LogLineTextColour(kind, selected));
         p->setFont(view_->font());

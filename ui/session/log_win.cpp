@@ -99,7 +99,7 @@ void CLogWin::buildMenus() {
     viewMenu_ = menuBar()->addMenu(QStringLiteral("&View"));
     for (int c : {kLevelWarnings, kLevelStatus, kLevelEverything}) {
         const char* text = c == kLevelWarnings ? "Level &1 - Warning + error messages"
-                           : c == kLevelStatus ? "Level &2 - Warning + error + status messages"
+            : c == kLevelStatus                ? "Level &2 - Warning + error + status messages"
                                                : "Level &3 - A ludicrous amount of information";
         add(viewMenu_, QLatin1String(text), c)->setCheckable(true);
     }
@@ -183,8 +183,10 @@ void CLogWin::Command(int command) {
 }
 
 void CLogWin::BringForward() {
-    if (isMinimized()) showNormal();
-    else show();
+    if (isMinimized())
+        showNormal();
+    else
+        show();
     raise();
     activateWindow();
 }

@@ -181,7 +181,8 @@ void CTelnetHostDialog::finishWith(int result) {
 
 // ---- the name dialogs
 
-const CNameDialog::Form CNameDialog::kDirectoryName = {"IDD_DIRNAME", "Directory name", nullptr, "Directory name:", 260};
+const CNameDialog::Form CNameDialog::kDirectoryName = {"IDD_DIRNAME", "Directory name", nullptr,
+                                                       "Directory name:", 260};
 const CNameDialog::Form CNameDialog::kRenameFile = {"IDD_FILENAME", "Rename file", nullptr, "New name:", 260};
 const CNameDialog::Form CNameDialog::kLocalFileName = {
     "IDD_DOSFILENAME", "Specify a DOS file name",

@@ -22,7 +22,7 @@ namespace sl::ui {
 
 // Control numbers shared by the dialogs.
 enum DialogControl : int {
-    kDlgOk = 1,      // "Connect", "Auto", "OK"
+    kDlgOk = 1,  // "Connect", "Auto", "OK"
     kDlgCancel = 2,
     kDlgManual = 3,  // the Telnet dialog's "Manual"
     kDlgHelp = 9,
@@ -63,7 +63,11 @@ private:
 class CTelnetHostDialog : public QDialog {
     Q_OBJECT
 public:
-    enum Result { kCancelled = 0, kAuto = 1, kManual = 2 };
+    enum Result {
+        kCancelled = 0,
+        kAuto = 1,
+        kManual = 2
+    };
     CTelnetHostDialog(QWidget* parent, CConfig& config, const TelnetSetup& setup);
     const TelnetSetup& setup() const { return setup_; }
 
@@ -85,12 +89,12 @@ public:
     struct Form {
         const char* objectName;  // "IDD_DIRNAME" ...
         const char* caption;
-        const char* text;        // a line above the field, or null
-        const char* label;       // the field's label
+        const char* text;  // a line above the field, or null
+        const char* label;  // the field's label
         int limit;
     };
     static const Form kDirectoryName;  // "Directory name"
-    static const Form kRenameFile;     // "Rename file"
+    static const Form kRenameFile;  // "Rename file"
     static const Form kLocalFileName;  // "Specify a DOS file name"
 
     CNameDialog(QWidget* parent, const Form& form, const std::string& initial);

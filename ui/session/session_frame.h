@@ -43,13 +43,13 @@ public:
 
     // What one session frame has of its own.
     struct Spec {
-        const char* objectName;     // "WC_FTPFRAME"
-        const char* title;          // after the product name: "FTP session"
-        int icon;                   // the SessionWindowIcon number
+        const char* objectName;  // "WC_FTPFRAME"
+        const char* title;  // after the product name: "FTP session"
+        int icon;  // the SessionWindowIcon number
         const char* hostMenuTitle;  // "&Host"
-        int placementSlot;          // the tool slot its placement is kept in
-        QPoint fallbackPosition;    // where it opens when none is kept
-        const char* helpPage;       // the "This window" help page
+        int placementSlot;  // the tool slot its placement is kept in
+        QPoint fallbackPosition;  // where it opens when none is kept
+        const char* helpPage;  // the "This window" help page
     };
 
     ~CSessionFrame() override;
@@ -114,7 +114,10 @@ private:
 template <class View, int ConnectCommand, int DisconnectCommand>
 class CSessionWindow : public CSessionFrame {
 public:
-    enum SessionCommand : int { kConnect = ConnectCommand, kDisconnect = DisconnectCommand };
+    enum SessionCommand : int {
+        kConnect = ConnectCommand,
+        kDisconnect = DisconnectCommand
+    };
 
     CSessionWindow(CConfig& config, UiServices& ui);
     ~CSessionWindow() override;

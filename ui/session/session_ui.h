@@ -18,7 +18,9 @@ public:
         inner_.MessageBox(icon, title, text);
     }
     void Beep(MessageIcon icon) override { inner_.Beep(icon); }
-    Answer AskYesNo(const std::string& caption, const std::string& text) override { return inner_.AskYesNo(caption, text); }
+    Answer AskYesNo(const std::string& caption, const std::string& text) override {
+        return inner_.AskYesNo(caption, text);
+    }
     Answer AskYesNoCancel(const std::string& caption, const std::string& text) override {
         return inner_.AskYesNoCancel(caption, text);
     }

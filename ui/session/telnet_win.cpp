@@ -9,8 +9,8 @@ namespace sl::ui {
 
 template <>
 CTelnetWin::CSessionWindow(CConfig& config, UiServices& ui)
-    : CSessionFrame(config, {"WC_TELNETFRAME", "telnet session", 5, "Hos&t", kToolTelnetSession, {70, 70},
-                             "tnhelp.htm"},
+    : CSessionFrame(config,
+                    {"WC_TELNETFRAME", "telnet session", 5, "Hos&t", kToolTelnetSession, {70, 70}, "tnhelp.htm"},
                     kConnect, kDisconnect) {
     // The terminal: an arrow pointer and black around the screen.
     setCursor(Qt::ArrowCursor);

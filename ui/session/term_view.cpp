@@ -90,8 +90,10 @@ void CTermView::Connect() {
     if (busy_ || host_->IsConnected()) return;
     CTelnetHostDialog dialog(window(), config_, startingSetup());
     int result = dialog.exec();
-    if (result == CTelnetHostDialog::kAuto) ConnectWith(dialog.setup(), true);
-    else if (result == CTelnetHostDialog::kManual) ConnectWith(dialog.setup(), false);
+    if (result == CTelnetHostDialog::kAuto)
+        ConnectWith(dialog.setup(), true);
+    else if (result == CTelnetHostDialog::kManual)
+        ConnectWith(dialog.setup(), false);
 }
 
 bool CTermView::ConnectWith(const TelnetSetup& setup, bool runScript) {
@@ -123,8 +125,10 @@ void CTermView::Disconnect() {
 
 void CTermView::stateChanged() {
     if (!busy_) {
-        if (host_->IsConnected()) watchSocket();
-        else stopWatching();
+        if (host_->IsConnected())
+            watchSocket();
+        else
+            stopWatching();
     }
     if (state_) state_();
 }
@@ -210,8 +214,10 @@ void CTermView::keyPressEvent(QKeyEvent* event) {
     std::string sent;
     for (char c : bytes)
         if (TermSendsTypedByte(static_cast<unsigned char>(c))) sent.push_back(c);
-    if (!sent.empty()) Send(sent);
-    else QWidget::keyPressEvent(event);
+    if (!sent.empty())
+        Send(sent);
+    else
+        QWidget::keyPressEvent(event);
 }
 
 bool CTermView::focusNextPrevChild(bool) { return false; }  // Tab belongs to the host
@@ -243,7 +249,8 @@ void CTermView::paintEvent(QPaintEvent*) {
             const bool reverse = cell.attribute & CTermScreen::kReverse;
             if (reverse) p.fillRect(box, kGreen);
             p.setPen(reverse ? Qt::black : kGreen);
-            p.drawText(QPoint(box.left(), box.top() + ascent_), QString(QLatin1Char(static_cast<char>(cell.character))));
+            p.drawText(QPoint(box.left(), box.top() + ascent_),
+                       QString(QLatin1Char(static_cast<char>(cell.character))));
         }
     }
     if (hasFocus()) {
