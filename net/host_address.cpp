@@ -53,6 +53,10 @@ HostParse ParseHostAddress(const std::string& text, int defaultPort, HostAddress
     while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.erase(0, 1);
     while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t')) rest.pop_back();
     if (rest.empty()) return HostParse::Empty;
+    // A control byte (a NUL above all, where the address look-up would stop
+    // reading) belongs to no host.
+    for (const char c : rest)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return HostParse::BadName;
     const std::size_t mark = rest.find("://");
     if (mark != std::string::npos) {
         bool known = false;

@@ -11,7 +11,7 @@ namespace {
 
 TEST(HostAddress, FormsAndRefusals) {
     struct Case {
-        const char* text;
+        std::string text;
         HostParse result;
         HostScheme scheme;
         const char* host;
@@ -48,6 +48,10 @@ TEST(HostAddress, FormsAndRefusals) {
         {"a b.example.org", HostParse::BadName, HostScheme::Plain, "", 21, false},
         {"user@host", HostParse::BadName, HostScheme::Plain, "", 21, false},
         {"1:2:3", HostParse::BadName, HostScheme::Plain, "", 21, false},
+        // A NUL would end the address look-up's reading early: "::1" then "junk".
+        {std::string("ftp://[::1\0junk]:2121/", 22), HostParse::BadName, HostScheme::Plain, "", 21, false},
+        {std::string("::1\0::", 6), HostParse::BadName, HostScheme::Plain, "", 21, false},
+        {"host\tname", HostParse::BadName, HostScheme::Plain, "", 21, false},
         {"gopher://host", HostParse::BadScheme, HostScheme::Plain, "", 21, false},
     };
     for (const Case& c : cases) {
