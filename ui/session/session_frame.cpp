@@ -17,11 +17,11 @@
 
 namespace sl::ui {
 
-CSessionFrame::CSessionFrame(CConfig& config, const Spec& spec, int connectCommand, int disconnectCommand)
-    : config_(config), spec_(spec), connect_(connectCommand), disconnect_(disconnectCommand) {
-    setObjectName(QLatin1String(spec_.objectName));
-    setWindowTitle(QStringLiteral("%1 %2").arg(QLatin1String(kProductName), QLatin1String(spec_.title)));
-    setWindowIcon(QIcon(QPixmap::fromImage(SessionWindowIcon(spec_.icon))));
+CSessionFrame::CSessionFrame(CConfig& config, const Traits& traits, int connectCommand, int disconnectCommand)
+    : config_(config), traits_(traits), connect_(connectCommand), disconnect_(disconnectCommand) {
+    setObjectName(QLatin1String(traits_.objectName));
+    setWindowTitle(QStringLiteral("%1 %2").arg(QLatin1String(kProductName), QLatin1String(traits_.title)));
+    setWindowIcon(QIcon(QPixmap::fromImage(SessionWindowIcon(traits_.icon))));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
 
@@ -45,14 +45,14 @@ CSessionFrame::CSessionFrame(CConfig& config, const Spec& spec, int connectComma
     links.send = [this](int c) { Command(c); };
     links.isConnected = [this] { return IsConnected(); };
     links.refresh = [this] { RefreshState(); };
-    hostMenu_ = BuildSessionMenus(this, QString::fromUtf8(spec_.hostMenuTitle), links);
+    hostMenu_ = BuildSessionMenus(this, QString::fromUtf8(traits_.hostMenuTitle), links);
 }
 
 void CSessionFrame::Finish(QWidget* view, int viewLeft, const QSize& clientSize, ViewHooks hooks) {
     pane_ = view;
     viewLeft_ = viewLeft;
     hooks_ = std::move(hooks);
-    RestoreFixedFramePlacement(this, config_, spec_.placementSlot, spec_.fallbackPosition, clientSize, menuBar());
+    RestoreFixedFramePlacement(this, config_, traits_.placementSlot, traits_.fallbackPosition, clientSize, menuBar());
     layoutClient();
     RefreshState();
     qApp->installEventFilter(this);
@@ -60,7 +60,7 @@ void CSessionFrame::Finish(QWidget* view, int viewLeft, const QSize& clientSize,
 
 CSessionFrame::~CSessionFrame() {
     qApp->removeEventFilter(this);
-    SaveFramePlacement(this, config_, spec_.placementSlot);
+    SaveFramePlacement(this, config_, traits_.placementSlot);
 }
 
 void CSessionFrame::layoutClient() {
@@ -90,7 +90,7 @@ void CSessionFrame::Command(int command) {
         RefreshState();
         return;
     }
-    RunFrameCommand(command, spec_.helpPage);
+    RunFrameCommand(command, traits_.helpPage);
 }
 
 bool CSessionFrame::eventFilter(QObject* watched, QEvent* event) {

@@ -42,7 +42,7 @@ public:
     };
 
     // What one session frame has of its own.
-    struct Spec {
+    struct Traits {
         const char* objectName;  // "WC_FTPFRAME"
         const char* title;  // after the product name: "FTP session"
         int icon;  // the SessionWindowIcon number
@@ -65,7 +65,7 @@ public:
     [[nodiscard]] QMenu* hostMenu() const { return hostMenu_; }
 
 protected:
-    CSessionFrame(CConfig& config, const Spec& spec, int connectCommand, int disconnectCommand);
+    CSessionFrame(CConfig& config, const Traits& traits, int connectCommand, int disconnectCommand);
 
     // What else the view does as the connection changes and as the window shows.
     struct ViewHooks {
@@ -93,7 +93,7 @@ private:
     void layoutClient();
 
     CConfig& config_;
-    Spec spec_;
+    Traits traits_;
     int connect_;
     int disconnect_;
     FrameClient* client_;
