@@ -90,6 +90,8 @@ void CLog::vreport(LogKind kind, const char* format, va_list args) {
     std::size_t length = prefix.size() + textLength;
     for (std::size_t i = 0; i < length; ++i)
         if (line_[i] == '\r' || line_[i] == '\n') line_[i] = ' ';
+    const int cls = LogKindNumber(kind) & 15;
+    if (cls == 1 || cls == 2) problems_.emplace_back(line_, length);
     if (fd_ < 0) return;
     line_[length] = '\r';
     line_[length + 1] = '\n';
@@ -103,6 +105,7 @@ void CLog::vreport(LogKind kind, const char* format, va_list args) {
 void CLog::StartNew(const std::string& banner) {
     if (fd_ >= 0) ::close(fd_);
     fd_ = openEmptied(path_);
+    problems_.clear();
     Report(kLogDetail, "%s", banner.c_str());
 }
 

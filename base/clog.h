@@ -7,6 +7,7 @@
 #include <ctime>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace sl {
 
@@ -56,6 +57,11 @@ public:
     [[nodiscard]] const std::string& path() const { return path_; }
     [[nodiscard]] const std::string& title() const { return title_; }
 
+    // The error and warning lines (kinds 1 and 2) since the log was started,
+    // as the file holds them without their line ends; kept beside the file so
+    // that they can be shown even when the file cannot be written.
+    [[nodiscard]] const std::vector<std::string>& problems() const { return problems_; }
+
 private:
     void vreport(LogKind kind, const char* format, va_list args);
     std::string title_;
@@ -68,6 +74,7 @@ private:
     UiServices* ui_ = nullptr;
     SoundOutput* sound_ = nullptr;
     Clock clock_;
+    std::vector<std::string> problems_;
 };
 
 // The log of the running program; a silent log when none is installed.

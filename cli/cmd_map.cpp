@@ -40,10 +40,10 @@ struct LoadedMap {
 };
 
 void PrintProblems() {
-    std::vector<LogEntry> entries;
-    if (!App().log || !ReadLogFile(App().log->path(), 0, entries)) return;
-    for (const LogEntry& e : entries)
+    for (const std::string& line : Log().problems()) {
+        const LogEntry e = ParseLogLine(line);
         std::fprintf(stderr, "%s: %s\n", e.kind == 1 ? "error" : "warning", e.text.c_str());
+    }
 }
 
 // Reads FILE (a map, a page or a picture) into the document.

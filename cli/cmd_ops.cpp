@@ -204,11 +204,13 @@ int runImportDir(Context&, const std::vector<std::string>& args) {
     const bool imported =
         ImportDirectory(doc, settings, dir, App().sound, topOnly ? ImportDepth::TopOnly : ImportDepth::WholeTree);
     PrintLoggedProblems();
+    // Counted before the project closes: closing empties it.
+    const int listed = doc.OrderLength();
     // Saved by the import; a second save would overwrite the ".bak" of the project it replaced.
     CloseCliProjectUnsaved();
     if (!imported) return kExitProblems;
     if (!previous.Keep()) return kExitFailure;
-    std::printf("Created %s: %d entries listed\n", path.c_str(), doc.OrderLength());
+    std::printf("Created %s: %d entries listed\n", path.c_str(), listed);
     // Files left out (names that do not fit, copies refused or failed) are
     // errors; warnings about missing pictures alone keep the status 0.
     return LoggedErrorCount() > 0 ? kExitProblems : kExitOk;

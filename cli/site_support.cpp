@@ -75,17 +75,17 @@ bool NotAProjectFile(const CDoc& doc, const std::string& out) {
 }
 
 int LoggedErrorCount() {
-    std::vector<LogEntry> entries;
-    if (!App().log || !ReadLogFile(App().log->path(), 0, entries)) return 0;
+    const std::vector<std::string>& lines = Log().problems();
     return static_cast<int>(
-        std::count_if(entries.begin(), entries.end(), [](const LogEntry& e) { return e.kind == 1; }));
+        std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l[0] == '1'; }));
 }
 
+// Taken from the log in memory, not read back from its file: the problems
+// are shown also when the program directory cannot be written.
 int PrintLoggedProblems(std::FILE* to) {
-    std::vector<LogEntry> entries;
-    if (!App().log || !ReadLogFile(App().log->path(), 0, entries)) return 0;
     int n = 0;
-    for (const LogEntry& e : entries) {
+    for (const std::string& line : Log().problems()) {
+        const LogEntry e = ParseLogLine(line);
         if (e.kind != 1 && e.kind != 2) continue;
         std::fprintf(to, "%s\n", e.text.c_str());
         ++n;

@@ -37,6 +37,20 @@ void copySite(const Sandbox& box, const std::string& fixture) {
         }
 }
 
+// The check's findings come from the log in memory: a log file that cannot
+// be written (here a directory stands where it goes) loses none of them.
+TEST(SiteCli, TheCheckShowsItsFindingsWhenTheLogCannotBeWritten) {
+    Sandbox box;
+    copySite(box, "deps");
+    ASSERT_EQ(cli(box, "import-dir site --project site/site.prj --name Demo").status, 0);
+    std::remove(box.path("korbinet.log").c_str());
+    ASSERT_TRUE(sl::MakeDirectories(box.path("korbinet.log/")));
+    Result check = cli(box, "check site/site.prj");
+    EXPECT_EQ(check.status, 1) << check.out;
+    EXPECT_TRUE(has(check.out, "Missing file \"" + box.dir() + "site/gone.gif\"")) << check.out;
+    EXPECT_TRUE(has(check.out, "Unreadable graphics file \"" + box.dir() + "site/broken.gif\"")) << check.out;
+}
+
 TEST(SiteCli, ImportCheckPagesSearchExportClean) {
     Sandbox box;
     copySite(box, "deps");
@@ -45,6 +59,11 @@ TEST(SiteCli, ImportCheckPagesSearchExportClean) {
     Result info = cli(box, "info site/site.prj");
     EXPECT_TRUE(has(info.out, "document " + box.dir() + "site/page.htm \"Page\"")) << info.out;
     EXPECT_TRUE(has(info.out, "image    " + box.dir() + "site/shared.png")) << info.out;
+    // The summary counts what the saved project lists.
+    const std::size_t at = info.out.find("order positions: ");
+    ASSERT_NE(at, std::string::npos) << info.out;
+    const std::string positions = info.out.substr(at + 17, info.out.find(',', at) - at - 17);
+    EXPECT_TRUE(has(made.out, "site.prj: " + positions + " entries listed")) << made.out;
 
     // The check finds the missing and the unreadable picture: status 1.
     Result check = cli(box, "check site/site.prj");
