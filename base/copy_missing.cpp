@@ -4,7 +4,7 @@
 #include "base/paths.h"
 
 #include <cerrno>
-#include <dirent.h>
+#include "platform/dir_list.h"
 #include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
@@ -12,10 +12,6 @@
 
 namespace sl {
 namespace {
-
-struct DirCloser {
-    void operator()(DIR* d) const { ::closedir(d); }
-};
 
 class Fd {
 public:
@@ -97,14 +93,13 @@ bool existsHere(const std::string& path) {
 }
 
 void copyTree(const std::string& from, const std::string& to, CopyMissingResult& result) {
-    std::unique_ptr<DIR, DirCloser> dir(::opendir(from.c_str()));
-    if (!dir) {
+    DirList list(from);
+    if (!list.isOpen()) {
         result.failed.push_back(to);
         return;
     }
-    while (const dirent* entry = ::readdir(dir.get())) {
-        const std::string name = entry->d_name;
-        if (name == "." || name == "..") continue;
+    for (const DirEntry& entry : list) {
+        const std::string& name = entry.name;
         const std::string source = from + name;
         const std::string target = to + name;
         // The shipped side may use links; the user's side is judged as it is.

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
-#include <dirent.h>
+#include "platform/dir_list.h"
 #include <fstream>
 #include <pwd.h>
 #include <sstream>
@@ -174,14 +174,8 @@ VolumeKind VolumeKindOf(const std::string& device, const std::string& fsType, co
 VolumeLabelLookup LabelsInDirectory(const std::string& directory) {
     // Device (its real path) -> label.
     std::vector<std::pair<std::string, std::string>> labels;
-    if (DIR* d = ::opendir(directory.c_str())) {
-        while (dirent* e = ::readdir(d)) {
-            const std::string name = e->d_name;
-            if (name == "." || name == "..") continue;
-            labels.emplace_back(realPath(withSlash(directory) + name), unescapeHex(name));
-        }
-        ::closedir(d);
-    }
+    DirList list(directory);
+    for (const DirEntry& e : list) labels.emplace_back(realPath(withSlash(directory) + e.name), unescapeHex(e.name));
     return [labels = std::move(labels)](const std::string& device) {
         if (device.empty() || device[0] != '/') return std::string();
         const std::string target = realPath(device);

@@ -10,7 +10,7 @@
 #include "base/file_kinds.h"
 
 #include <algorithm>
-#include <dirent.h>
+#include "platform/dir_list.h"
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -53,10 +53,9 @@ std::vector<std::string> CleanCandidates(const CDoc& doc) {
     if (!doc.FilePath().empty()) used.insert(usedKey(BackupPathOf(doc.FilePath())));
     // So is the lock file that keeps two programs from changing it at once.
     if (!doc.FilePath().empty()) used.insert(usedKey(LockPathOf(doc.FilePath())));
-    std::unique_ptr<DIR, int (*)(DIR*)> d(::opendir(dir.c_str()), ::closedir);
-    if (!d) return out;
-    while (dirent* ent = ::readdir(d.get())) {
-        const std::string name = ent->d_name;
+    DirList list(dir);
+    for (const DirEntry& entry : list) {
+        const std::string& name = entry.name;
         // Hidden files are the user's or another program's business.
         if (!IsPlainFileName(name) || name[0] == '.' || isProgramFile(name)) continue;
         const std::string real = RealPath(dir + name);

@@ -3,7 +3,7 @@
 #include "base/paths.h"
 
 #include <algorithm>
-#include <dirent.h>
+#include "platform/dir_list.h"
 #include <memory>
 #include <set>
 #include <sys/stat.h>
@@ -31,16 +31,14 @@ private:
         if (::stat(dir.c_str(), &st) != 0 || !walked_.insert({st.st_dev, st.st_ino}).second) return;
         std::vector<std::string> names, folders;
         {
-            std::unique_ptr<DIR, int (*)(DIR*)> d(::opendir(dir.c_str()), ::closedir);
-            if (!d) return;
-            while (dirent* ent = ::readdir(d.get())) {
-                const std::string name = ent->d_name;
-                struct stat entry {};
-                if (!IsPlainFileName(name) || ::stat((dir + name).c_str(), &entry) != 0) continue;
-                if (S_ISREG(entry.st_mode)) {
+            DirList list(dir);
+            for (const DirEntry& entry : list) {
+                const std::string& name = entry.name;
+                if (!IsPlainFileName(name)) continue;
+                if (entry.type == DirEntryType::File) {
                     names.push_back(name);
-                } else if (S_ISDIR(entry.st_mode) && depth_ == ImportDepth::WholeTree && name.front() != '.' &&
-                           !isProgramFolder(relative + name + "/")) {
+                } else if (entry.type == DirEntryType::Directory && depth_ == ImportDepth::WholeTree &&
+                           name.front() != '.' && !isProgramFolder(relative + name + "/")) {
                     folders.push_back(name);
                 }
             }
