@@ -29,35 +29,49 @@ using namespace sl;
 using namespace sl::ui;
 using namespace sl::test;
 
+namespace {
+
+// A configuration on disk (so this is not a first run) and the project
+// "start.prj" of the site, listing index.htm when the site has one. Answers
+// the page's file time as the project recorded it (0 without a page).
+std::uint32_t WriteStartProject(const Sandbox& home, const Sandbox& site) {
+    FakeUi quiet;
+    CConfig config(home.dir());
+    EXPECT_TRUE(config.Save());
+    CDoc doc(config, quiet);
+    doc.Create();
+    ProjectSettings settings;
+    settings.name = "Start";
+    settings.path = site.path("start.prj");
+    settings.target.name = "Main";
+    doc.NewProject(settings);
+    std::uint32_t pageTime = 0;
+    if (FileExists(site.path("index.htm"))) {
+        CDocEntry page;
+        page.kind = kKindDocument;
+        page.level = 1;
+        EXPECT_TRUE(page.SetPath(site.path("index.htm")));
+        EXPECT_TRUE(page.SetName("Home"));
+        pageTime = page.fileTime = static_cast<std::uint32_t>(FileTime(site.path("index.htm")));
+        EXPECT_GE(doc.Insert(-1, page), 0);
+    }
+    EXPECT_TRUE(doc.Save());
+    return pageTime;
+}
+
+}  // namespace
+
 TEST(ProjWinStartup, TheShellShowsTheProjectNamedOnTheCommandLineAfterTheChangeCheck) {
     Sandbox home, site;
     HomeScope scope(home.dir());
     site.write("index.htm", "<html><head><title>Home</title></head><body>Hello</body></html>");
     site.write("logo.gif", ReadWholeFile(std::string(SITELOOM_FIXTURES) + "/images/pal8_300x150.gif"));
     {
-        // A configuration on disk (so this is not a first run) and the project.
-        FakeUi quiet;
-        CConfig config(home.dir());
-        ASSERT_TRUE(config.Save());
-        CDoc doc(config, quiet);
-        doc.Create();
-        ProjectSettings settings;
-        settings.name = "Start";
-        settings.path = site.path("start.prj");
-        settings.target.name = "Main";
-        doc.NewProject(settings);
-        CDocEntry page;
-        page.kind = kKindDocument;
-        page.level = 1;
-        EXPECT_TRUE(page.SetPath(site.path("index.htm")));
-        EXPECT_TRUE(page.SetName("Home"));
-        page.fileTime = static_cast<std::uint32_t>(FileTime(site.path("index.htm")));
-        EXPECT_GE(doc.Insert(-1, page), 0);
-        ASSERT_TRUE(doc.Save());
+        const std::uint32_t pageTime = WriteStartProject(home, site);
         // Edited after the project last read it.
         site.write("index.htm", "<html><head><title>Home</title></head><body><img src=\"logo.gif\"></body></html>");
         struct utimbuf t {};
-        t.actime = t.modtime = static_cast<time_t>(page.fileTime) + 100;
+        t.actime = t.modtime = static_cast<time_t>(pageTime) + 100;
         ASSERT_EQ(::utime(site.path("index.htm").c_str(), &t), 0);
     }
     RecordingSound sound;
@@ -85,19 +99,7 @@ TEST(ProjWinStartup, TheShellShowsTheProjectNamedOnTheCommandLineAfterTheChangeC
 TEST(ProjWinStartup, AProjectTypedRelativeIsOpenedAndRememberedWhole) {
     Sandbox home, site;
     HomeScope scope(home.dir());
-    {
-        FakeUi quiet;
-        CConfig config(home.dir());
-        EXPECT_TRUE(config.Save());
-        CDoc doc(config, quiet);
-        doc.Create();
-        ProjectSettings settings;
-        settings.name = "Start";
-        settings.path = site.path("start.prj");
-        settings.target.name = "Main";
-        doc.NewProject(settings);
-        ASSERT_TRUE(doc.Save());
-    }
+    WriteStartProject(home, site);
     // The program is started from the site's directory with the bare name.
     char before[4096];
     ASSERT_NE(::getcwd(before, sizeof before), nullptr);
@@ -123,26 +125,7 @@ TEST(ProjWinStartup, TheProjectMenuAgreesWithTheFocusedTargetRowFromTheFirstOpen
     Sandbox home, site;
     HomeScope scope(home.dir());
     site.write("index.htm", "<html><head><title>Home</title></head><body>Hello</body></html>");
-    {
-        FakeUi quiet;
-        CConfig config(home.dir());
-        ASSERT_TRUE(config.Save());
-        CDoc doc(config, quiet);
-        doc.Create();
-        ProjectSettings settings;
-        settings.name = "Start";
-        settings.path = site.path("start.prj");
-        settings.target.name = "Main";
-        doc.NewProject(settings);
-        CDocEntry page;
-        page.kind = kKindDocument;
-        page.level = 1;
-        ASSERT_TRUE(page.SetPath(site.path("index.htm")));
-        ASSERT_TRUE(page.SetName("Home"));
-        page.fileTime = static_cast<std::uint32_t>(FileTime(site.path("index.htm")));
-        doc.Insert(-1, page);
-        ASSERT_TRUE(doc.Save());
-    }
+    WriteStartProject(home, site);
     RecordingSound sound;
     QtUiServices ui;
     DesktopShell shell(ui);
