@@ -218,6 +218,28 @@ TEST_F(RealSftp, LogOnRefusals) {
     }
 }
 
+TEST_F(RealSftp, AnEncryptedKeyAsksForItsPassphraseWhichIsNeverLogged) {
+    FtpSetup s = setup();
+    s.keyFile = server->lockedKey();
+    {
+        CHost host(ui);
+        ui.answers.push_back(Answer::Yes);
+        EXPECT_FALSE(host.ConnectFtp(s));  // no passphrase given
+        EXPECT_FALSE(log.Matching("is not a private key that can be read (or its passphrase was not given)").empty());
+    }
+    ASSERT_EQ(ui.secretPrompts.size(), 1u);
+    EXPECT_EQ(ui.secretPrompts[0], "SFTP key file: The key file \"" + s.keyFile + "\" needs its passphrase:");
+    {
+        CHost host(ui);
+        ui.secrets.push_back(SshServer::kKeyPassphrase);
+        ASSERT_TRUE(host.ConnectFtp(s));  // the host key is remembered by now
+        host.DisconnectFtp();
+    }
+    EXPECT_TRUE(ui.secrets.empty());
+    EXPECT_TRUE(log.Matching(SshServer::kKeyPassphrase).empty());
+    EXPECT_EQ(ReadWholeFile(log.path).find("sesame"), std::string::npos);
+}
+
 TEST_F(RealSftp, Ipv6Loopback) {
     if (!server->ipv6()) GTEST_SKIP() << "::1 is not available";
     CHost host(ui);

@@ -47,10 +47,11 @@ bool run(const std::string& command) {
 
 }  // namespace
 
-bool MakeKeyPair(const std::string& path) {
+bool MakeKeyPair(const std::string& path, const std::string& passphrase) {
     ::unlink(path.c_str());
     ::unlink((path + ".pub").c_str());
-    return run("/usr/bin/ssh-keygen -q -t ed25519 -N '' -C siteloom-test -f '" + path + "' </dev/null >/dev/null 2>&1");
+    return run("/usr/bin/ssh-keygen -q -t ed25519 -N '" + passphrase + "' -C siteloom-test -f '" + path +
+               "' </dev/null >/dev/null 2>&1");
 }
 
 bool Ipv6LoopbackAvailable() {
@@ -71,8 +72,11 @@ SshServer::SshServer(const std::string& dir, const std::string& startDir) : dir_
     ::mkdir(dir_.c_str(), 0700);
     clientKey_ = dir_ + "client_key";
     strangerKey_ = dir_ + "stranger_key";
-    if (!MakeKeyPair(clientKey_) || !MakeKeyPair(strangerKey_)) return;
-    if (!WriteWholeFile(dir_ + "authorized_keys", ReadWholeFile(clientKey_ + ".pub"))) return;
+    lockedKey_ = dir_ + "locked_key";
+    if (!MakeKeyPair(clientKey_) || !MakeKeyPair(strangerKey_) || !MakeKeyPair(lockedKey_, kKeyPassphrase)) return;
+    if (!WriteWholeFile(dir_ + "authorized_keys",
+                        ReadWholeFile(clientKey_ + ".pub") + ReadWholeFile(lockedKey_ + ".pub")))
+        return;
     ipv6_ = Ipv6LoopbackAvailable();
     port_ = freePort(ipv6_);
     if (port_ > 0) start();

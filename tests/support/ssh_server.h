@@ -25,6 +25,9 @@ public:
     // A private key the server accepts, and one it does not know.
     const std::string& clientKey() const { return clientKey_; }
     const std::string& strangerKey() const { return strangerKey_; }
+    // The accepted key's twin, encrypted with kKeyPassphrase.
+    const std::string& lockedKey() const { return lockedKey_; }
+    static constexpr const char* kKeyPassphrase = "open sesame 42";
     // Whether the server listens on ::1 as well.
     bool ipv6() const { return ipv6_; }
     // Ends the server and starts it again with a new host key on the same port.
@@ -33,15 +36,15 @@ public:
 
 private:
     bool start();
-    std::string dir_, startDir_, user_, clientKey_, strangerKey_;
+    std::string dir_, startDir_, user_, clientKey_, strangerKey_, lockedKey_;
     int port_ = 0;
     bool ipv6_ = false;
     int generation_ = 0;
     std::unique_ptr<PeerProcess> server_;
 };
 
-// Runs ssh-keygen to make an ed25519 key pair without a passphrase at `path`.
-bool MakeKeyPair(const std::string& path);
+// Runs ssh-keygen to make an ed25519 key pair at `path`, with a passphrase when given.
+bool MakeKeyPair(const std::string& path, const std::string& passphrase = "");
 // True when a socket can be bound on ::1.
 bool Ipv6LoopbackAvailable();
 
