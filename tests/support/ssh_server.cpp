@@ -78,8 +78,12 @@ SshServer::SshServer(const std::string& dir, const std::string& startDir) : dir_
                         ReadWholeFile(clientKey_ + ".pub") + ReadWholeFile(lockedKey_ + ".pub")))
         return;
     ipv6_ = Ipv6LoopbackAvailable();
-    port_ = freePort(ipv6_);
-    if (port_ > 0) start();
+    // A port found free can be taken by a test running beside this one
+    // before sshd binds it: then sshd ends at once, and another port is tried.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        port_ = freePort(ipv6_);
+        if (port_ > 0 && start()) return;
+    }
 }
 
 bool SshServer::start() {
@@ -98,6 +102,7 @@ bool SshServer::start() {
     if (!WriteWholeFile(path, config)) return false;
     PeerOptions options;
     options.port = port_;
+    options.readyWithin = std::chrono::milliseconds(10000);
     server_ =
         std::make_unique<PeerProcess>(std::vector<std::string>{"/usr/sbin/sshd", "-D", "-e", "-f", path}, options);
     return server_->started();
