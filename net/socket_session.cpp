@@ -8,6 +8,7 @@
 #include "net/line_buffer.h"
 #include "net/net_settings.h"
 #include "net/socket_errors.h"
+#include "net/tls_channel.h"
 
 #include <algorithm>
 #include <chrono>
@@ -180,7 +181,9 @@ ReadResult SocketSession::ReadHeaderLine(int socket, std::string& line, int seco
 void SocketSession::Drain(int socket) {
     // Waits for the peer to fall silent: replies the previous command left
     // behind (late multi-line replies, server chatter) must not be taken as
-    // the reply to the next command.
+    // the reply to the next command. A TLS connection carries only whole
+    // records of its own peer: nothing stray to wait for.
+    if (HasTls(socket)) return;
     using Clock = std::chrono::steady_clock;
     const auto silence = std::chrono::milliseconds(DrainMilliseconds());
     const auto started = Clock::now();

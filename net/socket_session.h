@@ -69,7 +69,7 @@ public:
     ReadResult ReportTimeout();
     // Waits for the peer to fall silent, discarding what it sends (at most
     // kMaxReplyBytes; a peer that talks on is left to the next read), and
-    // forgets the socket's buffered bytes.
+    // forgets the socket's buffered bytes. A TLS connection is not drained.
     void Drain(int socket);
 
     // ---- sending
