@@ -140,7 +140,7 @@ TEST_F(ScaledScreen, ThumbnailsShowThePictureInTheScreensPixels) {
         edges = std::max(edges, SharpEdges(picture, area));
     }
     EXPECT_GT(edges, box * box) << "sharp edges in the picture box: " << edges;
-    SaveScreenshot(window.get(), "projwin_thumbnails_scaled");
+    SaveScreenshot(window.get(), "projwin_thumbnails");
 }
 
 TEST_F(ScaledScreen, ToolbarButtonsDrawTheirPicturesInTheScreensPixels) {
@@ -191,5 +191,5 @@ TEST_F(ScaledScreen, TheConnectWindowsPictureIsDrawnInTheScreensPixels) {
                                                  icon->mapTo(&window, QPoint(0, 0)) * 2);
     ASSERT_GT(finer, 20) << "the large picture has finer lines than the small one doubled";
     EXPECT_GT(shown, 0.9) << "share of the 64-pixel picture's finer pixels shown: " << shown;
-    SaveScreenshot(&window, "connect_window_scaled");
+    SaveScreenshot(&window, "connect_window");
 }
