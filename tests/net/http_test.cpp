@@ -211,30 +211,68 @@ TEST_F(NetTest, HttpKeptConnectionClosedByTheServerIsOpenedAgain) {
 TEST(HttpRedirects, OnlyPlacesOnTheSameSiteAreFollowed) {
     struct Case {
         const char* location;
+        bool tls;  // the origin's scheme: https:// on port 8080 rather than http://
         bool within;
         const char* path;
     } cases[] = {
-        {"/b.htm", true, "/b.htm"},
-        {"b.htm", true, "/dir/b.htm"},
-        {"sub/", true, "/dir/sub/"},
-        {"/c.htm#top", true, "/c.htm"},
-        {"http://www.example.org:8080/new/", true, "/new/"},
-        {"HTTP://WWW.Example.ORG:8080", true, "/"},
-        {"//www.example.org:8080/x.htm?q=1", true, "/x.htm?q=1"},
-        {"http://www.example.org/new/", false, ""},  // another port
-        {"http://elsewhere.example:8080/", false, ""},  // another host
-        {"https://www.example.org:8080/", false, ""},  // another protocol
-        {"mailto:someone@example.org", false, ""},
-        {"/a b.htm", false, ""},
-        {"/x\r\nHost: evil", false, ""},
-        {"", false, ""},
-        {"http://[::1/", false, ""},
+        {"/b.htm", false, true, "/b.htm"},
+        {"b.htm", false, true, "/dir/b.htm"},
+        {"sub/", false, true, "/dir/sub/"},
+        {"/c.htm#top", false, true, "/c.htm"},
+        {"http://www.example.org:8080/new/", false, true, "/new/"},
+        {"HTTP://WWW.Example.ORG:8080", false, true, "/"},
+        {"//www.example.org:8080/x.htm?q=1", false, true, "/x.htm?q=1"},
+        {"http://www.example.org/new/", false, false, ""},  // another port
+        {"http://elsewhere.example:8080/", false, false, ""},  // another host
+        {"https://www.example.org:8080/", false, false, ""},  // another scheme
+        {"mailto:someone@example.org", false, false, ""},
+        {"/a b.htm", false, false, ""},
+        {"/x\r\nHost: evil", false, false, ""},
+        {"", false, false, ""},
+        {"http://[::1/", false, false, ""},
+        {"https://www.example.org:8080/new/", true, true, "/new/"},
+        {"HTTPS://www.example.org:8080", true, true, "/"},
+        {"//www.example.org:8080/x.htm", true, true, "/x.htm"},
+        {"b.htm", true, true, "/dir/b.htm"},
+        {"http://www.example.org:8080/new/", true, false, ""},  // back to plain
+        {"https://www.example.org/new/", true, false, ""},  // 443, not 8080
     };
     for (const Case& c : cases) {
         std::string path;
-        EXPECT_EQ(RedirectWithinSite(c.location, "/dir/a.htm", "www.example.org", 8080, path), c.within) << c.location;
+        const HttpOrigin origin{c.tls, "www.example.org", 8080};
+        EXPECT_EQ(RedirectWithinSite(c.location, "/dir/a.htm", origin, path), c.within) << c.location;
         if (c.within) {
             EXPECT_EQ(path, c.path) << c.location;
+        }
+    }
+}
+
+TEST(HttpRedirects, PlainSiteMovesToHttpsOnlyOnItsHostAndFolder) {
+    struct Case {
+        const char* location;
+        bool tls;  // the origin is https:// already
+        bool moves;
+        const char* path;
+        int port;
+    } cases[] = {
+        {"https://www.example.org/site/a.htm", false, true, "/site/a.htm", 443},
+        {"HTTPS://WWW.EXAMPLE.ORG:8443/site/", false, true, "/site/", 8443},
+        {"https://www.example.org/site/a.htm#x", false, true, "/site/a.htm", 443},
+        {"https://www.example.org/other/a.htm", false, false, "", 0},  // outside the folder
+        {"https://www.example.org/", false, false, "", 0},
+        {"https://elsewhere.example/site/a.htm", false, false, "", 0},
+        {"https://www.example.org/site/a\r\nX: y", false, false, "", 0},
+        {"http://www.example.org/site/a.htm", false, false, "", 0},
+        {"https://www.example.org/site/a.htm", true, false, "", 0},  // nothing to move from
+    };
+    for (const Case& c : cases) {
+        std::string path;
+        int port = 0;
+        const HttpOrigin origin{c.tls, "www.example.org", c.tls ? 443 : 80};
+        EXPECT_EQ(RedirectToHttps(c.location, origin, "/site/", path, port), c.moves) << c.location;
+        if (c.moves) {
+            EXPECT_EQ(path, c.path) << c.location;
+            EXPECT_EQ(port, c.port) << c.location;
         }
     }
 }
