@@ -3,6 +3,7 @@
 #include "net_fixture.h"
 #include "support/web_server.h"
 
+#include <sys/socket.h>
 #include <thread>
 
 #include <chrono>
@@ -313,4 +314,90 @@ TEST_F(NetTest, HttpFilesFromARealServer) {
     EXPECT_TRUE(log.Has("4 Following the redirect of \"/sub\" to \"/sub/\""));
     EXPECT_TRUE(FileExists(box.path("sub.htm")));
     EXPECT_TRUE(ui.messages.empty());
+}
+
+// The header and the start of the body arriving in one segment, or the
+// header a byte at a time: either way every body kind ends up whole in
+// the file, the bytes that came with the header included.
+TEST_F(NetTest, HttpHeaderInOneSegmentOrByteByByte) {
+    const std::string body = "<p>" + std::string(3000, 'b') + "\r\n\r\nend</p>";
+    struct Case {
+        const char* name;
+        std::string header;
+        std::string bodyBytes;
+        std::string file;
+        bool close;  // the peer ends the stream after the body
+    };
+    std::string hexRest;
+    {
+        char size[16];
+        std::snprintf(size, sizeof size, "%zx", body.size() - 15);
+        hexRest = size;
+    }
+    const Case cases[] = {
+        {"length", "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n", body, body, false},
+        {"chunked", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n",
+         "5\r\n" + body.substr(0, 5) + "\r\na;ext=1\r\n" + body.substr(5, 10) + "\r\n" + hexRest + "\r\n" +
+             body.substr(15) + "\r\n0\r\n\r\n",
+         body, false},
+        {"to the end", "HTTP/1.0 200 OK\r\nServer: test\r\n\r\n", body, body, true},
+    };
+    for (const Case& c : cases) {
+        for (const bool byteByByte : {false, true}) {
+            ScriptedPeer peer;
+            peer.ExpectLine().ExpectLine().ExpectLine();
+            if (byteByByte) {
+                for (char ch : c.header) peer.Send(std::string(1, ch)).Pause(1);
+                peer.Send(c.bodyBytes);
+            } else {
+                peer.Send(c.header + c.bodyBytes);  // one segment
+            }
+            if (c.close) peer.Close();
+            Attach(peer);
+            CHost host(ui);
+            ASSERT_TRUE(host.ConnectHttp("http://127.0.0.1:" + std::to_string(peer.port()) + "/"));
+            const std::string local = box.path("dl/a.htm");
+            ASSERT_TRUE(MakeDirectories(box.path("dl/")));
+            EXPECT_TRUE(host.GetFile("/a.htm", local, nullptr)) << c.name << " " << byteByByte;
+            EXPECT_EQ(ReadWholeFile(local), c.file) << c.name << " " << byteByByte;
+            // A body with its own end keeps the connection for the next request.
+            EXPECT_EQ(host.IsConnected(), !c.close) << c.name << " " << byteByByte;
+        }
+    }
+}
+
+// Header lines are taken from the socket in blocks: after the status line
+// the rest of a header sent in one segment has left the socket, and the
+// bytes after the header's empty line are the next receive's.
+TEST_F(NetTest, HeaderLinesAreTakenInBlocksAndTheBodyIsKept) {
+    std::string header = "HTTP/1.1 200 OK\r\n";
+    for (int i = 0; i < 20; ++i) header += "X-Filler-" + std::to_string(i) + ": " + std::string(40, 'f') + "\r\n";
+    header += "\r\n";
+    const std::string body = "the body's first bytes";
+    ScriptedPeer peer;
+    peer.Send(header + body).Pause(200).Send("|later");
+    Attach(peer);
+    CHost host(ui);
+    ConnectTo(host, peer);
+    std::string line;
+    ASSERT_EQ(host.ReadHeaderLine(host.controlSocket(), line, 5), ReadResult::Ok);
+    EXPECT_EQ(line, "HTTP/1.1 200 OK");
+    // Read byte by byte, all but 17 bytes would still wait in the socket;
+    // a block took at least a line buffer's worth.
+    char peek[4096];
+    const long left = ::recv(host.controlSocket(), peek, sizeof peek, MSG_PEEK | MSG_DONTWAIT);
+    const long sent = static_cast<long>(header.size() + body.size());
+    EXPECT_LE(std::max(left, 0L), sent - 256) << left;
+    int lines = 1;
+    while (host.ReadHeaderLine(host.controlSocket(), line, 5) == ReadResult::Ok && !line.empty()) ++lines;
+    EXPECT_EQ(lines, 21);
+    EXPECT_TRUE(line.empty());
+    std::string got;
+    char block[64];
+    while (got.size() < body.size() + 6) {
+        const int n = host.Receive(host.controlSocket(), block, sizeof block);
+        if (n <= 0) break;
+        got.append(block, static_cast<std::size_t>(n));
+    }
+    EXPECT_EQ(got, body + "|later");
 }
