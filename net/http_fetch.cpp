@@ -487,12 +487,16 @@ HttpFetch::Fetched HttpFetch::fetch(const std::string& path, const std::string& 
     const bool keepable = (http11_ ? !closeSaid_ : keepAliveSaid_) && (chunked_ || contentLength_ >= 0);
     if (code > 0 && !(http11_ ? !closeSaid_ : keepAliveSaid_)) oneRequestEach_ = true;
     const bool redirect = code == 301 || code == 302 || code == 303 || code == 307 || code == 308;
-    if (redirect && !location_.empty()) {
-        // The redirect's own body is read away so the connection can go on.
+    // The body of a redirect or an error page is read away so the
+    // connection can carry the next request.
+    const auto readAway = [&] {
         if (keepable && (chunked_ || contentLength_ <= static_cast<long long>(kMaxHeaderBytes))) {
             DownloadFile discard(localPath);
             reusable_ = discard.Create() && receiveBody(discard, path, localPath);
         }
+    };
+    if (redirect && !location_.empty()) {
+        readAway();
         return Fetched::Redirected;
     }
     if (code == 200) {
@@ -509,10 +513,12 @@ HttpFetch::Fetched HttpFetch::fetch(const std::string& path, const std::string& 
         Log().Report(kLogStatus, "File \"%s\" received", path.c_str());
         return Fetched::Ok;
     }
-    if (code > 0)
+    if (code > 0) {
         Log().Report(kLogError, "GET on \"%s\" failed: Error %d", path.c_str(), code);
-    else
+        if (HttpStatusText(code) != nullptr) readAway();
+    } else {
         reportNoResponse();
+    }
     return Fetched::Failed;
 }
 

@@ -401,3 +401,22 @@ TEST_F(NetTest, HeaderLinesAreTakenInBlocksAndTheBodyIsKept) {
     }
     EXPECT_EQ(got, body + "|later");
 }
+
+// An error page's body is read away: the next request goes on the same connection.
+TEST_F(NetTest, HttpErrorPageKeepsTheConnection) {
+    box.write("www/a.htm", "first");
+    const std::string logs = box.path("nginx/");
+    WebServer server = WebServer::Nginx(box.path("www/"), logs, 0, "    access_log " + logs + "access.log conns;\n");
+    ASSERT_TRUE(server.started());
+    CHost host(ui);
+    ASSERT_TRUE(host.ConnectHttp("http://127.0.0.1:" + std::to_string(server.port()) + "/"));
+    EXPECT_FALSE(host.GetFile("/missing.htm", box.path("missing.htm"), nullptr));
+    EXPECT_FALSE(FileExists(box.path("missing.htm")));
+    EXPECT_TRUE(host.IsConnected());
+    ASSERT_TRUE(host.Reconnect());
+    ASSERT_TRUE(host.GetFile("/a.htm", box.path("a.htm"), nullptr));
+    EXPECT_EQ(ReadWholeFile(box.path("a.htm")), "first");
+    const std::string log = ReadWholeFile(logs + "access.log");
+    const std::string first = log.substr(0, log.find(' '));
+    EXPECT_EQ(log, first + " /missing.htm 404\n" + first + " /a.htm 200\n");
+}
