@@ -11,12 +11,17 @@ std::vector<PendingBytes>& buffers() {
 }  // namespace
 
 PendingBytes& LineBufferFor(int socket) {
-    for (PendingBytes& b : buffers())
-        if (b.socket == socket) return b;
+    if (PendingBytes* known = FindLineBuffer(socket)) return *known;
     PendingBytes fresh;
     fresh.socket = socket;
     buffers().push_back(fresh);
     return buffers().back();
+}
+
+PendingBytes* FindLineBuffer(int socket) {
+    for (PendingBytes& b : buffers())
+        if (b.socket == socket) return &b;
+    return nullptr;
 }
 
 void ForgetLineBuffer(int socket) {

@@ -180,7 +180,9 @@ TlsResult judgeCertificate(SSL* ssl, const TlsStart& start, const TlsState* resu
     }
     const long verdict = SSL_get_verify_result(ssl);
     if (verdict == X509_V_OK) return TlsResult::Ok;
-    Log().Report(kLogWarning, "The certificate of %s is not vouched for by this system: %s",
+    // A status line, not a warning: once the user trusts the certificate,
+    // every connection to the host would otherwise count as a problem.
+    Log().Report(kLogStatus, "The certificate of %s is not vouched for by this system: %s",
                  TrustedHostKey(start.host, start.port).c_str(), X509_verify_cert_error_string(verdict));
     return ConfirmHostIdentity(identity, ui) ? TlsResult::Ok : TlsResult::Untrusted;
 }
