@@ -38,8 +38,11 @@ const char* kFtpUsage =
     "else 30).\n\n"
     "The host may name a port and be written as a URL: ftp.example.org,\n"
     "ftp.example.org:2121, ftp://ftp.example.org:2121/, [2001:db8::1]:21. A port\n"
-    "written in the host wins over --port. Only plain FTP is spoken: ftps:// and\n"
-    "sftp:// hosts are refused before anything is sent.";
+    "written in the host wins over --port. An ftps:// host speaks FTP over TLS\n"
+    "(AUTH TLS before the log-on, every data connection under TLS): a certificate\n"
+    "this system does not vouch for is trusted only with --yes or --interactive,\n"
+    "and remembered (siteloom-cli trust list). sftp:// hosts are refused before\n"
+    "anything is sent.";
 
 const char* kTelnetUsage =
     "Usage: siteloom-cli telnet --setup NAME [--port N]\n\n"
