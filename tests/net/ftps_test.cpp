@@ -9,7 +9,10 @@
 #include "net_fixture.h"
 #include "support/test_certificates.h"
 
+#include <algorithm>
 #include <memory>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace sl::test {
@@ -169,6 +172,29 @@ TEST_F(Ftps, ActiveModeCarriesTlsAndItsRefusalSaysToGoPassive) {
     EXPECT_EQ(log.Matching("the server refuses active mode").size(), 1u);
     EXPECT_FALSE(saw("STOR"));
     session.DisconnectFtp();
+}
+
+TEST_F(Ftps, Ipv6HostIsCheckedAndRememberedInBrackets) {
+    int probe = ::socket(AF_INET6, SOCK_STREAM, 0);
+    sockaddr_in6 loopback{};
+    loopback.sin6_family = AF_INET6;
+    loopback.sin6_addr = in6addr_loopback;
+    const bool haveV6 = probe >= 0 && ::bind(probe, reinterpret_cast<sockaddr*>(&loopback), sizeof loopback) == 0;
+    if (probe >= 0) ::close(probe);
+    if (!haveV6) GTEST_SKIP() << "this machine has no IPv6 loopback address ::1";
+    cert = MakeSelfSigned(box.dir(), "loop6", "IP:::1");
+    ASSERT_FALSE(cert.cert.empty());
+    ASSERT_TRUE(start({"--address", "::1"}));
+    FtpSetup s = setup();
+    const std::string port = std::to_string(server->port());
+    s.host = "ftps://[::1]:" + port;
+    ui.answers = {Answer::Yes};
+    CHost session(ui);
+    ASSERT_TRUE(session.ConnectFtp(s));
+    roundTrip(session);
+    session.DisconnectFtp();
+    EXPECT_TRUE(saw("EPSV"));
+    EXPECT_NE(ReadWholeFile(box.path("trusted_hosts")).find("tls [::1]:" + port + " SHA256:"), std::string::npos);
 }
 
 TEST_F(Ftps, DataConnectionWithAnotherCertificateFailsItsTransferOnly) {
