@@ -16,7 +16,10 @@
 #include "net/tls_channel.h"
 #include "net/transfer_progress.h"
 
+#include <cerrno>
+#include <chrono>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/socket.h>
 
 namespace sl {
@@ -210,6 +213,7 @@ bool FtpTransfers::SendFile(const std::string& localPath, const std::string& rem
     progress_.ShowFilePercent(0);
     progress_.StartSingleFileUnlessStarted(static_cast<long>(size));
     const bool dataDone = sendData(localPath, remoteName, mode, size);
+    if (dataDone && ftp_.secure()) endSecureUpload();
     CloseData();
     bool ok = false;
     if (dataDone) {
@@ -240,6 +244,29 @@ bool FtpTransfers::sendData(const std::string& localPath, const std::string& rem
     if (!sendPieces(file, localPath, size)) return false;
     progress_.ShowFilePercent(100);
     return true;
+}
+
+void FtpTransfers::endSecureUpload() {
+    const int fd = io_.data();
+    EndTls(fd);
+    // The server sends on an upload's connection too (TLS session tickets,
+    // its own close_notify). Bytes left unread when the socket is closed
+    // turn the close into a reset, which can cut the file short on the
+    // server: so the end of the file is said (close_notify, then FIN) and the
+    // server's bytes are read and dropped until it closes its end.
+    (void)::shutdown(fd, SHUT_WR);  // a failure leaves only the wait below
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(ftp_.setup().timeout);
+    char sink[4096];
+    while (!IsCancelRequested() && std::chrono::steady_clock::now() < deadline) {
+        const PollResult r = PollFor(fd, POLLIN, kWaitSliceMilliseconds);
+        if (r == PollResult::Failed) return;
+        if (r == PollResult::NotYet) {
+            io_.ui().PumpMessages();
+            continue;
+        }
+        const ssize_t n = ::recv(fd, sink, sizeof sink, 0);
+        if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) return;
+    }
 }
 
 bool FtpTransfers::sendPieces(BFile& file, const std::string& localPath, long long size) {

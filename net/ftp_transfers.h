@@ -69,6 +69,9 @@ private:
     [[nodiscard]] bool openDataWithRetries(const std::string& command);
     // The steps of the transfers, up to the end of the data.
     [[nodiscard]] bool sendData(const std::string& localPath, const std::string& remoteName, int mode, long long size);
+    // The end of an upload under TLS: close_notify, the end of our stream,
+    // and the server's last bytes read until it closes its end.
+    void endSecureUpload();
     [[nodiscard]] bool sendPieces(BFile& file, const std::string& localPath, long long size);
     [[nodiscard]] bool receiveData(const std::string& remotePath, DownloadFile& download, int mode);
     [[nodiscard]] bool readListing(const std::string& command, std::vector<std::string>& lines);

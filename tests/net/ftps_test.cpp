@@ -119,6 +119,26 @@ TEST_F(Ftps, RefusedCertificateSendsNoLogOnAndATrustedOneIsRemembered) {
     EXPECT_EQ(ui.questions.size(), 2u);
 }
 
+TEST_F(Ftps, LargeUploadsArriveWhole) {
+    // Larger than the socket buffers: the end of the upload is still in
+    // flight when the file is done, while the server's TLS session tickets
+    // wait unread on the same connection.
+    std::string bytes(2 * 1024 * 1024, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 2654435761u) >> 13);
+    const std::string local = box.write("local/big.bin", bytes);
+    ASSERT_TRUE(start({"--allow-active"}));
+    ui.answers = {Answer::Yes};
+    for (const bool passive : {true, false}) {
+        CHost session(ui);
+        ASSERT_TRUE(session.ConnectFtp(setup(passive)));
+        for (int round = 0; round < 2; ++round) {
+            ASSERT_TRUE(session.SendFile(local, "big.bin", kModeBinary)) << passive;
+            EXPECT_TRUE(ReadWholeFile(root + "big.bin") == bytes) << (passive ? "passive" : "active") << " " << round;
+        }
+        session.DisconnectFtp();
+    }
+}
+
 TEST_F(Ftps, ChangedCertificateIsRefusedWithTheWayToForgetIt) {
     ASSERT_TRUE(start({}));
     TrustedHosts store(box.path("trusted_hosts"));
