@@ -8,9 +8,9 @@
 namespace sl::ui {
 
 inline void ShowFtpHostForms(QLineEdit* field) {
-    field->setPlaceholderText(QStringLiteral("ftp.example.org, ftps://ftp.example.org:990, [2001:db8::1]:21"));
+    field->setPlaceholderText(QStringLiteral("ftp.example.org, ftps://ftp.example.org, sftp://host, [2001:db8::1]:21"));
     field->setToolTip(
-        QStringLiteral("A name or address, with :port when not 21; ftps://host for FTP over TLS; "
+        QStringLiteral("A name or address, with :port when not 21; ftps://host for FTP over TLS, sftp://host for SFTP; "
                        "an IPv6 address in brackets"));
 }
 
