@@ -43,8 +43,10 @@ const char* kFtpUsage =
     "host key is checked against the trusted hosts (--yes or --no answer the\n"
     "question about an unknown one), and the log-on uses --ftp-key-file (the\n"
     "setup's key file), else ssh-agent when it runs, else the password. SFTP moves\n"
-    "every file as it is (--ascii changes nothing there). ftps:// hosts are refused\n"
-    "before anything is sent.";
+    "every file as it is (--ascii changes nothing there). An ftps:// host speaks FTP\n"
+    "over TLS (AUTH TLS before the log-on, every data connection under TLS): a\n"
+    "certificate this system does not vouch for is trusted only with --yes or\n"
+    "--interactive, and remembered (siteloom-cli trust list).";
 
 const char* kTelnetUsage =
     "Usage: siteloom-cli telnet --setup NAME [--port N]\n\n"

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
@@ -52,15 +53,22 @@ std::shared_ptr<TlsState> stateOf(int fd) {
 
 // A client context: TLS 1.2 or later, the system's CA store, and an end of
 // stream without close_notify read as an end (FTP and HTTP say by other
-// means whether a transfer was whole).
+// means whether a transfer was whole). No session cache: sessions are
+// handed on explicitly (resumeFrom), and a cached TLS 1.3 session is marked
+// spent once resumed, which would leave every FTP data connection after the
+// first one to a full handshake.
 SSL_CTX* newClientContext() {
+    // OpenSSL writes to the socket with write(), not send(MSG_NOSIGNAL): a
+    // close_notify or a record sent to a peer that reset the connection
+    // must fail with EPIPE, not end the program with SIGPIPE.
+    std::signal(SIGPIPE, SIG_IGN);
     SSL_CTX* ctx = SSL_CTX_new(TLS_client_method());
     if (ctx == nullptr) return ctx;
     SSL_CTX_set_min_proto_version(ctx, TLS1_2_VERSION);
     if (SSL_CTX_set_default_verify_paths(ctx) != 1) ERR_clear_error();
     SSL_CTX_set_options(ctx, SSL_OP_IGNORE_UNEXPECTED_EOF);
     SSL_CTX_set_mode(ctx, SSL_MODE_ENABLE_PARTIAL_WRITE | SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER);
-    SSL_CTX_set_session_cache_mode(ctx, SSL_SESS_CACHE_CLIENT);
+    SSL_CTX_set_session_cache_mode(ctx, SSL_SESS_CACHE_OFF);
     SSL_CTX_set_verify(ctx, SSL_VERIFY_NONE, nullptr);  // the result is judged after the handshake
     return ctx;
 }

@@ -204,7 +204,6 @@ TEST(CliSessions, FtpHostFormsAndPassiveTransfers) {
     struct Case {
         std::string host, error;
     } refusals[] = {
-        {"ftps://127.0.0.1:" + port, "asks for ftps://, but this build speaks plain FTP only; nothing was sent"},
         {"127.0.0.1:70000", "--host: the host \"127.0.0.1:70000\" names no port from 1 to 65535"},
         {"[::1", "--host: the host \"[::1\" has an unbalanced bracket"},
     };

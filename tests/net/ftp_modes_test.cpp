@@ -100,7 +100,6 @@ TEST_F(FtpModes, RefusedHostsSendNothing) {
     struct Case {
         std::string host, reported;
     } cases[] = {
-        {"ftps://127.0.0.1:" + port, "asks for ftps://, but this build speaks plain FTP only"},
         {"127.0.0.1:0", "names no port from 1 to 65535"},
         {"[127.0.0.1:" + port, "unbalanced bracket"},
     };

@@ -276,6 +276,19 @@ TEST(Preferences, FtpPageKeepsThePassiveSwitchAndRefusesBadHosts) {
     EXPECT_TRUE(setups[0].passive);
 }
 
+TEST(Preferences, FtpPageTakesAnFtpsHostAndNamesTheForms) {
+    std::vector<FtpSetup> setups(1);
+    setups[0].name = "Hosted";
+    std::int16_t current = 0;
+    CFtpPage page(nullptr, setups, current);
+    page.show();
+    EXPECT_TRUE(edit(&page, 100)->placeholderText().contains(QStringLiteral("ftps://")));
+    edit(&page, 100)->setText(QStringLiteral("ftps://ftp.hosted.example:990"));
+    click(&page, 1);
+    EXPECT_EQ(page.result(), QDialog::Accepted);
+    EXPECT_EQ(setups[0].host.str(), "ftps://ftp.hosted.example:990");
+}
+
 TEST(Preferences, FtpPageKeepsTheKeyFileOfEachSetup) {
     std::vector<FtpSetup> setups(2);
     setups[0].name = "Plain";

@@ -4,6 +4,7 @@
 #include "base/clog.h"
 #include "net/ftp_session.h"
 #include "net/host_address.h"
+#include "ui/kit/host_forms.h"
 #include "ui/kit/text.h"
 #include "ui/prefs/setup_combo.h"
 
@@ -47,6 +48,7 @@ void CFtpPage::build() {
     auto* form = new QFormLayout;
     name_ = new CSetupCombo(this, 106);
     host_ = NumberedEdit(this, 100, 64);
+    ShowFtpHostForms(host_);
     user_ = NumberedEdit(this, 101, 32);
     password_ = NumberedEdit(this, 102, 32);
     password_->setEchoMode(QLineEdit::Password);
