@@ -77,6 +77,7 @@ public:
     }
     void ShowFilePercent(long percent) { progress_.ShowFilePercent(percent); }
     void DrawProjectBar(long total, long done) { progress_.DrawProjectBar(total, done); }
+    void ReplanFile(long plannedBytes, long sentBytes) { progress_.ReplanFile(plannedBytes, sentBytes); }
     void SetSessionStart(std::time_t start) { progress_.SetSessionStart(start); }
 
     [[nodiscard]] long totalFiles() const { return progress_.totalFiles(); }

@@ -10,6 +10,7 @@
 #include "support/site_tree.h"
 
 #include <gtest/gtest.h>
+#include <regex>
 
 #include <algorithm>
 #include <array>
@@ -78,7 +79,7 @@ void makeProject(const Sandbox& box, bool stopOnTransferError = true) {
             e.level = 1;
             e.permissions = 644;
             EXPECT_TRUE(
-                e.SetPath(box.write(std::string("site/") + name, name[0] == 'i' ? "<p><#DATE></p>\n" : "PNG\x01")));
+                e.SetPath(box.write(std::string("site/") + name, name[0] == 'i' ? "<p><#DATE3></p>\n" : "PNG\x01")));
             EXPECT_TRUE(e.SetServerName(std::string("/www/") + name));
             EXPECT_TRUE(e.SetPublishName(box.path("pub/") + name));
             EXPECT_GE(doc.Insert(-1, e), 0);
@@ -98,7 +99,7 @@ TEST(PublishCli, UploadListPublishPreviewAndTheRecord) {
     CliRun list = cli(box, "upload site/site.prj --list");
     ASSERT_EQ(list.status, 0) << list.err;
     EXPECT_TRUE(has(list.out, box.path("site/logo.png") + " -> 127.0.0.1//www/logo.png: 4 bytes")) << list.out;
-    EXPECT_TRUE(has(list.out, "2 files, 19 bytes to send")) << list.out;
+    EXPECT_TRUE(has(list.out, "2 files, 20 bytes to send")) << list.out;
 
     PeerProcess ftp({"/usr/bin/python3", PeerPath("ftp_server.py"), box.path("server/"), "webmaster", "s3cret"});
     ASSERT_TRUE(ftp.started());
@@ -111,10 +112,17 @@ TEST(PublishCli, UploadListPublishPreviewAndTheRecord) {
     CliRun up = cli(box, "--yes upload site/site.prj" + ports);
     ASSERT_EQ(up.status, 0) << up.err;
     EXPECT_TRUE(has(up.out, "files 1 of 2, bytes ")) << up.out;
-    EXPECT_TRUE(has(up.out, "files 2 of 2, bytes 19 of 19 (100%)")) << up.out;
+    // The page's date macro makes it longer than planned: the figures count what is sent, and
+    // the whole ends at its total.
+    std::smatch last;
+    ASSERT_TRUE(std::regex_search(up.out, last, std::regex("files 2 of 2, bytes ([0-9]+) of ([0-9]+) \\(100%\\)")))
+        << up.out;
+    EXPECT_EQ(last[1], last[2]);
+    EXPECT_GT(std::stol(last[2]), 20);
+    EXPECT_TRUE(has(up.out, "2 files, " + last[2].str() + " bytes sent")) << up.out;
     EXPECT_TRUE(has(up.out, "bits/s, time remaining")) << up.out;
     EXPECT_EQ(ReadWholeFile(box.path("server/www/logo.png")), "PNG\x01");
-    EXPECT_FALSE(has(ReadWholeFile(box.path("server/www/index.htm")), "<#DATE>"));
+    EXPECT_FALSE(has(ReadWholeFile(box.path("server/www/index.htm")), "<#DATE3>"));
     EXPECT_FALSE(has(ReadWholeFile(box.path("korbinet.log")), "s3cret"));
 
     CliRun again = cli(box, "upload site/site.prj" + ports);
@@ -122,7 +130,7 @@ TEST(PublishCli, UploadListPublishPreviewAndTheRecord) {
     EXPECT_TRUE(has(again.err, "Project is up to date; no files to send.")) << again.err;
 
     EXPECT_EQ(cli(box, "clear-record site/site.prj").status, 0);
-    EXPECT_TRUE(has(cli(box, "upload site/site.prj --list").out, "2 files, 19 bytes to send"));
+    EXPECT_TRUE(has(cli(box, "upload site/site.prj --list").out, "2 files, 20 bytes to send"));
     EXPECT_EQ(cli(box, "record-all site/site.prj").status, 0);
     EXPECT_TRUE(has(cli(box, "upload site/site.prj --list").out, "0 files, 0 bytes to send"));
 
