@@ -137,7 +137,8 @@ public:
     }
 
     // ---- HTTP GET (see HttpFetch)
-    [[nodiscard]] bool ConnectHttp(const std::string& url, int port = kHttpPort) { return http_.Connect(url, port); }
+    // A port of 0: the one the URL names, else its scheme's (80, or 443 for https://).
+    [[nodiscard]] bool ConnectHttp(const std::string& url, int port = 0) { return http_.Connect(url, port); }
     [[nodiscard]] bool Reconnect() { return http_.Reconnect(); }
     [[nodiscard]] int ReadHttpStatus() { return http_.ReadStatus(); }
     [[nodiscard]] bool GetFile(const std::string& path, const std::string& localPath, CStatusWin* status) {
