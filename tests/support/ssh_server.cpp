@@ -95,17 +95,20 @@ bool SshServer::start() {
         "authorized_keys\n"
         "StrictModes no\nUsePAM no\nPubkeyAuthentication yes\nPasswordAuthentication no\n"
         "KbdInteractiveAuthentication no\nPermitRootLogin prohibit-password\nAllowAgentForwarding no\n"
-        "AllowTcpForwarding no\nX11Forwarding no\nPrintMotd no\nLogLevel FATAL\n"
+        "AllowTcpForwarding no\nX11Forwarding no\nPrintMotd no\nLogLevel INFO\n"
         "Subsystem sftp internal-sftp -d " +
         startDir_ + "\n";
     const std::string path = dir_ + "sshd_config";
     if (!WriteWholeFile(path, config)) return false;
+    // Ready when this sshd says it listens: a port taken by another test's
+    // server beside this one must not pass for it.
     PeerOptions options;
-    options.port = port_;
     options.readyWithin = std::chrono::milliseconds(10000);
-    server_ =
-        std::make_unique<PeerProcess>(std::vector<std::string>{"/usr/sbin/sshd", "-D", "-e", "-f", path}, options);
-    return server_->started();
+    server_ = std::make_unique<PeerProcess>(
+        std::vector<std::string>{"/usr/bin/python3", std::string(SITELOOM_SOURCE_DIR) + "/tests/peers/sshd_ready.py",
+                                 std::to_string(port_), ipv6_ ? "2" : "1", "/usr/sbin/sshd", "-D", "-e", "-f", path},
+        options);
+    return server_->started() && server_->port() == port_;
 }
 
 bool SshServer::RestartWithNewHostKey() {
