@@ -66,6 +66,8 @@ const std::vector<ConfigKey>& table() {
         {"044", "upload deletes unused files", Choice{&ConfigValues::deleteUnused, {0, 1}}, true, nullptr, false},
         {"045", "drain before each command (ms)",
          Number{&ConfigValues::drainMilliseconds, 0, kMostConfigDrainMilliseconds}, true, nullptr, false},
+        {"047", "upload connections per target", Number{&ConfigValues::uploadConnections, 1, kMostUploadConnections},
+         true, nullptr, false},
     };
     return keys;
 }

@@ -28,9 +28,15 @@ class CStatusWin;
 
 class CHost {
 public:
-    // Clears the cancel flag, resets the data port counter when due and
-    // starts a new log. The front end must outlive the host.
-    explicit CHost(UiServices& ui);
+    // NewRun clears the cancel flag, resets the data port counter when due
+    // and starts a new log; JoinRun is one more session of a run already
+    // going (a parallel sender), which leaves all three as they are. The
+    // front end must outlive the host.
+    enum class Start {
+        NewRun,
+        JoinRun
+    };
+    explicit CHost(UiServices& ui, Start start = Start::NewRun);
     ~CHost();
     CHost(const CHost&) = delete;
     CHost& operator=(const CHost&) = delete;
@@ -108,6 +114,7 @@ public:
     [[nodiscard]] bool MakeDirectory(const std::string& path) { return ftp_.MakeDirectory(path); }
     [[nodiscard]] bool Rename(const std::string& from, const std::string& to) { return ftp_.Rename(from, to); }
     [[nodiscard]] bool Delete(const std::string& path) { return ftp_.Delete(path); }
+    [[nodiscard]] FtpSession::Deletion DeleteIfThere(const std::string& path) { return ftp_.DeleteIfThere(path); }
     [[nodiscard]] bool SetPermissions(const std::string& path, int mode, const UploadSettings& settings) {
         return ftp_.SetPermissions(path, mode, settings);
     }

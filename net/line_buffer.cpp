@@ -1,16 +1,22 @@
 #include "net/line_buffer.h"
 
-#include <vector>
+#include <list>
+#include <mutex>
 
 namespace sl {
 namespace {
-std::vector<PendingBytes>& buffers() {
-    static std::vector<PendingBytes> list;
+// Sessions on several threads read lines side by side, each on its own
+// sockets: the list is changed under the lock, and a list keeps every
+// socket's bytes where they are while others come and go.
+std::mutex g_buffersMutex;
+std::list<PendingBytes>& buffers() {
+    static std::list<PendingBytes> list;
     return list;
 }
 }  // namespace
 
 PendingBytes& LineBufferFor(int socket) {
+    std::lock_guard<std::mutex> lock(g_buffersMutex);
     for (PendingBytes& b : buffers())
         if (b.socket == socket) return b;
     PendingBytes fresh;
@@ -20,10 +26,11 @@ PendingBytes& LineBufferFor(int socket) {
 }
 
 void ForgetLineBuffer(int socket) {
+    std::lock_guard<std::mutex> lock(g_buffersMutex);
     auto& list = buffers();
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        if (list[i].socket == socket) {
-            list.erase(list.begin() + static_cast<long>(i));
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (it->socket == socket) {
+            list.erase(it);
             return;
         }
     }

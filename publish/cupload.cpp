@@ -8,6 +8,7 @@
 #include "base/paths.h"
 #include "base/content_digest.h"
 #include "project/cdoc.h"
+#include "publish/local_copy.h"
 
 #include <cstdio>
 #include <new>
@@ -120,8 +121,9 @@ bool CUpload::Run() {
     filesDeleted_ = 0;
     failedDeletions_ = 0;
     wentThrough_ = false;
-    // A copy left by a run that was killed while it sent.
-    std::remove((project_.ProjectDirectory() + "korbinet.xfr").c_str());
+    // The copies left by a run that was killed while it sent.
+    for (int sender = 0; sender < kMostUploadConnections; ++sender)
+        std::remove(ExpansionCopyPath(project_.ProjectDirectory(), sender).c_str());
     // A journal left over is in the list already; a torn last line must
     // not run into the first line of this run's journal.
     if (FileExists(JournalPath()) && WriteUploadRecordFile(RecordPath(), records_.records()))

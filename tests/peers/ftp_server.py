@@ -13,15 +13,36 @@ Options (before ROOT):
   --refuse-epsv     answer EPSV with 500, as a server that does not know it
   --masquerade A    name address A in PASV replies (the client must not use it)
   --command-log F   append every command received to F, one a line
+
+Each connection is served by a thread of its own: in one shared loop, data
+connections of sessions running side by side in active mode are sometimes
+handed to the wrong session when a socket number is reused at once. A
+session's CWD never changes the process's directory, which all threads share.
 """
+import errno
 import logging
 import os
 import signal
 import sys
+import threading
 
 from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.filesystems import AbstractedFS
 from pyftpdlib.handlers import FTPHandler
-from pyftpdlib.servers import FTPServer
+from pyftpdlib.servers import ThreadedFTPServer
+
+
+class SessionFS(AbstractedFS):
+    """The session's directory is its own: checked as chdir would, never entered."""
+
+    def chdir(self, path):
+        if not os.path.exists(path):
+            raise OSError(errno.ENOENT, os.strerror(errno.ENOENT))
+        if not os.path.isdir(path):
+            raise OSError(errno.ENOTDIR, os.strerror(errno.ENOTDIR))
+        if not os.access(path, os.X_OK):
+            raise OSError(errno.EACCES, os.strerror(errno.EACCES))
+        self.cwd = self.fs2ftp(path)
 
 
 def main():
@@ -37,13 +58,14 @@ def main():
     store_log = args[3] if len(args) > 3 else None
     command_log = options.get("--command-log")
     logging.basicConfig(level=logging.CRITICAL)
+    notes = threading.Lock()  # one line at a time from the sessions' threads
     authorizer = DummyAuthorizer()
     authorizer.add_user(user, password, root, perm="elradfmwMT")
 
     class Handler(FTPHandler):
         def pre_process_command(self, line, cmd, arg):
             if command_log:
-                with open(command_log, "a", encoding="utf-8", errors="replace") as out:
+                with notes, open(command_log, "a", encoding="utf-8", errors="replace") as out:
                     out.write(line + "\n")
             if cmd in ("PORT", "EPRT") and options.get("--refuse-active"):
                 self.respond("500 Active mode is not served here.")
@@ -55,16 +77,17 @@ def main():
 
         def on_file_received(self, file):
             if store_log:
-                with open(store_log, "a", encoding="utf-8", errors="surrogateescape") as out:
+                with notes, open(store_log, "a", encoding="utf-8", errors="surrogateescape") as out:
                     out.write(os.path.relpath(file, os.path.realpath(root)) + "\n")
 
     handler = Handler
+    handler.abstracted_fs = SessionFS
     handler.authorizer = authorizer
     handler.banner = "Siteloom test server ready."
     handler.auth_failed_timeout = 0
     if "--masquerade" in options:
         handler.masquerade_address = options["--masquerade"]
-    server = FTPServer((options.get("--address", "127.0.0.1"), 0), handler)
+    server = ThreadedFTPServer((options.get("--address", "127.0.0.1"), 0), handler)
     print(server.socket.getsockname()[1], flush=True)
     signal.signal(signal.SIGTERM, lambda *_: server.close_all() or sys.exit(0))
     server.serve_forever()
