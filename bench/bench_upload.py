@@ -1,9 +1,12 @@
 #!/usr/bin/python3
-"""Upload of a generated site (2,000 pages, 500 pictures) to a local FTP
-server (pyftpdlib, active mode), side by side with lftp's `mirror -R`
-against the same server: a full upload, a run with nothing changed and a
-run after touching 1% of the files; at --drain-ms 0 and at the default
-drain of one second.
+"""Upload of a generated site in folders (2,000 pages, 500 pictures) to a
+local FTP server (pyftpdlib, active mode), side by side with lftp's
+`mirror -R` against the same server: a full upload, a run with nothing
+changed and a run after touching 1% of the files; at --drain-ms 0 and at
+the default drain of one second. At --drain-ms 0 the full upload is also
+measured over four connections and against sitecopy, and the run with
+nothing changed against weex. weex knows no port but 21: the server listens
+there when it is free, otherwise the weex rows are left out.
 
 At the default drain every command waits for a second of silence first,
 so a full upload costs seconds per file; it runs only when
@@ -72,22 +75,74 @@ def write_project():
     return files
 
 
-def start_server():
-    p = subprocess.Popen(["/usr/bin/python3", os.path.join(benchlib.ROOT, "tests", "peers", "ftp_server.py"), SERVER,
-                          USER, PASSWORD], stdout=subprocess.PIPE)
-    port = int(p.stdout.readline())
-    return p, port
+PEER_HOME = os.path.join(WORK, "peers")  # HOME of sitecopy and weex: their settings and their records
+
+
+def start_server(port=0):
+    """The server on `port` (0: one the system chooses), or None when it cannot listen there."""
+    p = subprocess.Popen(["/usr/bin/python3", os.path.join(benchlib.ROOT, "tests", "peers", "ftp_server.py"), "--port",
+                          str(port), SERVER, USER, PASSWORD], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    line = p.stdout.readline()
+    if not line.strip():
+        p.wait()
+        return None, 0
+    return p, int(line)
 
 
 def reset_server():
     shutil.rmtree(SERVER, ignore_errors=True)
-    os.makedirs(os.path.join(SERVER, "ours"))
-    os.makedirs(os.path.join(SERVER, "lftp"))
+    for d in ("ours", "lftp", "sitecopy", "weex"):
+        os.makedirs(os.path.join(SERVER, d))
 
 
-def ours(port, drain):
+def ours(port, drain, connections=1):
     return [benchlib.CLI, "--home", WORK, "--yes", "-q", "--drain-ms", str(drain), "upload", PROJECT,
-            "--port", str(port), "--data-port", "0"]
+            "--port", str(port), "--data-port", "0", "--connections", str(connections)]
+
+
+def write_peer_settings(port):
+    """sitecopy's rcfile and weex's settings for the same site and server (active mode, as lftp)."""
+    os.makedirs(os.path.join(PEER_HOME, "sitecopy"), exist_ok=True)
+    os.chmod(os.path.join(PEER_HOME, "sitecopy"), 0o700)
+    rc = os.path.join(PEER_HOME, "sitecopyrc")
+    with open(rc, "w") as f:
+        f.write("site bench\n  server 127.0.0.1\n  port %d\n  username %s\n  password %s\n  local %s\n"
+                "  remote /sitecopy\n  ftp nopasv\n  exclude site.prj\n  exclude korbinet.*\n  exclude preview\n"
+                % (port, USER, PASSWORD, SITE))
+    os.chmod(rc, 0o600)
+    weexrc = os.path.join(PEER_HOME, ".weexrc")
+    with open(weexrc, "w") as f:
+        f.write("[bench]\nHostName = 127.0.0.1\nLoginName = %s\nPassword = %s\nSrcDir = %s\nDestDir = /weex\n"
+                "FtpPassive = false\nSilent = true\nIgnoreLocalFile = {\n  site.prj\n  korbinet.*\n}\n"
+                "IgnoreLocalDir = %s/preview\n" % (USER, PASSWORD, SITE, SITE))
+    os.chmod(weexrc, 0o600)
+    return rc
+
+
+def sitecopy(rc, *mode):
+    return ["sitecopy", "-r", rc, "-p", os.path.join(PEER_HOME, "sitecopy"), "-q"] + list(mode) + ["bench"]
+
+
+def weex():
+    return ["env", "HOME=" + PEER_HOME, "weex", "bench"]
+
+
+def peer_full_uploads(port, files):
+    """Full uploads by sitecopy (and, on port 21, weex's first run) onto empty directories."""
+    if not shutil.which("sitecopy"):
+        print("bench_upload: sitecopy is not installed (./dev setup); its row is left out")
+        return
+    rc = write_peer_settings(port)
+    for d in ("sitecopy", "weex"):
+        shutil.rmtree(os.path.join(SERVER, d), ignore_errors=True)
+        os.makedirs(os.path.join(SERVER, d))
+    benchlib.run(sitecopy(rc, "--init"))
+    a = once(ours(port, 0))
+    b = once(sitecopy(rc, "--update"))
+    sent = sum(len(fs) for _, _, fs in os.walk(os.path.join(SERVER, "sitecopy")))
+    if sent < len(files):
+        raise RuntimeError("sitecopy sent %d of %d files" % (sent, len(files)))
+    benchlib.record("upload: full site (drain 0 ms)", a, "sitecopy --update", b, CORPUS)
 
 
 def lftp(port):
@@ -122,7 +177,10 @@ def main():
     benchlib.generate_site(SITE, PAGES, IMAGES)
     files = write_project()
     reset_server()
-    server, port = start_server()
+    server, port = start_server(21)
+    if server is None:
+        print("bench_upload: port 21 is taken; the weex rows are left out")
+        server, port = start_server()
     slow = os.environ.get("SITELOOM_BENCH_SLOW") == "1"
     stamp = int(time.time()) + 100
     try:
@@ -139,6 +197,14 @@ def main():
                 if sent < len(files):
                     raise RuntimeError("the upload sent %d of %d files" % (sent, len(files)))
                 benchlib.record("upload: full site (%s)" % label, a, "lftp mirror -R", b, CORPUS)
+                if drain == 0:
+                    os.remove(record)
+                    shutil.rmtree(os.path.join(SERVER, "ours"))
+                    a4 = once(ours(port, drain, 4))
+                    benchlib.record("upload: full site, 4 connections (%s)" % label, a4, "lftp mirror -R", b, CORPUS)
+                    os.remove(record)
+                    shutil.rmtree(os.path.join(SERVER, "ours"))
+                    peer_full_uploads(port, files)
             else:
                 # The site as it is on the server after the fast full run.
                 benchlib.run([benchlib.CLI, "--home", WORK, "-q", "record-all", PROJECT])
@@ -146,6 +212,10 @@ def main():
             a = benchlib.timed_cmd(ours(port, drain), repeat)
             b = benchlib.timed_cmd(lftp(port), repeat)
             benchlib.record("upload: nothing changed (%s)" % label, a, "lftp mirror -R", b, CORPUS)
+            if drain == 0 and port == 21 and shutil.which("weex"):
+                benchlib.run(weex())  # its first run sends the site and fills its cache
+                w = benchlib.timed_cmd(weex(), repeat)
+                benchlib.record("upload: nothing changed (%s)" % label, a, "weex", w, CORPUS)
             ta, tb = [], []
             for _ in range(repeat):
                 stamp += 10

@@ -9,6 +9,7 @@ server stores it, relative to ROOT) is appended to that file, one a line.
 
 Options (before ROOT):
   --address A       listen on A instead of 127.0.0.1 (::1 for IPv6)
+  --port N          listen on port N instead of one the system chooses
   --refuse-active   answer PORT and EPRT with 500: passive transfers only
   --refuse-epsv     answer EPSV with 500, as a server that does not know it
   --masquerade A    name address A in PASV replies (the client must not use it)
@@ -87,9 +88,11 @@ def main():
     handler.auth_failed_timeout = 0
     if "--masquerade" in options:
         handler.masquerade_address = options["--masquerade"]
-    server = ThreadedFTPServer((options.get("--address", "127.0.0.1"), 0), handler)
+    server = ThreadedFTPServer((options.get("--address", "127.0.0.1"), int(options.get("--port", 0))), handler)
     print(server.socket.getsockname()[1], flush=True)
-    signal.signal(signal.SIGTERM, lambda *_: server.close_all() or sys.exit(0))
+    # At once: closing the sockets under the sessions' threads only makes
+    # each of them report the error it then runs into.
+    signal.signal(signal.SIGTERM, lambda *_: os._exit(0))
     server.serve_forever()
 
 
