@@ -112,7 +112,7 @@ def write_peer_settings(port):
     os.chmod(rc, 0o600)
     weexrc = os.path.join(PEER_HOME, ".weexrc")
     with open(weexrc, "w") as f:
-        f.write("[bench]\nHostName = 127.0.0.1\nLoginName = %s\nPassword = %s\nSrcDir = %s\nDestDir = /weex\n"
+        f.write("[default]\nSilent = true\n[bench]\nHostName = 127.0.0.1\nLoginName = %s\nPassword = %s\nSrcDir = %s\nDestDir = /weex\n"
                 "FtpPassive = false\nSilent = true\nIgnoreLocalFile = {\n  site.prj\n  korbinet.*\n}\n"
                 "IgnoreLocalDir = %s/preview\n" % (USER, PASSWORD, SITE, SITE))
     os.chmod(weexrc, 0o600)
@@ -185,6 +185,8 @@ def main():
     stamp = int(time.time()) + 100
     try:
         for drain in (0, 1000):
+            if drain and not slow:
+                continue  # at a second per command, the rows take hours
             label = "drain %d ms" % drain
             if drain == 0 or slow:
                 record = os.path.join(SITE, "korbinet.upl")

@@ -287,3 +287,27 @@ TEST(ParallelUploadCli, ARefusedFileIsCountedAsFailed) {
     EXPECT_FALSE(has(record, "p5.htm"));
     EXPECT_TRUE(has(record, "p11.htm"));
 }
+
+// With any free port for data, each connection listens on one port for all
+// of its files: the server is sent one PORT address per connection, and
+// every file still arrives whole.
+TEST(UploadPortsCli, EachConnectionListensOnOnePortForAllItsFiles) {
+    for (int connections : {1, 4}) {
+        SCOPED_TRACE(connections);
+        ParallelSite s;
+        ASSERT_TRUE(s.ready);
+        ASSERT_TRUE(s.ftp.started());
+        const CliResult up = RunCliApart(s.box.dir(), s.upload(connections), s.box.dir());
+        ASSERT_EQ(up.status, 0) << up.err;
+        EXPECT_EQ(TreeFiles(s.box.path("server/www")), s.expected());
+        std::set<std::string> ports;
+        long portCommands = 0;
+        for (const std::string& line : linesOf(ReadWholeFile(s.commands)))
+            if (line.rfind("PORT ", 0) == 0 || line.rfind("EPRT ", 0) == 0) {
+                ports.insert(line);
+                ++portCommands;
+            }
+        EXPECT_EQ(portCommands, static_cast<long>(s.siteFiles()));
+        EXPECT_EQ(ports.size(), static_cast<std::size_t>(connections));
+    }
+}
