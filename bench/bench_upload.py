@@ -37,6 +37,8 @@ WORK = os.path.join(benchlib.BUILD, "bench", "upload")
 SITE = os.path.join(WORK, "site")
 SERVER = os.path.join(WORK, "server")
 PROJECT = os.path.join(SITE, "site.prj")
+# The same site and target, leaving permissions as they are (as sitecopy does).
+PLAIN_PROJECT = os.path.join(SITE, "site-plain.prj")
 CORPUS = "%d pages + %d pictures" % (PAGES, IMAGES)
 
 
@@ -44,17 +46,18 @@ def text(s, width):
     return layout.text(s, width)
 
 
-def target():
+def target(perm_method=0):
+    """The target; perm_method 0 sets permissions with SITE chmod, 2 leaves them."""
     ftp = text("", 65) + text("127.0.0.1", 65) + text(USER, 33) + text(PASSWORD, 33) + text("", 33)
     ftp += struct.pack("<i", 30)
-    upload = struct.pack("<hhh", 755, 644, 755) + bytes(6) + struct.pack("<hhh", 0, 1, 1) + text("", 65)
+    upload = struct.pack("<hhh", 755, 644, 755) + bytes(6) + struct.pack("<hhh", perm_method, 1, 1) + text("", 65)
     fields = ["Bench", "index.htm", "index.htm", "/ours/", "", "", "http://www.example.org/"]
     rec = b"".join(text(f, 261) for f in fields) + layout.telnet_setup() + ftp + upload + struct.pack("<hh", 0, 0)
     assert len(rec) == 2726
     return rec
 
 
-def write_project():
+def write_project(project=PROJECT, perm_method=0):
     """The project file: one target, every page and picture of the site."""
     files = []
     for base, dirs, names in os.walk(SITE):
@@ -69,8 +72,8 @@ def write_project():
         entries.append(layout.entry(0, kind, 1, path=path, name=os.path.basename(path), server="/ours/" + rel,
                                     size=os.path.getsize(path), perm=644))
     order = list(range(len(entries)))
-    data = layout.assemble(layout.header("Bench", 1, len(order), len(entries)), [target()], order, entries)
-    with open(PROJECT, "wb") as f:
+    data = layout.assemble(layout.header("Bench", 1, len(order), len(entries)), [target(perm_method)], order, entries)
+    with open(project, "wb") as f:
         f.write(data)
     return files
 
@@ -95,8 +98,8 @@ def reset_server():
         os.makedirs(os.path.join(SERVER, d))
 
 
-def ours(port, drain, connections=1):
-    return [benchlib.CLI, "--home", WORK, "--yes", "-q", "--drain-ms", str(drain), "upload", PROJECT,
+def ours(port, drain, connections=1, project=PROJECT):
+    return [benchlib.CLI, "--home", WORK, "--yes", "-q", "--drain-ms", str(drain), "upload", project,
             "--port", str(port), "--data-port", "0", "--connections", str(connections)]
 
 
@@ -137,12 +140,16 @@ def peer_full_uploads(port, files):
         shutil.rmtree(os.path.join(SERVER, d), ignore_errors=True)
         os.makedirs(os.path.join(SERVER, d))
     benchlib.run(sitecopy(rc, "--init"))
-    a = once(ours(port, 0))
+    record = os.path.join(SITE, "korbinet.upl")
+    if os.path.exists(record):
+        os.remove(record)
+    shutil.rmtree(os.path.join(SERVER, "ours"))
+    a = once(ours(port, 0, 1, PLAIN_PROJECT))
     b = once(sitecopy(rc, "--update"))
     sent = sum(len(fs) for _, _, fs in os.walk(os.path.join(SERVER, "sitecopy")))
     if sent < len(files):
         raise RuntimeError("sitecopy sent %d of %d files" % (sent, len(files)))
-    benchlib.record("upload: full site (drain 0 ms)", a, "sitecopy --update", b, CORPUS)
+    benchlib.record("upload: full site, permissions left as they are (drain 0 ms)", a, "sitecopy --update", b, CORPUS)
 
 
 def lftp(port):
@@ -176,6 +183,7 @@ def main():
     os.makedirs(WORK, exist_ok=True)
     benchlib.generate_site(SITE, PAGES, IMAGES)
     files = write_project()
+    write_project(PLAIN_PROJECT, 2)
     reset_server()
     server, port = start_server(21)
     if server is None:
@@ -204,8 +212,6 @@ def main():
                     shutil.rmtree(os.path.join(SERVER, "ours"))
                     a4 = once(ours(port, drain, 4))
                     benchlib.record("upload: full site, 4 connections (%s)" % label, a4, "lftp mirror -R", b, CORPUS)
-                    os.remove(record)
-                    shutil.rmtree(os.path.join(SERVER, "ours"))
                     peer_full_uploads(port, files)
             else:
                 # The site as it is on the server after the fast full run.

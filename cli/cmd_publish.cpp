@@ -180,6 +180,7 @@ int runUpload(Context& ctx, const std::vector<std::string>& args) {
     const bool ok = upload->Run();
     drains.Report();
     if (ok) {
+        if (upload->filesToSend() == 0 && upload->filesDeleted() == 0) ctx.changedNothing = true;
         if (upload->filesToSend() > 0) {
             doc->SetLastUploadTime(std::time(nullptr));
             if (!doc->Save()) {

@@ -165,6 +165,9 @@ private:
     UploadDestinations destinations_;
     long clashes_ = 0;
     bool deleteUnused_ = false;
+    // The list differs from the record file: a file was sent, deleted or
+    // given its new time, or a journal was folded in.
+    bool recordChanged_ = false;
     int connections_ = 1;
     std::vector<Planned> deletions_;
     std::vector<int> deletionTargets_;  // the target of each planned deletion

@@ -107,6 +107,7 @@ bool CUpload::deleteUnused(int t) {
         gone.insert(UploadRecordList::key(d.host, d.localPath, d.remotePath));
         digests_.Forget(d.host, d.localPath, d.remotePath);
     }
+    if (!gone.empty()) recordChanged_ = true;
     if (!gone.empty())
         records_.RemoveIf([&](const UploadRecord& r) {
             return gone.count(UploadRecordList::key(r.host, r.localPath, r.remotePath)) > 0;
