@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 namespace sl {
 namespace {
@@ -66,6 +67,8 @@ const std::vector<ConfigKey>& table() {
         {"044", "upload deletes unused files", Choice{&ConfigValues::deleteUnused, {0, 1}}, true, nullptr, false},
         {"045", "drain before each command (ms)",
          Number{&ConfigValues::drainMilliseconds, 0, kMostConfigDrainMilliseconds}, true, nullptr, false},
+        // Set on the FTP pages of the preferences; written only when a setup names a key file.
+        {"046", "FTP setup key files", KeyFiles{&ConfigValues::ftpSetups}, false, nullptr, false},
         {"047", "upload connections per target", Number{&ConfigValues::uploadConnections, 1, kMostUploadConnections},
          true, nullptr, false},
     };
@@ -218,6 +221,40 @@ void writeValue(CIni& ini, const ConfigKey& k, const std::vector<FtpSetup>& setu
     if (any) ini.Write(k.key, bytes.data(), bytes.size());
 }
 
+// A 261-byte path field a setup (the path, NUL-padded), in the order of the
+// list; a store whose length is not the list's leaves every setup without one.
+void readValue(CIni& ini, const ConfigKey& k, std::vector<FtpSetup>& setups, const KeyFiles&) {
+    for (FtpSetup& s : setups) s.keyFile.clear();
+    if (setups.empty()) return;
+    std::vector<char> bytes(setups.size() * kKeyFileField);
+    if (!ini.Read(k.key, bytes.data(), bytes.size())) return;
+    for (std::size_t i = 0; i < setups.size(); ++i) {
+        const char* field = bytes.data() + i * kKeyFileField;
+        setups[i].keyFile.assign(field, strnlen(field, kKeyFileField - 1));
+    }
+}
+
+void writeValue(CIni& ini, const ConfigKey& k, const std::vector<FtpSetup>& setups, const KeyFiles&) {
+    const std::size_t count = std::min(setups.size(), kIniMaxValue / kKeyFileField);
+    std::vector<char> bytes(count * kKeyFileField, '\0');
+    bool any = false;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string& path = setups[i].keyFile;
+        // A path that does not fit is not kept cut short: it would name another file.
+        if (path.empty() || path.size() >= kKeyFileField || path.find('\0') != std::string::npos) continue;
+        std::copy(path.begin(), path.end(), bytes.begin() + static_cast<long>(i * kKeyFileField));
+        any = true;
+    }
+    if (any) ini.Write(k.key, bytes.data(), bytes.size());
+}
+
+std::string keyFileNames(const std::vector<FtpSetup>& setups) {
+    std::string names;
+    for (const FtpSetup& s : setups)
+        if (!s.keyFile.empty()) names += (names.empty() ? "" : ", ") + s.name.str() + " (" + s.keyFile + ")";
+    return names.empty() ? "(none)" : names;
+}
+
 std::string passiveNames(const std::vector<FtpSetup>& setups) {
     std::string names;
     for (const FtpSetup& s : setups)
@@ -368,6 +405,7 @@ const ConfigKey* FindConfigKey(std::string_view key) {
 
 void ReadConfigKey(CIni& ini, const ConfigKey& key, ConfigValues& values) {
     std::visit(Overloaded{[&](const PassiveFlags& f) { readValue(ini, key, fieldOf(values, f), f); },
+                          [&](const KeyFiles& f) { readValue(ini, key, fieldOf(values, f), f); },
                           [&](const auto& f) { readValue(ini, key, fieldOf(values, f)); }},
                key.field);
 }
@@ -381,6 +419,7 @@ void WriteConfigKey(CIni& ini, const ConfigKey& key, const ConfigValues& values)
         if (number && fieldOf(values, *number) == fieldOf(initial, *number)) return;
     }
     std::visit(Overloaded{[&](const PassiveFlags& f) { writeValue(ini, key, fieldOf(values, f), f); },
+                          [&](const KeyFiles& f) { writeValue(ini, key, fieldOf(values, f), f); },
                           [&](const auto& f) { writeValue(ini, key, fieldOf(values, f)); }},
                key.field);
 }
@@ -412,6 +451,7 @@ std::vector<std::string> ConfigValueLines(const ConfigKey& key, const ConfigValu
                           [&](const Upload& f) { return Lines{uploadText(fieldOf(v, f))}; },
                           [&](const Sound& f) { return Lines{fieldOf(v, f).file.str()}; },
                           [&](const PassiveFlags& f) { return Lines{passiveNames(fieldOf(v, f))}; },
+                          [&](const KeyFiles& f) { return Lines{keyFileNames(fieldOf(v, f))}; },
                           [&](const Recent& f) {
                               Lines lines;
                               for (const auto& entry : fieldOf(v, f)) lines.push_back(entry.str());

@@ -16,6 +16,9 @@ namespace sl {
 
 class CIni;
 
+// The bytes of a key file path in the configuration: 260 and a NUL.
+constexpr std::size_t kKeyFileField = 261;
+
 // Where a key's value lives, one type a kind; ConfigKind names them in the same order.
 namespace config_field {
 struct Directory {  // char[257]: a directory, with its trailing "/"
@@ -52,6 +55,12 @@ struct Recent {  // eight paths of char[261], most recent first
 struct PassiveFlags {
     std::vector<FtpSetup> ConfigValues::*member;
 };
+// The private key file of each FTP setup (for sftp:// hosts), a path field
+// of kKeyFileField bytes a setup in the order of the list (which is read
+// before it); written only when a setup names one.
+struct KeyFiles {
+    std::vector<FtpSetup> ConfigValues::*member;
+};
 // A list: its count under the row's key, its records under `listKey`.
 template <class Record>
 struct List {
@@ -64,7 +73,7 @@ using ConfigField =
     std::variant<config_field::Directory, config_field::Colour, config_field::Number, config_field::Choice,
                  config_field::Font, config_field::Reserved, config_field::Upload, config_field::Sound,
                  config_field::Recent, config_field::List<FtpSetup>, config_field::List<TelnetSetup>,
-                 config_field::List<ToolRecord>, config_field::PassiveFlags>;
+                 config_field::List<ToolRecord>, config_field::PassiveFlags, config_field::KeyFiles>;
 
 enum class ConfigKind {
     Directory,
@@ -80,6 +89,7 @@ enum class ConfigKind {
     TelnetSetups,
     Tools,
     PassiveFlags,
+    KeyFiles,
 };
 
 struct ConfigKey {

@@ -4,6 +4,7 @@
 #include "base/bytes.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace sl {
@@ -17,6 +18,9 @@ struct FtpSetup {  // 233 bytes
     // and the project keep it beside the record, so files written without
     // it read unchanged (as active).
     bool passive = false;
+    // The private key file of an sftp:// host's log-on; kept beside the
+    // record as the passive switch is. Empty: ssh-agent or the password.
+    std::string keyFile;
     bool operator==(const FtpSetup&) const = default;
 };
 

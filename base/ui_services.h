@@ -128,6 +128,12 @@ public:
     virtual void Beep(MessageIcon) {}
     [[nodiscard]] virtual Answer AskYesNo(const std::string& caption, const std::string& text) = 0;
     [[nodiscard]] virtual Answer AskYesNoCancel(const std::string& caption, const std::string& text) = 0;
+    // Asks for a secret (a key file's passphrase) without showing it as it
+    // is typed; false when none is given. The answer is never logged.
+    [[nodiscard]] virtual bool AskSecret(const std::string& /*caption*/, const std::string& /*prompt*/,
+                                         std::string& /*secret*/) {
+        return false;
+    }
     // The file chooser; false when the user cancelled.
     [[nodiscard]] virtual bool ChooseFile(const FileChooserRequest& request, FileChooserResult& result) = 0;
 

@@ -13,6 +13,11 @@ At --drain-ms 0 the full site is imported. At the default drain every file
 waits for a second of silence first, and HTTrack paces itself at about one
 file a second on this site, so those figures come from a small site of 20
 pages; on the full site they run only with SITELOOM_BENCH_SLOW=1.
+
+The HTTPS row imports the 2,000-page site kept in folders from nginx
+speaking TLS with a self-signed certificate (trusted with --yes on the first
+run and remembered), beside `wget -r -np --no-check-certificate` on the same
+server; both keep one connection open as long as nginx allows.
 """
 import os
 import shutil
@@ -46,8 +51,9 @@ def free_port():
         return s.getsockname()[1]
 
 
-def start_nginx(root, scratch):
-    """nginx in the foreground, one process, serving root on a free port."""
+def start_nginx(root, scratch, tls=None):
+    """nginx in the foreground, one process, serving root on a free port;
+    with tls = (certificate, key) it speaks TLS only."""
     os.makedirs(os.path.join(scratch, "tmp"), exist_ok=True)
     for _ in range(5):
         port = free_port()
@@ -59,9 +65,10 @@ def start_nginx(root, scratch):
                     "  types { text/html htm html; image/png png; image/gif gif; }\n"
                     "  client_body_temp_path %s;\n  proxy_temp_path %s;\n  fastcgi_temp_path %s;\n"
                     "  uwsgi_temp_path %s;\n  scgi_temp_path %s;\n"
-                    "  server {\n    listen 127.0.0.1:%d;\n    root %s;\n  }\n}\n"
+                    "  server {\n    listen 127.0.0.1:%d%s;\n%s    root %s;\n  }\n}\n"
                     % (os.path.join(scratch, "nginx.pid"), os.path.join(scratch, "error.log"),
-                       tmp, tmp, tmp, tmp, tmp, port, root))
+                       tmp, tmp, tmp, tmp, tmp, port, " ssl" if tls else "",
+                       "    ssl_certificate %s;\n    ssl_certificate_key %s;\n" % tls if tls else "", root))
         p = subprocess.Popen(["/usr/sbin/nginx", "-e", os.path.join(scratch, "error.log"), "-p", scratch, "-c", conf])
         deadline = time.time() + 10
         while time.time() < deadline and p.poll() is None:
@@ -78,6 +85,34 @@ def start_nginx(root, scratch):
 
 def count_pages(top):
     return sum(1 for _, _, names in os.walk(top) for n in names if n.endswith((".htm", ".html")) and n.startswith("page"))
+
+
+def self_signed(scratch):
+    """A certificate and key for 127.0.0.1, made with openssl."""
+    cert, key = os.path.join(scratch, "cert.pem"), os.path.join(scratch, "key.pem")
+    benchlib.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj", "/CN=bench",
+                  "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", key, "-out", cert])
+    return cert, key
+
+
+def https_rows(site, scratch, home, fresh):
+    """The HTTPS import of the folder site against wget -r on the same nginx."""
+    server, port = start_nginx(site, os.path.join(scratch, "nginx-tls"), self_signed(scratch))
+    url = "https://127.0.0.1:%d/index.htm" % port
+    try:
+        ours = [benchlib.CLI, "--home", home, "-q", "--yes", "--drain-ms", "0", "import-site", url, "--project",
+                os.path.join(OUT, "site.prj"), "--name", "Bench"]
+        wget = ["wget", "-r", "-l", "inf", "-np", "-nH", "-q", "-e", "robots=off", "--no-check-certificate",
+                "-P", OUT, url]
+        peer, peer_pages = measure(wget, 3, fresh, site, "wget -r (HTTPS)")
+        t, fetched = measure(ours, 3, fresh, site, "import-site (HTTPS)")
+        if fetched < peer_pages:
+            raise RuntimeError("the HTTPS import fetched %d pages, wget %d" % (fetched, peer_pages))
+        benchlib.record("import-site https:// (drain 0 ms)", t, "wget -r --no-check-certificate", peer,
+                        "%d pages + %d pictures in folders, nginx TLS" % (PAGES, IMAGES))
+    finally:
+        server.send_signal(signal.SIGTERM)
+        server.wait()
 
 
 def measure(cmd, repeat, setup, site, name):
@@ -110,41 +145,55 @@ def main():
         os.makedirs(OUT)
 
     try:
-        for site, pages, images in ((big, PAGES, IMAGES), (small, SMALL_PAGES, SMALL_IMAGES)):
-            corpus = "%d pages + %d pictures" % (pages, images)
-            server, port = start_nginx(site, os.path.join(scratch, "nginx"))
-            url = "http://127.0.0.1:%d/index.htm" % port
-            try:
-                def ours(drain):
-                    return [benchlib.CLI, "--home", home, "-q", "--drain-ms", str(drain), "import-site",
-                            "http://127.0.0.1/index.htm", "--port", str(port), "--project",
-                            os.path.join(OUT, "site.prj"), "--name", "Bench"]
-
-                wget = ["wget", "-r", "-l", "inf", "-np", "-nH", "-q", "-e", "robots=off", "-P", OUT, url]
-                httrack = ["httrack", url, "-O", OUT, "-q", "-Q", "-s0", "-%p", "-I0", "-%!", "-%c1000", "-r9999"]
-                full = site == big
-                peers = [("wget -r", wget, 3)]
-                # HTTrack paces itself at about one file a second on this
-                # site whatever its options, so it fetches the large site
-                # only in the slow run.
-                if not full or slow:
-                    peers.append(("httrack", httrack, 1))
-                measured = {}
-                for name, cmd, repeat in peers:
-                    measured[name] = measure(cmd, repeat, fresh, site, name)
-                # The default drain costs a second per file: the large site
-                # takes it only in the slow run.
-                for drain in ((0, 1000) if (not full or slow) else (0,)):
-                    t, fetched = measure(ours(drain), 3 if drain == 0 else 1, fresh, site, "import-site")
-                    if fetched < measured["wget -r"][1]:
-                        raise RuntimeError("the import fetched %d pages, wget %d" % (fetched, measured["wget -r"][1]))
-                    for name, (peer, _) in measured.items():
-                        benchlib.record("import-site (drain %d ms)" % drain, t, name, peer, corpus)
-            finally:
-                server.send_signal(signal.SIGTERM)
-                server.wait()
+        if os.environ.get("SITELOOM_BENCH_ONLY") != "https":
+            plain_rows(big, small, slow, scratch, home, fresh)
+        https_rows(generate_folders("folders%d_%d" % (PAGES, IMAGES), PAGES, IMAGES), scratch, home, fresh)
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
+
+
+def generate_folders(name, pages, images):
+    site = os.path.join(WORK, name)
+    if not os.path.exists(os.path.join(site, "index.htm")):
+        benchlib.run([sys.executable, benchlib.GEN_SITE, site, "--pages", str(pages), "--images", str(images)])
+    return site
+
+
+def plain_rows(big, small, slow, scratch, home, fresh):
+    """The plain HTTP imports of the one-directory sites against wget -r (and HTTrack)."""
+    for site, pages, images in ((big, PAGES, IMAGES), (small, SMALL_PAGES, SMALL_IMAGES)):
+        corpus = "%d pages + %d pictures" % (pages, images)
+        server, port = start_nginx(site, os.path.join(scratch, "nginx"))
+        url = "http://127.0.0.1:%d/index.htm" % port
+        try:
+            def ours(drain):
+                return [benchlib.CLI, "--home", home, "-q", "--drain-ms", str(drain), "import-site",
+                        "http://127.0.0.1/index.htm", "--port", str(port), "--project",
+                        os.path.join(OUT, "site.prj"), "--name", "Bench"]
+
+            wget = ["wget", "-r", "-l", "inf", "-np", "-nH", "-q", "-e", "robots=off", "-P", OUT, url]
+            httrack = ["httrack", url, "-O", OUT, "-q", "-Q", "-s0", "-%p", "-I0", "-%!", "-%c1000", "-r9999"]
+            full = site == big
+            peers = [("wget -r", wget, 3)]
+            # HTTrack paces itself at about one file a second on this
+            # site whatever its options, so it fetches the large site
+            # only in the slow run.
+            if not full or slow:
+                peers.append(("httrack", httrack, 1))
+            measured = {}
+            for name, cmd, repeat in peers:
+                measured[name] = measure(cmd, repeat, fresh, site, name)
+            # The default drain costs a second per file: the large site
+            # takes it only in the slow run.
+            for drain in ((0, 1000) if (not full or slow) else (0,)):
+                t, fetched = measure(ours(drain), 3 if drain == 0 else 1, fresh, site, "import-site")
+                if fetched < measured["wget -r"][1]:
+                    raise RuntimeError("the import fetched %d pages, wget %d" % (fetched, measured["wget -r"][1]))
+                for name, (peer, _) in measured.items():
+                    benchlib.record("import-site (drain %d ms)" % drain, t, name, peer, corpus)
+        finally:
+            server.send_signal(signal.SIGTERM)
+            server.wait()
 
 
 if __name__ == "__main__":

@@ -110,13 +110,13 @@ def write_peer_settings(port):
     rc = os.path.join(PEER_HOME, "sitecopyrc")
     with open(rc, "w") as f:
         f.write("site bench\n  server 127.0.0.1\n  port %d\n  username %s\n  password %s\n  local %s\n"
-                "  remote /sitecopy\n  ftp nopasv\n  exclude site.prj\n  exclude korbinet.*\n  exclude preview\n"
+                "  remote /sitecopy\n  ftp nopasv\n  exclude *.prj\n  exclude korbinet.*\n  exclude preview\n"
                 % (port, USER, PASSWORD, SITE))
     os.chmod(rc, 0o600)
     weexrc = os.path.join(PEER_HOME, ".weexrc")
     with open(weexrc, "w") as f:
         f.write("[default]\nSilent = true\n[bench]\nHostName = 127.0.0.1\nLoginName = %s\nPassword = %s\nSrcDir = %s\nDestDir = /weex\n"
-                "FtpPassive = false\nSilent = true\nIgnoreLocalFile = {\n  site.prj\n  korbinet.*\n}\n"
+                "FtpPassive = false\nSilent = true\nIgnoreLocalFile = {\n  *.prj\n  korbinet.*\n}\n"
                 "IgnoreLocalDir = %s/preview\n" % (USER, PASSWORD, SITE, SITE))
     os.chmod(weexrc, 0o600)
     return rc
@@ -154,7 +154,7 @@ def peer_full_uploads(port, files):
 
 def lftp(port):
     script = ("set ftp:passive-mode off; set net:max-retries 1; set cmd:fail-exit yes; "
-              "mirror -R --verbose=0 -x '^site\\.prj$' -x '^korbinet' -x '^preview/' %s /lftp; quit" % SITE)
+              "mirror -R --verbose=0 -x '\\.prj$' -x '^korbinet' -x '^preview/' %s /lftp; quit" % SITE)
     return ["lftp", "-u", "%s,%s" % (USER, PASSWORD), "-p", str(port), "-e", script, "127.0.0.1"]
 
 

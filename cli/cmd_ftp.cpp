@@ -20,7 +20,7 @@ namespace {
 const char* kFtpUsage =
     "Usage: siteloom-cli ftp ACTION ARGS (--setup NAME | --host H --user U --password-file F)\n"
     "                        [--account-file F] [--timeout S] [--port N] [--data-port N]\n"
-    "                        [--ascii | --binary] [--passive]\n\n"
+    "                        [--ascii | --binary] [--passive] [--ftp-key-file F]\n\n"
     "Actions:\n"
     "  ls [PATH]          list a host directory\n"
     "  get REMOTE [LOCAL] fetch a file (LOCAL defaults to the remote file's name here)\n"
@@ -28,7 +28,7 @@ const char* kFtpUsage =
     "  mkdir DIR          create a host directory\n"
     "  rm FILE            delete a host file\n"
     "  mv FROM TO         rename a host file\n"
-    "  chmod MODE FILE    set access permissions with SITE chmod (MODE as 644)\n\n"
+    "  chmod MODE FILE    set access permissions with SITE chmod, or SFTP's chmod (MODE as 644)\n\n"
     "--setup names one of the FTP setups of the configuration. Files go as ASCII or\n"
     "binary by their kind unless --ascii or --binary is given. The server connects\n"
     "back to local data ports from --data-port on (default 1025; 0 lets the system\n"
@@ -38,8 +38,15 @@ const char* kFtpUsage =
     "else 30).\n\n"
     "The host may name a port and be written as a URL: ftp.example.org,\n"
     "ftp.example.org:2121, ftp://ftp.example.org:2121/, [2001:db8::1]:21. A port\n"
-    "written in the host wins over --port. Only plain FTP is spoken: ftps:// and\n"
-    "sftp:// hosts are refused before anything is sent.";
+    "written in the host wins over --port. An sftp://host[:port] host is reached\n"
+    "over SSH (port 22 unless one is written or --port names another than 21): its\n"
+    "host key is checked against the trusted hosts (--yes or --no answer the\n"
+    "question about an unknown one), and the log-on uses --ftp-key-file (the\n"
+    "setup's key file), else ssh-agent when it runs, else the password. SFTP moves\n"
+    "every file as it is (--ascii changes nothing there). An ftps:// host speaks FTP\n"
+    "over TLS (AUTH TLS before the log-on, every data connection under TLS): a\n"
+    "certificate this system does not vouch for is trusted only with --yes or\n"
+    "--interactive, and remembered (siteloom-cli trust list).";
 
 const char* kTelnetUsage =
     "Usage: siteloom-cli telnet --setup NAME [--port N]\n\n"
@@ -97,6 +104,7 @@ template <std::size_t N>
         }
         if (!put(setup.account, account, "the account")) return false;
     }
+    if (!TakeKeyFileOption(o, setup.keyFile)) return false;
     return o.number<std::int32_t>("--timeout", 1, kMostTimeoutSeconds, setup.timeout);
 }
 

@@ -1,5 +1,6 @@
 // import-site: a new project fetched from a live web site.
 #include "base/cancel.h"
+#include "base/clog.h"
 #include "base/paths.h"
 #include "app/registry.h"
 #include "cli/cli.h"
@@ -9,6 +10,7 @@
 #include "cli/site_support.h"
 #include "site/import_site.h"
 #include "project/cdoc.h"
+#include "net/http_fetch.h"
 
 #include <csignal>
 #include <cstdio>
@@ -46,13 +48,22 @@ private:
     struct sigaction previous_ {};
 };
 
+// Whether the run's errors include a certificate the user did not trust
+// (the question answered No, as a command line without --yes answers it).
+bool certificateNotTrusted() {
+    for (const std::string& line : Log().problems())
+        if (line.find("The certificate of ") != std::string::npos && line.find("was not trusted") != std::string::npos)
+            return true;
+    return false;
+}
+
 int runImportSite(Context& ctx, const std::vector<std::string>& args) {
     Options o(args);
     std::string project, name;
     const bool haveProject = o.value("--project", project);
     const bool haveName = o.value("--name", name);
     const bool force = o.flag("--force");
-    int port = kHttpPort;
+    int port = 0;  // the scheme's own
     if (!o.port("--port", port)) return kExitFailure;
     if (!haveProject || !haveName || name.empty()) {
         Fail("import-site needs --project FILE and --name NAME");
@@ -75,15 +86,15 @@ int runImportSite(Context& ctx, const std::vector<std::string>& args) {
     }
     std::string url = pos[0];
     if (url.find("://") == std::string::npos) url = "http://" + url;
-    if (!StartsWithNoCase(url, "http://")) {
-        Fail("only http:// addresses can be imported: " + pos[0]);
+    if (!StartsWithNoCase(url, "http://") && !IsHttpsUrl(url)) {
+        Fail("only http:// and https:// addresses can be imported: " + pos[0]);
         return kExitFailure;
     }
     if (settings.target.siteUrl.empty()) {
         // Without --site-url the site's own absolute links are those that
         // begin with the home page's directory.
-        const std::string rest = url.substr(7);
-        const std::string site = "http://" + rest.substr(0, rest.find('/')) + SplitHomePageUrl(url, "").base;
+        const std::string site =
+            std::string(IsHttpsUrl(url) ? "https://" : "http://") + UrlHostPart(url) + SplitHomePageUrl(url, "").base;
         if (!settings.target.siteUrl.assign(site)) {
             Fail("the site URL is longer than " + std::to_string(settings.target.siteUrl.capacity()) + " characters");
             return kExitFailure;
@@ -115,6 +126,10 @@ int runImportSite(Context& ctx, const std::vector<std::string>& args) {
     const bool cancelled = IsCancelRequested();
     const int problems = PrintLoggedProblems();
     if (!ran) {
+        if (certificateNotTrusted())
+            std::fprintf(stderr, "%s\n",
+                         "The site's certificate was not trusted, so nothing was imported: answer the question "
+                         "with --yes (or --interactive), or trust the host first with \"siteloom-cli trust\"");
         CloseCliProjectUnsaved();
         return kExitFailure;
     }
@@ -131,13 +146,17 @@ Registrar importSite({"import-site", "make a new project by fetching a web site"
                       std::string("Usage: siteloom-cli import-site URL --project FILE --name NAME [--port N] "
                                   "[options]\n\n"
                                   "Creates the project FILE in its directory and fills it from the web site at URL "
-                                  "over HTTP: the home page, then every page, picture and file its pages link to "
-                                  "on the same site, each fetched once. A URL naming an .htm page starts there; "
-                                  "any other URL is a directory whose home page is --home-remote (index.html).\n"
+                                  "over HTTP or HTTPS: the home page, then every page, picture and file its pages "
+                                  "link to on the same site, each fetched once. A URL naming an .htm page starts "
+                                  "there; any other URL is a directory whose home page is --home-remote "
+                                  "(index.html). An https:// site's certificate is checked against the system's "
+                                  "CA store; one it does not vouch for is a question (--yes trusts and remembers "
+                                  "it).\n"
                                   "Ctrl-C stops the walk and keeps what was fetched.\n"
                                   "Exit status 1 when files failed or the walk was stopped, 2 when the site could "
-                                  "not be contacted.\n\n"
-                                  "  --port N                the server's port (default 80)\n"
+                                  "not be contacted or its certificate was not trusted.\n\n"
+                                  "  --port N                the server's port when the URL names none (default 80, "
+                                  "443 for https://)\n"
                                   "  --force                 replace an existing project FILE (kept as .bak)\n") +
                           kProjectOptionsHelp,
                       runImportSite});

@@ -7,7 +7,14 @@
 
 namespace sl::cli {
 
+class Options;
+
 // False after a one-line failure naming the option and what is wrong.
 [[nodiscard]] bool CheckHostOption(const char* option, const std::string& value);
+
+// --ftp-key-file FILE, when given: the private key of an sftp:// host's
+// log-on, made absolute so it names the same file from any directory. False
+// after a failure (an unreadable file, a path the setups cannot keep).
+[[nodiscard]] bool TakeKeyFileOption(Options& o, std::string& keyFile);
 
 }  // namespace sl::cli

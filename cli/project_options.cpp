@@ -23,6 +23,7 @@ const char* const kProjectOptionsHelp =
     "  --ftp-host H  --ftp-user U  --ftp-account A  --ftp-timeout S\n"
     "  --ftp-password-file F   the FTP password, read from the first line of F\n"
     "  --passive               passive FTP transfers (kept in <project>.hosts)\n"
+    "  --ftp-key-file F        the private key for an sftp:// host (kept in <project>.hosts)\n"
     "  --perm-method ftp|telnet|none   how access permissions are set\n"
     "  --dir-perm N  --file-perm N  --cgi-perm N   permissions as octal digits (755)\n"
     "  --telnet-host H         Telnet host\n"
@@ -91,6 +92,7 @@ bool TakeProjectOptions(Options& o, ProjectSettings& s) {
         return false;
     if (!CheckHostOption("--ftp-host", t.ftp.host.str())) return false;
     if (o.flag("--passive")) t.ftp.passive = true;
+    if (!TakeKeyFileOption(o, t.ftp.keyFile)) return false;
     if (!choice(o, "--map-type", {"ncsa", "cern", "client"}, t.mapType) ||
         !choice(o, "--perm-method", {"ftp", "telnet", "none"}, t.upload.permMethod) ||
         !permission(o, "--dir-perm", t.upload.dirPerm) || !permission(o, "--file-perm", t.upload.filePerm) ||

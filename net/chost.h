@@ -14,6 +14,7 @@
 #include "net/ftp_transfers.h"
 #include "net/http_fetch.h"
 #include "net/reply_tables.h"
+#include "net/sftp_session.h"
 #include "net/socket_session.h"
 #include "net/telnet_session.h"
 #include "net/transfer_progress.h"
@@ -42,7 +43,7 @@ public:
     CHost& operator=(const CHost&) = delete;
 
     // ---- session basics (see SocketSession)
-    [[nodiscard]] bool IsConnected() const { return io_.IsConnected(); }
+    [[nodiscard]] bool IsConnected() const { return io_.IsConnected() || sftp_.IsConnected(); }
     void CloseControl() { io_.CloseControl(); }
     // Takes over a connected socket as the control connection.
     void AttachControl(int socket) { io_.AttachControl(socket); }
@@ -63,9 +64,11 @@ public:
     [[nodiscard]] int listeningSocket() const { return transfers_.listeningSocket(); }
     [[nodiscard]] int lastReplyCode() const { return reply_.code; }
     [[nodiscard]] const std::string& lastReplyText() const { return reply_.text; }
-    [[nodiscard]] bool noSiteCommand() const { return ftp_.noSiteCommand(); }
-    [[nodiscard]] bool directoryCreated() const { return ftp_.directoryCreated(); }
-    [[nodiscard]] const FtpSetup& ftpSetup() const { return ftp_.setup(); }
+    [[nodiscard]] bool noSiteCommand() const { return !overSsh_ && ftp_.noSiteCommand(); }
+    [[nodiscard]] bool directoryCreated() const {
+        return overSsh_ ? sftp_.directoryCreated() : ftp_.directoryCreated();
+    }
+    [[nodiscard]] const FtpSetup& ftpSetup() const { return overSsh_ ? sftp_.setup() : ftp_.setup(); }
 
     // ---- transfer window and statistics (see TransferProgress)
     void OpenTransferWindow(const std::string& title = "Uploading project") { progress_.OpenWindow(title); }
@@ -80,6 +83,7 @@ public:
     }
     void ShowFilePercent(long percent) { progress_.ShowFilePercent(percent); }
     void DrawProjectBar(long total, long done) { progress_.DrawProjectBar(total, done); }
+    void ReplanFile(long plannedBytes, long sentBytes) { progress_.ReplanFile(plannedBytes, sentBytes); }
     void SetSessionStart(std::time_t start) { progress_.SetSessionStart(start); }
 
     [[nodiscard]] long totalFiles() const { return progress_.totalFiles(); }
@@ -91,37 +95,60 @@ public:
     [[nodiscard]] std::time_t sessionStart() const { return progress_.sessionStart(); }
     [[nodiscard]] long overheadSeconds() const { return progress_.overheadSeconds(); }
 
-    // ---- FTP, active or passive as the setup says (see FtpSession, FtpTransfers)
+    // ---- FTP, active or passive as the setup says (see FtpSession, FtpTransfers);
+    // a setup whose host is written sftp://host[:port] is reached over SSH
+    // instead (see SftpSession), and every FTP operation below then goes there.
     [[nodiscard]] bool passive() const { return ftp_.passive(); }
-    [[nodiscard]] bool ConnectFtp(const FtpSetup& setup, int port = kFtpPort) { return ftp_.Connect(setup, port); }
+    // `port` stands where the host names none; an sftp:// host without a
+    // port goes to port 22 unless another port than 21 is given.
+    [[nodiscard]] bool ConnectFtp(const FtpSetup& setup, int port = kFtpPort);
+    // True from a connect to an sftp:// host until the next connect.
+    [[nodiscard]] bool overSsh() const { return overSsh_; }
     [[nodiscard]] int ReadReply() { return ftp_.ReadReply(); }
     [[nodiscard]] bool OpenDataConnection(int port, const std::string& command, bool loud) {
         return transfers_.OpenDataConnection(port, command, loud);
     }
+    // SFTP moves every file as it is: the transfer mode applies to FTP only.
     [[nodiscard]] bool SendFile(const std::string& localPath, const std::string& remoteName, int mode) {
-        return transfers_.SendFile(localPath, remoteName, mode);
+        return overSsh_ ? sftp_.SendFile(localPath, remoteName) : transfers_.SendFile(localPath, remoteName, mode);
     }
     [[nodiscard]] bool ReceiveFile(const std::string& remotePath, const std::string& localPath, int mode) {
-        return transfers_.ReceiveFile(remotePath, localPath, mode);
+        return overSsh_ ? sftp_.ReceiveFile(remotePath, localPath)
+                        : transfers_.ReceiveFile(remotePath, localPath, mode);
     }
     [[nodiscard]] bool ListDirectory(const std::string& path, std::vector<std::string>& lines) {
-        return transfers_.ListDirectory(path, lines);
+        return overSsh_ ? sftp_.ListDirectory(path, lines) : transfers_.ListDirectory(path, lines);
     }
     [[nodiscard]] bool ChangeDirectory(const std::string& path, const UploadSettings& settings) {
-        return ftp_.ChangeDirectory(path, settings);
+        return overSsh_ ? sftp_.ChangeDirectory(path, settings) : ftp_.ChangeDirectory(path, settings);
     }
-    [[nodiscard]] bool PrintDirectory(std::string& directory) { return ftp_.PrintDirectory(directory); }
-    [[nodiscard]] bool MakeDirectory(const std::string& path) { return ftp_.MakeDirectory(path); }
-    [[nodiscard]] bool Rename(const std::string& from, const std::string& to) { return ftp_.Rename(from, to); }
-    [[nodiscard]] bool Delete(const std::string& path) { return ftp_.Delete(path); }
-    [[nodiscard]] FtpSession::Deletion DeleteIfThere(const std::string& path) { return ftp_.DeleteIfThere(path); }
+    [[nodiscard]] bool PrintDirectory(std::string& directory) {
+        return overSsh_ ? sftp_.PrintDirectory(directory) : ftp_.PrintDirectory(directory);
+    }
+    [[nodiscard]] bool MakeDirectory(const std::string& path) {
+        return overSsh_ ? sftp_.MakeDirectory(path) : ftp_.MakeDirectory(path);
+    }
+    [[nodiscard]] bool Rename(const std::string& from, const std::string& to) {
+        return overSsh_ ? sftp_.Rename(from, to) : ftp_.Rename(from, to);
+    }
+    [[nodiscard]] bool Delete(const std::string& path) { return overSsh_ ? sftp_.Delete(path) : ftp_.Delete(path); }
+    [[nodiscard]] FtpSession::Deletion DeleteIfThere(const std::string& path) {
+        if (!overSsh_) return ftp_.DeleteIfThere(path);
+        return sftp_.Delete(path) ? FtpSession::Deletion::Deleted : FtpSession::Deletion::Failed;
+    }
     [[nodiscard]] bool SetPermissions(const std::string& path, int mode, const UploadSettings& settings) {
-        return ftp_.SetPermissions(path, mode, settings);
+        return overSsh_ ? sftp_.SetPermissions(path, mode, settings) : ftp_.SetPermissions(path, mode, settings);
     }
-    void DisconnectFtp() { ftp_.Disconnect(); }
+    void DisconnectFtp() {
+        if (overSsh_)
+            sftp_.Disconnect();
+        else
+            ftp_.Disconnect();
+    }
 
     // ---- HTTP GET (see HttpFetch)
-    [[nodiscard]] bool ConnectHttp(const std::string& url, int port = kHttpPort) { return http_.Connect(url, port); }
+    // A port of 0: the one the URL names, else its scheme's (80, or 443 for https://).
+    [[nodiscard]] bool ConnectHttp(const std::string& url, int port = 0) { return http_.Connect(url, port); }
     [[nodiscard]] bool Reconnect() { return http_.Reconnect(); }
     [[nodiscard]] int ReadHttpStatus() { return http_.ReadStatus(); }
     [[nodiscard]] bool GetFile(const std::string& path, const std::string& localPath, CStatusWin* status) {
@@ -144,6 +171,8 @@ private:
     FtpTransfers transfers_{io_, ftp_, progress_};
     HttpFetch http_{io_, reply_};
     TelnetSession telnet_{io_, progress_};
+    SftpSession sftp_{io_.ui(), progress_};
+    bool overSsh_ = false;
 };
 
 }  // namespace sl

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace sl {
@@ -20,6 +21,8 @@ DownloadFile::~DownloadFile() {
 }
 
 bool DownloadFile::Create() {
+    struct stat existing {};
+    replaces_ = ::lstat(target_.c_str(), &existing) == 0;
     // A hidden name in the target's directory, so the final rename stays on
     // one file system; O_EXCL never takes over a file (or a link) that is there.
     const std::string dir = DirectoryPart(target_);
@@ -40,7 +43,10 @@ bool DownloadFile::Create() {
 
 bool DownloadFile::Commit() {
     if (scratch_.empty() || committed_) return committed_;
-    const bool synced = ::fsync(BDescriptor(file_.handle())) == 0;
+    // A file that is replaced must not turn into an empty one after a
+    // crash, so its successor is on disk before the rename; a new file has
+    // nothing to lose and goes without the wait.
+    const bool synced = !replaces_ || ::fsync(BDescriptor(file_.handle())) == 0;
     file_.close();
     if (!synced || ::rename(scratch_.c_str(), target_.c_str()) != 0) {
         Log().Report(kLogError | kLogBox, "%s\r\n\"%s\"", "Unable to write to file", target_.c_str());

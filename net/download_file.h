@@ -34,6 +34,7 @@ private:
     std::string scratch_;
     BFile file_;
     bool committed_ = false;
+    bool replaces_ = false;  // the target existed when the download began
 };
 
 // The limits of one receive into a file: the seconds without any byte that

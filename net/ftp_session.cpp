@@ -8,7 +8,10 @@
 #include "net/host_contact.h"
 #include "net/net_settings.h"
 #include "net/socket_errors.h"
+#include "net/host_trust.h"
+#include "net/line_buffer.h"
 #include "net/socket_session.h"
+#include "net/tls_channel.h"
 #include "net/transfer_progress.h"
 
 #include <cctype>
@@ -55,6 +58,9 @@ bool FtpSession::contact(CConnectWin& window, int port) {
     const std::string text = setup_.host.str();
     HostAddress address;
     if (!TakeHostAddress(text, port, address) || !RefuseNonFtpScheme(address, text)) return false;
+    secure_ = address.scheme == HostScheme::Ftps;
+    tlsHost_ = address.host;
+    tlsPort_ = address.port;
     if (!EnsureSocketsStarted()) return false;
     const std::string& host = address.host;
     HostEntry entry;
@@ -71,10 +77,15 @@ bool FtpSession::logOn(CConnectWin& window) {
         return false;
     window.SetLine1("Logging on to FTP server");
     window.SetLine2("");
-    int code = ReadReply();
+    const int code = ReadReply();
     if (code <= 0) return NetworkError();
     if (code != 220) return loginFailed(nullptr);
-    code = logOnCommand(window, "Sending user name", "USER " + setup_.user.str());
+    if (!secure_) return logIn(window);
+    return startControlTls(window) && logIn(window) && protectData(window);
+}
+
+bool FtpSession::logIn(CConnectWin& window) {
+    int code = logOnCommand(window, "Sending user name", "USER " + setup_.user.str());
     if (code <= 0) return false;
     if (code == 331) {
         code = logOnCommand(window, "Sending password", "PASS " + setup_.password.str());
@@ -87,6 +98,43 @@ bool FtpSession::logOn(CConnectWin& window) {
     code = logOnCommand(window, "Sending account", "ACCT " + setup_.account.str());
     if (code <= 0) return false;
     return code == 230 || loginFailed(&window);
+}
+
+bool FtpSession::startControlTls(CConnectWin& window) {
+    window.SetLine2("Starting TLS");
+    Log().Report(kLogDetail, "Asking the FTP server for TLS");
+    // A server that does not know AUTH answers with a lone 500.
+    const int code = CommandReplyOr500("AUTH TLS");
+    if (code <= 0) return NetworkError();
+    const std::string key = TrustedHostKey(tlsHost_, tlsPort_);
+    if (code != 234) {
+        Log().Report(kLogError | kLogBox,
+                     "The FTP server %s does not offer TLS (AUTH TLS answered %d: %s); the connection is closed and "
+                     "no user name or password was sent",
+                     key.c_str(), code, reply_.text.c_str());
+        return false;
+    }
+    // Bytes that came in the clear after the 234 are no reply of the TLS
+    // session: they are dropped, never read as one.
+    ForgetLineBuffer(io_.control());
+    window.SetLine2("Checking the server's certificate");
+    return StartTls(io_.control(), TlsStart{tlsHost_, tlsPort_, setup_.timeout, -1}, io_.ui()) == TlsResult::Ok;
+}
+
+bool FtpSession::protectData(CConnectWin& window) {
+    window.SetLine2("Protecting the data connections");
+    for (const char* step : {"PBSZ 0", "PROT P"}) {
+        const int code = CommandReplyOr500(step);
+        if (code <= 0) return NetworkError();
+        if (code != 200) {
+            Log().Report(kLogError | kLogBox,
+                         "The FTP server %s refused \"%s\" (%d: %s): its data connections would not be protected; "
+                         "the connection is closed",
+                         TrustedHostKey(tlsHost_, tlsPort_).c_str(), step, code, reply_.text.c_str());
+            return false;
+        }
+    }
+    return true;
 }
 
 int FtpSession::logOnCommand(CConnectWin& window, const char* step, const std::string& command) {

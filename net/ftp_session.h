@@ -82,11 +82,26 @@ public:
     // The setup's passive switch: the data connections go from here to the
     // server (EPSV, then PASV where EPSV is refused) instead of PORT and a wait.
     [[nodiscard]] bool passive() const { return setup_.passive; }
+    // Whether the session speaks FTP over TLS (an ftps:// host): the control
+    // connection carries TLS from AUTH TLS on, and every data connection
+    // starts TLS after the server's 1xx reply.
+    [[nodiscard]] bool secure() const { return secure_; }
+    // The host as written and the port: what the certificates are checked
+    // against and remembered under.
+    [[nodiscard]] const std::string& tlsHost() const { return tlsHost_; }
+    [[nodiscard]] int tlsPort() const { return tlsPort_; }
 
 private:
     // The connect steps: socket, host address, contact; then the log-on.
     [[nodiscard]] bool contact(CConnectWin& window, int port);
     [[nodiscard]] bool logOn(CConnectWin& window);
+    // USER, PASS and ACCT as the server asks for them.
+    [[nodiscard]] bool logIn(CConnectWin& window);
+    // AUTH TLS and the handshake on the control connection; false after
+    // reporting (nothing else was sent then).
+    [[nodiscard]] bool startControlTls(CConnectWin& window);
+    // PBSZ 0 and PROT P: every data connection under TLS.
+    [[nodiscard]] bool protectData(CConnectWin& window);
     // One log-on command with its step shown: the reply code, or 0 after reporting.
     [[nodiscard]] int logOnCommand(CConnectWin& window, const char* step, const std::string& command);
     // Reports "Login failed" (also on the window's second line when shown); false.
@@ -108,6 +123,9 @@ private:
     [[nodiscard]] int readReply(bool keepLone500);
     [[nodiscard]] int commandReply(const std::string& text, bool keepLone500);
 
+    bool secure_ = false;
+    std::string tlsHost_;
+    int tlsPort_ = 0;
     bool noSite_ = false;
     bool directoryCreated_ = false;
     std::string lastLine_;  // the first line of the last reply, as the server sent it

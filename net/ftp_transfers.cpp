@@ -13,9 +13,13 @@
 #include "net/net_settings.h"
 #include "net/socket_errors.h"
 #include "net/socket_session.h"
+#include "net/tls_channel.h"
 #include "net/transfer_progress.h"
 
+#include <cerrno>
+#include <chrono>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/socket.h>
 
 namespace sl {
@@ -67,17 +71,38 @@ bool FtpTransfers::OpenDataConnection(int port, const std::string& command, bool
     Log().Report(kLogDetail, "Connecting data port");
     CloseData();
     bool ok = false;
+    dataTlsFailed_ = false;
+    // TLS starts once the server has answered the command with its 1xx
+    // reply and the connection is there: a server may open its TLS end only then.
     if (ftp_.passive()) {
-        ok = connectPassive() && startTransfer(command, loud);
+        ok = connectPassive() && startTransfer(command, loud) && secureData();
     } else {
         std::string portCommand;
-        ok = listen(port, portCommand) && sendPort(portCommand) && startTransfer(command, loud) && acceptData();
+        ok = listen(port, portCommand) && sendPort(portCommand) && startTransfer(command, loud) && acceptData() &&
+            secureData();
     }
     if (!ok) {
         CloseData();
         dropListener();
     }
+    if (dataTlsFailed_) takeAbortedReply();
     return ok;
+}
+
+bool FtpTransfers::secureData() {
+    if (!ftp_.secure()) return true;
+    const TlsStart start{ftp_.tlsHost(), ftp_.tlsPort(), ftp_.setup().timeout, io_.control()};
+    if (StartTls(io_.data(), start, io_.ui()) == TlsResult::Ok) return true;
+    dataTlsFailed_ = !IsCancelRequested();
+    return false;
+}
+
+void FtpTransfers::takeAbortedReply() {
+    // Any code will do (a 4xx, or a 2xx from a server that took the closed
+    // connection for the end of a file); nothing more is waited for.
+    const int code = ftp_.ReadReplyOr500();
+    if (code > 0)
+        Log().Report(kLogDetail, "The FTP server ended the transfer: %d %s", code, ftp_.lastReplyText().c_str());
 }
 
 bool FtpTransfers::passivePort(const NetAddress& peer, int& dataPort) {
@@ -131,10 +156,21 @@ bool FtpTransfers::connectPassive() {
 bool FtpTransfers::sendPort(const std::string& portCommand) {
     Log().Report(kLogDetail, "FTP Command: %s", portCommand.c_str());
     // "500 Illegal PORT command" is a refusal in itself; no other reply follows it.
-    if (ftp_.CommandReplyOr500(portCommand) == 200) return true;
-    if (!IsCancelRequested())
-        Log().Report(kLogError | kLogBox, "%s",
-                     StartsWithNoCase(portCommand, "EPRT") ? "FTP EPRT command failed" : "FTP PORT command failed");
+    const int code = ftp_.CommandReplyOr500(portCommand);
+    if (code == 200) return true;
+    if (IsCancelRequested()) return false;
+    const char* failed = StartsWithNoCase(portCommand, "EPRT") ? "FTP EPRT command failed" : "FTP PORT command failed";
+    // A server behind a firewall, or one that takes TLS, often serves passive
+    // transfers only: it says so with one of these codes.
+    if (code == 500 || code == 502 || code == 425 || code == 534) {
+        activeRefused_ = true;
+        Log().Report(kLogError | kLogBox,
+                     "%s: the server refuses active mode (%d: %s); switch the FTP setup to passive transfers "
+                     "(siteloom-cli: --passive)",
+                     failed, code, ftp_.lastReplyText().c_str());
+    } else {
+        Log().Report(kLogError | kLogBox, "%s", failed);
+    }
     return false;
 }
 
@@ -171,10 +207,14 @@ bool FtpTransfers::acceptData() {
 
 bool FtpTransfers::openDataWithRetries(const std::string& command) {
     acceptFailed_ = false;
+    activeRefused_ = false;
     for (int attempt = 1; attempt <= 3; ++attempt) {
         // A server that announced the transfer and never connected is not
         // asked again: each try would wait out the time-out once more.
-        if (IsCancelRequested() || !io_.IsConnected() || acceptFailed_) return false;
+        // Nor is one that refused active mode or whose data connection
+        // failed TLS: it would refuse or fail the same way again.
+        if (IsCancelRequested() || !io_.IsConnected() || acceptFailed_ || activeRefused_ || dataTlsFailed_)
+            return false;
         if (OpenDataConnection(TakeDataPort(), command, attempt == 3)) return true;
     }
     return false;
@@ -198,6 +238,7 @@ bool FtpTransfers::SendFile(const std::string& localPath, const std::string& rem
     progress_.ShowFilePercent(0);
     progress_.StartSingleFileUnlessStarted(static_cast<long>(size));
     const bool dataDone = sendData(localPath, remoteName, mode, size);
+    if (dataDone && ftp_.secure()) endSecureUpload();
     CloseData();
     bool ok = false;
     if (dataDone) {
@@ -229,6 +270,29 @@ bool FtpTransfers::sendData(const std::string& localPath, const std::string& rem
     if (!sendPieces(file, localPath, size)) return false;
     progress_.ShowFilePercent(100);
     return true;
+}
+
+void FtpTransfers::endSecureUpload() {
+    const int fd = io_.data();
+    EndTls(fd);
+    // The server sends on an upload's connection too (TLS session tickets,
+    // its own close_notify). Bytes left unread when the socket is closed
+    // turn the close into a reset, which can cut the file short on the
+    // server: so the end of the file is said (close_notify, then FIN) and the
+    // server's bytes are read and dropped until it closes its end.
+    (void)::shutdown(fd, SHUT_WR);  // a failure leaves only the wait below
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(ftp_.setup().timeout);
+    char sink[4096];
+    while (!IsCancelRequested() && std::chrono::steady_clock::now() < deadline) {
+        const PollResult r = PollFor(fd, POLLIN, kWaitSliceMilliseconds);
+        if (r == PollResult::Failed) return;
+        if (r == PollResult::NotYet) {
+            io_.ui().PumpMessages();
+            continue;
+        }
+        const ssize_t n = ::recv(fd, sink, sizeof sink, 0);
+        if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) return;
+    }
 }
 
 bool FtpTransfers::sendPieces(BFile& file, const std::string& localPath, long long size) {

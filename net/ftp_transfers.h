@@ -65,6 +65,12 @@ private:
     [[nodiscard]] bool listen(int port, std::string& portCommand);
     // Closes the listening socket, kept or not: after a transfer that failed.
     void dropListener();
+    // TLS on the data connection of a secure session, resuming the control
+    // connection's session; true at once on a plain session.
+    [[nodiscard]] bool secureData();
+    // After a data connection whose TLS failed: the server's verdict on the
+    // transfer it announced, read so that the next command gets its own reply.
+    void takeAbortedReply();
     // A passive data connection: EPSV (PASV where refused on IPv4), then a
     // connection to the control connection's peer at the port named.
     [[nodiscard]] bool connectPassive();
@@ -73,6 +79,9 @@ private:
     [[nodiscard]] bool openDataWithRetries(const std::string& command);
     // The steps of the transfers, up to the end of the data.
     [[nodiscard]] bool sendData(const std::string& localPath, const std::string& remoteName, int mode, long long size);
+    // The end of an upload under TLS: close_notify, the end of our stream,
+    // and the server's last bytes read until it closes its end.
+    void endSecureUpload();
     [[nodiscard]] bool sendPieces(BFile& file, const std::string& localPath, long long size);
     [[nodiscard]] bool receiveData(const std::string& remotePath, DownloadFile& download, int mode);
     [[nodiscard]] bool readListing(const std::string& command, std::vector<std::string>& lines);
@@ -87,6 +96,8 @@ private:
     int listenControl_ = -1;
     std::string listenLocal_, listenPort_;
     bool acceptFailed_ = false;  // the last data connection was announced but never came
+    bool activeRefused_ = false;  // the server refused PORT (EPRT) as a server of passive mode only
+    bool dataTlsFailed_ = false;  // the last data connection came but its TLS failed
 };
 
 }  // namespace sl

@@ -40,7 +40,8 @@ bool TakeHostAddress(const std::string& text, int defaultPort, HostAddress& out)
 }
 
 bool RefuseNonFtpScheme(const HostAddress& address, const std::string& text) {
-    if (address.scheme == HostScheme::Plain || address.scheme == HostScheme::Ftp) return true;
+    if (address.scheme == HostScheme::Plain || address.scheme == HostScheme::Ftp || address.scheme == HostScheme::Ftps)
+        return true;
     SetSocketLastError(kSockHostNotFound);
     Log().Report(kLogError | kLogBox, "%s", FtpSchemeRefusal(address.scheme, text).c_str());
     return false;

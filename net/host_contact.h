@@ -22,8 +22,8 @@ class UiServices;
 // Parses a setup's host text (see HostAddress); `defaultPort` stands where
 // it names none. False after reporting the refusal.
 [[nodiscard]] bool TakeHostAddress(const std::string& text, int defaultPort, HostAddress& out);
-// Refuses an FTP host whose URL form asks for a protocol other than plain
-// FTP (ftps://, sftp://, http://), before anything is sent: false after
+// Refuses an FTP host whose URL form asks for a protocol other than FTP or
+// FTP over TLS (sftp://, http://), before anything is sent: false after
 // reporting it; true otherwise.
 [[nodiscard]] bool RefuseNonFtpScheme(const HostAddress& address, const std::string& text);
 

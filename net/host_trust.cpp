@@ -144,8 +144,9 @@ bool ConfirmHostIdentity(const HostIdentity& identity, UiServices& ui, TrustedHo
         "\nFingerprint: " + identity.fingerprint + "\n\nTrust it and remember it for this host?";
     if (ui.AskYesNo("Unknown host identity", question) != Answer::Yes) {
         Log().Report(kLogError | kLogBox,
-                     "The %s of %s (%s) was not trusted; the connection is closed and nothing was sent", what,
-                     key.c_str(), identity.fingerprint.c_str());
+                     "The %s of %s (%s, %s) was not trusted; the connection is closed and nothing was sent. To "
+                     "trust it, answer Yes when asked (siteloom-cli: --yes or --interactive)",
+                     what, key.c_str(), subject.empty() ? "-" : subject.c_str(), identity.fingerprint.c_str());
         return false;
     }
     if (!store.Remember(identity)) {

@@ -14,6 +14,7 @@
 #include "net/net_settings.h"
 #include "net/socket_errors.h"
 #include "net/socket_session.h"
+#include "net/tls_channel.h"
 
 #include <algorithm>
 #include <cctype>
@@ -24,12 +25,11 @@
 namespace sl {
 namespace {
 
-// The host part of a site URL: after "http://", up to the first "/"; a
-// port may follow the name after a colon.
-std::string urlHost(const std::string& url) {
-    std::string rest = StartsWithNoCase(url, "http://") ? url.substr(7) : url;
-    std::size_t slash = rest.find('/');
-    return slash == std::string::npos ? rest : rest.substr(0, slash);
+// The length of the URL's scheme and "://" when it is http:// or https://.
+std::size_t schemeLength(const std::string& url) {
+    if (StartsWithNoCase(url, "http://")) return 7;
+    if (StartsWithNoCase(url, "https://")) return 8;
+    return 0;
 }
 
 // Control bytes or spaces in a Location would change the request line.
@@ -46,17 +46,44 @@ void reportNoResponse() {
                      SocketErrorText(SocketLastError()).c_str());
 }
 
-}  // namespace
-
-bool RedirectWithinSite(const std::string& location, const std::string& fromPath, const std::string& host, int port,
-                        std::string& path) {
+// The Location without its fragment; empty when it names nothing or holds
+// bytes that would change the request line.
+std::string usableLocation(const std::string& location) {
     std::string rest = location;
     const std::size_t hash = rest.find('#');
     if (hash != std::string::npos) rest.resize(hash);
-    if (rest.empty() || hasControlBytes(rest)) return false;
-    std::string hostPart;
-    if (StartsWithNoCase(rest, "http://")) {
-        rest.erase(0, 7);
+    if (hasControlBytes(rest)) return {};
+    return rest;
+}
+
+// The host and path of what follows a scheme's "//": true when the host
+// part is `host` (case ignored) with the port given (`defaultPort` when
+// none is written).
+bool sameHost(const std::string& rest, const std::string& host, int defaultPort, std::string& path, int& port) {
+    const std::size_t slash = rest.find('/');
+    path = slash == std::string::npos ? "/" : rest.substr(slash);
+    HostAddress address;
+    if (ParseHostAddress(rest.substr(0, slash), defaultPort, address) != HostParse::Ok) return false;
+    port = address.port;
+    return EqualsNoCase(address.host, host);
+}
+
+}  // namespace
+
+std::string UrlHostPart(const std::string& url) {
+    const std::string rest = url.substr(schemeLength(url));
+    return rest.substr(0, rest.find('/'));
+}
+
+bool IsHttpsUrl(const std::string& url) { return StartsWithNoCase(url, "https://"); }
+
+bool RedirectWithinSite(const std::string& location, const std::string& fromPath, const HttpOrigin& origin,
+                        std::string& path) {
+    std::string rest = usableLocation(location);
+    if (rest.empty()) return false;
+    const char* const ownScheme = origin.tls ? "https://" : "http://";
+    if (StartsWithNoCase(rest, ownScheme)) {
+        rest.erase(0, std::strlen(ownScheme));
     } else if (rest.rfind("//", 0) == 0) {
         rest.erase(0, 2);
     } else if (rest.find("://") != std::string::npos || rest.find(':') < rest.find('/')) {
@@ -66,12 +93,21 @@ bool RedirectWithinSite(const std::string& location, const std::string& fromPath
         path = rest.front() == '/' ? rest : fromPath.substr(0, fromPath.rfind('/') + 1) + rest;
         return path.front() == '/';
     }
-    const std::size_t slash = rest.find('/');
-    hostPart = rest.substr(0, slash);
-    path = slash == std::string::npos ? "/" : rest.substr(slash);
-    HostAddress address;
-    if (ParseHostAddress(hostPart, kHttpPort, address) != HostParse::Ok) return false;
-    return EqualsNoCase(address.host, host) && address.port == port;
+    int port = 0;
+    return sameHost(rest, origin.host, origin.tls ? kHttpsPort : kHttpPort, path, port) && port == origin.port;
+}
+
+bool RedirectToHttps(const std::string& location, const HttpOrigin& origin, const std::string& folder,
+                     std::string& path, int& port) {
+    const std::string rest = usableLocation(location);
+    if (origin.tls || !StartsWithNoCase(rest, "https://")) return false;
+    std::string where;
+    int to = 0;
+    if (!sameHost(rest.substr(8), origin.host, kHttpsPort, where, to)) return false;
+    if (folder.empty() || where.compare(0, folder.size(), folder) != 0) return false;
+    path = where;
+    port = to;
+    return true;
 }
 
 std::string RequestPath(const std::string& path) {
@@ -93,6 +129,7 @@ std::string RequestPath(const std::string& path) {
 }
 
 bool HttpFetch::Connect(const std::string& url, int port) {
+    certificateRefused_ = false;
     bool ok = false;
     {
         CConnectWin window(io_.ui(), kConnectHttp, "HTTP connection");
@@ -104,8 +141,9 @@ bool HttpFetch::Connect(const std::string& url, int port) {
 
 bool HttpFetch::contact(CConnectWin& window, const std::string& url, int port) {
     if (!EnsureSocketsStarted()) return false;
+    const bool tls = IsHttpsUrl(url);
     HostAddress address;
-    if (!TakeHostAddress(urlHost(url), port, address)) return false;
+    if (!TakeHostAddress(UrlHostPart(url), port > 0 ? port : tls ? kHttpsPort : kHttpPort, address)) return false;
     HostEntry entry;
     if (!LookUpShown(window, "HTTP", address.host, entry, io_.ui())) return false;
     host_ = entry;
@@ -113,11 +151,38 @@ bool HttpFetch::contact(CConnectWin& window, const std::string& url, int port) {
     buffered_.clear();
     reusable_ = false;
     oneRequestEach_ = false;
-    port_ = address.port;
-    hostName_ = address.host;
-    hostHeader_ = HostForDisplay(address) + (address.port == kHttpPort ? "" : ":" + std::to_string(address.port));
+    plainWithoutPort_ = !tls && !address.portGiven;
+    origin_ = HttpOrigin{tls, address.host, address.port};
+    const std::string rest = url.substr(schemeLength(url));
+    const std::size_t slash = rest.find('/');
+    const std::string path = slash == std::string::npos ? "/" : rest.substr(slash);
+    folder_ = path.substr(0, path.rfind('/') + 1);
+    hostDisplay_ = HostForDisplay(address);
+    setHostHeader();
     return OpenControlSocket(io_, "socket", entry.address.family()) &&
-        ContactShown(io_, window, "Contacting host:", url, entry.address, address.port);
+        ContactShown(io_, window, "Contacting host:", url, entry.address, address.port) && startTls();
+}
+
+void HttpFetch::setHostHeader() {
+    const int own = origin_.tls ? kHttpsPort : kHttpPort;
+    hostHeader_ = hostDisplay_ + (origin_.port == own ? "" : ":" + std::to_string(origin_.port));
+}
+
+bool HttpFetch::startTls() {
+    if (!origin_.tls) return true;
+    const TlsResult started =
+        StartTls(io_.control(), TlsStart{origin_.host, origin_.port, HttpTimeoutSeconds(), -1}, io_.ui());
+    if (started == TlsResult::Untrusted) certificateRefused_ = true;
+    return started == TlsResult::Ok;
+}
+
+void HttpFetch::upgradeToHttps(int port) {
+    closeConnection();
+    origin_.tls = true;
+    origin_.port = port;
+    oneRequestEach_ = false;
+    plainWithoutPort_ = false;
+    setHostHeader();
 }
 
 void HttpFetch::closeConnection() {
@@ -141,7 +206,7 @@ bool HttpFetch::Reconnect() {
     bool ok = OpenControlSocket(io_, "socket", host_.address.family());
     if (ok) {
         Log().Report(kLogStatus, "Contacting host");
-        ok = ContactHost(io_, host_.address, port_);
+        ok = ContactHost(io_, host_.address, origin_.port) && startTls();
     }
     if (!ok) io_.CloseControl();
     return ok;
@@ -360,7 +425,9 @@ bool HttpFetch::GetFile(const std::string& path, const std::string& localPath, C
         ok = got == Fetched::Ok;
         if (got != Fetched::Redirected) break;
         std::string next;
-        if (!RedirectWithinSite(location_, current, hostName_, port_, next)) {
+        int httpsPort = 0;
+        const bool within = RedirectWithinSite(location_, current, origin_, next);
+        if (!within && !RedirectToHttps(location_, origin_, folder_, next, httpsPort)) {
             Log().Report(kLogError,
                          "GET on \"%s\" was redirected off the site to \"%s\"; the redirect was not followed",
                          current.c_str(), location_.c_str());
@@ -371,7 +438,13 @@ bool HttpFetch::GetFile(const std::string& path, const std::string& localPath, C
                          kMostRedirects);
             break;
         }
-        Log().Report(kLogStatus, "Following the redirect of \"%s\" to \"%s\"", current.c_str(), next.c_str());
+        if (within) {
+            Log().Report(kLogStatus, "Following the redirect of \"%s\" to \"%s\"", current.c_str(), next.c_str());
+        } else {
+            Log().Report(kLogStatus, "Following the redirect of \"%s\" to \"%s\" over HTTPS on port %d",
+                         current.c_str(), next.c_str(), httpsPort);
+            upgradeToHttps(httpsPort);
+        }
         current = next;
         if (!Reconnect()) break;
     }
@@ -386,7 +459,7 @@ HttpFetch::Fetched HttpFetch::fetch(const std::string& path, const std::string& 
     DownloadFile download(localPath);
     if (!download.Create()) return Fetched::Failed;
     const std::string agent = std::string("User-Agent: ") + kProductName + " " + kVersionBanner + "\r\n";
-    const std::string request = oneRequestEach_
+    const std::string request = oneRequestEach_ && plainWithoutPort_
         ? "GET " + RequestPath(path) + " HTTP/1.0\r\nHost: " + hostHeader_ + "\r\n" + agent
         : "GET " + RequestPath(path) + " HTTP/1.1\r\nHost: " + hostHeader_ + "\r\n" + agent +
             "Connection: keep-alive\r\n";
@@ -414,12 +487,16 @@ HttpFetch::Fetched HttpFetch::fetch(const std::string& path, const std::string& 
     const bool keepable = (http11_ ? !closeSaid_ : keepAliveSaid_) && (chunked_ || contentLength_ >= 0);
     if (code > 0 && !(http11_ ? !closeSaid_ : keepAliveSaid_)) oneRequestEach_ = true;
     const bool redirect = code == 301 || code == 302 || code == 303 || code == 307 || code == 308;
-    if (redirect && !location_.empty()) {
-        // The redirect's own body is read away so the connection can go on.
+    // The body of a redirect or an error page is read away so the
+    // connection can carry the next request.
+    const auto readAway = [&] {
         if (keepable && (chunked_ || contentLength_ <= static_cast<long long>(kMaxHeaderBytes))) {
             DownloadFile discard(localPath);
             reusable_ = discard.Create() && receiveBody(discard, path, localPath);
         }
+    };
+    if (redirect && !location_.empty()) {
+        readAway();
         return Fetched::Redirected;
     }
     if (code == 200) {
@@ -436,10 +513,12 @@ HttpFetch::Fetched HttpFetch::fetch(const std::string& path, const std::string& 
         Log().Report(kLogStatus, "File \"%s\" received", path.c_str());
         return Fetched::Ok;
     }
-    if (code > 0)
+    if (code > 0) {
         Log().Report(kLogError, "GET on \"%s\" failed: Error %d", path.c_str(), code);
-    else
+        if (HttpStatusText(code) != nullptr) readAway();
+    } else {
         reportNoResponse();
+    }
     return Fetched::Failed;
 }
 

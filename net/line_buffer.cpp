@@ -25,6 +25,13 @@ PendingBytes& LineBufferFor(int socket) {
     return buffers().back();
 }
 
+PendingBytes* FindLineBuffer(int socket) {
+    std::lock_guard<std::mutex> lock(g_buffersMutex);
+    for (PendingBytes& b : buffers())
+        if (b.socket == socket) return &b;
+    return nullptr;
+}
+
 void ForgetLineBuffer(int socket) {
     std::lock_guard<std::mutex> lock(g_buffersMutex);
     auto& list = buffers();

@@ -5,6 +5,7 @@
 #include "base/ui_services.h"
 #include "net/net_settings.h"
 #include "net/socket_errors.h"
+#include "net/tls_channel.h"
 
 #include <arpa/inet.h>
 #include <cerrno>
@@ -274,7 +275,10 @@ bool BindAny(int fd, int port) {
 }
 
 void CloseSocket(int& fd) {
-    if (fd >= 0) ::close(fd);
+    if (fd >= 0) {
+        EndTls(fd);
+        ::close(fd);
+    }
     fd = -1;
 }
 
@@ -283,6 +287,8 @@ PollResult PollFor(int fd, short events, int milliseconds) {
         SetSocketLastError(kSockNotSocket);
         return PollResult::Failed;
     }
+    // Bytes TLS has already decrypted are not in the socket any more.
+    if ((events & POLLIN) != 0 && TlsHasPending(fd)) return PollResult::Ready;
     pollfd p{fd, events, 0};
     int rc = ::poll(&p, 1, milliseconds);
     if (rc < 0) {
@@ -387,6 +393,7 @@ int AcceptFrom(int listenFd, const NetAddress& peer, UiServices& ui, int seconds
 }
 
 bool SendAll(int fd, const void* data, std::size_t size, UiServices& ui) {
+    if (HasTls(fd)) return TlsSendAll(fd, data, size, ui);
     const char* p = static_cast<const char*>(data);
     std::size_t sent = 0;
     while (sent < size) {
@@ -403,6 +410,7 @@ bool SendAll(int fd, const void* data, std::size_t size, UiServices& ui) {
 }
 
 long ReceiveWait(int fd, void* data, std::size_t size, UiServices& ui) {
+    if (HasTls(fd)) return TlsReceiveWait(fd, data, size, ui);
     for (;;) {
         if (IsCancelRequested()) {
             cancelled();

@@ -8,6 +8,7 @@
 #include "net/line_buffer.h"
 #include "net/net_settings.h"
 #include "net/socket_errors.h"
+#include "net/tls_channel.h"
 
 #include <algorithm>
 #include <chrono>
@@ -68,6 +69,12 @@ void SocketSession::LostConnection(int socket) {
 // ---- receiving
 
 int SocketSession::Receive(int socket, char* buffer, int size) {
+    if (PendingBytes* pending = FindLineBuffer(socket); pending && !pending->empty() && size > 0) {
+        const int n = std::min(size, pending->fill - pending->position);
+        std::copy(pending->data + pending->position, pending->data + pending->position + n, buffer);
+        pending->position += n;
+        return n;
+    }
     long n = ReceiveWait(socket, buffer, static_cast<std::size_t>(size), ui_);
     if (n >= 0) return static_cast<int>(n);
     int code = SocketLastError();
@@ -87,6 +94,7 @@ ReadResult SocketSession::ReceiveByte(int socket, unsigned char& byte) {
 }
 
 PollResult SocketSession::AwaitReadable(int socket) {
+    if (const PendingBytes* pending = FindLineBuffer(socket); pending && !pending->empty()) return PollResult::Ready;
     const PollResult ready = PollFor(socket, POLLIN, kWaitSliceMilliseconds);
     if (ready == PollResult::Failed && !IsCancelRequested())
         Log().Report(kLogError | kLogBox, "%s: %s", "Socket select error", SocketErrorText(SocketLastError()).c_str());
@@ -120,9 +128,8 @@ SocketSession::Next SocketSession::receiveInto(int socket, char* buffer, int siz
 // The next byte of a line: Byte with it, Later when the read goes round
 // again (nothing yet, or the line buffer was just filled), End with the
 // read's result.
-SocketSession::Next SocketSession::nextByte(int socket, LineKind kind, char& byte, ReadResult& end) {
+SocketSession::Next SocketSession::nextByte(int socket, char& byte, ReadResult& end) {
     int got = 0;
-    if (kind == LineKind::Header) return receiveInto(socket, &byte, 1, got, end);
     PendingBytes& pending = LineBufferFor(socket);
     if (!pending.empty()) {
         byte = pending.data[pending.position++];
@@ -152,7 +159,7 @@ ReadResult SocketSession::readLine(int socket, std::string& line, int seconds, L
             break;
         }
         char c = 0;
-        const Next step = nextByte(socket, kind, c, status);
+        const Next step = nextByte(socket, c, status);
         if (step == Next::End) break;
         if (step == Next::Later) continue;
         if (c == '\n') {
@@ -180,7 +187,9 @@ ReadResult SocketSession::ReadHeaderLine(int socket, std::string& line, int seco
 void SocketSession::Drain(int socket) {
     // Waits for the peer to fall silent: replies the previous command left
     // behind (late multi-line replies, server chatter) must not be taken as
-    // the reply to the next command.
+    // the reply to the next command. A TLS connection carries only whole
+    // records of its own peer: nothing stray to wait for.
+    if (HasTls(socket)) return;
     using Clock = std::chrono::steady_clock;
     const auto silence = std::chrono::milliseconds(DrainMilliseconds());
     const auto started = Clock::now();

@@ -54,22 +54,24 @@ public:
     // ---- receiving
     // One receive: the count, 0 at the end of the stream, -1 after a
     // failure (reported unless cancelled; a lost connection is closed).
+    // Bytes a line read took beyond its line are handed out first.
     [[nodiscard]] int Receive(int socket, char* buffer, int size);
     [[nodiscard]] ReadResult ReceiveByte(int socket, unsigned char& byte);
-    // One wait slice for data: NotYet after pumping messages, Failed after
-    // reporting (unless cancelled).
+    // One wait slice for data (ready at once while a line read left bytes):
+    // NotYet after pumping messages, Failed after reporting (unless cancelled).
     [[nodiscard]] PollResult AwaitReadable(int socket);
-    // A line without its CR and LF, cut to 255 characters. ReadLine keeps
-    // the bytes after the line for the next read and skips empty lines;
-    // ReadHeaderLine takes the socket's bytes one at a time and returns
-    // empty lines (an HTTP header ends with one).
+    // A line without its CR and LF, cut to 255 characters. Both take the
+    // socket's bytes in blocks through its line buffer and keep the bytes
+    // after the line for the next read (a line read, or Receive); ReadLine
+    // skips empty lines, ReadHeaderLine returns them (an HTTP header ends
+    // with one).
     [[nodiscard]] ReadResult ReadLine(int socket, std::string& line, int seconds);
     [[nodiscard]] ReadResult ReadHeaderLine(int socket, std::string& line, int seconds);
     // Reports the time-out of a wait for the host (error 10060); TimedOut.
     ReadResult ReportTimeout();
     // Waits for the peer to fall silent, discarding what it sends (at most
     // kMaxReplyBytes; a peer that talks on is left to the next read), and
-    // forgets the socket's buffered bytes.
+    // forgets the socket's buffered bytes. A TLS connection is not drained.
     void Drain(int socket);
 
     // ---- sending
@@ -95,7 +97,7 @@ private:
         End
     };
     [[nodiscard]] ReadResult readLine(int socket, std::string& line, int seconds, LineKind kind);
-    [[nodiscard]] Next nextByte(int socket, LineKind kind, char& byte, ReadResult& end);
+    [[nodiscard]] Next nextByte(int socket, char& byte, ReadResult& end);
     [[nodiscard]] Next receiveInto(int socket, char* buffer, int size, int& got, ReadResult& end);
 
     UiServices& ui_;

@@ -109,4 +109,11 @@ void TransferProgress::FileDone() {
     ShowRemaining(filesRemaining_ - 1, bytesRemaining_);
 }
 
+void TransferProgress::ReplanFile(long plannedBytes, long sentBytes) {
+    const long change = sentBytes - plannedBytes;
+    if (change == 0) return;
+    ShowTotals(totalFiles_, totalBytes_ + change);
+    bytesRemaining_ += change;
+}
+
 }  // namespace sl

@@ -54,6 +54,9 @@ public:
     void StepSent(long bytes, long filePercent);
     // The file is done with, sent or not: one file fewer remains.
     void FileDone();
+    // A file goes out with another size than the plan counted (the macros
+    // of a page expanded): the totals and what remains count what is sent.
+    void ReplanFile(long plannedBytes, long sentBytes);
 
 private:
     UiServices& ui_;

@@ -53,6 +53,7 @@ _siteloom_cli() {
     case $command:$word in
         map:1) COMPREPLY=($(compgen -W 'show convert' -- "$current")); return ;;
         ftp:1) COMPREPLY=($(compgen -W 'ls get put mkdir rm mv chmod' -- "$current")); return ;;
+        trust:1) COMPREPLY=($(compgen -W 'list forget' -- "$current")); return ;;
         config:1) COMPREPLY=($(compgen -W 'get set' -- "$current")); return ;;
         log:*|version:*|config:*|sample:*) return ;;
     esac

@@ -28,6 +28,19 @@ bool passiveLine(const std::string& line, const std::vector<Target>& targets, st
     return targets[index].name.str() == line.substr(space + 1);
 }
 
+// "key-file <index> <name>\t<path>": the index and the path, when the line
+// is one and its name matches (the path follows the last tab).
+bool keyFileLine(const std::string& line, const std::vector<Target>& targets, std::size_t& index, std::string& path) {
+    static const std::string word = "key-file ";
+    if (line.compare(0, word.size(), word) != 0) return false;
+    const std::size_t tab = line.rfind('\t');
+    if (tab == std::string::npos || tab < word.size()) return false;
+    const std::string head = "passive " + line.substr(word.size(), tab - word.size());
+    if (!passiveLine(head, targets, index)) return false;
+    path = line.substr(tab + 1);
+    return !path.empty();
+}
+
 }  // namespace
 
 std::string HostsPathOf(const std::string& projectPath) {
@@ -36,7 +49,10 @@ std::string HostsPathOf(const std::string& projectPath) {
 }
 
 void ReadTargetHosts(const std::string& projectPath, std::vector<Target>& targets) {
-    for (Target& t : targets) t.ftp.passive = false;
+    for (Target& t : targets) {
+        t.ftp.passive = false;
+        t.ftp.keyFile.clear();
+    }
     std::ifstream in(HostsPathOf(projectPath), std::ios::binary);
     if (!in) return;
     std::string line;
@@ -44,7 +60,11 @@ void ReadTargetHosts(const std::string& projectPath, std::vector<Target>& target
     const auto take = [&] {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         std::size_t index = 0;
-        if (passiveLine(line, targets, index)) targets[index].ftp.passive = true;
+        std::string path;
+        if (passiveLine(line, targets, index))
+            targets[index].ftp.passive = true;
+        else if (keyFileLine(line, targets, index, path))
+            targets[index].ftp.keyFile = path;
         line.clear();
         ++lines;
     };
@@ -63,9 +83,16 @@ void ReadTargetHosts(const std::string& projectPath, std::vector<Target>& target
 bool WriteTargetHosts(const std::string& projectPath, const std::vector<Target>& targets) {
     const std::string path = HostsPathOf(projectPath);
     std::string text;
-    for (std::size_t i = 0; i < targets.size(); ++i)
-        if (targets[i].ftp.passive && !targets[i].freeFlag)
-            text += "passive " + std::to_string(i) + " " + targets[i].name.str() + "\n";
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        const Target& t = targets[i];
+        if (t.freeFlag) continue;
+        if (t.ftp.passive) text += "passive " + std::to_string(i) + " " + t.name.str() + "\n";
+        // A path with a line break or a tab would not read back as it is.
+        const std::string& key = t.ftp.keyFile;
+        if (!key.empty() && key.size() < kMostLine / 2 &&
+            key.find_first_of(std::string("\r\n\t\0", 4)) == std::string::npos)
+            text += "key-file " + std::to_string(i) + " " + t.name.str() + "\t" + key + "\n";
+    }
     if (text.empty()) {
         if (::unlink(path.c_str()) == 0 || errno == ENOENT) return true;
         Log().Report(kLogWarning, "%s\r\n\"%s\"", "Unable to delete file", path.c_str());

@@ -115,6 +115,13 @@ CUpload::FileResult CUpload::uploadFile(const CDocEntry& entry, const Target& ta
             return FileResult::Failed;
         }
         source = expanded->path();
+        // The expanded page is what goes out: the figures count its size.
+        const long expandedSize = static_cast<long>(FileSize(source));
+        const long planned = sizeWithIncludes(entry);
+        if (expandedSize >= 0 && expandedSize != planned) {
+            bytesToSend_ += expandedSize - planned;
+            host.ReplanFile(planned, expandedSize);
+        }
     }
     const bool sent = host.SendFile(source, name, mode);
     expanded.reset();

@@ -240,7 +240,8 @@ ProjectSettings PrefillSiteImportSettings(const CDoc& doc) {
 }
 
 SiteStart SplitHomePageUrl(const std::string& url, const std::string& homePageRemote) {
-    const std::string rest = StartsWithNoCase(url, "http://") ? url.substr(7) : url;
+    const std::size_t scheme = StartsWithNoCase(url, "http://") ? 7 : StartsWithNoCase(url, "https://") ? 8 : 0;
+    const std::string rest = url.substr(scheme);
     const std::size_t slash = rest.find('/');
     std::string path = slash == std::string::npos ? "/" : rest.substr(slash);
     // A fragment never reaches the server.

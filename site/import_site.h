@@ -1,5 +1,5 @@
-// Import web site: a new project filled by fetching a live site over HTTP,
-// starting at its home page and following the links of every page.
+// Import web site: a new project filled by fetching a live site over HTTP
+// or HTTPS, starting at its home page and following the links of every page.
 #pragma once
 
 #include "net/chost.h"
@@ -36,11 +36,13 @@ struct SiteStart {
 // Creates the project from `settings` (whose import source is the home page
 // URL), downloads the home page and, page by page, everything the pages
 // link to on the same site, and then runs the project update over the new
-// project. Each server path is fetched at most once per run. True when the
-// import ran (also after a Cancel during the walk, which leaves out the
-// project update) and the project was saved; false, with no file written,
-// when contacting the site or the save failed.
+// project. Each server path is fetched at most once per run. `port` is
+// the server's port when the URL names none (0: 80 for http://, 443 for
+// https://). True when the import ran (also after a Cancel during the walk,
+// which leaves out the project update) and the project was saved; false,
+// with no file written, when contacting the site (a certificate that was
+// not trusted included) or the save failed.
 // `sounds` (may be null) plays "Refresh complete" at the end.
-[[nodiscard]] bool ImportWebSite(CDoc& doc, const ProjectSettings& settings, CSndMgr* sounds, int port = kHttpPort);
+[[nodiscard]] bool ImportWebSite(CDoc& doc, const ProjectSettings& settings, CSndMgr* sounds, int port = 0);
 
 }  // namespace sl

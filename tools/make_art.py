@@ -9,6 +9,7 @@ Output (all reproducible from this script):
   PRJ_BG.BMP PRJ_FG.BMP PRJ.MAP  project settings navigator
   tree_0.gif .. tree_5.gif     site map pieces, 20 x 20
   res/                         toolbar strips, icons, message box pictures, busy cursors
+                               (name@2x.png and icon_*_64.png: the same at twice the pixels)
   help/*.gif help/*.png help/shapes.map   pictures of the help pages
 """
 
@@ -57,10 +58,11 @@ ICONS = {
 MSGBOX = {"msg_info": I.i_info, "msg_warning": I.i_warning, "msg_stop": I.i_stop}
 
 
-def cell(painter):
-    """One 20 x 20 toolbar picture: the 16-unit drawing with a 2-pixel margin."""
-    c = Canvas(20, 20)
-    painter(I.Pen(c, 2, 2, 1))
+def cell(painter, scale=1):
+    """One 20 x 20 toolbar picture: the 16-unit drawing with a 2-pixel margin
+    (at twice the pixels for screens scaled by two: 40 x 40, 4-pixel margin)."""
+    c = Canvas(20 * scale, 20 * scale)
+    painter(I.Pen(c, 2 * scale, 2 * scale, scale))
     return c
 
 
@@ -83,15 +85,16 @@ def disabled(src):
     return out
 
 
-def toolbar_strip(entries):
+def toolbar_strip(entries, scale=1):
     """Enabled pictures 0..N-1 in button order, then their disabled forms N..2N-1."""
     buttons = [e for e in entries if e is not None]
     n = len(buttons)
-    strip = Canvas(40 * n, 20)
+    side = 20 * scale
+    strip = Canvas(2 * side * n, side)
     for i, (_, painter) in enumerate(buttons):
-        pic = cell(painter)
-        strip.blit(pic, 20 * i, 0)
-        strip.blit(disabled(pic), 20 * (n + i), 0)
+        pic = cell(painter, scale)
+        strip.blit(pic, side * i, 0)
+        strip.blit(disabled(pic), side * (n + i), 0)
     return strip
 
 
@@ -419,11 +422,13 @@ def main():
 
     for name, entries in TOOLBARS.items():
         write_png(os.path.join(res, name + ".png"), toolbar_strip(entries))
+        write_png(os.path.join(res, name + "@2x.png"), toolbar_strip(entries, 2))
     for name, painter in ICONS.items():
-        for size in (16, 32):
+        for size in (16, 32, 64):
             write_png(os.path.join(res, "icon_%s_%d.png" % (name, size)), I.draw(painter, size))
     for name, painter in MSGBOX.items():
         write_png(os.path.join(res, name + ".png"), I.draw(painter, 32))
+        write_png(os.path.join(res, name + "@2x.png"), I.draw(painter, 64))
     for frame in range(4):
         write_png(os.path.join(res, "cursor_busy_%d.png" % frame), busy_cursor(frame))
 

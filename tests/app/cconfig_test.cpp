@@ -228,6 +228,48 @@ TEST(CConfig, PassiveSetupsAreAKeyOfTheirOwnInStepWithTheList) {
     EXPECT_EQ(ReadWholeFile(box.path("siteloom.cfg")).find("043"), std::string::npos);
 }
 
+TEST(CConfig, KeyFilesAreAKeyOfTheirOwnInStepWithTheList) {
+    Sandbox box;
+    {
+        CConfig c(box.dir());
+        c.values().ftpSetups.resize(2);
+    }
+    const std::string plainBytes = ReadWholeFile(box.path("siteloom.cfg"));
+    for (const Rec& r : parseStore(plainBytes)) EXPECT_NE(r.key, "046");
+    {
+        CConfig c(box.dir());
+        c.values().ftpSetups[1].keyFile = "/home/me/.ssh/id_ed25519";
+    }
+    // The same keys with the same bytes, then "046" with a 261-byte field a setup.
+    const std::string keyBytes = ReadWholeFile(box.path("siteloom.cfg"));
+    ASSERT_EQ(keyBytes.substr(0, plainBytes.size()), plainBytes);
+    const std::vector<Rec> recs = parseStore(keyBytes);
+    ASSERT_FALSE(recs.empty());
+    EXPECT_EQ(recs.back().key, "046");
+    std::string field = "/home/me/.ssh/id_ed25519";
+    field.resize(261, '\0');
+    EXPECT_EQ(recs.back().value, std::string(261, '\0') + field);
+    {
+        CConfig again(box.dir());
+        ASSERT_EQ(again.values().ftpSetups.size(), 2u);
+        EXPECT_EQ(again.values().ftpSetups[0].keyFile, "");
+        EXPECT_EQ(again.values().ftpSetups[1].keyFile, "/home/me/.ssh/id_ed25519");
+        // A path longer than the field is not kept cut short.
+        again.values().ftpSetups[1].keyFile = "/" + std::string(300, 'k');
+    }
+    EXPECT_EQ(ReadWholeFile(box.path("siteloom.cfg")), plainBytes);
+    // A setup added to the list keeps the others' key files where they were.
+    box.write("siteloom.cfg", keyBytes);
+    {
+        CConfig c(box.dir());
+        c.values().ftpSetups.push_back(FtpSetup{});
+    }
+    CConfig longer(box.dir());
+    ASSERT_EQ(longer.values().ftpSetups.size(), 3u);
+    EXPECT_EQ(longer.values().ftpSetups[2].keyFile, "");
+    EXPECT_EQ(longer.values().ftpSetups[1].keyFile, "/home/me/.ssh/id_ed25519");
+}
+
 // A configuration with a value other than the default in nearly every key,
 // as the program has always written it.
 TEST(CConfig, AFileOfOwnSettingsIsReadWholeAndWrittenBackByteForByte) {

@@ -638,12 +638,16 @@ TEST(ShippedPictures, IconsCursorsAndMessagePicturesHaveTheirSizes) {
         ASSERT_TRUE(p.ok) << f;
         if (f.rfind("icon_", 0) == 0) {
             ++icons;
-            int size = f.find("_16.png") != std::string::npos ? 16 : 32;
+            const int size = f.find("_16.png") != std::string::npos ? 16
+                : f.find("_64.png") != std::string::npos            ? 64
+                                                                    : 32;
             EXPECT_EQ(p.width, size) << f;
             EXPECT_EQ(p.height, size) << f;
         } else if (f.rfind("msg_", 0) == 0 || f.rfind("cursor_", 0) == 0) {
-            EXPECT_EQ(p.width, 32) << f;
-            EXPECT_EQ(p.height, 32) << f;
+            // name@2x.png: the same picture at twice the pixels.
+            const int size = f.find("@2x.png") != std::string::npos ? 64 : 32;
+            EXPECT_EQ(p.width, size) << f;
+            EXPECT_EQ(p.height, size) << f;
         }
     }
     EXPECT_GE(icons, 2 * 30);

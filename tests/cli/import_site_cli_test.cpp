@@ -2,6 +2,7 @@
 #include "base/paths.h"
 #include "support/cli_runner.h"
 #include "support/sandbox.h"
+#include "support/test_certificates.h"
 #include "support/web_server.h"
 
 #include <gtest/gtest.h>
@@ -56,7 +57,7 @@ TEST(ImportSiteCli, RefusesWhatItCannotImport) {
         const char* args;
         const char* says;
     } cases[] = {
-        {"https://127.0.0.1/ --project p.prj --name P", "only http:// addresses can be imported"},
+        {"ftp://127.0.0.1/ --project p.prj --name P", "only http:// and https:// addresses can be imported"},
         {"http://127.0.0.1/ --project p.prj", "import-site needs --project FILE and --name NAME"},
         {"http://127.0.0.1/ --project p.prj --name P --port 0", "--port needs a port number"},
         {"http://127.0.0.1/ --project p.prj --name P --bogus 1", "unknown option --bogus"},
@@ -77,6 +78,59 @@ TEST(ImportSiteCli, RefusesWhatItCannotImport) {
     CliResult r = importSite(box, "http://127.0.0.1/index.htm --project p.prj --name P --port " + port);
     EXPECT_EQ(r.status, 2) << r.out;
     EXPECT_TRUE(has(r.out, "Unable to contact host")) << r.out;
+}
+
+// An https:// site with a certificate no CA vouches for: refused without
+// --yes (nothing written), trusted and remembered with it, refused once
+// another certificate is remembered for the host.
+TEST(ImportSiteCli, HttpsSiteCertificateIsAQuestion) {
+    Sandbox box;
+    box.write("www/index.htm", "<HTML><TITLE>Home</TITLE><A HREF=\"a.htm\">a</A></HTML>");
+    box.write("www/a.htm", "<HTML><TITLE>A</TITLE></HTML>");
+    const sl::test::CertificateFiles cert = sl::test::MakeSelfSigned(box.dir(), "site", "IP:127.0.0.1");
+    ASSERT_FALSE(cert.cert.empty());
+    sl::test::NginxTls tls;
+    tls.cert = cert.cert;
+    tls.key = cert.key;
+    WebServer server = WebServer::Nginx(box.path("www"), box.path("nginx/"), "", tls);
+    ASSERT_TRUE(server.started());
+    const std::string port = std::to_string(server.port());
+    const std::string url = "https://127.0.0.1:" + port + "/index.htm";
+
+    for (const char* answers : {"", "--no "}) {
+        CliResult r = sl::test::RunCli(
+            box.dir(), std::string(answers) + "--drain-ms 0 import-site " + url + " --project out/p.prj --name P",
+            box.dir());
+        EXPECT_EQ(r.status, 2) << answers << r.out;
+        EXPECT_TRUE(has(r.out, "The certificate of 127.0.0.1:" + port)) << r.out;
+        EXPECT_TRUE(has(r.out, "--yes")) << r.out;
+        EXPECT_TRUE(has(r.out, "siteloom-cli trust")) << r.out;
+        EXPECT_FALSE(sl::FileExists(box.path("out/p.prj")));
+        EXPECT_FALSE(sl::FileExists(box.path("out/index.htm")));
+        EXPECT_FALSE(sl::FileExists(box.path("trusted_hosts")));
+    }
+
+    CliResult yes = sl::test::RunCli(
+        box.dir(), "--yes --drain-ms 0 import-site " + url + " --project out/p.prj --name P", box.dir());
+    ASSERT_EQ(yes.status, 0) << yes.out;
+    EXPECT_EQ(sl::test::ReadWholeFile(box.path("out/a.htm")), sl::test::ReadWholeFile(box.path("www/a.htm")));
+    const std::string trusted = sl::test::ReadWholeFile(box.path("trusted_hosts"));
+    EXPECT_EQ(trusted.rfind("tls 127.0.0.1:" + port + " SHA256:", 0), 0u) << trusted;
+
+    // Remembered: the default answer is not asked for.
+    CliResult again = importSite(box, url + " --project again/p.prj --name P");
+    EXPECT_EQ(again.status, 0) << again.out;
+    EXPECT_TRUE(sl::FileExists(box.path("again/a.htm")));
+
+    // Another certificate remembered for the host: refused even with --yes.
+    box.write("trusted_hosts", "tls 127.0.0.1:" + port + " SHA256:" + std::string(64, 'b') + " CN=old\n");
+    CliResult changed = sl::test::RunCli(
+        box.dir(), "--yes --drain-ms 0 import-site " + url + " --project changed/p.prj --name P", box.dir());
+    EXPECT_EQ(changed.status, 2) << changed.out;
+    EXPECT_TRUE(has(changed.out, "has changed")) << changed.out;
+    EXPECT_TRUE(has(changed.out, "siteloom-cli trust forget 127.0.0.1:" + port)) << changed.out;
+    EXPECT_FALSE(sl::FileExists(box.path("changed/p.prj")));
+    EXPECT_FALSE(sl::FileExists(box.path("changed/index.htm")));
 }
 
 }  // namespace

@@ -78,7 +78,7 @@ void makeProject(const Sandbox& box, bool stopOnTransferError = true) {
             e.level = 1;
             e.permissions = 644;
             EXPECT_TRUE(
-                e.SetPath(box.write(std::string("site/") + name, name[0] == 'i' ? "<p><#DATE></p>\n" : "PNG\x01")));
+                e.SetPath(box.write(std::string("site/") + name, name[0] == 'i' ? "<p><#DATE3></p>\n" : "PNG\x01")));
             EXPECT_TRUE(e.SetServerName(std::string("/www/") + name));
             EXPECT_TRUE(e.SetPublishName(box.path("pub/") + name));
             EXPECT_GE(doc.Insert(-1, e), 0);
@@ -98,7 +98,7 @@ TEST(PublishCli, UploadListPublishPreviewAndTheRecord) {
     CliRun list = cli(box, "upload site/site.prj --list");
     ASSERT_EQ(list.status, 0) << list.err;
     EXPECT_TRUE(has(list.out, box.path("site/logo.png") + " -> 127.0.0.1//www/logo.png: 4 bytes")) << list.out;
-    EXPECT_TRUE(has(list.out, "2 files, 19 bytes to send")) << list.out;
+    EXPECT_TRUE(has(list.out, "2 files, 20 bytes to send")) << list.out;
 
     PeerProcess ftp({"/usr/bin/python3", PeerPath("ftp_server.py"), box.path("server/"), "webmaster", "s3cret"});
     ASSERT_TRUE(ftp.started());
@@ -111,10 +111,22 @@ TEST(PublishCli, UploadListPublishPreviewAndTheRecord) {
     CliRun up = cli(box, "--yes upload site/site.prj" + ports);
     ASSERT_EQ(up.status, 0) << up.err;
     EXPECT_TRUE(has(up.out, "files 1 of 2, bytes ")) << up.out;
-    EXPECT_TRUE(has(up.out, "files 2 of 2, bytes 19 of 19 (100%)")) << up.out;
+    // The page's date macro makes it longer than planned: the figures count what is sent, and
+    // the whole ends at its total.
+    const std::size_t lastLine = up.out.find("files 2 of 2, bytes ");
+    ASSERT_NE(lastLine, std::string::npos) << up.out;
+    long sent = 0, total = 0;
+    char percent[8] = "";
+    ASSERT_EQ(std::sscanf(up.out.c_str() + lastLine, "files 2 of 2, bytes %ld of %ld (%7[^)])", &sent, &total, percent),
+              3)
+        << up.out;
+    EXPECT_EQ(sent, total);
+    EXPECT_STREQ(percent, "100%");
+    EXPECT_GT(total, 20);
+    EXPECT_TRUE(has(up.out, "2 files, " + std::to_string(total) + " bytes sent")) << up.out;
     EXPECT_TRUE(has(up.out, "bits/s, time remaining")) << up.out;
     EXPECT_EQ(ReadWholeFile(box.path("server/www/logo.png")), "PNG\x01");
-    EXPECT_FALSE(has(ReadWholeFile(box.path("server/www/index.htm")), "<#DATE>"));
+    EXPECT_FALSE(has(ReadWholeFile(box.path("server/www/index.htm")), "<#DATE3>"));
     EXPECT_FALSE(has(ReadWholeFile(box.path("korbinet.log")), "s3cret"));
 
     CliRun again = cli(box, "upload site/site.prj" + ports);
@@ -122,7 +134,7 @@ TEST(PublishCli, UploadListPublishPreviewAndTheRecord) {
     EXPECT_TRUE(has(again.err, "Project is up to date; no files to send.")) << again.err;
 
     EXPECT_EQ(cli(box, "clear-record site/site.prj").status, 0);
-    EXPECT_TRUE(has(cli(box, "upload site/site.prj --list").out, "2 files, 19 bytes to send"));
+    EXPECT_TRUE(has(cli(box, "upload site/site.prj --list").out, "2 files, 20 bytes to send"));
     EXPECT_EQ(cli(box, "record-all site/site.prj").status, 0);
     EXPECT_TRUE(has(cli(box, "upload site/site.prj --list").out, "0 files, 0 bytes to send"));
 

@@ -204,8 +204,6 @@ TEST(CliSessions, FtpHostFormsAndPassiveTransfers) {
     struct Case {
         std::string host, error;
     } refusals[] = {
-        {"ftps://127.0.0.1:" + port, "asks for ftps://, but this build speaks plain FTP only; nothing was sent"},
-        {"sftp://127.0.0.1:" + port, "asks for sftp://, but this build speaks plain FTP only; nothing was sent"},
         {"127.0.0.1:70000", "--host: the host \"127.0.0.1:70000\" names no port from 1 to 65535"},
         {"[::1", "--host: the host \"[::1\" has an unbalanced bracket"},
     };
@@ -216,4 +214,12 @@ TEST(CliSessions, FtpHostFormsAndPassiveTransfers) {
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     }
     EXPECT_EQ(ReadWholeFile(commands), "");
+    // An sftp:// host is spoken to over SSH: an FTP server on its port fails
+    // the SSH handshake, and neither the user name nor the password goes to it.
+    CliRun ssh = ftp("sftp://127.0.0.1:" + port, {"ls", "--timeout", "2"});
+    EXPECT_EQ(ssh.exit, 2);
+    EXPECT_NE(ssh.err.find("Unable to open the SSH connection"), std::string::npos) << ssh.err;
+    const std::string seen = ReadWholeFile(commands);
+    EXPECT_EQ(seen.find("USER"), std::string::npos) << seen;
+    EXPECT_EQ(seen.find("PASS"), std::string::npos) << seen;
 }

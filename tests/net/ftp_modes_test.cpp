@@ -100,8 +100,6 @@ TEST_F(FtpModes, RefusedHostsSendNothing) {
     struct Case {
         std::string host, reported;
     } cases[] = {
-        {"ftps://127.0.0.1:" + port, "asks for ftps://, but this build speaks plain FTP only"},
-        {"sftp://127.0.0.1:" + port, "asks for sftp://, but this build speaks plain FTP only"},
         {"127.0.0.1:0", "names no port from 1 to 65535"},
         {"[127.0.0.1:" + port, "unbalanced bracket"},
     };
@@ -112,6 +110,16 @@ TEST_F(FtpModes, RefusedHostsSendNothing) {
         EXPECT_FALSE(log.Matching(c.reported).empty()) << c.reported;
     }
     EXPECT_TRUE(verbs().empty() || verbs() == std::vector<std::string>{""});
+    // An sftp:// host is spoken to over SSH: an FTP server on its port fails
+    // the SSH handshake, and neither the user name nor the password goes to it.
+    CHost host(ui);
+    FtpSetup s = setupFor("sftp://127.0.0.1:" + port);
+    s.timeout = 2;
+    EXPECT_FALSE(host.ConnectFtp(s));
+    EXPECT_FALSE(host.IsConnected());
+    EXPECT_FALSE(log.Matching("Unable to open the SSH connection").empty());
+    EXPECT_FALSE(saw("USER"));
+    EXPECT_FALSE(saw("PASS"));
 }
 
 TEST_F(FtpModes, PassiveTransfersWithAServerThatRefusesPort) {

@@ -3,6 +3,7 @@
 #include "net_fixture.h"
 #include "support/web_server.h"
 
+#include <sys/socket.h>
 #include <thread>
 
 #include <chrono>
@@ -211,30 +212,68 @@ TEST_F(NetTest, HttpKeptConnectionClosedByTheServerIsOpenedAgain) {
 TEST(HttpRedirects, OnlyPlacesOnTheSameSiteAreFollowed) {
     struct Case {
         const char* location;
+        bool tls;  // the origin's scheme: https:// on port 8080 rather than http://
         bool within;
         const char* path;
     } cases[] = {
-        {"/b.htm", true, "/b.htm"},
-        {"b.htm", true, "/dir/b.htm"},
-        {"sub/", true, "/dir/sub/"},
-        {"/c.htm#top", true, "/c.htm"},
-        {"http://www.example.org:8080/new/", true, "/new/"},
-        {"HTTP://WWW.Example.ORG:8080", true, "/"},
-        {"//www.example.org:8080/x.htm?q=1", true, "/x.htm?q=1"},
-        {"http://www.example.org/new/", false, ""},  // another port
-        {"http://elsewhere.example:8080/", false, ""},  // another host
-        {"https://www.example.org:8080/", false, ""},  // another protocol
-        {"mailto:someone@example.org", false, ""},
-        {"/a b.htm", false, ""},
-        {"/x\r\nHost: evil", false, ""},
-        {"", false, ""},
-        {"http://[::1/", false, ""},
+        {"/b.htm", false, true, "/b.htm"},
+        {"b.htm", false, true, "/dir/b.htm"},
+        {"sub/", false, true, "/dir/sub/"},
+        {"/c.htm#top", false, true, "/c.htm"},
+        {"http://www.example.org:8080/new/", false, true, "/new/"},
+        {"HTTP://WWW.Example.ORG:8080", false, true, "/"},
+        {"//www.example.org:8080/x.htm?q=1", false, true, "/x.htm?q=1"},
+        {"http://www.example.org/new/", false, false, ""},  // another port
+        {"http://elsewhere.example:8080/", false, false, ""},  // another host
+        {"https://www.example.org:8080/", false, false, ""},  // another scheme
+        {"mailto:someone@example.org", false, false, ""},
+        {"/a b.htm", false, false, ""},
+        {"/x\r\nHost: evil", false, false, ""},
+        {"", false, false, ""},
+        {"http://[::1/", false, false, ""},
+        {"https://www.example.org:8080/new/", true, true, "/new/"},
+        {"HTTPS://www.example.org:8080", true, true, "/"},
+        {"//www.example.org:8080/x.htm", true, true, "/x.htm"},
+        {"b.htm", true, true, "/dir/b.htm"},
+        {"http://www.example.org:8080/new/", true, false, ""},  // back to plain
+        {"https://www.example.org/new/", true, false, ""},  // 443, not 8080
     };
     for (const Case& c : cases) {
         std::string path;
-        EXPECT_EQ(RedirectWithinSite(c.location, "/dir/a.htm", "www.example.org", 8080, path), c.within) << c.location;
+        const HttpOrigin origin{c.tls, "www.example.org", 8080};
+        EXPECT_EQ(RedirectWithinSite(c.location, "/dir/a.htm", origin, path), c.within) << c.location;
         if (c.within) {
             EXPECT_EQ(path, c.path) << c.location;
+        }
+    }
+}
+
+TEST(HttpRedirects, PlainSiteMovesToHttpsOnlyOnItsHostAndFolder) {
+    struct Case {
+        const char* location;
+        bool tls;  // the origin is https:// already
+        bool moves;
+        const char* path;
+        int port;
+    } cases[] = {
+        {"https://www.example.org/site/a.htm", false, true, "/site/a.htm", 443},
+        {"HTTPS://WWW.EXAMPLE.ORG:8443/site/", false, true, "/site/", 8443},
+        {"https://www.example.org/site/a.htm#x", false, true, "/site/a.htm", 443},
+        {"https://www.example.org/other/a.htm", false, false, "", 0},  // outside the folder
+        {"https://www.example.org/", false, false, "", 0},
+        {"https://elsewhere.example/site/a.htm", false, false, "", 0},
+        {"https://www.example.org/site/a\r\nX: y", false, false, "", 0},
+        {"http://www.example.org/site/a.htm", false, false, "", 0},
+        {"https://www.example.org/site/a.htm", true, false, "", 0},  // nothing to move from
+    };
+    for (const Case& c : cases) {
+        std::string path;
+        int port = 0;
+        const HttpOrigin origin{c.tls, "www.example.org", c.tls ? 443 : 80};
+        EXPECT_EQ(RedirectToHttps(c.location, origin, "/site/", path, port), c.moves) << c.location;
+        if (c.moves) {
+            EXPECT_EQ(path, c.path) << c.location;
+            EXPECT_EQ(port, c.port) << c.location;
         }
     }
 }
@@ -275,4 +314,109 @@ TEST_F(NetTest, HttpFilesFromARealServer) {
     EXPECT_TRUE(log.Has("4 Following the redirect of \"/sub\" to \"/sub/\""));
     EXPECT_TRUE(FileExists(box.path("sub.htm")));
     EXPECT_TRUE(ui.messages.empty());
+}
+
+// The header and the start of the body arriving in one segment, or the
+// header a byte at a time: either way every body kind ends up whole in
+// the file, the bytes that came with the header included.
+TEST_F(NetTest, HttpHeaderInOneSegmentOrByteByByte) {
+    const std::string body = "<p>" + std::string(3000, 'b') + "\r\n\r\nend</p>";
+    struct Case {
+        const char* name;
+        std::string header;
+        std::string bodyBytes;
+        std::string file;
+        bool close;  // the peer ends the stream after the body
+    };
+    std::string hexRest;
+    {
+        char size[16];
+        std::snprintf(size, sizeof size, "%zx", body.size() - 15);
+        hexRest = size;
+    }
+    const Case cases[] = {
+        {"length", "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n", body, body, false},
+        {"chunked", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n",
+         "5\r\n" + body.substr(0, 5) + "\r\na;ext=1\r\n" + body.substr(5, 10) + "\r\n" + hexRest + "\r\n" +
+             body.substr(15) + "\r\n0\r\n\r\n",
+         body, false},
+        {"to the end", "HTTP/1.0 200 OK\r\nServer: test\r\n\r\n", body, body, true},
+    };
+    for (const Case& c : cases) {
+        for (const bool byteByByte : {false, true}) {
+            ScriptedPeer peer;
+            peer.ExpectLine().ExpectLine().ExpectLine();
+            if (byteByByte) {
+                for (char ch : c.header) peer.Send(std::string(1, ch)).Pause(1);
+                peer.Send(c.bodyBytes);
+            } else {
+                peer.Send(c.header + c.bodyBytes);  // one segment
+            }
+            if (c.close) peer.Close();
+            Attach(peer);
+            CHost host(ui);
+            ASSERT_TRUE(host.ConnectHttp("http://127.0.0.1:" + std::to_string(peer.port()) + "/"));
+            const std::string local = box.path("dl/a.htm");
+            ASSERT_TRUE(MakeDirectories(box.path("dl/")));
+            EXPECT_TRUE(host.GetFile("/a.htm", local, nullptr)) << c.name << " " << byteByByte;
+            EXPECT_EQ(ReadWholeFile(local), c.file) << c.name << " " << byteByByte;
+            // A body with its own end keeps the connection for the next request.
+            EXPECT_EQ(host.IsConnected(), !c.close) << c.name << " " << byteByByte;
+        }
+    }
+}
+
+// Header lines are taken from the socket in blocks: after the status line
+// the rest of a header sent in one segment has left the socket, and the
+// bytes after the header's empty line are the next receive's.
+TEST_F(NetTest, HeaderLinesAreTakenInBlocksAndTheBodyIsKept) {
+    std::string header = "HTTP/1.1 200 OK\r\n";
+    for (int i = 0; i < 20; ++i) header += "X-Filler-" + std::to_string(i) + ": " + std::string(40, 'f') + "\r\n";
+    header += "\r\n";
+    const std::string body = "the body's first bytes";
+    ScriptedPeer peer;
+    peer.Send(header + body).Pause(200).Send("|later");
+    Attach(peer);
+    CHost host(ui);
+    ConnectTo(host, peer);
+    std::string line;
+    ASSERT_EQ(host.ReadHeaderLine(host.controlSocket(), line, 5), ReadResult::Ok);
+    EXPECT_EQ(line, "HTTP/1.1 200 OK");
+    // Read byte by byte, all but 17 bytes would still wait in the socket;
+    // a block took at least a line buffer's worth.
+    char peek[4096];
+    const long left = ::recv(host.controlSocket(), peek, sizeof peek, MSG_PEEK | MSG_DONTWAIT);
+    const long sent = static_cast<long>(header.size() + body.size());
+    EXPECT_LE(std::max(left, 0L), sent - 256) << left;
+    int lines = 1;
+    while (host.ReadHeaderLine(host.controlSocket(), line, 5) == ReadResult::Ok && !line.empty()) ++lines;
+    EXPECT_EQ(lines, 21);
+    EXPECT_TRUE(line.empty());
+    std::string got;
+    char block[64];
+    while (got.size() < body.size() + 6) {
+        const int n = host.Receive(host.controlSocket(), block, sizeof block);
+        if (n <= 0) break;
+        got.append(block, static_cast<std::size_t>(n));
+    }
+    EXPECT_EQ(got, body + "|later");
+}
+
+// An error page's body is read away: the next request goes on the same connection.
+TEST_F(NetTest, HttpErrorPageKeepsTheConnection) {
+    box.write("www/a.htm", "first");
+    const std::string logs = box.path("nginx/");
+    WebServer server = WebServer::Nginx(box.path("www/"), logs, 0, "    access_log " + logs + "access.log conns;\n");
+    ASSERT_TRUE(server.started());
+    CHost host(ui);
+    ASSERT_TRUE(host.ConnectHttp("http://127.0.0.1:" + std::to_string(server.port()) + "/"));
+    EXPECT_FALSE(host.GetFile("/missing.htm", box.path("missing.htm"), nullptr));
+    EXPECT_FALSE(FileExists(box.path("missing.htm")));
+    EXPECT_TRUE(host.IsConnected());
+    ASSERT_TRUE(host.Reconnect());
+    ASSERT_TRUE(host.GetFile("/a.htm", box.path("a.htm"), nullptr));
+    EXPECT_EQ(ReadWholeFile(box.path("a.htm")), "first");
+    const std::string log = ReadWholeFile(logs + "access.log");
+    const std::string first = log.substr(0, log.find(' '));
+    EXPECT_EQ(log, first + " /missing.htm 404\n" + first + " /a.htm 200\n");
 }

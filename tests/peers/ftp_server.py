@@ -14,6 +14,14 @@ Options (before ROOT):
   --refuse-epsv     answer EPSV with 500, as a server that does not know it
   --masquerade A    name address A in PASV replies (the client must not use it)
   --command-log F   append every command received to F, one a line
+  --tls CERT KEY    explicit FTP over TLS: AUTH TLS with the certificate
+                    CERT (private key KEY), TLS required on the control
+                    connection before USER and PASS and on every data
+                    connection (PROT P); active mode is refused (PORT and
+                    EPRT answered 502) unless --allow-active is given
+  --allow-active    with --tls: serve active-mode data connections as well
+  --data-tls CERT KEY  with --tls: show this other certificate on the data
+                    connections (a client must refuse them)
 
 Each connection is served by a thread of its own: in one shared loop, data
 connections of sessions running side by side in active mode are sometimes
@@ -29,7 +37,7 @@ import threading
 
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.filesystems import AbstractedFS
-from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.handlers import FTPHandler, TLS_DTPHandler, TLS_FTPHandler
 from pyftpdlib.servers import ThreadedFTPServer
 
 
@@ -51,8 +59,10 @@ def main():
     options = {}
     while args and args[0].startswith("--"):
         name = args.pop(0)
-        if name in ("--refuse-active", "--refuse-epsv"):
+        if name in ("--refuse-active", "--refuse-epsv", "--allow-active"):
             options[name] = True
+        elif name in ("--tls", "--data-tls"):
+            options[name] = (args.pop(0), args.pop(0))
         else:
             options[name] = args.pop(0)
     root, user, password = args[0:3]
@@ -63,11 +73,17 @@ def main():
     authorizer = DummyAuthorizer()
     authorizer.add_user(user, password, root, perm="elradfmwMT")
 
-    class Handler(FTPHandler):
+    tls = options.get("--tls")
+    base = TLS_FTPHandler if tls else FTPHandler
+
+    class Handler(base):
         def pre_process_command(self, line, cmd, arg):
             if command_log:
                 with notes, open(command_log, "a", encoding="utf-8", errors="replace") as out:
                     out.write(line + "\n")
+            if cmd in ("PORT", "EPRT") and tls and not options.get("--allow-active"):
+                self.respond("502 Active mode is not served here; use passive mode.")
+                return
             if cmd in ("PORT", "EPRT") and options.get("--refuse-active"):
                 self.respond("500 Active mode is not served here.")
                 return
@@ -83,6 +99,22 @@ def main():
 
     handler = Handler
     handler.abstracted_fs = SessionFS
+    if tls:
+        handler.certfile, handler.keyfile = tls
+        handler.tls_control_required = True
+        handler.tls_data_required = True
+        if "--data-tls" in options:
+            from OpenSSL import SSL
+
+            other = SSL.Context(SSL.TLS_METHOD)
+            other.use_certificate_chain_file(options["--data-tls"][0])
+            other.use_privatekey_file(options["--data-tls"][1])
+
+            class OtherDataCertificate(TLS_DTPHandler):
+                def secure_connection(self, ssl_context):
+                    super().secure_connection(other)
+
+            handler.dtp_handler = OtherDataCertificate
     handler.authorizer = authorizer
     handler.banner = "Siteloom test server ready."
     handler.auth_failed_timeout = 0

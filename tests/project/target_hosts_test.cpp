@@ -61,3 +61,40 @@ TEST(TargetHosts, LinesThatDoNotMatchATargetAreSkipped) {
 
 }  // namespace
 }  // namespace sl
+
+namespace sl {
+namespace {
+
+TEST(TargetHosts, KeyFilesAreKeptBesideThePassiveSwitch) {
+    test::Sandbox box;
+    const std::string project = box.path("site.prj");
+    std::vector<Target> targets = targetsNamed({"Live", "My host", "Bad"});
+    targets[0].ftp.passive = true;
+    targets[1].ftp.keyFile = "/home/me/keys/id ed25519";
+    targets[2].ftp.keyFile = "/home/me/bad\nkey";  // would not read back as it is: left out
+    ASSERT_TRUE(WriteTargetHosts(project, targets));
+    EXPECT_EQ(test::ReadWholeFile(HostsPathOf(project)),
+              "passive 0 Live\nkey-file 1 My host\t/home/me/keys/id ed25519\n");
+    std::vector<Target> read = targetsNamed({"Live", "My host", "Bad"});
+    read[2].ftp.keyFile = "/left/over";  // whatever was set before, the file decides
+    ReadTargetHosts(project, read);
+    EXPECT_TRUE(read[0].ftp.passive);
+    EXPECT_EQ(read[0].ftp.keyFile, "");
+    EXPECT_EQ(read[1].ftp.keyFile, "/home/me/keys/id ed25519");
+    EXPECT_FALSE(read[1].ftp.passive);
+    EXPECT_EQ(read[2].ftp.keyFile, "");
+
+    box.write("site.hosts",
+              "key-file 0 Renamed\t/k\n"  // the name no longer matches
+              "key-file 1 My host\n"  // no path
+              "key-file 2 Bad\t\n"  // an empty path
+              "key-file 1 My host\t/a b\r\n");  // written on another system
+    read = targetsNamed({"Live", "My host", "Bad"});
+    ReadTargetHosts(project, read);
+    EXPECT_EQ(read[0].ftp.keyFile, "");
+    EXPECT_EQ(read[1].ftp.keyFile, "/a b");
+    EXPECT_EQ(read[2].ftp.keyFile, "");
+}
+
+}  // namespace
+}  // namespace sl

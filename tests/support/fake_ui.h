@@ -46,6 +46,13 @@ public:
     Answer AskYesNoCancel(const std::string& caption, const std::string& text) override {
         return nextAnswer(caption, text, Answer::Cancel);
     }
+    bool AskSecret(const std::string& caption, const std::string& prompt, std::string& secret) override {
+        secretPrompts.push_back(caption + ": " + prompt);
+        if (secrets.empty()) return false;
+        secret = secrets.front();
+        secrets.pop_front();
+        return true;
+    }
     bool ChooseFile(const FileChooserRequest& request, FileChooserResult& result) override {
         fileRequests.push_back(request);
         if (!chosenFileLists.empty()) {
@@ -105,6 +112,8 @@ public:
     std::vector<MessageIcon> beeps;
     std::deque<Answer> answers;  // answers to questions, in turn
     std::vector<std::string> questions;
+    std::deque<std::string> secrets;  // answers to secret questions, in turn; none: not given
+    std::vector<std::string> secretPrompts;
     std::vector<FileChooserRequest> fileRequests;
     std::deque<std::string> chosenFiles;
     std::deque<std::vector<std::string>> chosenFileLists;  // answered before chosenFiles

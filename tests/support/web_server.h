@@ -10,6 +10,18 @@
 
 namespace sl::test {
 
+// TLS for an nginx server: its certificate and key, where it listens
+// besides 127.0.0.1, and a plain port that sends every request there.
+struct NginxTls {
+    std::string cert;  // PEM files
+    std::string key;
+    bool ipv6 = false;  // listen on [::1] too, on the same port
+    // A second server on a plain port (plainPort()) that redirects every
+    // request to the same path on the TLS port, with these lines added.
+    bool plainRedirect = false;
+    std::string plainLines;
+};
+
 class WebServer {
 public:
     // http.server over `root`, on a port the system chooses.
@@ -20,12 +32,17 @@ public:
     // writes "<connection number> <request> <status>" a request.
     static WebServer Nginx(const std::string& root, const std::string& workDir, long bytesPerSecond,
                            const std::string& serverLines = "");
+    // The same server speaking TLS only.
+    static WebServer Nginx(const std::string& root, const std::string& workDir, const std::string& serverLines,
+                           const NginxTls& tls);
 
     WebServer(WebServer&&) noexcept = default;
     WebServer& operator=(WebServer&&) = delete;
     WebServer(const WebServer&) = delete;
 
     int port() const { return server_ ? server_->port() : 0; }
+    // The redirecting plain port of a TLS server, or 0.
+    int plainPort() const { return plainPort_; }
     bool started() const { return server_ && server_->started(); }
     // Ends the server and whatever it started.
     void Stop() { server_.reset(); }
@@ -33,6 +50,7 @@ public:
 private:
     WebServer() = default;
     std::unique_ptr<PeerProcess> server_;
+    int plainPort_ = 0;
 };
 
 }  // namespace sl::test

@@ -7,6 +7,7 @@
 #include "base/paths.h"
 #include "net/net_settings.h"
 #include "net_support.h"
+#include "support/ssh_server.h"
 #include "ui/kit/statbar.h"
 #include "ui/kit/toolbar.h"
 #include "ui/session/dir_list.h"
@@ -458,4 +459,43 @@ TEST_F(FtpWindowTest, DirectoryLabelsStayReadableWhileATransferHoldsTheWindow) {
     }
     SaveScreenshot(window.get(), "ftp_window_during_transfer");
     window->setEnabled(true);
+}
+
+// The same window over SFTP: an sftp:// setup with a key file, a real sshd.
+TEST_F(FtpWindowTest, SessionOverSftp) {
+    SshServer sshd(home.path("sshd/"), server.dir());
+    ASSERT_TRUE(sshd.started());
+    server.write("site/old page.htm", "<p>old</p>\n");
+    local.write("Index.htm", "<h1>index</h1>\n");
+    window->show();
+    ASSERT_TRUE(localList()->ChangeTo(local.dir()));
+
+    FtpSetup setup;
+    setup.name = "Shell";
+    setup.host = "sftp://127.0.0.1:" + std::to_string(sshd.port());
+    setup.user = sshd.user();
+    setup.keyFile = sshd.clientKey();
+    setup.timeout = 10;
+    ui.answers.push_back(Answer::Yes);  // the unknown host key
+    ASSERT_TRUE(view()->ConnectWith(setup));
+    ASSERT_TRUE(view()->session().IsConnected());
+    EXPECT_TRUE(window->toolbar()->button(0).pressed());
+
+    UploadSettings settings;
+    ASSERT_TRUE(remote()->ChangeTo(server.path("site/"), settings));
+    EXPECT_EQ(names(remote()), (std::vector<std::string>{"", "old page.htm"})) << "a name with a space, whole";
+
+    select(localList(), "Index.htm");
+    ASSERT_TRUE(enabled(CFTPView::kCopyToHost));
+    ClickChild(view(), QString::number(CFTPView::kCopyToHost));
+    EXPECT_EQ(ReadWholeFile(server.path("site/index.htm")), "<h1>index</h1>\n");
+    EXPECT_GE(remote()->RowOf("index.htm"), 0);
+
+    answerName("IDD_DIRNAME", "made");
+    ClickChild(view(), QString::number(CFTPView::kRemoteMkDir));
+    EXPECT_TRUE(DirectoryExists(server.path("site/made")));
+    EXPECT_GE(remote()->RowOf("made"), 0);
+
+    view()->Disconnect();
+    EXPECT_FALSE(view()->session().IsConnected());
 }

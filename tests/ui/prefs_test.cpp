@@ -276,6 +276,42 @@ TEST(Preferences, FtpPageKeepsThePassiveSwitchAndRefusesBadHosts) {
     EXPECT_TRUE(setups[0].passive);
 }
 
+TEST(Preferences, FtpPageTakesAnFtpsHostAndNamesTheForms) {
+    std::vector<FtpSetup> setups(1);
+    setups[0].name = "Hosted";
+    std::int16_t current = 0;
+    CFtpPage page(nullptr, setups, current);
+    page.show();
+    EXPECT_TRUE(edit(&page, 100)->placeholderText().contains(QStringLiteral("ftps://")));
+    edit(&page, 100)->setText(QStringLiteral("ftps://ftp.hosted.example:990"));
+    click(&page, 1);
+    EXPECT_EQ(page.result(), QDialog::Accepted);
+    EXPECT_EQ(setups[0].host.str(), "ftps://ftp.hosted.example:990");
+}
+
+TEST(Preferences, FtpPageKeepsTheKeyFileOfEachSetup) {
+    std::vector<FtpSetup> setups(2);
+    setups[0].name = "Plain";
+    setups[0].host = "ftp.home";
+    setups[1].name = "Secure";
+    setups[1].host = "sftp://shell.example.org";
+    setups[1].keyFile = "/home/me/.ssh/id_ed25519";
+    std::int16_t current = 0;
+    CFtpPage page(nullptr, setups, current);
+    page.show();
+    auto* combo = page.findChild<QComboBox*>(QStringLiteral("106"));
+    auto* key = page.findChild<QLineEdit*>(QStringLiteral("keyFile"));
+    ASSERT_NE(key, nullptr);
+    EXPECT_TRUE(key->text().isEmpty());
+    emit combo->activated(1);
+    EXPECT_EQ(key->text(), QStringLiteral("/home/me/.ssh/id_ed25519")) << "the field follows the setup shown";
+    key->setText(QStringLiteral("  /keys/site key  "));
+    click(&page, 1);
+    EXPECT_EQ(page.result(), QDialog::Accepted);
+    EXPECT_EQ(setups[1].keyFile, "/keys/site key") << "kept without the spaces around it";
+    EXPECT_EQ(setups[0].keyFile, "");
+}
+
 TEST(Preferences, TargetSetupPagesCopyAChosenSetupWhole) {
     std::vector<FtpSetup> ftpChoices(2);
     ftpChoices[0].name = "Home";

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace sl::test {
 
 bool PumpUntil(const std::function<bool()>& condition, int milliseconds) {
@@ -54,7 +56,12 @@ void ClickChild(QWidget* window, const QString& objectName) {
 void SaveScreenshot(QWidget* window, const std::string& name) {
     ExpectLegible(window, name);
     QPixmap picture = window->grab();
-    EXPECT_TRUE(picture.save(QString::fromStdString(std::string(SITELOOM_SCREENSHOTS) + name + ".png")));
+    // A run with a larger system font keeps its pictures beside the others.
+    std::string file = name;
+    if (const char* points = std::getenv("SITELOOM_TEST_FONT_POINTS"); points && *points)
+        file += std::string("_") + points + "pt";
+    if (picture.devicePixelRatio() > 1.0) file += "_scaled";
+    EXPECT_TRUE(picture.save(QString::fromStdString(std::string(SITELOOM_SCREENSHOTS) + file + ".png")));
 }
 
 }  // namespace sl::test

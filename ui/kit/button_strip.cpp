@@ -2,6 +2,7 @@
 
 #include "ui/kit/draw.h"
 #include "ui/kit/help_hint.h"
+#include "ui/kit/screen_pixels.h"
 #include "ui/kit/statbar.h"
 
 #include <QCursor>
@@ -49,6 +50,11 @@ void CButtonStrip::SetSwatch(int command, const QColor& colour) {
     }
 }
 
+void CButtonStrip::SetLargePictures(const QImage& strip) {
+    large_ = strip;
+    update();
+}
+
 int CButtonStrip::ButtonAt(const QPoint& point) const {
     for (std::size_t i = 0; i < buttons_.size(); ++i)
         if (!buttons_[i].isSeparator() && buttons_[i].rect().contains(point)) return static_cast<int>(i);
@@ -59,8 +65,9 @@ void CButtonStrip::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), LightGrey());
     DrawEdge(p, rect(), Edge::Raised);
+    const QImage& pictures = WantsLargePictures(ScreenRatio(this)) && !large_.isNull() ? large_ : bitmap_;
     for (std::size_t i = 0; i < buttons_.size(); ++i)
-        buttons_[i].Draw(p, bitmap_, static_cast<int>(i) == hovered_ && hint_);
+        buttons_[i].Draw(p, pictures, static_cast<int>(i) == hovered_ && hint_);
 }
 
 void CButtonStrip::redrawButton(int index) {

@@ -40,6 +40,9 @@ public:
     void SetPressed(int command, bool on);
     void SetEnabled(int command, bool on);
     void SetSwatch(int command, const QColor& colour);
+    // The same strip at twice the pixels (marked with ratio 2), drawn on
+    // screens scaled above one; a null image keeps the normal strip.
+    void SetLargePictures(const QImage& strip);
 
     [[nodiscard]] int buttonCount() const { return static_cast<int>(buttons_.size()); }
     [[nodiscard]] const CTBButton& button(int i) const { return buttons_.at(static_cast<std::size_t>(i)); }
@@ -78,6 +81,7 @@ private:
     [[nodiscard]] QPoint hintCorner(const CTBButton& button) const;
 
     QImage bitmap_;
+    QImage large_;
     std::vector<CTBButton> buttons_;
     CStatBar* status_;
     Behaviour behaviour_;

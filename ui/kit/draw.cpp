@@ -1,6 +1,7 @@
 #include "ui/kit/draw.h"
 
 #include <QPainter>
+#include <QPalette>
 
 namespace sl::ui {
 namespace {
@@ -38,6 +39,11 @@ QFont pixelFont(const QStringList& families, int pixels, QFont::StyleHint hint) 
 }
 
 }  // namespace
+
+void KeepDisabledTextReadable(QPalette& palette) {
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, DisabledText());
+}
 
 QRect DrawEdge(QPainter& p, const QRect& rect, Edge edge, unsigned sides) {
     switch (edge) {

@@ -8,6 +8,7 @@
 #include <QRect>
 
 class QPainter;
+class QPalette;
 
 namespace sl::ui {
 
@@ -17,6 +18,11 @@ inline QColor EdgeLight() { return QColor(223, 223, 223); }
 inline QColor EdgeHighlight() { return QColor(255, 255, 255); }
 inline QColor EdgeShadow() { return QColor(128, 128, 128); }
 inline QColor EdgeDarkShadow() { return QColor(0, 0, 0); }
+
+// Greyed texts in a mid grey: the usual disabled grey is as light as the
+// light grey face and would vanish while an operation disables a window.
+inline QColor DisabledText() { return QColor(0x70, 0x70, 0x70); }
+void KeepDisabledTextReadable(QPalette& palette);
 
 enum class Edge {
     Raised,  // raised outer and inner border

@@ -11,6 +11,7 @@
 #include "base/file_kinds.h"
 #include "ui/kit/desktop.h"
 #include "ui/kit/draw.h"
+#include "ui/kit/screen_pixels.h"
 #include "ui/kit/file_dlg_picture.h"
 #include "ui/kit/gfx_view.h"
 #include "project/cgfx.h"
@@ -61,8 +62,18 @@ QString iconFileName(int number) {
     }
 }
 
-// The list's icons from the program directory's res/, or the style's own.
-QImage listIcon(int number, int size) {
+// The list's icons from the program directory's res/, or the style's own;
+// with a ratio above one in the screen's pixels.
+QImage listIcon(int number, int size, qreal ratio = 1.0) {
+    if (QImage large = LargeShippedIcon(iconFileName(number), size, ratio); !large.isNull()) return large;
+    if (WantsLargePictures(ratio) &&
+        !QFile::exists(ToQ(ProgramDirectory()) +
+                       QStringLiteral("res/icon_%1_%2.png").arg(iconFileName(number)).arg(size))) {
+        QStyle::StandardPixmap sp = number == kFileIconDirectory ? QStyle::SP_DirIcon
+            : number == kFileIconParent                          ? QStyle::SP_FileDialogToParent
+                                                                 : QStyle::SP_FileIcon;
+        return QApplication::style()->standardIcon(sp).pixmap(QSize(size, size), ratio).toImage();
+    }
     static QHash<int, QImage> cache;
     const int key = number * 100 + size;
     auto it = cache.find(key);
@@ -102,10 +113,13 @@ void drawBottomLabel(QPainter& p, const QRect& box, const QString& text) {
 void drawCentred(QPainter& p, const QRect& box, const QImage& image) {
     if (image.isNull()) return;
     QImage shown = image;
-    if (shown.width() > box.width() || shown.height() > box.height())
-        shown = shown.scaled(box.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    const QPoint at(box.left() + (box.width() - shown.width()) / 2, box.top() + (box.height() - shown.height()) / 2);
-    p.drawImage(at, shown);
+    const QSize logical = LogicalSize(shown);
+    if (logical.width() > box.width() || logical.height() > box.height()) {
+        const qreal ratio = shown.devicePixelRatio();
+        shown = shown.scaled(box.size() * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        shown.setDevicePixelRatio(ratio);
+    }
+    DrawCentred(p, box, shown);
 }
 
 // The preview box: the named picture and its size.
@@ -154,8 +168,8 @@ public:
         QRect inside = DrawEdge(*p, cell, selected ? Edge::Sunken : Edge::Raised);
         QImage picture;
         if (e.kind == FileEntry::kFile && isGraphicsFile(e.name))
-            picture = dialog_->thumbnailOf(dialog_->current_ + e.name);
-        if (picture.isNull()) picture = listIcon(e.icon, 32);
+            picture = dialog_->thumbnailOf(dialog_->current_ + e.name, ScreenRatio(p->device()));
+        if (picture.isNull()) picture = listIcon(e.icon, 32, ScreenRatio(p->device()));
         drawCentred(*p, inside, picture);
         drawBottomLabel(*p, inside, e.kind == FileEntry::kParent ? QStringLiteral("..") : ToQ(e.label));
         p->restore();
@@ -435,7 +449,13 @@ void CFileDlg::fill() {
         const FileEntry& e = entries_[i];
         auto* item = new QListWidgetItem(list_);
         item->setText(e.kind == FileEntry::kParent ? QStringLiteral("..") : ToQ(e.label));
-        if (!thumbnails_) item->setIcon(QIcon(QPixmap::fromImage(listIcon(e.icon, 16))));
+        if (!thumbnails_) {
+            // Both sizes: the view picks the one of its screen's pixels.
+            QIcon icon(QPixmap::fromImage(listIcon(e.icon, 16)));
+            if (QImage large = listIcon(e.icon, 16, 2.0); large.devicePixelRatio() > 1.0)
+                icon.addPixmap(QPixmap::fromImage(large));
+            item->setIcon(icon);
+        }
         item->setData(kEntryRole, static_cast<int>(i));
         item->setToolTip(ToQ(e.label));
     }
@@ -553,11 +573,11 @@ void CFileDlg::setView(bool thumbnails) {
     fill();
 }
 
-QImage CFileDlg::thumbnailOf(const std::string& path) {
-    const QString key = ToQ(path);
+QImage CFileDlg::thumbnailOf(const std::string& path, qreal ratio) {
+    const QString key = ToQ(path) + QLatin1Char('@') + QString::number(ratio);
     auto it = thumbCache_.find(key);
     if (it != thumbCache_.end()) return *it;
-    QImage image = ThumbnailPicture(path, kThumbBox);
+    QImage image = ScreenThumbnail(path, ThumbnailPicture(path, kThumbBox), ratio);
     thumbCache_.insert(key, image);
     return image;
 }
@@ -577,7 +597,7 @@ void CFileDlg::updatePreview() {
     }
     char text[48];
     std::snprintf(text, sizeof text, "%d x %d", w, h);
-    box->Show(thumbnailOf(path), QString::fromLatin1(text));
+    box->Show(thumbnailOf(path, ScreenRatio(box)), QString::fromLatin1(text));
 }
 
 void CFileDlg::contextMenuEvent(QContextMenuEvent* event) {
@@ -613,7 +633,9 @@ void CFileDlg::fileMenu(const QPoint& globalPos) {
         actions.edit ? actions.edit(path) : defaultEdit(path);
     } else if (chosen == remove) {
         ::unlink(path.c_str());
-        thumbCache_.remove(ToQ(path));
+        // The pictures of the file at every screen ratio go.
+        thumbCache_.removeIf(
+            [prefix = ToQ(path) + QLatin1Char('@')](const auto& kept) { return kept.key().startsWith(prefix); });
         fill();
     }
 }

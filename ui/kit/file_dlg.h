@@ -102,7 +102,8 @@ private:
     void updatePreview();
     void fileMenu(const QPoint& globalPos);
     std::vector<std::string> currentMasks() const;
-    QImage thumbnailOf(const std::string& path);
+    // The thumbnail of a picture file in the pixels of a screen of that ratio.
+    QImage thumbnailOf(const std::string& path, qreal ratio);
     const std::vector<MountedVolume>& volumes();
 
     unsigned mode_;

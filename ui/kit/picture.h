@@ -1,5 +1,6 @@
 // CPicture: a control that fills itself light grey (or leaves the dialog's
-// face) and copies a picture at its top-left corner at the picture's own size.
+// face) and copies a picture at its top-left corner at the picture's own size,
+// in the pixels of the screen it is shown on.
 #pragma once
 
 #include <QImage>
@@ -14,7 +15,7 @@ public:
     int pictureNumber() const { return number_; }
     const QImage& image() const { return image_; }
     void SetPicture(int pictureNumber);
-    QSize sizeHint() const override { return image_.isNull() ? QSize(32, 32) : image_.size(); }
+    QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -22,6 +23,7 @@ protected:
 private:
     int number_;
     QImage image_;
+    qreal ratio_ = 1.0;  // the screen ratio the picture was made for
     bool fillGrey_;
 };
 

@@ -176,20 +176,25 @@ void drawBusyFrame(QPainter& p, int frame) {
 
 }  // namespace
 
-QImage DrawnPicture(int number) {
+QImage DrawnPicture(int number, qreal ratio) {
     QImage img;
+    // The toolbar strip is cut into cells of its height: it stays at one ratio.
+    if (number == kPictureMessageToolbar) ratio = 1.0;
+    ratio = std::max<qreal>(1.0, ratio);
+    const int side = qRound(32 * ratio);
     if (number == kPictureMessageToolbar) {
         img = blank(60, 20, QColor(192, 192, 192));
     } else if (number == kPictureInformation || number == kPictureExclamation || number == kPictureStop ||
                number == kPictureProgramIcon || number == kPictureMessagesIcon ||
                (number >= kPictureSessionFtp && number <= kPictureSessionUpload) ||
                (number >= kPictureBusyFirst && number < kPictureBusyFirst + 4)) {
-        img = blank(32, 32);
+        img = blank(side, side);
     } else {
         return img;
     }
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(ratio, ratio);
     switch (number) {
         case kPictureInformation: drawInformation(p); break;
         case kPictureExclamation: drawExclamation(p); break;
@@ -205,6 +210,7 @@ QImage DrawnPicture(int number) {
     }
     p.end();
     if (number == kPictureMessageToolbar) return WithDisabledCells(img, 3);
+    img.setDevicePixelRatio(ratio);
     return img;
 }
 
@@ -230,8 +236,29 @@ QString shippedName(int number) {
 }
 }  // namespace
 
-QImage ProgramPicture(int number) {
+namespace {
+// The shipped file of a picture number at twice the pixels.
+QString largeShippedName(int number) {
+    QString name = shippedName(number);
+    if (name.endsWith(QStringLiteral("_32.png")))
+        return name.replace(QStringLiteral("_32.png"), QStringLiteral("_64.png"));
+    if (name.startsWith(QStringLiteral("msg_"))) return name.replace(QStringLiteral(".png"), QStringLiteral("@2x.png"));
+    return QString();
+}
+}  // namespace
+
+QImage ProgramPicture(int number, qreal ratio) {
     const QString dir = QString::fromStdString(ProgramDirectory());
+    if (ratio > 1.0) {
+        if (const QString large = largeShippedName(number);
+            !large.isEmpty() && QFile::exists(dir + QStringLiteral("res/") + large)) {
+            QImage img(dir + QStringLiteral("res/") + large);
+            if (!img.isNull()) {
+                img.setDevicePixelRatio(2.0);
+                return img;
+            }
+        }
+    }
     QStringList candidates;
     if (QString name = shippedName(number); !name.isEmpty()) candidates << dir + QStringLiteral("res/") + name;
     const QString base = dir + QStringLiteral("bitmaps/") + QString::number(number);
@@ -242,7 +269,7 @@ QImage ProgramPicture(int number) {
             if (!img.isNull()) return img;
         }
     }
-    return DrawnPicture(number);
+    return DrawnPicture(number, ratio);
 }
 
 QImage WithDisabledCells(const QImage& strip, int cells) {

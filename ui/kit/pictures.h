@@ -24,11 +24,14 @@ enum PictureNumber : int {
     kPictureStop = 1002,
 };
 
-QImage ProgramPicture(int number);
+// With a ratio above one, the picture in that many times the pixels (marked
+// with the ratio): the shipped larger file, else the shipped one, else the
+// drawing made at the ratio.
+QImage ProgramPicture(int number, qreal ratio = 1.0);
 // A toolbar strip of N pictures followed by the same N disabled (greyed).
 QImage WithDisabledCells(const QImage& strip, int cells);
 // The drawing made in code (a null image for an unknown number).
-QImage DrawnPicture(int number);
+QImage DrawnPicture(int number, qreal ratio = 1.0);
 // "LOGO.BMP" from the program directory; a null image when it is absent or unreadable.
 QImage LogoPicture();
 // Frame 0 to 3 of the busy cursor.

@@ -14,6 +14,8 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStringList>
@@ -99,6 +101,14 @@ Answer QtUiServices::AskYesNo(const std::string& caption, const std::string& tex
 
 Answer QtUiServices::AskYesNoCancel(const std::string& caption, const std::string& text) {
     return ask(owner(), caption, text, true);
+}
+
+bool QtUiServices::AskSecret(const std::string& caption, const std::string& prompt, std::string& secret) {
+    bool ok = false;
+    QString typed = QInputDialog::getText(owner(), ToQ(caption), ToQ(prompt), QLineEdit::Password, QString(), &ok);
+    if (ok) secret = FromQ(typed);
+    typed.fill(QChar(u'\0'));
+    return ok;
 }
 
 bool QtUiServices::ChooseFile(const FileChooserRequest& request, FileChooserResult& result) {

@@ -27,6 +27,7 @@ public:
     void Beep(MessageIcon icon) override;
     Answer AskYesNo(const std::string& caption, const std::string& text) override;
     Answer AskYesNoCancel(const std::string& caption, const std::string& text) override;
+    bool AskSecret(const std::string& caption, const std::string& prompt, std::string& secret) override;
     bool ChooseFile(const FileChooserRequest& request, FileChooserResult& result) override;
     std::unique_ptr<StatusWindow> CreateStatusWindow() override;
     std::unique_ptr<ConnectWindow> CreateConnectWindow() override;

@@ -40,6 +40,7 @@ CStatusWinView::CStatusWinView(QWidget* parent)
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, LightGrey());
+    KeepDisabledTextReadable(pal);
     setPalette(pal);
 
     auto* icon = new CPicture(this, kPictureProgramIcon, false);

@@ -29,8 +29,12 @@ void CTBButton::Draw(QPainter& p, const QImage& bitmap, bool hovered) const {
     } else {
         if (!pressed_) r = r.adjusted(2, 2, -2, -2);
         int picture = enabled_ ? image_ : disabledImage_;
-        if (picture >= 0 && !bitmap.isNull())
-            p.drawImage(QPoint(r.left() + 1, r.top() + 1), bitmap, QRect(picture * kPicture, 0, kPicture, kPicture));
+        if (picture >= 0 && !bitmap.isNull()) {
+            // A strip marked with a ratio holds its cells in that many pixels.
+            const int cell = qRound(kPicture * bitmap.devicePixelRatio());
+            p.drawImage(QRectF(r.left() + 1, r.top() + 1, kPicture, kPicture), bitmap,
+                        QRectF(picture * cell, 0, cell, cell));
+        }
     }
     if (hovered) DrawEdge(p, rect_, Edge::RaisedOuter);
 }

@@ -56,6 +56,7 @@ public:
     void setEnabled(bool on) { enabled_ = on; }
     void setSwatch(const QColor& colour) { swatch_ = colour; }
 
+    // `bitmap`: the strip of pictures, kPicture logical pixels a cell.
     void Draw(QPainter& painter, const QImage& bitmap, bool hovered) const;
 
 private:

@@ -49,6 +49,7 @@ CTransferWinView::CTransferWinView(const std::string& title, const std::vector<Q
     setFont(SansPixelFont(11));
     QPalette pal = palette();
     pal.setColor(QPalette::Window, LightGrey());
+    KeepDisabledTextReadable(pal);
     setPalette(pal);
 
     auto* top = new QHBoxLayout;

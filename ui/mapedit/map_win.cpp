@@ -9,6 +9,7 @@
 #include "ui/kit/frame_client.h"
 #include "ui/kit/frame_commands.h"
 #include "ui/kit/frame_placement.h"
+#include "ui/kit/screen_pixels.h"
 #include "ui/kit/statbar.h"
 #include "ui/kit/text.h"
 #include "ui/kit/toolbar.h"
@@ -57,6 +58,8 @@ CMapWin::CMapWin(CConfig& config, UiServices& ui, MapEditorServices services)
     status_ = new CStatBar(client_, CStatBar::kCoordinates);
     toolbar_ = new CToolbar(client_, ShippedPicture("toolbar_mapedit.png", 120, 20), kToolbar, status_);
     toolbox_ = new CToolbox(client_, ShippedPicture("toolbox_mapedit.png", 120, 20), kToolboxTable, 1, status_);
+    toolbar_->SetLargePictures(LargeShippedPicture(QStringLiteral("toolbar_mapedit")));
+    toolbox_->SetLargePictures(LargeShippedPicture(QStringLiteral("toolbox_mapedit")));
     view_ = new CMapView(client_, config_, ui_, services_);
     view_->SetStatusBar(status_);
     view_->SetChangeHandler([this] {

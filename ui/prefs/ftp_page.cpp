@@ -1,8 +1,10 @@
 #include "ui/prefs/ftp_page.h"
 
+#include "app/config_keys.h"
 #include "base/clog.h"
 #include "net/ftp_session.h"
 #include "net/host_address.h"
+#include "ui/kit/host_forms.h"
 #include "ui/kit/text.h"
 #include "ui/prefs/setup_combo.h"
 
@@ -46,6 +48,7 @@ void CFtpPage::build() {
     auto* form = new QFormLayout;
     name_ = new CSetupCombo(this, 106);
     host_ = NumberedEdit(this, 100, 64);
+    ShowFtpHostForms(host_);
     user_ = NumberedEdit(this, 101, 32);
     password_ = NumberedEdit(this, 102, 32);
     password_->setEchoMode(QLineEdit::Password);
@@ -67,6 +70,12 @@ void CFtpPage::build() {
         QStringLiteral("Open each data connection from this computer to the server "
                        "(for servers behind a router or firewall)"));
     form->addRow(QString(), passive_);
+    keyFile_ = new QLineEdit(this);
+    keyFile_->setObjectName(QStringLiteral("keyFile"));
+    keyFile_->setMaxLength(static_cast<int>(kKeyFileField - 1));
+    keyFile_->setToolTip(
+        QStringLiteral("The private key file for an sftp:// host; empty: ssh-agent when it runs, then the password"));
+    form->addRow(QStringLiteral("SSH key file:"), keyFile_);
     layout->addLayout(form);
     AddOkCancel(layout);
 }
@@ -78,6 +87,7 @@ void CFtpPage::showSetup(const FtpSetup& setup) {
     SetText(account_, setup.account.str());
     timeout_->setText(QString::number(setup.timeout));
     passive_->setChecked(setup.passive);
+    SetText(keyFile_, setup.keyFile);
 }
 
 bool CFtpPage::storeFields(FtpSetup& setup) const {
@@ -87,6 +97,13 @@ bool CFtpPage::storeFields(FtpSetup& setup) const {
         return false;
     next.timeout = NumberOf(timeout_);
     next.passive = passive_->isChecked();
+    next.keyFile = FromQ(keyFile_->text().trimmed());
+    // The path is kept whole or not at all: cut, it would name another file.
+    if (next.keyFile.size() >= kKeyFileField ||
+        next.keyFile.find_first_of(std::string("\r\n\t\0", 4)) != std::string::npos) {
+        Log().Report(kLogWarning | kLogBox, "%s", "The SSH key file path holds a line break or tab, or is too long.");
+        return false;
+    }
     // A host no session could reach is said so now, not at the next connect.
     HostAddress address;
     const HostParse parsed = ParseHostAddress(next.host.str(), kFtpPort, address);

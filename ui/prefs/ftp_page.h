@@ -43,6 +43,7 @@ private:
     CSetupCombo* name_ = nullptr;
     QLineEdit *host_, *user_, *password_, *account_, *timeout_;
     QCheckBox* passive_ = nullptr;
+    QLineEdit* keyFile_ = nullptr;
 };
 
 }  // namespace sl::ui

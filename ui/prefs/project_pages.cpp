@@ -100,6 +100,7 @@ CProjectNamePage::CProjectNamePage(QWidget* parent, ProjectSettings& settings, c
         connect(browseDir, &QPushButton::clicked, this, [this] { browseDirectory(); });
     } else if (mode_ == ProjectSettings::kSiteImport) {
         source_ = NumberedEdit(this, 103, 260);
+        source_->setPlaceholderText(QStringLiteral("http://... or https://..., a port after the host"));
         form->addRow(BuddyLabel(this, QStringLiteral("*Home page URL:"), source_), source_);
         SetText(source_, ImportUrlOf(settings));
     }

@@ -4,6 +4,7 @@
 #include "project/cdoc_entry.h"
 #include "base/file_kinds.h"
 #include "ui/kit/draw.h"
+#include "ui/kit/screen_pixels.h"
 #include "ui/kit/text.h"
 #include "ui/projwin/doc_view.h"
 #include "ui/projwin/proj_look.h"
@@ -71,9 +72,7 @@ void drawPictureBox(QPainter& p, const QRect& box, const DocRowPaint& row) {
         }
         p.save();
         p.setClipRect(box);
-        const QPoint at(box.left() + (box.width() - f.thumbnail.width()) / 2,
-                        box.top() + (box.height() - f.thumbnail.height()) / 2);
-        p.drawImage(at, f.thumbnail);
+        DrawCentred(p, box, f.thumbnail);
         p.restore();
         if (f.stale) drawUpdateMark(p, row.font, box.left() + 5, box.bottom() - 3 - fm.height());
         return;

@@ -1,3 +1,4 @@
+#include "ui/kit/screen_pixels.h"
 #include "ui/kit/command_item.h"
 #include "ui/projwin/doc_view.h"
 
@@ -196,7 +197,8 @@ const PictureFacts& CDocView::Facts(int position) {
         if (thumb.Find(box, box)) {
             facts.inCache = true;
             facts.stale = thumb.IsStale();
-            if (thumb.Load(true)) facts.thumbnail = DibToImage(thumb.dib());
+            if (thumb.Load(true))
+                facts.thumbnail = ScreenThumbnail(e->path(), DibToImage(thumb.dib()), ScreenRatio(this));
         }
         if (thumb.InfoPresent()) {
             facts.infoKnown = true;

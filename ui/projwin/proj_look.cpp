@@ -91,9 +91,9 @@ QImage EntryIcon(const std::string& name, int size) {
 QImage CrispIcon(const std::string& name, int size, qreal devicePixelRatio) {
     const qreal ratio = std::max<qreal>(1.0, devicePixelRatio);
     const int pixels = std::max(1, static_cast<int>(std::lround(size * ratio)));
-    // The icon files come in 16 and 32 pixels; other sizes scale the nearest,
-    // whole multiples pixel for pixel.
-    const int stored = pixels <= 16 ? 16 : 32;
+    // The icon files come in 16, 32 and 64 pixels; other sizes scale the
+    // nearest, whole multiples pixel for pixel.
+    const int stored = pixels <= 16 ? 16 : pixels <= 32 ? 32 : 64;
     QImage img = EntryIcon(name, stored);
     if (img.width() != pixels)
         img = img.scaled(pixels, pixels, Qt::KeepAspectRatio,

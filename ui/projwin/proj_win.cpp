@@ -32,6 +32,7 @@
 #include "ui/kit/frame_commands.h"
 #include "ui/kit/frame_placement.h"
 #include "ui/kit/pictures.h"
+#include "ui/kit/screen_pixels.h"
 #include "ui/kit/statbar.h"
 #include "ui/kit/text.h"
 #include "ui/kit/toolbar.h"
@@ -146,6 +147,7 @@ CProjWin::CProjWin(CDoc& doc, CConfig& config, UiServices& ui, ProjWinLinks link
     setCentralWidget(client_);
     status_ = new CStatBar(client_, CStatBar::kPlain);
     toolbar_ = new CToolbar(client_, toolbarPicture(), kToolbar, status_);
+    toolbar_->SetLargePictures(LargeShippedPicture(QStringLiteral("toolbar_project")));
     vbar_ = new CVBar(client_, config_.values().projSplitter);
     fold_ = new CFoldView(*this);
     docs_ = new CDocView(*this);

@@ -5,6 +5,7 @@
 #include "base/program_dir.h"
 #include "ui/kit/command_item.h"
 #include "ui/kit/draw.h"
+#include "ui/kit/screen_pixels.h"
 #include "ui/kit/text.h"
 
 #include <QAction>
@@ -58,7 +59,8 @@ QImage ShippedPicture(const std::string& name, int width, int height) {
     return image;
 }
 
-QImage ShippedIcon(const std::string& role, int size) {
+QImage ShippedIcon(const std::string& role, int size, qreal ratio) {
+    if (QImage large = LargeShippedIcon(QString::fromStdString(role), size, ratio); !large.isNull()) return large;
     return ShippedPicture("icon_" + role + "_" + std::to_string(size) + ".png", size, size);
 }
 

@@ -29,7 +29,8 @@ QFont ListFont(const CConfig& config);
 // res/<name> from the program directory, loaded once; when it is missing, a
 // plain drawing of the given size stands in.
 QImage ShippedPicture(const std::string& name, int width = 16, int height = 16);
-// res/icon_<role>_<size>.png
-QImage ShippedIcon(const std::string& role, int size);
+// res/icon_<role>_<size>.png; with a ratio above one the file of that many
+// times the pixels, marked with the ratio, when it is shipped.
+QImage ShippedIcon(const std::string& role, int size, qreal ratio = 1.0);
 
 }  // namespace sl::ui

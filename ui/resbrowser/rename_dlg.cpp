@@ -41,7 +41,9 @@ CFileNameDlg::CFileNameDlg(QWidget* owner, const std::string& name) : QDialog(ow
     connect(edit_, &QLineEdit::textChanged, this, [this](const QString& text) { ok_->setEnabled(!text.isEmpty()); });
     ok_->setEnabled(!edit_->text().isEmpty());
     setMinimumWidth(300);
-    adjustSize();
+    // The size the layout asks for: adjustSize() would hold a top-level
+    // window to two thirds of the screen and cut a long name's box short.
+    resize(sizeHint().expandedTo(minimumSizeHint()));
     CentreOnDesktop(this);
 }
 

@@ -10,6 +10,7 @@
 #include "project/cthumb.h"
 #include "base/file_kinds.h"
 #include "project/thumb_cache.h"
+#include "ui/kit/screen_pixels.h"
 #include "ui/kit/command_item.h"
 #include "ui/kit/draw.h"
 #include "ui/kit/gfx_view.h"
@@ -70,16 +71,16 @@ const char* smallIconRole(int kind) {
     }
 }
 
-// The 32 x 32 icon of a file that is not a picture.
-QImage largeIcon(const ResItem& item) {
+// The 32 x 32 icon of a file that is not a picture, in the screen's pixels.
+QImage largeIcon(const ResItem& item, qreal ratio) {
     switch (item.kind) {
-        case kClassSound: return ShippedIcon("sound", 32);
+        case kClassSound: return ShippedIcon("sound", 32, ratio);
         case kClassHtml:
         case kClassScript:
         case kClassText:
-        case kClassImageMap: return ShippedIcon("script", 32);
-        case kClassJava: return ShippedIcon("java", 32);
-        case kClassExecutable: return ShippedIcon("program", 32);
+        case kClassImageMap: return ShippedIcon("script", 32, ratio);
+        case kClassJava: return ShippedIcon("java", 32, ratio);
+        case kClassExecutable: return ShippedIcon("program", 32, ratio);
         default: break;
     }
     // The icon the desktop gives the file's type, else a plain file.
@@ -87,10 +88,10 @@ QImage largeIcon(const ResItem& item) {
     QMimeType type = types.mimeTypeForFile(ToQ(item.name), QMimeDatabase::MatchExtension);
     QIcon icon = QIcon::fromTheme(type.iconName(), QIcon::fromTheme(type.genericIconName()));
     if (!icon.isNull()) {
-        QImage image = icon.pixmap(32, 32).toImage();
+        QImage image = icon.pixmap(QSize(32, 32), ratio).toImage();
         if (!image.isNull()) return image;
     }
-    return ShippedIcon("file", 32);
+    return ShippedIcon("file", 32, ratio);
 }
 
 class DocDelegate : public QStyledItemDelegate {
@@ -234,7 +235,7 @@ ResLook& CResDoc::lookFor(int row, bool reset) {
     }
     if (config_.values().resViewStyle != 2) {
         if (thumb.Found() && thumb.Load(true)) {
-            look.picture = DibToImage(thumb.dib());
+            look.picture = ScreenThumbnail(path, DibToImage(thumb.dib()), ScreenRatio(this));
             look.info = thumb.InfoPresent();
             look.width = thumb.Width();
             look.height = thumb.Height();
@@ -291,20 +292,14 @@ void CResDoc::paintPictureBox(QPainter& p, const QRect& outer, int row) {
     const ResLook& look = lookFor(row);
     p.save();
     p.setClipRect(box);
+    const qreal ratio = ScreenRatio(p.device());
     if (item.kind == kClassImage) {
-        if (!look.picture.isNull()) {
-            const QSize s = look.picture.size();
-            p.drawImage(QPoint(box.left() + (box.width() - s.width()) / 2, box.top() + (box.height() - s.height()) / 2),
-                        look.picture);
-        } else {
-            QImage missing = ShippedIcon("missing", 32);
-            p.drawImage(QPoint(box.left() + (box.width() - 32) / 2, box.top() + (box.height() - 32) / 2), missing);
-        }
+        if (!look.picture.isNull())
+            DrawCentred(p, box, look.picture);
+        else
+            DrawCentred(p, box, ShippedIcon("missing", 32, ratio));
     } else {
-        QImage icon = largeIcon(item);
-        p.drawImage(
-            QPoint(box.left() + (box.width() - icon.width()) / 2, box.top() + (box.height() - icon.height()) / 2),
-            icon);
+        DrawCentred(p, box, largeIcon(item, ratio));
     }
     p.restore();
     if (HasWebMark(PathOf(row))) {
@@ -330,7 +325,7 @@ void CResDoc::PaintRow(QPainter& p, const QRect& r, int row, bool selected) {
         p.fillRect(r, Qt::white);
         if (selected) p.fillRect(r, palette().color(QPalette::Highlight));
         const ResItem& item = file(row);
-        QImage icon = ShippedIcon(smallIconRole(item.kind), 16);
+        QImage icon = ShippedIcon(smallIconRole(item.kind), 16, ScreenRatio(p.device()));
         int x = r.left() + 2;
         p.drawImage(QPoint(x, r.top() + (r.height() - 16) / 2), icon);
         x += 16;

@@ -4,6 +4,7 @@
 #include "base/paths.h"
 #include "base/ui_services.h"
 #include "platform/dir_list.h"
+#include "ui/kit/screen_pixels.h"
 #include "ui/kit/text.h"
 #include "ui/resbrowser/look.h"
 
@@ -94,11 +95,11 @@ public:
         const bool selected = option.state & QStyle::State_Selected;
         QImage icon;
         if (row.kind == 0)
-            icon = ShippedIcon(driveIcon(row.icon), 16);
+            icon = ShippedIcon(driveIcon(row.icon), 16, ScreenRatio(p->device()));
         else
             icon = ShippedIcon(row.hasSubfolders ? (selected ? "folder_sub_open" : "folder_sub")
                                                  : (selected ? "folder_open" : "folder"),
-                               16);
+                               16, ScreenRatio(p->device()));
         const int iconX = 16 * d + 3;
         p->drawImage(QRect(iconX, r.top() + (r.height() - 16) / 2, 16, 16), icon);
         QFont font = ListFont(list_->config_);

@@ -6,6 +6,7 @@
 #include "ui/kit/frame_client.h"
 #include "ui/kit/frame_commands.h"
 #include "ui/kit/frame_placement.h"
+#include "ui/kit/screen_pixels.h"
 #include "ui/kit/statbar.h"
 #include "ui/kit/toolbar.h"
 #include "ui/kit/vbar.h"
@@ -52,6 +53,7 @@ CResWin::CResWin(CConfig& config, UiServices& ui, std::function<std::string()> p
     setCentralWidget(client_);
     status_ = new CStatBar(client_, CStatBar::kPlain);
     toolbar_ = new CToolbar(client_, ShippedPicture("toolbar_resbrowser.png", 240, 20), kToolbar, status_);
+    toolbar_->SetLargePictures(LargeShippedPicture(QStringLiteral("toolbar_resbrowser")));
     folders_ = new CResFold(client_, config_, ui_, volumes);
     bar_ = new CVBar(client_, config_.values().resSplitter);
     files_ = new CResDoc(client_, config_, ui_, projectDirectory_);

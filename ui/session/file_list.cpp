@@ -1,6 +1,7 @@
 #include "ui/session/file_list.h"
 
 #include "ui/kit/draw.h"
+#include "ui/kit/screen_pixels.h"
 #include "ui/kit/text.h"
 #include "ui/session/session_pictures.h"
 
@@ -30,7 +31,8 @@ public:
         p->save();
         p->fillRect(option.rect, back);
         const QRect r = option.rect;
-        p->drawImage(QPoint(r.left() + 4, r.top()), ListIconPicture(index.data(kRoleIcon).toInt()));
+        p->drawImage(QPoint(r.left() + 4, r.top()),
+                     ListIconPicture(index.data(kRoleIcon).toInt(), ScreenRatio(p->device())));
         p->setPen(fore);
         p->setFont(SansPixelFont(14));
         p->drawText(QRect(r.left() + 22, r.top(), r.width() - 22, r.height()), Qt::AlignVCenter | Qt::TextSingleLine,

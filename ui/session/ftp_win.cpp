@@ -15,10 +15,7 @@ CFTPWin::CSessionWindow(CConfig& config, UiServices& ui)
                     kConnect, kDisconnect) {
     QPalette pal = palette();
     pal.setColor(QPalette::Window, LightGrey());
-    // Greyed texts in a mid grey: the usual disabled grey would be as light
-    // as this window's face and vanish while a transfer disables the window.
-    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        pal.setColor(QPalette::Disabled, role, QColor(0x70, 0x70, 0x70));
+    KeepDisabledTextReadable(pal);
     setPalette(pal);
 
     Adopt(new CFTPView(client(), config, ui));

@@ -8,6 +8,7 @@
 #include "ui/kit/frame_client.h"
 #include "ui/kit/frame_commands.h"
 #include "ui/kit/frame_placement.h"
+#include "ui/kit/screen_pixels.h"
 #include "ui/kit/pictures.h"
 #include "ui/kit/statbar.h"
 #include "ui/kit/text.h"
@@ -61,6 +62,7 @@ CLogWin::CLogWin(CConfig& config, UiServices& ui, std::function<std::string()> p
     setCentralWidget(client_);
     status_ = new CStatBar(client_, CStatBar::kPlain);
     toolbar_ = new CToolbar(client_, ProgramPicture(kPictureMessageToolbar), kToolbar, status_);
+    toolbar_->SetLargePictures(LargeShippedPicture(QStringLiteral("toolbar_messages")));
     view_ = new CLogView(client_);
     connect(toolbar_, &CToolbar::command, this, [this](int c) { Command(c); });
     view_->SetGoHandler([](const LogEntry& e) {

@@ -4,6 +4,7 @@
 
 #include "app/cconfig.h"
 #include "base/clog.h"
+#include "ui/kit/host_forms.h"
 #include "ui/kit/text.h"
 #include "ui/shell.h"
 
@@ -63,6 +64,7 @@ CFtpHostDialog::CFtpHostDialog(QWidget* parent, CConfig& config, const FtpSetup&
     name_->lineEdit()->setMaxLength(64);
     for (int i = 0; i < config_.ftpSetupCount(); ++i) name_->addItem(ToQ(config_.ftpSetup(i).name.str()));
     host_ = field(this, kDlgHost, 64);
+    ShowFtpHostForms(host_);
     user_ = field(this, kDlgUser, 32);
     password_ = field(this, kDlgPassword, 32);
     password_->setEchoMode(QLineEdit::Password);

@@ -4,6 +4,7 @@
 
 #include "ui/kit/frame_client.h"
 #include "ui/kit/frame_placement.h"
+#include "ui/kit/screen_pixels.h"
 #include "ui/kit/statbar.h"
 #include "ui/kit/toolbar.h"
 #include "ui/session/frame_support.h"
@@ -35,6 +36,7 @@ CSessionFrame::CSessionFrame(CConfig& config, const Traits& traits, int connectC
         {kImageEnd, 0, 0, 0, nullptr},
     };
     toolbar_ = new CToolbar(client_, SessionToolbarPicture(), table, status_);
+    toolbar_->SetLargePictures(LargeShippedPicture(QStringLiteral("toolbar_session")));
     connect(toolbar_, &CToolbar::command, this, [this](int c) { Command(c); });
     connect(toolbar_, &CToolbar::refreshRequested, this, [this] { RefreshState(); });
     client_->SetLayoutHandler([this] { layoutClient(); });

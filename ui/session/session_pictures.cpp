@@ -1,6 +1,7 @@
 #include "ui/session/session_pictures.h"
 
 #include "base/program_dir.h"
+#include "ui/kit/screen_pixels.h"
 #include "ui/session/list_entry.h"
 
 #include <QFile>
@@ -68,7 +69,8 @@ void drawPlug(QPainter& p, int x, bool connected, bool enabled) {
 
 }  // namespace
 
-QImage ListIconPicture(int number) {
+QImage ListIconPicture(int number, qreal ratio) {
+    if (QImage large = LargeShippedIcon(iconFile(number), 16, ratio); !large.isNull()) return large;
     static QHash<int, QImage> cache;
     auto it = cache.find(number);
     if (it != cache.end()) return *it;

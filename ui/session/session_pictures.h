@@ -7,8 +7,9 @@
 
 namespace sl::ui {
 
-// The 16 x 16 list icon of a picture number 1000 to 1008.
-QImage ListIconPicture(int number);
+// The 16 x 16 list icon of a picture number 1000 to 1008; with a ratio above
+// one in that many times the pixels when the larger file is shipped.
+QImage ListIconPicture(int number, qreal ratio = 1.0);
 // The connect / disconnect toolbar strip: two buttons, then the two disabled.
 QImage SessionToolbarPicture();
 // Window icon 5 (Telnet) or 6 (FTP).

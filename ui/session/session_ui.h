@@ -24,6 +24,9 @@ public:
     Answer AskYesNoCancel(const std::string& caption, const std::string& text) override {
         return inner_.AskYesNoCancel(caption, text);
     }
+    bool AskSecret(const std::string& caption, const std::string& prompt, std::string& secret) override {
+        return inner_.AskSecret(caption, prompt, secret);
+    }
     bool ChooseFile(const FileChooserRequest& request, FileChooserResult& result) override {
         return inner_.ChooseFile(request, result);
     }

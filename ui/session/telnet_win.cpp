@@ -1,5 +1,6 @@
 // The Telnet session window's own part: its look and the terminal view.
 #include "app/cconfig.h"
+#include "ui/kit/draw.h"
 #include "ui/kit/frame_client.h"
 #include "ui/kit/toolbar.h"
 #include "ui/session/session_windows.h"
@@ -14,6 +15,10 @@ CTelnetWin::CSessionWindow(CConfig& config, UiServices& ui)
                     kConnect, kDisconnect) {
     // The terminal: an arrow pointer and black around the screen.
     setCursor(Qt::ArrowCursor);
+    // The menus stay readable while a transfer disables the window.
+    QPalette frame = palette();
+    KeepDisabledTextReadable(frame);
+    setPalette(frame);
     QPalette pal = client()->palette();
     pal.setColor(QPalette::Window, Qt::black);
     client()->setPalette(pal);
