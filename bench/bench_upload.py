@@ -21,6 +21,7 @@ the log file kept open for the whole run, each line one write.
 import os
 import shutil
 import signal
+import statistics
 import struct
 import subprocess
 import sys
@@ -130,26 +131,63 @@ def weex():
     return ["env", "HOME=" + PEER_HOME, "weex", "bench"]
 
 
-def peer_full_uploads(port, files):
-    """Full uploads by sitecopy (and, on port 21, weex's first run) onto empty directories."""
+def emptied(name):
+    """Empties the server's directory of one uploader."""
+    shutil.rmtree(os.path.join(SERVER, name), ignore_errors=True)
+    os.makedirs(os.path.join(SERVER, name))
+
+
+def fresh_ours():
+    """Our upload as if it had never run: no record, an empty directory."""
+    for own in ("korbinet.upl", "korbinet.upd", "korbinet.upj"):
+        if os.path.exists(os.path.join(SITE, own)):
+            os.remove(os.path.join(SITE, own))
+    emptied("ours")
+
+
+def full_uploads(a_cmd, a_setup, b_cmd, b_setup, runs=3):
+    """Medians of full uploads by us and a peer, taken in turn so that both
+    meet the machine in the same state."""
+    ta, tb = [], []
+    for _ in range(runs):
+        a_setup()
+        ta.append(once(a_cmd))
+        b_setup()
+        tb.append(once(b_cmd))
+    return statistics.median(ta), statistics.median(tb)
+
+
+def sent_to(name):
+    return sum(len(fs) for _, _, fs in os.walk(os.path.join(SERVER, name)))
+
+
+def full_upload_rows(port, files):
+    """The full uploads at --drain-ms 0: over one and over four connections
+    against lftp, and, leaving permissions as they are, against sitecopy."""
+    a, b = full_uploads(ours(port, 0), fresh_ours, lftp(port), lambda: emptied("lftp"))
+    if sent_to("ours") < len(files) or sent_to("lftp") < len(files):
+        raise RuntimeError("the upload sent %d, lftp %d of %d files" % (sent_to("ours"), sent_to("lftp"), len(files)))
+    benchlib.record("upload: full site (drain 0 ms)", a, "lftp mirror -R", b, CORPUS)
+    a4, b = full_uploads(ours(port, 0, 4), fresh_ours, lftp(port), lambda: emptied("lftp"))
+    benchlib.record("upload: full site, 4 connections (drain 0 ms)", a4, "lftp mirror -R", b, CORPUS)
     if not shutil.which("sitecopy"):
         print("bench_upload: sitecopy is not installed (./dev setup); its row is left out")
-        return
-    rc = write_peer_settings(port)
-    for d in ("sitecopy", "weex"):
-        shutil.rmtree(os.path.join(SERVER, d), ignore_errors=True)
-        os.makedirs(os.path.join(SERVER, d))
-    benchlib.run(sitecopy(rc, "--init"))
-    record = os.path.join(SITE, "korbinet.upl")
-    if os.path.exists(record):
-        os.remove(record)
-    shutil.rmtree(os.path.join(SERVER, "ours"))
-    a = once(ours(port, 0, 1, PLAIN_PROJECT))
-    b = once(sitecopy(rc, "--update"))
-    sent = sum(len(fs) for _, _, fs in os.walk(os.path.join(SERVER, "sitecopy")))
-    if sent < len(files):
-        raise RuntimeError("sitecopy sent %d of %d files" % (sent, len(files)))
-    benchlib.record("upload: full site, permissions left as they are (drain 0 ms)", a, "sitecopy --update", b, CORPUS)
+    else:
+        rc = write_peer_settings(port)
+
+        def fresh_sitecopy():
+            emptied("sitecopy")
+            benchlib.run(sitecopy(rc, "--init"))
+
+        a, b = full_uploads(ours(port, 0, 1, PLAIN_PROJECT), fresh_ours, sitecopy(rc, "--update"), fresh_sitecopy)
+        if sent_to("sitecopy") < len(files):
+            raise RuntimeError("sitecopy sent %d of %d files" % (sent_to("sitecopy"), len(files)))
+        benchlib.record("upload: full site, permissions left as they are (drain 0 ms)", a, "sitecopy --update", b,
+                        CORPUS)
+    # The project's own record and tree for the rows that follow.
+    fresh_ours()
+    benchlib.run(ours(port, 0))
+    emptied("weex")
 
 
 def lftp(port):
@@ -196,23 +234,9 @@ def main():
             if drain and not slow:
                 continue  # at a second per command, the rows take hours
             label = "drain %d ms" % drain
-            if drain == 0 or slow:
-                record = os.path.join(SITE, "korbinet.upl")
-                if os.path.exists(record):
-                    os.remove(record)
+            if drain == 0:
                 reset_server()
-                a = once(ours(port, drain))
-                b = once(lftp(port))
-                sent = sum(len(fs) for _, _, fs in os.walk(os.path.join(SERVER, "ours")))
-                if sent < len(files):
-                    raise RuntimeError("the upload sent %d of %d files" % (sent, len(files)))
-                benchlib.record("upload: full site (%s)" % label, a, "lftp mirror -R", b, CORPUS)
-                if drain == 0:
-                    os.remove(record)
-                    shutil.rmtree(os.path.join(SERVER, "ours"))
-                    a4 = once(ours(port, drain, 4))
-                    benchlib.record("upload: full site, 4 connections (%s)" % label, a4, "lftp mirror -R", b, CORPUS)
-                    peer_full_uploads(port, files)
+                full_upload_rows(port, files)
             else:
                 # The site as it is on the server after the fast full run.
                 benchlib.run([benchlib.CLI, "--home", WORK, "-q", "record-all", PROJECT])
@@ -221,7 +245,11 @@ def main():
             b = benchlib.timed_cmd(lftp(port), repeat)
             benchlib.record("upload: nothing changed (%s)" % label, a, "lftp mirror -R", b, CORPUS)
             if drain == 0 and port == 21 and shutil.which("weex"):
-                benchlib.run(weex())  # its first run sends the site and fills its cache
+                # Its first run sends the site onto the empty directory and
+                # fills its cache; a cache of an earlier run would name
+                # directories the server no longer has.
+                shutil.rmtree(os.path.join(PEER_HOME, ".weex"), ignore_errors=True)
+                benchlib.run(weex())
                 w = benchlib.timed_cmd(weex(), repeat)
                 benchlib.record("upload: nothing changed (%s)" % label, a, "weex", w, CORPUS)
             ta, tb = [], []
