@@ -77,13 +77,21 @@ SSL_CTX* newClientContext() {
 // SSL_CERT_DIR pick another store than the system's); each lives as long
 // as the process, so sessions made with it stay usable.
 SSL_CTX* clientContext() {
+    // Each context goes when the process ends; a connection still open then
+    // holds its own reference.
+    struct Contexts {
+        std::unordered_map<std::string, SSL_CTX*> byStore;
+        ~Contexts() {
+            for (auto& [store, ctx] : byStore) SSL_CTX_free(ctx);
+        }
+    };
     static std::mutex mutex;
-    static std::unordered_map<std::string, SSL_CTX*> contexts;
+    static Contexts contexts;
     const char* file = std::getenv("SSL_CERT_FILE");
     const char* dir = std::getenv("SSL_CERT_DIR");
     const std::string store = std::string(file ? file : "") + '\n' + (dir ? dir : "");
     std::lock_guard<std::mutex> lock(mutex);
-    SSL_CTX*& ctx = contexts[store];
+    SSL_CTX*& ctx = contexts.byStore[store];
     if (ctx == nullptr) ctx = newClientContext();
     return ctx;
 }
