@@ -69,6 +69,8 @@ const std::vector<ConfigKey>& table() {
          Number{&ConfigValues::drainMilliseconds, 0, kMostConfigDrainMilliseconds}, true, nullptr, false},
         // Set on the FTP pages of the preferences; written only when a setup names a key file.
         {"046", "FTP setup key files", KeyFiles{&ConfigValues::ftpSetups}, false, nullptr, false},
+        {"047", "upload connections per target", Number{&ConfigValues::uploadConnections, 1, kMostUploadConnections},
+         true, nullptr, false},
     };
     return keys;
 }

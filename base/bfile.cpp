@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,6 +22,10 @@ struct Slot {
 };
 
 Slot g_slots[kBFileSlots];
+// Threads open and close files side by side (the senders of an upload):
+// a free slot is taken and given back under the lock; an open slot belongs
+// to its one user.
+std::mutex g_slotsMutex;
 
 Slot* slotOf(int handle) {
     if (handle < 0 || handle >= kBFileSlots) return nullptr;
@@ -33,6 +38,7 @@ long osPosition(const Slot& s) { return s.osPos; }
 }  // namespace
 
 int BOpen(const std::string& path, int flags, int mode) {
+    std::lock_guard<std::mutex> lock(g_slotsMutex);
     for (int i = 0; i < kBFileSlots; ++i) {
         Slot& s = g_slots[i];
         if (s.fd >= 0) continue;
@@ -57,6 +63,7 @@ bool BClose(int handle) {
     Slot* s = slotOf(handle);
     if (!s) return false;
     const bool closed = ::close(s->fd) == 0;
+    std::lock_guard<std::mutex> lock(g_slotsMutex);
     s->fd = -1;
     s->path.clear();
     s->buffer.reset();
@@ -179,6 +186,7 @@ int BDescriptor(int handle) {
 }
 
 int BOpenCount() {
+    std::lock_guard<std::mutex> lock(g_slotsMutex);
     int n = 0;
     for (const Slot& s : g_slots) n += s.fd >= 0;
     return n;

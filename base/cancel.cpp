@@ -10,6 +10,8 @@ namespace {
 std::atomic<bool> g_cancelRequested{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
 
+thread_local bool t_keepRequests = false;
+
 volatile std::sig_atomic_t g_signal = 0;
 volatile std::sig_atomic_t g_graceSeconds = 0;
 
@@ -25,7 +27,10 @@ void onGraceOver(int) { ::_exit(128 + g_signal); }
 
 void RequestCancel() { g_cancelRequested.store(true, std::memory_order_relaxed); }
 bool IsCancelRequested() { return g_cancelRequested.load(std::memory_order_relaxed); }
-void ClearCancelRequest() { g_cancelRequested.store(false, std::memory_order_relaxed); }
+void ClearCancelRequest() {
+    if (!t_keepRequests) g_cancelRequested.store(false, std::memory_order_relaxed);
+}
+void KeepCancelRequestsOnThisThread() { t_keepRequests = true; }
 
 void CancelOnTerminationSignals(int graceSeconds) {
     g_graceSeconds = graceSeconds;

@@ -7,6 +7,10 @@ namespace sl {
 void RequestCancel();
 [[nodiscard]] bool IsCancelRequested();
 void ClearCancelRequest();
+// A helper thread of an operation (a parallel sender) never clears the
+// operation's request: afterwards ClearCancelRequest on this thread does
+// nothing, so a Cancel that came while it opened its session still stops it.
+void KeepCancelRequestsOnThisThread();
 // SIGINT, SIGTERM and SIGHUP set the flag, so an interrupted command stops
 // as its Cancel button would stop it and keeps what it has done. A second
 // signal of the same kind ends the program at once; so does the end of the

@@ -46,7 +46,6 @@ std::string LogPrefix(LogKind kind, const std::tm& t) {
 }
 
 CLog::CLog(std::string title, std::string path) : title_(std::move(title)), path_(std::move(path)) {
-    line_[0] = 0;
     fd_ = openEmptied(path_);
 }
 
@@ -62,50 +61,74 @@ void CLog::Report(LogKind kind, const char* format, ...) {
     va_end(args);
 }
 
+void CLog::showBox(LogKind kind, const std::string& text) {
+    int cls = LogKindNumber(kind) & 15;
+    MessageIcon icon = cls == 1 ? MessageIcon::Stop : cls == 2 ? MessageIcon::Exclamation : MessageIcon::Information;
+    if (icon != MessageIcon::Information && !soundsOff_) {
+        if (errorSoundSet_) {
+            if (sound_ && !errorSound_.empty()) sound_->Play(errorSound_);
+        } else if (ui_) {
+            ui_->Beep(icon);
+        }
+    }
+    if (ui_) ui_->MessageBox(icon, title_, text);
+}
+
 void CLog::vreport(LogKind kind, const char* format, va_list args) {
     std::tm now = clock_ ? clock_() : localNow();
     std::string prefix = LogPrefix(kind, now);
-    std::memcpy(line_, prefix.data(), prefix.size());
+    char line[kLogLineSize];
+    std::memcpy(line, prefix.data(), prefix.size());
     // Room is kept for CR LF and the terminator, so the whole line fits.
     const std::size_t room = kLogLineSize - 3 - prefix.size();
-    int n = std::vsnprintf(line_ + prefix.size(), room + 1, format, args);
+    int n = std::vsnprintf(line + prefix.size(), room + 1, format, args);
     std::size_t textLength = n < 0 ? 0 : std::min<std::size_t>(static_cast<std::size_t>(n), room);
-    line_[prefix.size() + textLength] = 0;
+    line[prefix.size() + textLength] = 0;
 
     if (HasBox(kind)) {
-        int cls = LogKindNumber(kind) & 15;
-        MessageIcon icon = cls == 1 ? MessageIcon::Stop
-            : cls == 2              ? MessageIcon::Exclamation
-                                    : MessageIcon::Information;
-        if (icon != MessageIcon::Information && !soundsOff_) {
-            if (errorSoundSet_) {
-                if (sound_ && !errorSound_.empty()) sound_->Play(errorSound_);
-            } else if (ui_) {
-                ui_->Beep(icon);
-            }
+        std::string text(line + prefix.size(), textLength);
+        if (std::this_thread::get_id() == owner_) {
+            showBox(kind, text);
+        } else {
+            std::lock_guard<std::mutex> lock(mutex_);
+            held_.push_back({kind, std::move(text)});
         }
-        if (ui_) ui_->MessageBox(icon, title_, std::string(line_ + prefix.size(), textLength));
     }
 
     std::size_t length = prefix.size() + textLength;
     for (std::size_t i = 0; i < length; ++i)
-        if (line_[i] == '\r' || line_[i] == '\n') line_[i] = ' ';
+        if (line[i] == '\r' || line[i] == '\n') line[i] = ' ';
+    line[length] = '\r';
+    line[length + 1] = '\n';
+    line[length + 2] = 0;
     const int cls = LogKindNumber(kind) & 15;
-    if (cls == 1 || cls == 2) problems_.emplace_back(line_, length);
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (cls == 1 || cls == 2) problems_.emplace_back(line, length);
     if (fd_ < 0) return;
-    line_[length] = '\r';
-    line_[length + 1] = '\n';
-    line_[length + 2] = 0;
     // One unbuffered write per line: a line reported is on disk in the file
     // even when the program dies right after.
-    ssize_t ignored = ::write(fd_, line_, length + 2);
+    ssize_t ignored = ::write(fd_, line, length + 2);
     (void)ignored;
 }
 
+void CLog::ShowHeldBoxes() {
+    if (std::this_thread::get_id() != owner_) return;
+    std::vector<HeldBox> boxes;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        boxes.swap(held_);
+    }
+    for (const HeldBox& box : boxes) showBox(box.kind, box.text);
+}
+
 void CLog::StartNew(const std::string& banner) {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = openEmptied(path_);
-    problems_.clear();
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = openEmptied(path_);
+        problems_.clear();
+        held_.clear();
+    }
     Report(kLogDetail, "%s", banner.c_str());
 }
 

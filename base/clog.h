@@ -6,7 +6,9 @@
 #include <cstdarg>
 #include <ctime>
 #include <functional>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace sl {
@@ -36,6 +38,10 @@ constexpr LogKind operator|(LogKind a, LogKind b) { return LogKind{static_cast<i
 // Formats the 21-character prefix "%d %02d-%02d-%02d %2d:%02d:%02d%c ".
 [[nodiscard]] std::string LogPrefix(LogKind kind, const std::tm& local);
 
+// Reports may come from several threads (the senders of a parallel
+// upload): each line goes to the file whole, never mixed with another. The
+// message box and the beep belong to the thread that made the log; a box
+// reported on another thread is held until that thread calls ShowHeldBoxes.
 class CLog {
 public:
     using Clock = std::function<std::tm()>;
@@ -53,6 +59,9 @@ public:
     void SetUi(UiServices* ui) { ui_ = ui; }
     void SetSoundOutput(SoundOutput* out) { sound_ = out; }
     void SetClock(Clock clock) { clock_ = std::move(clock); }
+    // Shows the boxes that other threads reported since the last call, in
+    // their order; only on the thread that made the log.
+    void ShowHeldBoxes();
 
     [[nodiscard]] const std::string& path() const { return path_; }
     [[nodiscard]] const std::string& title() const { return title_; }
@@ -60,14 +69,22 @@ public:
     // The error and warning lines (kinds 1 and 2) since the log was started,
     // as the file holds them without their line ends; kept beside the file so
     // that they can be shown even when the file cannot be written.
+    // Read them while no other thread reports.
     [[nodiscard]] const std::vector<std::string>& problems() const { return problems_; }
 
 private:
+    struct HeldBox {
+        LogKind kind;
+        std::string text;
+    };
     void vreport(LogKind kind, const char* format, va_list args);
+    void showBox(LogKind kind, const std::string& text);
     std::string title_;
     std::string path_;
+    std::thread::id owner_ = std::this_thread::get_id();
+    std::mutex mutex_;  // the file, the problems and the held boxes
     int fd_ = -1;  // open for appending while this log lasts
-    char line_[kLogLineSize];
+    std::vector<HeldBox> held_;
     bool errorSoundSet_ = false;
     std::string errorSound_;
     bool soundsOff_ = false;

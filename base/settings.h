@@ -45,6 +45,12 @@ struct WindowLayout {
 // The drain setting's default and its largest value, in milliseconds.
 inline constexpr std::int16_t kDefaultDrainMilliseconds = 1000;
 inline constexpr std::int16_t kMostConfigDrainMilliseconds = 30000;
+// The FTP connections of an upload to one target: 1 sends one file after
+// the other, as always; more send whole files side by side. Each sender
+// holds a few buffered files open at once (the file, its expanded copy and
+// the pages it includes), which the most keeps well inside kBFileSlots.
+inline constexpr std::int16_t kDefaultUploadConnections = 1;
+inline constexpr std::int16_t kMostUploadConnections = 8;
 
 struct ConfigValues {
     FixedText<257> keptDirectory;  // "000"
@@ -86,6 +92,9 @@ struct ConfigValues {
     // 1: an upload also deletes on the server the files the project sent
     // earlier and no longer uses. A file written before the key reads as 0.
     std::int16_t deleteUnused = 0;  // "044"
+    // How many FTP connections an upload opens to a target, each sending
+    // whole files. A file written before the key existed reads as 1.
+    std::int16_t uploadConnections = kDefaultUploadConnections;  // "047"
 };
 
 class Settings {

@@ -1,9 +1,12 @@
 #!/usr/bin/python3
-"""Upload of a generated site (2,000 pages, 500 pictures) to a local FTP
-server (pyftpdlib, active mode), side by side with lftp's `mirror -R`
-against the same server: a full upload, a run with nothing changed and a
-run after touching 1% of the files; at --drain-ms 0 and at the default
-drain of one second.
+"""Upload of a generated site in folders (2,000 pages, 500 pictures) to a
+local FTP server (pyftpdlib, active mode), side by side with lftp's
+`mirror -R` against the same server: a full upload, a run with nothing
+changed and a run after touching 1% of the files; at --drain-ms 0 and at
+the default drain of one second. At --drain-ms 0 the full upload is also
+measured over four connections and against sitecopy, and the run with
+nothing changed against weex. weex knows no port but 21: the server listens
+there when it is free, otherwise the weex rows are left out.
 
 At the default drain every command waits for a second of silence first,
 so a full upload costs seconds per file; it runs only when
@@ -18,6 +21,7 @@ the log file kept open for the whole run, each line one write.
 import os
 import shutil
 import signal
+import statistics
 import struct
 import subprocess
 import sys
@@ -34,6 +38,8 @@ WORK = os.path.join(benchlib.BUILD, "bench", "upload")
 SITE = os.path.join(WORK, "site")
 SERVER = os.path.join(WORK, "server")
 PROJECT = os.path.join(SITE, "site.prj")
+# The same site and target, leaving permissions as they are (as sitecopy does).
+PLAIN_PROJECT = os.path.join(SITE, "site-plain.prj")
 CORPUS = "%d pages + %d pictures" % (PAGES, IMAGES)
 
 
@@ -41,17 +47,18 @@ def text(s, width):
     return layout.text(s, width)
 
 
-def target():
+def target(perm_method=0):
+    """The target; perm_method 0 sets permissions with SITE chmod, 2 leaves them."""
     ftp = text("", 65) + text("127.0.0.1", 65) + text(USER, 33) + text(PASSWORD, 33) + text("", 33)
     ftp += struct.pack("<i", 30)
-    upload = struct.pack("<hhh", 755, 644, 755) + bytes(6) + struct.pack("<hhh", 0, 1, 1) + text("", 65)
+    upload = struct.pack("<hhh", 755, 644, 755) + bytes(6) + struct.pack("<hhh", perm_method, 1, 1) + text("", 65)
     fields = ["Bench", "index.htm", "index.htm", "/ours/", "", "", "http://www.example.org/"]
     rec = b"".join(text(f, 261) for f in fields) + layout.telnet_setup() + ftp + upload + struct.pack("<hh", 0, 0)
     assert len(rec) == 2726
     return rec
 
 
-def write_project():
+def write_project(project=PROJECT, perm_method=0):
     """The project file: one target, every page and picture of the site."""
     files = []
     for base, dirs, names in os.walk(SITE):
@@ -66,33 +73,126 @@ def write_project():
         entries.append(layout.entry(0, kind, 1, path=path, name=os.path.basename(path), server="/ours/" + rel,
                                     size=os.path.getsize(path), perm=644))
     order = list(range(len(entries)))
-    data = layout.assemble(layout.header("Bench", 1, len(order), len(entries)), [target()], order, entries)
-    with open(PROJECT, "wb") as f:
+    data = layout.assemble(layout.header("Bench", 1, len(order), len(entries)), [target(perm_method)], order, entries)
+    with open(project, "wb") as f:
         f.write(data)
     return files
 
 
-def start_server():
-    p = subprocess.Popen(["/usr/bin/python3", os.path.join(benchlib.ROOT, "tests", "peers", "ftp_server.py"), SERVER,
-                          USER, PASSWORD], stdout=subprocess.PIPE)
-    port = int(p.stdout.readline())
-    return p, port
+PEER_HOME = os.path.join(WORK, "peers")  # HOME of sitecopy and weex: their settings and their records
+
+
+def start_server(port=0):
+    """The server on `port` (0: one the system chooses), or None when it cannot listen there."""
+    p = subprocess.Popen(["/usr/bin/python3", os.path.join(benchlib.ROOT, "tests", "peers", "ftp_server.py"), "--port",
+                          str(port), SERVER, USER, PASSWORD], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    line = p.stdout.readline()
+    if not line.strip():
+        p.wait()
+        return None, 0
+    return p, int(line)
 
 
 def reset_server():
     shutil.rmtree(SERVER, ignore_errors=True)
-    os.makedirs(os.path.join(SERVER, "ours"))
-    os.makedirs(os.path.join(SERVER, "lftp"))
+    for d in ("ours", "lftp", "sitecopy", "weex"):
+        os.makedirs(os.path.join(SERVER, d))
 
 
-def ours(port, drain):
-    return [benchlib.CLI, "--home", WORK, "--yes", "-q", "--drain-ms", str(drain), "upload", PROJECT,
-            "--port", str(port), "--data-port", "0"]
+def ours(port, drain, connections=1, project=PROJECT):
+    return [benchlib.CLI, "--home", WORK, "--yes", "-q", "--drain-ms", str(drain), "upload", project,
+            "--port", str(port), "--data-port", "0", "--connections", str(connections)]
+
+
+def write_peer_settings(port):
+    """sitecopy's rcfile and weex's settings for the same site and server (active mode, as lftp)."""
+    os.makedirs(os.path.join(PEER_HOME, "sitecopy"), exist_ok=True)
+    os.chmod(os.path.join(PEER_HOME, "sitecopy"), 0o700)
+    rc = os.path.join(PEER_HOME, "sitecopyrc")
+    with open(rc, "w") as f:
+        f.write("site bench\n  server 127.0.0.1\n  port %d\n  username %s\n  password %s\n  local %s\n"
+                "  remote /sitecopy\n  ftp nopasv\n  exclude *.prj\n  exclude korbinet.*\n  exclude preview\n"
+                % (port, USER, PASSWORD, SITE))
+    os.chmod(rc, 0o600)
+    weexrc = os.path.join(PEER_HOME, ".weexrc")
+    with open(weexrc, "w") as f:
+        f.write("[default]\nSilent = true\n[bench]\nHostName = 127.0.0.1\nLoginName = %s\nPassword = %s\nSrcDir = %s\nDestDir = /weex\n"
+                "FtpPassive = false\nSilent = true\nIgnoreLocalFile = {\n  *.prj\n  korbinet.*\n}\n"
+                "IgnoreLocalDir = %s/preview\n" % (USER, PASSWORD, SITE, SITE))
+    os.chmod(weexrc, 0o600)
+    return rc
+
+
+def sitecopy(rc, *mode):
+    return ["sitecopy", "-r", rc, "-p", os.path.join(PEER_HOME, "sitecopy"), "-q"] + list(mode) + ["bench"]
+
+
+def weex():
+    return ["env", "HOME=" + PEER_HOME, "weex", "bench"]
+
+
+def emptied(name):
+    """Empties the server's directory of one uploader."""
+    shutil.rmtree(os.path.join(SERVER, name), ignore_errors=True)
+    os.makedirs(os.path.join(SERVER, name))
+
+
+def fresh_ours():
+    """Our upload as if it had never run: no record, an empty directory."""
+    for own in ("korbinet.upl", "korbinet.upd", "korbinet.upj"):
+        if os.path.exists(os.path.join(SITE, own)):
+            os.remove(os.path.join(SITE, own))
+    emptied("ours")
+
+
+def full_uploads(a_cmd, a_setup, b_cmd, b_setup, runs=3):
+    """Medians of full uploads by us and a peer, taken in turn so that both
+    meet the machine in the same state."""
+    ta, tb = [], []
+    for _ in range(runs):
+        a_setup()
+        ta.append(once(a_cmd))
+        b_setup()
+        tb.append(once(b_cmd))
+    return statistics.median(ta), statistics.median(tb)
+
+
+def sent_to(name):
+    return sum(len(fs) for _, _, fs in os.walk(os.path.join(SERVER, name)))
+
+
+def full_upload_rows(port, files):
+    """The full uploads at --drain-ms 0: over one and over four connections
+    against lftp, and, leaving permissions as they are, against sitecopy."""
+    a, b = full_uploads(ours(port, 0), fresh_ours, lftp(port), lambda: emptied("lftp"))
+    if sent_to("ours") < len(files) or sent_to("lftp") < len(files):
+        raise RuntimeError("the upload sent %d, lftp %d of %d files" % (sent_to("ours"), sent_to("lftp"), len(files)))
+    benchlib.record("upload: full site (drain 0 ms)", a, "lftp mirror -R", b, CORPUS)
+    a4, b = full_uploads(ours(port, 0, 4), fresh_ours, lftp(port), lambda: emptied("lftp"))
+    benchlib.record("upload: full site, 4 connections (drain 0 ms)", a4, "lftp mirror -R", b, CORPUS)
+    if not shutil.which("sitecopy"):
+        print("bench_upload: sitecopy is not installed (./dev setup); its row is left out")
+    else:
+        rc = write_peer_settings(port)
+
+        def fresh_sitecopy():
+            emptied("sitecopy")
+            benchlib.run(sitecopy(rc, "--init"))
+
+        a, b = full_uploads(ours(port, 0, 1, PLAIN_PROJECT), fresh_ours, sitecopy(rc, "--update"), fresh_sitecopy)
+        if sent_to("sitecopy") < len(files):
+            raise RuntimeError("sitecopy sent %d of %d files" % (sent_to("sitecopy"), len(files)))
+        benchlib.record("upload: full site, permissions left as they are (drain 0 ms)", a, "sitecopy --update", b,
+                        CORPUS)
+    # The project's own record and tree for the rows that follow.
+    fresh_ours()
+    benchlib.run(ours(port, 0))
+    emptied("weex")
 
 
 def lftp(port):
     script = ("set ftp:passive-mode off; set net:max-retries 1; set cmd:fail-exit yes; "
-              "mirror -R --verbose=0 -x '^site\\.prj$' -x '^korbinet' -x '^preview/' %s /lftp; quit" % SITE)
+              "mirror -R --verbose=0 -x '\\.prj$' -x '^korbinet' -x '^preview/' %s /lftp; quit" % SITE)
     return ["lftp", "-u", "%s,%s" % (USER, PASSWORD), "-p", str(port), "-e", script, "127.0.0.1"]
 
 
@@ -121,24 +221,22 @@ def main():
     os.makedirs(WORK, exist_ok=True)
     benchlib.generate_site(SITE, PAGES, IMAGES)
     files = write_project()
+    write_project(PLAIN_PROJECT, 2)
     reset_server()
-    server, port = start_server()
+    server, port = start_server(21)
+    if server is None:
+        print("bench_upload: port 21 is taken; the weex rows are left out")
+        server, port = start_server()
     slow = os.environ.get("SITELOOM_BENCH_SLOW") == "1"
     stamp = int(time.time()) + 100
     try:
         for drain in (0, 1000):
+            if drain and not slow:
+                continue  # at a second per command, the rows take hours
             label = "drain %d ms" % drain
-            if drain == 0 or slow:
-                record = os.path.join(SITE, "korbinet.upl")
-                if os.path.exists(record):
-                    os.remove(record)
+            if drain == 0:
                 reset_server()
-                a = once(ours(port, drain))
-                b = once(lftp(port))
-                sent = sum(len(fs) for _, _, fs in os.walk(os.path.join(SERVER, "ours")))
-                if sent < len(files):
-                    raise RuntimeError("the upload sent %d of %d files" % (sent, len(files)))
-                benchlib.record("upload: full site (%s)" % label, a, "lftp mirror -R", b, CORPUS)
+                full_upload_rows(port, files)
             else:
                 # The site as it is on the server after the fast full run.
                 benchlib.run([benchlib.CLI, "--home", WORK, "-q", "record-all", PROJECT])
@@ -146,6 +244,14 @@ def main():
             a = benchlib.timed_cmd(ours(port, drain), repeat)
             b = benchlib.timed_cmd(lftp(port), repeat)
             benchlib.record("upload: nothing changed (%s)" % label, a, "lftp mirror -R", b, CORPUS)
+            if drain == 0 and port == 21 and shutil.which("weex"):
+                # Its first run sends the site onto the empty directory and
+                # fills its cache; a cache of an earlier run would name
+                # directories the server no longer has.
+                shutil.rmtree(os.path.join(PEER_HOME, ".weex"), ignore_errors=True)
+                benchlib.run(weex())
+                w = benchlib.timed_cmd(weex(), repeat)
+                benchlib.record("upload: nothing changed (%s)" % label, a, "weex", w, CORPUS)
             ta, tb = [], []
             for _ in range(repeat):
                 stamp += 10

@@ -32,6 +32,10 @@ struct Context {
     bool projectSaveFailed = false;
     // The command only reads: start-up writes no file for it.
     bool readOnly = false;
+    // The command found nothing to change (an upload with every file up to
+    // date): it ends as one that only read, writing neither the project nor
+    // the configuration.
+    bool changedNothing = false;
 };
 
 struct Command {

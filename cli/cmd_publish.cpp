@@ -121,12 +121,15 @@ int runUpload(Context& ctx, const std::vector<std::string>& args) {
     Options o(args);
     std::optional<int> target, dataPort;
     int ftpPort = kFtpPort, telnetPort = kTelnetPort;
+    // The configuration's number of connections, unless the option gives one.
+    int connections = App().config ? App().config->values().uploadConnections : kDefaultUploadConnections;
     std::string file;
     const bool list = o.flag("--list");
     const bool deleteUnused = o.flag("--delete");
     const bool haveFile = o.value("--file", file);
     if (!targetOption(o, target) || !o.port("--port", ftpPort) || !o.port("--telnet-port", telnetPort) ||
-        !o.port("--data-port", dataPort, AnyPort::Allowed))
+        !o.port("--data-port", dataPort, AnyPort::Allowed) ||
+        !o.number("--connections", 1, static_cast<int>(kMostUploadConnections), connections))
         return kExitFailure;
     CDoc* doc = loadProject(o, "upload");
     if (!doc) return kExitFailure;
@@ -158,6 +161,7 @@ int runUpload(Context& ctx, const std::vector<std::string>& args) {
     }
     if (!upload->IsValid()) return kExitFailure;
     upload->SetPorts(ftpPort, telnetPort);
+    upload->SetConnections(connections);
     if (deleteUnused && haveFile) {
         Fail("upload --delete works on a whole project or target, not with --file");
         return kExitFailure;
@@ -179,6 +183,7 @@ int runUpload(Context& ctx, const std::vector<std::string>& args) {
     const bool ok = upload->Run();
     drains.Report();
     if (ok) {
+        if (upload->filesToSend() == 0 && upload->filesDeleted() == 0) ctx.changedNothing = true;
         if (upload->filesToSend() > 0) {
             doc->SetLastUploadTime(std::time(nullptr));
             if (!doc->Save()) {
@@ -276,7 +281,8 @@ int runClearRecord(Context& ctx, const std::vector<std::string>& args) {
 
 Registrar uploadCommand({"upload", "send the changed files of a project to its FTP servers",
                          "Usage: siteloom-cli upload PROJECT [--target N] [--file PATH] [--list] [--delete]\n"
-                         "                           [--port N] [--telnet-port N] [--data-port N]\n\n"
+                         "                           [--port N] [--telnet-port N] [--data-port N]\n"
+                         "                           [--connections N]\n\n"
                          "Sends every file that changed since the last upload (as the upload record\n"
                          "\"korbinet.upl\" beside the project says) to the FTP server of its target,\n"
                          "expanding macro tags and setting access permissions; prints the transfer\n"
@@ -290,6 +296,8 @@ Registrar uploadCommand({"upload", "send the changed files of a project to its F
                          "  --port N        the FTP servers' port (default 21)\n"
                          "  --telnet-port N the Telnet servers' port (default 23)\n"
                          "  --data-port N   the first local data port (default 1025; 0: any free port)\n"
+                         "  --connections N the FTP connections to each target, each sending whole files\n"
+                         "                  (1 to 8; default: the setting 047, which is 1)\n"
                          "A missing host directory is created when the question is answered yes (--yes).",
                          runUpload, true, ReadsOnlyWith("--list")});
 Registrar publishCommand({"publish", "copy the changed files of a project to its publication directories",

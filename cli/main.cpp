@@ -188,7 +188,7 @@ int run(int argc, char** argv) {
         code = kExitFailure;
     }
     // A command that only read a project leaves it as it found it.
-    if (readOnly) {
+    if (readOnly || ctx.changedNothing) {
         CloseCliProjectUnsaved();
     } else {
         // Written here, not at shutdown, so that a failed write fails the command.

@@ -171,7 +171,17 @@ bool ExpandMacros(const std::string& source, const std::string& destination, con
         Log().Report(kLogError | kLogBox, kFileProblem, "Unable to create file", destination.c_str());
         return false;
     }
-    Output out([&](const char* p, std::size_t n) { return dest.write(p, n); });
+    // Every macro tag starts with "<#": a copy without one needs no passes.
+    bool mayHoldMacro = false;
+    char lastByte = 0;
+    Output out([&](const char* p, std::size_t n) {
+        if (!mayHoldMacro && n > 0) {
+            mayHoldMacro =
+                (lastByte == '<' && p[0] == '#') || std::string_view(p, n).find("<#") != std::string_view::npos;
+            lastByte = p[n - 1];
+        }
+        return dest.write(p, n);
+    });
     auto writeFailed = [&] {
         Log().Report(kLogError | kLogBox, kFileProblem, "Unable to write to file", destination.c_str());
         return false;
@@ -203,6 +213,7 @@ bool ExpandMacros(const std::string& source, const std::string& destination, con
     }
     in.close();
     if (!out.flush() || !dest.Commit()) return writeFailed();
+    if (!mayHoldMacro) return true;
 
     MacroTexts texts = MacroTextsAt(localNow);
     const std::pair<const char*, const std::string*> passes[] = {

@@ -7,7 +7,8 @@
 
 namespace sl {
 
-CHost::CHost(UiServices& ui) : io_(ui), progress_(ui) {
+CHost::CHost(UiServices& ui, Start start) : io_(ui), progress_(ui) {
+    if (start == Start::JoinRun) return;
     ResetDataPortForNewSession();
     ClearCancelRequest();
     Log().StartNew();

@@ -29,9 +29,15 @@ class CStatusWin;
 
 class CHost {
 public:
-    // Clears the cancel flag, resets the data port counter when due and
-    // starts a new log. The front end must outlive the host.
-    explicit CHost(UiServices& ui);
+    // NewRun clears the cancel flag, resets the data port counter when due
+    // and starts a new log; JoinRun is one more session of a run already
+    // going (a parallel sender), which leaves all three as they are. The
+    // front end must outlive the host.
+    enum class Start {
+        NewRun,
+        JoinRun
+    };
+    explicit CHost(UiServices& ui, Start start = Start::NewRun);
     ~CHost();
     CHost(const CHost&) = delete;
     CHost& operator=(const CHost&) = delete;
@@ -126,6 +132,10 @@ public:
         return overSsh_ ? sftp_.Rename(from, to) : ftp_.Rename(from, to);
     }
     [[nodiscard]] bool Delete(const std::string& path) { return overSsh_ ? sftp_.Delete(path) : ftp_.Delete(path); }
+    [[nodiscard]] FtpSession::Deletion DeleteIfThere(const std::string& path) {
+        if (!overSsh_) return ftp_.DeleteIfThere(path);
+        return sftp_.Delete(path) ? FtpSession::Deletion::Deleted : FtpSession::Deletion::Failed;
+    }
     [[nodiscard]] bool SetPermissions(const std::string& path, int mode, const UploadSettings& settings) {
         return overSsh_ ? sftp_.SetPermissions(path, mode, settings) : ftp_.SetPermissions(path, mode, settings);
     }

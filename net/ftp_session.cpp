@@ -357,6 +357,35 @@ bool FtpSession::Delete(const std::string& path) {
     return command("DELE " + path, 250, "Delete command failed");
 }
 
+FtpSession::Deletion FtpSession::DeleteIfThere(const std::string& path) {
+    beginCommand();
+    if (!RefuseLineBreaks("DELE", path)) return Deletion::Failed;
+    Log().Report(kLogDetail, "Deleting file \"%s\"", path.c_str());
+    int code = CommandReply("DELE " + path);
+    if (code <= 0) {
+        NetworkError();
+        return Deletion::Failed;
+    }
+    if (code == 250) return Deletion::Deleted;
+    const std::string refusal = reply_.text;
+    if (code == 550) {
+        // 550 also means "not allowed": only a name the server does not
+        // find is gone.
+        code = CommandReplyOr500("MLST " + path);
+        if (code == 500 || code == 502) code = CommandReplyOr500("MDTM " + path);
+        if (code <= 0) {
+            NetworkError();
+            return Deletion::Failed;
+        }
+        if (code == 550) {
+            Log().Report(kLogDetail, "\"%s\" is not on the server; it counts as deleted", path.c_str());
+            return Deletion::Gone;
+        }
+    }
+    Log().Report(kLogError | kLogBox, "%s: %s", "Delete command failed", refusal.c_str());
+    return Deletion::Failed;
+}
+
 bool FtpSession::SetPermissions(const std::string& path, int mode, const UploadSettings& settings) {
     if (!RefuseLineBreaks("SITE chmod", path)) return false;
     io_.Drain(io_.control());

@@ -58,6 +58,15 @@ public:
     [[nodiscard]] bool MakeDirectory(const std::string& path);
     [[nodiscard]] bool Rename(const std::string& from, const std::string& to);
     [[nodiscard]] bool Delete(const std::string& path);
+    // "DELE" for a file that may be gone already: a 550 for a name the
+    // server then does not find (MLST, or MDTM where MLST is unknown) is
+    // Gone, which a delete wants as much as Deleted; Failed after reporting.
+    enum class Deletion {
+        Deleted,
+        Gone,
+        Failed
+    };
+    [[nodiscard]] Deletion DeleteIfThere(const std::string& path);
     // SITE chmod; a refusal marks the server as one without SITE and fails
     // only when the settings stop on permission errors (or the connection is gone).
     [[nodiscard]] bool SetPermissions(const std::string& path, int mode, const UploadSettings& settings);

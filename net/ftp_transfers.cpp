@@ -40,7 +40,29 @@ FtpTransfers::~FtpTransfers() { CloseSessionSocket(listen_); }
 
 void FtpTransfers::CloseData() {
     io_.CloseData();
+    if (FirstDataPort() != 0 || listenPort_.empty()) CloseSessionSocket(listen_);
+}
+
+void FtpTransfers::dropListener() {
+    listenPort_.clear();
     CloseSessionSocket(listen_);
+}
+
+bool FtpTransfers::listen(int port, std::string& portCommand) {
+    const std::string local = AddressText(NetAddress::LocalOf(io_.control()));
+    if (listen_ >= 0 && FirstDataPort() == 0 && listenControl_ == io_.control() && listenLocal_ == local) {
+        // Whatever waits to be accepted belongs to no transfer of ours.
+        for (int stale; (stale = ::accept4(listen_, nullptr, nullptr, SOCK_CLOEXEC)) >= 0;) ::close(stale);
+        portCommand = listenPort_;
+        return true;
+    }
+    CloseSessionSocket(listen_);
+    listenPort_.clear();
+    if (!ListenForData(io_.control(), port, listen_, portCommand)) return false;
+    listenControl_ = io_.control();
+    listenLocal_ = local;
+    if (FirstDataPort() == 0) listenPort_ = portCommand;
+    return true;
 }
 
 // ---- the data connection
@@ -56,10 +78,13 @@ bool FtpTransfers::OpenDataConnection(int port, const std::string& command, bool
         ok = connectPassive() && startTransfer(command, loud) && secureData();
     } else {
         std::string portCommand;
-        ok = ListenForData(io_.control(), port, listen_, portCommand) && sendPort(portCommand) &&
-            startTransfer(command, loud) && acceptData() && secureData();
+        ok = listen(port, portCommand) && sendPort(portCommand) && startTransfer(command, loud) && acceptData() &&
+            secureData();
     }
-    if (!ok) CloseData();
+    if (!ok) {
+        CloseData();
+        dropListener();
+    }
     if (dataTlsFailed_) takeAbortedReply();
     return ok;
 }
@@ -222,6 +247,7 @@ bool FtpTransfers::SendFile(const std::string& localPath, const std::string& rem
         progress_.AddOverhead(SecondsSince(t1));
     }
     progress_.FileDone();
+    if (!ok) dropListener();
     return ok;
 }
 
@@ -307,7 +333,9 @@ bool FtpTransfers::ReceiveFile(const std::string& remotePath, const std::string&
     DownloadFile download(localPath);
     const bool ended = receiveData(remotePath, download, mode);
     CloseData();
-    return ended && transferComplete("RETR " + remotePath) && download.Commit();
+    const bool ok = ended && transferComplete("RETR " + remotePath) && download.Commit();
+    if (!ok) dropListener();
+    return ok;
 }
 
 bool FtpTransfers::receiveData(const std::string& remotePath, DownloadFile& download, int mode) {
@@ -334,6 +362,7 @@ bool FtpTransfers::ListDirectory(const std::string& path, std::vector<std::strin
     CloseData();
     io_.ui().BusyCursorStep(true);
     if (ok) lines.insert(lines.end(), got.begin(), got.end());
+    if (!ok) dropListener();
     return ok;
 }
 

@@ -46,7 +46,11 @@ public:
     [[nodiscard]] bool ListDirectory(const std::string& path, std::vector<std::string>& lines);
 
     [[nodiscard]] int listeningSocket() const { return listen_; }
-    // Closes the data connection and the listening socket.
+    // Closes the data connection and the listening socket. With the first
+    // data port setting at 0 (any free port) a listening socket that served
+    // its transfer is kept for the session's next one: one port for all of
+    // them, instead of a port bound (and a socket left waiting out its
+    // close) for each file.
     void CloseData();
 
 private:
@@ -55,6 +59,12 @@ private:
     [[nodiscard]] bool sendPort(const std::string& portCommand);
     [[nodiscard]] bool startTransfer(const std::string& command, bool loud);
     [[nodiscard]] bool acceptData();
+    // The listening socket of an active transfer and its PORT command: the
+    // kept one when it still serves this control connection (connections
+    // left over from a transfer that failed are refused first), else a new one.
+    [[nodiscard]] bool listen(int port, std::string& portCommand);
+    // Closes the listening socket, kept or not: after a transfer that failed.
+    void dropListener();
     // TLS on the data connection of a secure session, resuming the control
     // connection's session; true at once on a plain session.
     [[nodiscard]] bool secureData();
@@ -82,6 +92,9 @@ private:
     FtpSession& ftp_;
     TransferProgress& progress_;
     int listen_ = -1;
+    // The kept listening socket's control connection, local address and PORT command.
+    int listenControl_ = -1;
+    std::string listenLocal_, listenPort_;
     bool acceptFailed_ = false;  // the last data connection was announced but never came
     bool activeRefused_ = false;  // the server refused PORT (EPRT) as a server of passive mode only
     bool dataTlsFailed_ = false;  // the last data connection came but its TLS failed

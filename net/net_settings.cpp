@@ -7,7 +7,8 @@ namespace {
 long g_drainMs = 1000;
 std::atomic<long long> g_drainedMs{0};  // sessions may drain side by side
 int g_firstDataPort = 1025;
-int g_nextDataPort = 0;
+// Parallel sessions take data ports side by side.
+std::atomic<int> g_nextDataPort{0};
 long long g_httpBodyLimit = kDefaultHttpBodyLimit;
 int g_httpTimeout = kDefaultHttpTimeoutSeconds;
 }  // namespace
@@ -33,11 +34,12 @@ int NextDataPort() { return g_nextDataPort; }
 int TakeDataPort() { return g_nextDataPort++; }
 
 void ResetDataPortForNewSession() {
+    const int next = g_nextDataPort;
     if (g_firstDataPort == 0) {
-        if (g_nextDataPort < 0) g_nextDataPort = 0;
+        if (next < 0) g_nextDataPort = 0;
         return;
     }
-    if (g_nextDataPort == 0 || g_nextDataPort > 2048) g_nextDataPort = g_firstDataPort;
+    if (next == 0 || next > 2048) g_nextDataPort = g_firstDataPort;
 }
 
 void SetNextDataPort(int port) { g_nextDataPort = port; }

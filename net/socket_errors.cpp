@@ -65,7 +65,8 @@ constexpr ErrorText kTexts[] = {
     {11004, "No data record available."},
 };
 
-int g_lastError = 0;
+// Each thread has its own, as errno: parallel sessions do not mix them.
+thread_local int g_lastError = 0;
 
 }  // namespace
 

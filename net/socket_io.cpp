@@ -18,12 +18,14 @@
 #include <sys/socket.h>
 #include <sys/utsname.h>
 #include <unistd.h>
+#include <atomic>
+#include <mutex>
 #include <vector>
 
 namespace sl {
 namespace {
 
-bool g_started = false;
+std::atomic<bool> g_started{false};
 
 // Marks the operation in progress as cancelled; false for its result.
 bool cancelled() {
@@ -38,11 +40,13 @@ struct PendingLookup {
     addrinfo hints{};
     gaicb request{};
 };
+std::mutex g_abandonedMutex;  // sessions look up hosts side by side
 std::vector<std::unique_ptr<PendingLookup>>& abandoned() {
     static std::vector<std::unique_ptr<PendingLookup>> list;
     return list;
 }
 void reapAbandoned() {
+    std::lock_guard<std::mutex> lock(g_abandonedMutex);
     auto& list = abandoned();
     for (std::size_t i = 0; i < list.size();) {
         if (gai_error(&list[i]->request) != EAI_INPROGRESS) {
@@ -209,6 +213,7 @@ bool LookUpHost(const std::string& name, HostEntry& out, UiServices& ui) {
         ui.PumpMessages();
         if (IsCancelRequested()) {
             if (gai_cancel(&pending->request) != EAI_CANCELED && gai_error(&pending->request) == EAI_INPROGRESS) {
+                std::lock_guard<std::mutex> lock(g_abandonedMutex);
                 abandoned().push_back(std::move(pending));
             } else if (pending->request.ar_result) {
                 freeaddrinfo(pending->request.ar_result);

@@ -4,13 +4,15 @@
 #include "net/connect_window.h"
 #include "net/transfer_stats.h"
 
+#include <atomic>
+
 namespace sl {
 namespace {
 
 std::string number(long v) { return std::to_string(v); }
 std::string percent(long v) { return std::to_string(v) + "%"; }
 
-long g_rateCalls = 0;  // counts for the whole process
+std::atomic<long> g_rateCalls{0};  // counts for the whole process, over every session
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "base/paths.h"
 #include "base/content_digest.h"
 #include "project/cdoc.h"
+#include "publish/local_copy.h"
 
 #include <cstdio>
 #include <new>
@@ -45,8 +46,11 @@ CUpload::CUpload(CDoc& project, Scope scope, int target, std::string localPath, 
         // A journal left by a run that was killed holds the files it sent
         // after the record was last written; the next run writes them into
         // the record before it starts a journal of its own.
-        if (FileExists(JournalPath()) && !FoldUploadJournal(JournalPath(), records_))
-            Log().Report(kLogError, "%s\r\n\"%s\"", "Unable to open file", JournalPath().c_str());
+        if (FileExists(JournalPath())) {
+            recordChanged_ = true;
+            if (!FoldUploadJournal(JournalPath(), records_))
+                Log().Report(kLogError, "%s\r\n\"%s\"", "Unable to open file", JournalPath().c_str());
+        }
         digests_.Read(DigestPath());
     } catch (const std::bad_alloc&) {
         Log().Report(kLogError | kLogBox, "Memory allocation error");
@@ -65,6 +69,7 @@ bool CUpload::unchangedSinceSent(const CDocEntry& entry, const std::string& host
     if (!digests_.Find(host, entry.path(), entry.serverName(), last)) return false;
     if (!DigestOfFile(entry.path(), now) || now != last) return false;
     records_.Set(host, entry.path(), entry.serverName(), fileTime);
+    recordChanged_ = true;
     Log().Report(kLogDetail, "%s has a new time but the contents last sent; it is not sent again",
                  entry.path().c_str());
     return true;
@@ -73,6 +78,7 @@ bool CUpload::unchangedSinceSent(const CDocEntry& entry, const std::string& host
 void CUpload::rememberSent(const CDocEntry& entry, const std::string& host, bool haveDigest, std::uint64_t digest) {
     const long long time = FileTime(entry.path());
     records_.Remember(host, entry.path(), entry.serverName(), time < 0 ? 0 : time);
+    recordChanged_ = true;
     if (journal_) (void)journal_->Append(*records_.Find(host, entry.path(), entry.serverName()));
     if (haveDigest)
         digests_.Set(host, entry.path(), entry.serverName(), digest);
@@ -120,8 +126,9 @@ bool CUpload::Run() {
     filesDeleted_ = 0;
     failedDeletions_ = 0;
     wentThrough_ = false;
-    // A copy left by a run that was killed while it sent.
-    std::remove((project_.ProjectDirectory() + "korbinet.xfr").c_str());
+    // The copies left by a run that was killed while it sent.
+    for (int sender = 0; sender < kMostUploadConnections; ++sender)
+        std::remove(ExpansionCopyPath(project_.ProjectDirectory(), sender).c_str());
     // A journal left over is in the list already; a torn last line must
     // not run into the first line of this run's journal.
     if (FileExists(JournalPath()) && WriteUploadRecordFile(RecordPath(), records_.records()))
@@ -167,7 +174,10 @@ bool CUpload::Run() {
                 if (ok) host.DrawProjectBar(bytesToSend_, bytesToSend_);
             }
         }
-        writeRecord();
+        // A run that changed nothing leaves the record as it is: rewritten,
+        // it would be the same bytes, at the cost of a flush to the disk.
+        if (recordChanged_ || !FileExists(RecordPath())) writeRecord();
+        journal_.reset();
         host.CloseTransferWindow();
     }
     reportFinish(ok);

@@ -65,6 +65,12 @@ public:
     // each inside its target's remote directory. Never a file the project
     // did not send; never in the one-file scope.
     void SetDeleteUnused(bool on) { deleteUnused_ = on; }
+    // The FTP connections the run opens to each target (1 to
+    // kMostUploadConnections; 1 sends one file after the other). With more,
+    // the directories are made first over one connection, then each
+    // connection sends whole files; the record is kept by this thread.
+    void SetConnections(int count);
+    [[nodiscard]] int connections() const { return connections_; }
 
     // The figures of the last scan.
     long filesToSend() const { return filesToSend_; }
@@ -122,6 +128,11 @@ private:
     bool deleteUnused(int target);
     // False when the target failed; `sent` tells whether it sent anything.
     bool uploadTarget(int target, bool& sent);
+    // The same over several connections at once.
+    bool uploadTargetParallel(int target, bool& sent);
+    // Connects the run's own session to the target unless it is connected;
+    // false (reported) when it cannot.
+    bool connectTarget(const Target& target, bool& connected);
     // Sent; Failed stops the target; Refused (a name that cannot be sent)
     // and NotSent (a failed transfer the target goes on after) skip the file.
     enum class FileResult {
@@ -154,6 +165,10 @@ private:
     UploadDestinations destinations_;
     long clashes_ = 0;
     bool deleteUnused_ = false;
+    // The list differs from the record file: a file was sent, deleted or
+    // given its new time, or a journal was folded in.
+    bool recordChanged_ = false;
+    int connections_ = 1;
     std::vector<Planned> deletions_;
     std::vector<int> deletionTargets_;  // the target of each planned deletion
     long filesDeleted_ = 0;

@@ -93,7 +93,9 @@ bool CUpload::deleteUnused(int t) {
         const std::string name = FileNamePart(d.remotePath) + target.upload.nameSuffix.str();
         if (!IsSendableFileName(name)) continue;
         host.SetTransferStatus("Deleting " + dir + name);
-        if (!host.Delete(dir + name)) {
+        // A file already gone from the server is as good as deleted: the
+        // record forgets it all the same.
+        if (host.DeleteIfThere(dir + name) == FtpSession::Deletion::Failed) {
             if (!host.IsConnected()) {
                 ok = false;
                 break;
@@ -105,6 +107,7 @@ bool CUpload::deleteUnused(int t) {
         gone.insert(UploadRecordList::key(d.host, d.localPath, d.remotePath));
         digests_.Forget(d.host, d.localPath, d.remotePath);
     }
+    if (!gone.empty()) recordChanged_ = true;
     if (!gone.empty())
         records_.RemoveIf([&](const UploadRecord& r) {
             return gone.count(UploadRecordList::key(r.host, r.localPath, r.remotePath)) > 0;

@@ -14,7 +14,26 @@
 #include <cstdio>
 
 namespace sl {
+bool CUpload::connectTarget(const Target& target, bool& connected) {
+    if (connected) return true;
+    CHost& host = *session_;
+    const std::string hostName = target.ftp.host.str();
+    if (hostName.empty()) {
+        Log().Report(kLogWarning | kLogBox,
+                     "You have not specified an FTP host\nname for target \"%s\";\nthe target cannot be "
+                     "uploaded.",
+                     target.name.c_str());
+        return false;
+    }
+    host.SetTransferIcon(23);
+    host.SetTransferStatus("Connecting to " + hostName);
+    if (!host.ConnectFtp(target.ftp, ftpPort_)) return false;
+    connected = true;
+    return true;
+}
+
 bool CUpload::uploadTarget(int t, bool& sent) {
+    if (connections_ > 1) return uploadTargetParallel(t, sent);
     CHost& host = *session_;
     const Target& target = project_.GetTarget(t);
     const std::string hostName = target.ftp.host.str();
@@ -24,21 +43,7 @@ bool CUpload::uploadTarget(int t, bool& sent) {
     bool ok = true;
     bool connected = false;
     // The host is needed only when the target has something to do.
-    auto connect = [&]() {
-        if (connected) return true;
-        if (hostName.empty()) {
-            Log().Report(kLogWarning | kLogBox,
-                         "You have not specified an FTP host\nname for target \"%s\";\nthe target cannot be "
-                         "uploaded.",
-                         target.name.c_str());
-            return false;
-        }
-        host.SetTransferIcon(23);
-        host.SetTransferStatus("Connecting to " + hostName);
-        if (!host.ConnectFtp(target.ftp, ftpPort_)) return false;
-        connected = true;
-        return true;
-    };
+    auto connect = [&]() { return connectTarget(target, connected); };
     for (int i = 0; i < project_.SlotCount(); ++i) {
         if (IsCancelRequested()) {
             ok = false;

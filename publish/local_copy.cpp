@@ -20,8 +20,12 @@ bool LiesInside(const std::string& path, const std::string& directory) {
     return IsInsideDirectory(NormalisePath(path), DirectoryEnding(NormalisePath(directory)));
 }
 
-ExpansionCopy::ExpansionCopy(const std::string& projectDirectory)
-    : projectDirectory_(projectDirectory), path_(projectDirectory + "korbinet.xfr") {}
+std::string ExpansionCopyPath(const std::string& projectDirectory, int sender) {
+    return projectDirectory + (sender == 0 ? std::string("korbinet") : "korbinet" + std::to_string(sender)) + ".xfr";
+}
+
+ExpansionCopy::ExpansionCopy(const std::string& projectDirectory, int sender)
+    : projectDirectory_(projectDirectory), path_(ExpansionCopyPath(projectDirectory, sender)) {}
 
 ExpansionCopy::~ExpansionCopy() { std::remove(path_.c_str()); }
 

@@ -11,10 +11,13 @@ namespace sl {
 [[nodiscard]] bool LiesInside(const std::string& path, const std::string& directory);
 
 // The expanded copy "korbinet.xfr" of an HTML file in the project
-// directory; removed when the object goes.
+// directory; removed when the object goes. Parallel senders each have a
+// copy of their own: sender k > 0 uses "korbinet<k>.xfr".
+[[nodiscard]] std::string ExpansionCopyPath(const std::string& projectDirectory, int sender = 0);
+
 class ExpansionCopy {
 public:
-    explicit ExpansionCopy(const std::string& projectDirectory);
+    explicit ExpansionCopy(const std::string& projectDirectory, int sender = 0);
     ~ExpansionCopy();
     ExpansionCopy(const ExpansionCopy&) = delete;
     ExpansionCopy& operator=(const ExpansionCopy&) = delete;

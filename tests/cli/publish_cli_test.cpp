@@ -476,3 +476,43 @@ TEST(PublishCli, UploadDeleteRemovesOnlyWhatTheProjectSentAndDropped) {
     EXPECT_EQ(ReadWholeFile(box.path("server/www/theirs.htm")), "not the project's");
     EXPECT_FALSE(has(ReadWholeFile(record), "old.htm"));
 }
+
+// A file the project sent and dropped that is already gone from the server
+// (DELE answers 550, and the server finds no such name) counts as deleted
+// and the record forgets it; a name the server still holds but refuses to
+// delete (a directory now) is a failed deletion the record keeps.
+TEST(PublishCli, UploadDeleteTakesAFileAlreadyGoneAsDeleted) {
+    const struct {
+        const char* name;
+        bool gone;
+    } cases[] = {{"gone", true}, {"refused", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sandbox box;
+        makeProject(box);
+        ASSERT_TRUE(MakeDirectories(box.path("server/")));
+        PeerProcess ftp({"/usr/bin/python3", PeerPath("ftp_server.py"), box.path("server/"), "webmaster", "s3cret"});
+        ASSERT_TRUE(ftp.started());
+        const std::string ports = " --port " + std::to_string(ftp.port()) + " --data-port 0";
+        ASSERT_EQ(cli(box, "--yes upload site/site.prj" + ports).status, 0);
+        if (!c.gone) box.write("server/www/old.htm/inside.txt", "keeps the directory");
+        const std::string record = box.path("site/korbinet.upl");
+        ASSERT_TRUE(WriteWholeFile(record,
+                                   ReadWholeFile(record) + "127.0.0.1," + box.path("site/old.htm") +
+                                       ",/www/old.htm,1,Thu Jan  1 00:00:01 1970\n\r"));
+        const CliRun run = cli(box, "upload site/site.prj --delete" + ports);
+        if (c.gone) {
+            ASSERT_EQ(run.status, 0) << run.out << run.err;
+            EXPECT_TRUE(has(run.out, "1 files deleted")) << run.out;
+            EXPECT_FALSE(has(run.err, "Delete command failed")) << run.err;
+            EXPECT_FALSE(has(ReadWholeFile(record), "old.htm"));
+        } else {
+            EXPECT_EQ(run.status, 2) << run.out;
+            EXPECT_TRUE(has(run.err, "Delete command failed")) << run.err;
+            EXPECT_TRUE(
+                has(ReadWholeFile(box.path("korbinet.log")), "1 of 1 files could not be deleted on the server"));
+            EXPECT_TRUE(has(ReadWholeFile(record), "old.htm"));
+            EXPECT_TRUE(FileExists(box.path("server/www/old.htm/inside.txt")));
+        }
+    }
+}

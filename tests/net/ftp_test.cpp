@@ -305,7 +305,9 @@ TEST_F(NetTest, ListingStandsOrFallsWithTheReplyAfterItsData) {
         }
         EXPECT_EQ(host.IsConnected(), c.reply != nullptr) << label;
         EXPECT_EQ(host.dataSocket(), -1) << label;
-        EXPECT_EQ(host.listeningSocket(), -1) << label;
+        // With any free port for data, the session keeps the listening
+        // socket of a listing that went through for its next transfer.
+        EXPECT_EQ(host.listeningSocket() >= 0, c.ok) << label;
     }
 }
 

@@ -9,6 +9,7 @@ server stores it, relative to ROOT) is appended to that file, one a line.
 
 Options (before ROOT):
   --address A       listen on A instead of 127.0.0.1 (::1 for IPv6)
+  --port N          listen on port N instead of one the system chooses
   --refuse-active   answer PORT and EPRT with 500: passive transfers only
   --refuse-epsv     answer EPSV with 500, as a server that does not know it
   --masquerade A    name address A in PASV replies (the client must not use it)
@@ -21,15 +22,36 @@ Options (before ROOT):
   --allow-active    with --tls: serve active-mode data connections as well
   --data-tls CERT KEY  with --tls: show this other certificate on the data
                     connections (a client must refuse them)
+
+Each connection is served by a thread of its own: in one shared loop, data
+connections of sessions running side by side in active mode are sometimes
+handed to the wrong session when a socket number is reused at once. A
+session's CWD never changes the process's directory, which all threads share.
 """
+import errno
 import logging
 import os
 import signal
 import sys
+import threading
 
 from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.filesystems import AbstractedFS
 from pyftpdlib.handlers import FTPHandler, TLS_DTPHandler, TLS_FTPHandler
-from pyftpdlib.servers import FTPServer
+from pyftpdlib.servers import ThreadedFTPServer
+
+
+class SessionFS(AbstractedFS):
+    """The session's directory is its own: checked as chdir would, never entered."""
+
+    def chdir(self, path):
+        if not os.path.exists(path):
+            raise OSError(errno.ENOENT, os.strerror(errno.ENOENT))
+        if not os.path.isdir(path):
+            raise OSError(errno.ENOTDIR, os.strerror(errno.ENOTDIR))
+        if not os.access(path, os.X_OK):
+            raise OSError(errno.EACCES, os.strerror(errno.EACCES))
+        self.cwd = self.fs2ftp(path)
 
 
 def main():
@@ -47,6 +69,7 @@ def main():
     store_log = args[3] if len(args) > 3 else None
     command_log = options.get("--command-log")
     logging.basicConfig(level=logging.CRITICAL)
+    notes = threading.Lock()  # one line at a time from the sessions' threads
     authorizer = DummyAuthorizer()
     authorizer.add_user(user, password, root, perm="elradfmwMT")
 
@@ -56,7 +79,7 @@ def main():
     class Handler(base):
         def pre_process_command(self, line, cmd, arg):
             if command_log:
-                with open(command_log, "a", encoding="utf-8", errors="replace") as out:
+                with notes, open(command_log, "a", encoding="utf-8", errors="replace") as out:
                     out.write(line + "\n")
             if cmd in ("PORT", "EPRT") and tls and not options.get("--allow-active"):
                 self.respond("502 Active mode is not served here; use passive mode.")
@@ -71,10 +94,11 @@ def main():
 
         def on_file_received(self, file):
             if store_log:
-                with open(store_log, "a", encoding="utf-8", errors="surrogateescape") as out:
+                with notes, open(store_log, "a", encoding="utf-8", errors="surrogateescape") as out:
                     out.write(os.path.relpath(file, os.path.realpath(root)) + "\n")
 
     handler = Handler
+    handler.abstracted_fs = SessionFS
     if tls:
         handler.certfile, handler.keyfile = tls
         handler.tls_control_required = True
@@ -96,9 +120,11 @@ def main():
     handler.auth_failed_timeout = 0
     if "--masquerade" in options:
         handler.masquerade_address = options["--masquerade"]
-    server = FTPServer((options.get("--address", "127.0.0.1"), 0), handler)
+    server = ThreadedFTPServer((options.get("--address", "127.0.0.1"), int(options.get("--port", 0))), handler)
     print(server.socket.getsockname()[1], flush=True)
-    signal.signal(signal.SIGTERM, lambda *_: server.close_all() or sys.exit(0))
+    # At once: closing the sockets under the sessions' threads only makes
+    # each of them report the error it then runs into.
+    signal.signal(signal.SIGTERM, lambda *_: os._exit(0))
     server.serve_forever()
 
 

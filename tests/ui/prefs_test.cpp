@@ -469,11 +469,41 @@ TEST(Preferences, TheDrainIsSetOnTheUploadPageAndTakesEffect) {
     SetDrainMilliseconds(1000);
 }
 
-// A target's upload settings have no drain of their own: the page leaves it out.
+// A target's upload settings have no drain and no connections of their
+// own: the page leaves both out.
 TEST(Preferences, ATargetsUploadPageHasNoDrain) {
     UploadSettings settings;
     CUploadPage page(nullptr, settings);
     EXPECT_EQ(edit(&page, 110), nullptr);
+    EXPECT_EQ(edit(&page, 111), nullptr);
+}
+
+// The connections of an upload are set on the same page: 1 as it comes,
+// out of range refused with the page left open, stored by OK.
+TEST(Preferences, TheConnectionsAreSetOnTheUploadPage) {
+    PrefsFixture f;
+    CPreferencesDlg dialog(nullptr, f.config, {[](QWidget*) {}, [] {}});
+    dialog.show();
+    QString shown;
+    std::vector<bool> stayedOpen;
+    WhenModal(QStringLiteral("IDD_UPLOAD"), [&](QWidget* page) {
+        QLineEdit* connections = edit(page, 111);
+        ASSERT_NE(connections, nullptr);
+        shown = connections->text();
+        for (const char* wrong : {"0", "9"}) {
+            connections->setText(QString::fromLatin1(wrong));
+            click(page, 1);
+            stayedOpen.push_back(page->isVisible());
+        }
+        connections->setText(QStringLiteral("4"));
+        click(page, 1);
+    });
+    dialog.Command(103);
+    EXPECT_EQ(shown, QStringLiteral("1"));
+    EXPECT_EQ(stayedOpen, (std::vector<bool>{true, true}));
+    EXPECT_EQ(dialog.copy().uploadConnections, 4);
+    dialog.Command(1);
+    EXPECT_EQ(CConfig(f.dir.dir()).values().uploadConnections, 4);
 }
 
 // The upload page of the preferences carries the switch that lets an

@@ -28,7 +28,11 @@ void CPreferencesDlg::OpenPage(int command) {
         case 100: CToolsPage(this, copy_.tools).exec(); break;
         case 101: CThumbsPage(this, copy_).exec(); break;
         case 102: CAudioPage(this, copy_).exec(); break;
-        case 103: CUploadPage(this, copy_.uploadDefaults, &copy_.deleteUnused, &copy_.drainMilliseconds).exec(); break;
+        case 103:
+            CUploadPage(this, copy_.uploadDefaults, &copy_.deleteUnused, &copy_.drainMilliseconds,
+                        &copy_.uploadConnections)
+                .exec();
+            break;
         case 104: CFtpPage(this, copy_.ftpSetups, copy_.currentFtp).exec(); break;
         case 105: CTelnetPage(this, copy_.telnetSetups, copy_.currentTelnet).exec(); break;
         default: break;

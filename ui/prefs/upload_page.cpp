@@ -14,11 +14,12 @@
 namespace sl::ui {
 
 CUploadPage::CUploadPage(QWidget* parent, UploadSettings& settings, std::int16_t* deleteUnused,
-                         std::int16_t* drainMilliseconds)
+                         std::int16_t* drainMilliseconds, std::int16_t* connections)
     : CKbnDialog(parent, QStringLiteral("IDD_UPLOAD"), QStringLiteral("Upload settings")),
       settings_(settings),
       deleteUnused_(deleteUnused),
-      drainMilliseconds_(drainMilliseconds) {
+      drainMilliseconds_(drainMilliseconds),
+      connections_(connections) {
     auto* layout = new QVBoxLayout(this);
     auto* methods = new QGroupBox(QStringLiteral("Set access permissions using"), this);
     auto* methodLayout = new QVBoxLayout(methods);
@@ -61,6 +62,12 @@ CUploadPage::CUploadPage(QWidget* parent, UploadSettings& settings, std::int16_t
         suffixBox->addRow(QStringLiteral("Wait for the server to fall silent before each command (milliseconds)"),
                           drain_);
     }
+    if (connections_) {
+        connectionsEdit_ = DigitsEdit(this, 111, 2);
+        connectionsEdit_->setToolTip(
+            QStringLiteral("1 to %1; 1 sends one file after the other").arg(kMostUploadConnections));
+        suffixBox->addRow(QStringLiteral("Connections to each server, each sending whole files"), connectionsEdit_);
+    }
     layout->addLayout(suffixBox);
     if (deleteUnused_) {
         deleteBox_ =
@@ -79,6 +86,7 @@ CUploadPage::CUploadPage(QWidget* parent, UploadSettings& settings, std::int16_t
     stopPerm_->setChecked(settings.stopOnPermError != 0);
     SetText(suffix_, settings.nameSuffix.str());
     if (drain_) drain_->setText(QString::number(*drainMilliseconds_));
+    if (connectionsEdit_) connectionsEdit_->setText(QString::number(*connections_));
 }
 
 void CUploadPage::Ok() {
@@ -91,6 +99,15 @@ void CUploadPage::Ok() {
             return;
         }
         *drainMilliseconds_ = static_cast<std::int16_t>(drain);
+    }
+    if (connectionsEdit_) {
+        const int count = NumberOf(connectionsEdit_);
+        if (count < 1 || count > kMostUploadConnections) {
+            Log().Report(kLogError | kLogBox, "The connections to each server are from 1 to %d.",
+                         static_cast<int>(kMostUploadConnections));
+            return;
+        }
+        *connections_ = static_cast<std::int16_t>(count);
     }
     for (int i = 0; i < 3; ++i)
         if (method_[i]->isChecked()) settings_.permMethod = static_cast<std::int16_t>(i);

@@ -6,7 +6,8 @@
 // defaults; only OK stores the fields. Given the program's switch, the page
 // also shows whether an upload deletes on the server the files the project
 // no longer uses (109); given the configuration's drain, the wait for a
-// server to fall silent before each command (110, milliseconds).
+// server to fall silent before each command (110, milliseconds); given the
+// configuration's connections, how many an upload opens to each server (111).
 #pragma once
 
 #include "base/records.h"
@@ -23,10 +24,10 @@ namespace sl::ui {
 class CUploadPage : public CKbnDialog {
     Q_OBJECT
 public:
-    // With `deleteUnused` and `drainMilliseconds`, the page also edits those
-    // settings of the configuration.
+    // With `deleteUnused`, `drainMilliseconds` and `connections`, the page
+    // also edits those settings of the configuration.
     CUploadPage(QWidget* parent, UploadSettings& settings, std::int16_t* deleteUnused = nullptr,
-                std::int16_t* drainMilliseconds = nullptr);
+                std::int16_t* drainMilliseconds = nullptr, std::int16_t* connections = nullptr);
 
 protected:
     void Ok() override;
@@ -40,6 +41,8 @@ private:
     QCheckBox* deleteBox_ = nullptr;
     std::int16_t* drainMilliseconds_ = nullptr;
     QLineEdit* drain_ = nullptr;
+    std::int16_t* connections_ = nullptr;
+    QLineEdit* connectionsEdit_ = nullptr;
 };
 
 }  // namespace sl::ui

@@ -508,6 +508,7 @@ void CProjWin::uploadAll(int target) {
                                                      : std::make_unique<CUpload>(doc_, target, ui_, links_.sound);
         setPorts(*upload);
         upload->SetDeleteUnused(config_.values().deleteUnused != 0);
+        upload->SetConnections(config_.values().uploadConnections);
         const DrainShare drains;
         const bool sent = upload->IsValid() && upload->Run();
         drains.Report();
