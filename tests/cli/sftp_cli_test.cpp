@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -176,6 +178,30 @@ TEST_F(SftpCli, UploadOfASiteWithSubFolders) {
     CliRun again = cli("upload '" + project + "'");
     EXPECT_EQ(again.status, 0) << again.err;
     EXPECT_TRUE(has(again.err, "no files to send")) << again.err;
+
+    // Every file changed, sent over three SSH connections at once.
+    box.write("site/sub/page.htm", "<HTML><p>sub, second</p><a href=\"deeper/end.htm\">e</a></HTML>\n");
+    box.write("site/sub/deeper/end.htm", "<HTML><p>end, second</p></HTML>\n");
+    box.write("site/img/logo.gif", std::string("GIF89a\0\x02\r\n", 10));
+    for (const char* name : {"site/sub/page.htm", "site/sub/deeper/end.htm", "site/img/logo.gif"}) {
+        const std::filesystem::path path = box.path(name);  // edited a while after the last upload
+        std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) + std::chrono::seconds(10));
+    }
+    CliRun parallel = cli("upload '" + project + "' --connections 3");
+    ASSERT_EQ(parallel.status, 0) << parallel.out << parallel.err;
+    const std::string log = ReadWholeFile(box.path("korbinet.log"));
+    std::size_t sessions = 0;
+    for (std::size_t at = log.find("Connecting to SSH host"); at != std::string::npos;
+         at = log.find("Connecting to SSH host", at + 1))
+        ++sessions;
+    EXPECT_EQ(sessions, 4u) << log;  // the directories first, then three senders
+    sent = TreeFiles(root + "www");
+    for (const auto& [name, bytes] : TreeFiles(box.path("site"))) {
+        if (name.rfind("site.", 0) == 0 || name.find("korbinet") != std::string::npos) continue;
+        EXPECT_EQ(sent[name], bytes) << name;
+        EXPECT_EQ(modeOf(root + "www/" + name), 0640) << name;
+    }
+    EXPECT_EQ(sent.size(), 4u);
 }
 
 }  // namespace
