@@ -81,6 +81,23 @@ TEST_F(FtpsCli, UploadAsksForTheCertificateRemembersItAndRefusesAChangedOne) {
     ASSERT_EQ(again.status, 0) << again.out << again.err;
     EXPECT_EQ(ReadWholeFile(box.path("server/www/about.htm")), "<p>changed</p>\n");
 
+    // Every page changed, sent over three TLS connections at once, each resuming its own session.
+    std::size_t pages = 0;
+    for (const auto& [name, bytes] : TreeFiles(fixture)) {
+        if (name.find(".htm") == std::string::npos) continue;
+        const std::string path = box.path("site/" + name);
+        ASSERT_TRUE(WriteWholeFile(path, ReadWholeFile(path) + "<!-- second -->\n"));
+        std::filesystem::last_write_time(path,
+                                         std::filesystem::file_time_type::clock::now() + std::chrono::seconds(30));
+        ++pages;
+    }
+    const CliResult parallel = cli("upload site/site.prj --connections 3");
+    ASSERT_EQ(parallel.status, 0) << parallel.out << parallel.err;
+    EXPECT_TRUE(has(parallel.out, std::to_string(pages) + " files,")) << parallel.out;
+    for (const auto& [name, bytes] : TreeFiles(fixture)) {
+        EXPECT_EQ(ReadWholeFile(box.path("server/www/" + name)), ReadWholeFile(box.path("site/" + name))) << name;
+    }
+
     // Another certificate remembered for the host: refused even with --yes,
     // with the command that forgets the old one.
     const std::size_t at = trusted.find("SHA256:") + 7;
@@ -97,7 +114,7 @@ TEST_F(FtpsCli, UploadAsksForTheCertificateRemembersItAndRefusesAChangedOne) {
     EXPECT_TRUE(has(changed.err, "siteloom-cli trust forget 127.0.0.1:" + std::to_string(server->port())))
         << changed.err;
     EXPECT_EQ(ReadWholeFile(commands), before + "AUTH TLS\n");
-    EXPECT_EQ(ReadWholeFile(box.path("server/www/about.htm")), "<p>changed</p>\n");
+    EXPECT_EQ(ReadWholeFile(box.path("server/www/about.htm")), "<p>changed</p>\n<!-- second -->\n");
 }
 
 TEST_F(FtpsCli, FtpListsGetsAndPutsOverTls) {
