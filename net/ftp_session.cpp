@@ -45,6 +45,7 @@ bool RefuseLineBreaks(const char* command, const std::string& argument) {
 bool FtpSession::Connect(const FtpSetup& setup, int port) {
     Log().Report(kLogDetail, "Connecting control port");
     setup_ = setup;
+    type_ = KnownType::Unknown;
     bool ok = false;
     {
         CConnectWin window(io_.ui(), kConnectFtp, "FTP connection");
@@ -155,6 +156,14 @@ int FtpSession::ReadReply() { return readReply(false); }
 int FtpSession::ReadReplyOr500() { return readReply(true); }
 
 int FtpSession::readReply(bool keepLone500) {
+    const int code = readReplyLines(keepLone500);
+    // No reply (lost, cut short, unknown) or a server closing the session:
+    // what the server has kept of the session is no longer known.
+    if (code == 0 || code == 421) type_ = KnownType::Unknown;
+    return code;
+}
+
+int FtpSession::readReplyLines(bool keepLone500) {
     bool multiLine = false;
     int remembered = 0;
     std::string line;
@@ -225,10 +234,20 @@ bool FtpSession::NetworkError() {
 }
 
 bool FtpSession::SendType(bool ascii, bool loud) {
+    // The type stays set on the server for the whole connection: one TYPE
+    // per switch, not one per transfer.
+    const KnownType wanted = ascii ? KnownType::Ascii : KnownType::Binary;
+    if (type_ == wanted && typeControl_ == io_.control() && io_.IsConnected()) return true;
+    type_ = KnownType::Unknown;
     if (loud) Log().Report(kLogDetail, ascii ? "Switching host to ASCII mode" : "Switching host to binary mode");
     int code = CommandReply(ascii ? "TYPE A" : "TYPE I");
     if (code <= 0) return NetworkError();
-    if (code == 200) return true;
+    if (code == 200) {
+        type_ = wanted;
+        typeControl_ = io_.control();
+        return true;
+    }
+    type_ = KnownType::Unknown;
     if (!IsCancelRequested()) commandFailed("TYPE command failed");
     return false;
 }

@@ -43,7 +43,8 @@ public:
     [[nodiscard]] int CommandReply(const std::string& text);
     // CommandReply taking a lone 500 as the reply.
     [[nodiscard]] int CommandReplyOr500(const std::string& text);
-    // TYPE A or TYPE I; false after reporting.
+    // TYPE A or TYPE I, sent only when the connection's transfer type is
+    // not that one already (loud: the switch is logged); false after reporting.
     [[nodiscard]] bool SendType(bool ascii, bool loud);
     // Reports "Network error" with the socket error text unless cancelled; false.
     bool NetworkError();
@@ -121,7 +122,19 @@ private:
     StoredReply& reply_;
     FtpSetup setup_;
     [[nodiscard]] int readReply(bool keepLone500);
+    [[nodiscard]] int readReplyLines(bool keepLone500);
     [[nodiscard]] int commandReply(const std::string& text, bool keepLone500);
+
+    // The transfer type the server last confirmed on this control
+    // connection: unknown until then and again after anything that may
+    // have reset it (a new log-on, a failed TYPE, a reply lost or a 421).
+    enum class KnownType {
+        Unknown,
+        Ascii,
+        Binary
+    };
+    KnownType type_ = KnownType::Unknown;
+    int typeControl_ = -1;  // the control socket type_ was confirmed on
 
     bool secure_ = false;
     std::string tlsHost_;

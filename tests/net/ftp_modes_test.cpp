@@ -64,6 +64,20 @@ struct FtpModes : NetTest {
         }
         return out;
     }
+    // The TYPE, STOR and LIST commands the server saw, with their arguments.
+    std::vector<std::string> typesAndTransfers() const {
+        std::vector<std::string> out;
+        std::string all = ReadWholeFile(commands);
+        for (std::size_t at = 0; at < all.size();) {
+            std::size_t end = all.find('\n', at);
+            if (end == std::string::npos) end = all.size();
+            const std::string line = all.substr(at, end - at);
+            for (const char* verb : {"TYPE ", "STOR ", "LIST"})
+                if (line.rfind(verb, 0) == 0) out.push_back(line);
+            at = end + 1;
+        }
+        return out;
+    }
     bool saw(const std::string& verb) const {
         for (const std::string& v : verbs())
             if (v == verb) return true;
@@ -82,6 +96,46 @@ struct FtpModes : NetTest {
         EXPECT_EQ(ReadWholeFile(box.path("back.gif")), binary);
     }
 };
+
+// The transfer type is set once per switch and holds on the server between
+// transfers: a page after a page goes without TYPE and still arrives as
+// text (line ends turned into the server's), a picture after a picture
+// still arrives byte for byte. Each new connection sets the type afresh.
+TEST_F(FtpModes, TypeIsSentOnlyWhenItChangesAndOnEachNewConnection) {
+    ASSERT_TRUE(start({}));
+    for (const bool passive : {false, true}) {
+        SCOPED_TRACE(passive ? "passive" : "active");
+        ::unlink(commands.c_str());
+        const std::string page = "<p>line\r\n", picture("GIF\r\n\0\xff", 7);
+        {
+            CHost host(ui);
+            ASSERT_TRUE(host.ConnectFtp(setupFor("127.0.0.1", passive), server->port()));
+            const auto switches = log.Matching("Switching host to").size();
+            for (const char* name : {"a.htm", "b.htm", "c.gif", "d.gif", "e.htm"}) {
+                const bool isPage = std::string(name).find(".htm") != std::string::npos;
+                ASSERT_TRUE(host.SendFile(box.write(std::string("local/") + name, isPage ? page : picture), name,
+                                          kModeAutomatic))
+                    << name;
+            }
+            std::vector<std::string> lines;
+            ASSERT_TRUE(host.ListDirectory("", lines));  // a listing goes as ASCII, as e.htm did
+            ASSERT_TRUE(host.SendFile(box.path("local/c.gif"), "f.gif", kModeBinary));
+            host.DisconnectFtp();
+            EXPECT_EQ(log.Matching("Switching host to").size() - switches, 4u);
+        }
+        CHost again(ui);
+        ASSERT_TRUE(again.ConnectFtp(setupFor("127.0.0.1", passive), server->port()));
+        ASSERT_TRUE(again.SendFile(box.path("local/a.htm"), "g.htm", kModeAutomatic));
+        again.DisconnectFtp();
+        const std::vector<std::string> want{"TYPE A",     "STOR a.htm", "STOR b.htm", "TYPE I", "STOR c.gif",
+                                            "STOR d.gif", "TYPE A",     "STOR e.htm", "LIST",   "TYPE I",
+                                            "STOR f.gif", "TYPE A",     "STOR g.htm"};
+        EXPECT_EQ(typesAndTransfers(), want);
+        for (const char* name : {"a.htm", "b.htm", "e.htm", "g.htm"})
+            EXPECT_EQ(ReadWholeFile(root + name), "<p>line\n");
+        for (const char* name : {"c.gif", "d.gif", "f.gif"}) EXPECT_EQ(ReadWholeFile(root + name), picture);
+    }
+}
 
 TEST_F(FtpModes, HostFormsNameThePort) {
     ASSERT_TRUE(start({}));

@@ -19,9 +19,10 @@ FtpSetup setupFor(const std::string& host, const std::string& user = "webmaster"
     return s;
 }
 
-// The command/reply exchanges of a data transfer as the scripted server plays them.
-void acceptStore(ScriptedPeer& peer) {
-    peer.ExpectLine().Send("200 Type set\r\n");  // TYPE
+// The command/reply exchanges of a data transfer as the scripted server
+// plays them; TYPE comes only when the transfer type changes.
+void acceptStore(ScriptedPeer& peer, bool typeFirst = true) {
+    if (typeFirst) peer.ExpectLine().Send("200 Type set\r\n");  // TYPE
     peer.ExpectLine().Send("200 PORT ok\r\n");  // PORT
     peer.ExpectLine().Send("150 Opening\r\n");  // STOR
     peer.ConnectData().DataReceiveAll().Send("226 Done\r\n");
@@ -144,27 +145,31 @@ TEST_F(NetTest, AutomaticModeChoosesTheTypeByFileKind) {
     Attach(peer);
     CHost host(ui);
     ConnectTo(host, peer);
+    // The TYPE each file needs first: none when the last one set it already.
     struct Case {
         const char* name;
         const char* type;
-    } cases[] = {{"index.htm", "TYPE A"}, {"nav.map", "TYPE A"}, {"readme.txt", "TYPE I"}, {"logo.gif", "TYPE I"}};
-    for (std::size_t i = 0; i < std::size(cases); ++i) acceptStore(peer);
+    } cases[] = {
+        {"index.htm", "TYPE A"}, {"nav.map", ""}, {"readme.txt", "TYPE I"}, {"logo.gif", ""}, {"page.html", "TYPE A"}};
+    for (const Case& c : cases) acceptStore(peer, *c.type != '\0');
     std::string sent;
     for (const Case& c : cases) {
         std::string contents = std::string("data of ") + c.name + "\r\n\xff";
         sent += contents;
         EXPECT_TRUE(host.SendFile(box.write(c.name, contents), c.name, kModeAutomatic)) << c.name;
     }
-    std::vector<std::string> types, stores;
+    // Each STOR with the TYPE sent since the one before it.
+    std::vector<std::pair<std::string, std::string>> got, want;
+    std::string type;
     for (const std::string& l : peer.lines) {
-        if (l.rfind("TYPE", 0) == 0) types.push_back(l);
-        if (l.rfind("STOR", 0) == 0) stores.push_back(l);
+        if (l.rfind("TYPE", 0) == 0) type = l;
+        if (l.rfind("STOR", 0) == 0) {
+            got.emplace_back(l, type);
+            type.clear();
+        }
     }
-    ASSERT_EQ(types.size(), 4u);
-    for (std::size_t i = 0; i < 4; ++i) {
-        EXPECT_EQ(types[i], cases[i].type) << cases[i].name;
-        EXPECT_EQ(stores[i], std::string("STOR ") + cases[i].name);
-    }
+    for (const Case& c : cases) want.emplace_back(std::string("STOR ") + c.name, c.type);
+    EXPECT_EQ(got, want);
     EXPECT_EQ(peer.dataReceived, sent);  // the bytes go as they are
 }
 
