@@ -51,8 +51,14 @@ void FtpTransfers::dropListener() {
 bool FtpTransfers::listen(int port, std::string& portCommand) {
     const std::string local = AddressText(NetAddress::LocalOf(io_.control()));
     if (listen_ >= 0 && FirstDataPort() == 0 && listenControl_ == io_.control() && listenLocal_ == local) {
-        // Whatever waits to be accepted belongs to no transfer of ours.
-        for (int stale; (stale = ::accept4(listen_, nullptr, nullptr, SOCK_CLOEXEC)) >= 0;) ::close(stale);
+        // Whatever waits to be accepted belongs to no transfer of ours. The
+        // poll comes first: an accept that finds nothing costs the kernel a
+        // socket made and thrown away, once per file.
+        while (PollFor(listen_, POLLIN, 0) == PollResult::Ready) {
+            const int stale = ::accept4(listen_, nullptr, nullptr, SOCK_CLOEXEC);
+            if (stale < 0) break;
+            ::close(stale);
+        }
         portCommand = listenPort_;
         return true;
     }

@@ -141,7 +141,16 @@ private:
         Refused,
         NotSent
     };
-    FileResult uploadFile(const CDocEntry& entry, const Target& target, const std::string& remotePath);
+    // How a file goes: as its expanded copy (an HTML file with macro tags)
+    // or as it is, the bytes the scan counted for it, and its transfer mode
+    // as read just before (-1: not read, decided when it goes).
+    struct SendPlan {
+        bool expand = false;
+        long planned = 0;
+        int mode = -1;
+    };
+    FileResult uploadFile(const CDocEntry& entry, const Target& target, const std::string& remotePath,
+                          const SendPlan& how);
     bool setPermissionsByTelnet(int target);
     bool writeRecord();
     // Whether the file's bytes are those it had when it was last sent; the
@@ -185,6 +194,8 @@ private:
     // The scan's verdict for each entry slot, so the transfer pass neither
     // examines a file twice nor reports a missing one twice.
     std::vector<char> decided_;
+    // The bytes the scan counted for each slot it decided to send (one copy).
+    std::vector<long> plannedSize_;
     int ftpPort_ = kFtpPort;
     int telnetPort_ = kTelnetPort;
     Clock clock_;

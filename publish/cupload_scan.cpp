@@ -8,6 +8,7 @@
 #include "project/cdoc.h"
 #include "base/file_kinds.h"
 #include "publish/cupload.h"
+#include "publish/source_reading.h"
 
 namespace sl {
 
@@ -24,8 +25,9 @@ bool CUpload::isHomePage(const CDocEntry& entry, const Target& target) const {
 long CUpload::sizeWithIncludes(const CDocEntry& entry) const {
     long long size = FileSize(entry.path());
     if (size < 0) size = 0;
-    // Only HTML files are expanded before they go, so only they grow.
-    if (FileClassOf(entry.path()) == kClassHtml) {
+    // Only HTML files are expanded before they go, so only they grow, and
+    // only those holding a macro tag (each starts with "<#") are read as HTML.
+    if (FileClassOf(entry.path()) == kClassHtml && MayHoldMacroTag(entry.path())) {
         CHtmlDoc doc(entry.path());
         std::unique_ptr<CRefList> refs = doc.IsOk() ? doc.References() : nullptr;
         if (refs) {
@@ -69,6 +71,7 @@ void CUpload::scan(std::vector<Planned>* plan) {
     clashes_ = 0;
     destinations_.Clear();
     decided_.assign(static_cast<std::size_t>(project_.SlotCount()), 0);
+    plannedSize_.assign(static_cast<std::size_t>(project_.SlotCount()), 0);
     for (int i = 0; i < project_.SlotCount(); ++i) {
         if (IsCancelRequested()) break;
         const CDocEntry* e = project_.Slot(i);
@@ -90,6 +93,7 @@ void CUpload::scan(std::vector<Planned>* plan) {
             const std::string host = t.ftp.host.str();
             filesToSend_ += 1;
             long size = sizeWithIncludes(*e);
+            plannedSize_[static_cast<std::size_t>(i)] = size;
             Log().Report(kLogDetail, "%s will be uploaded to %s/%s: %ld bytes", e->path().c_str(), host.c_str(),
                          e->serverName().c_str(), size);
             if (plan) plan->push_back({e->path(), host, e->serverName(), size});

@@ -2,12 +2,12 @@
 #include "base/cancel.h"
 #include "base/clog.h"
 #include "base/paths.h"
-#include "base/content_digest.h"
 #include "project/cdoc.h"
 #include "base/file_kinds.h"
 #include "publish/cupload.h"
 #include "publish/local_copy.h"
 #include "publish/remote_names.h"
+#include "publish/source_reading.h"
 #include "publish/transfer_mode.h"
 
 #include <algorithm>
@@ -61,19 +61,22 @@ bool CUpload::uploadTarget(int t, bool& sent) {
             host.SetTransferStatus("Sending files to " + hostName);
             Log().Report(kLogStatus, "Sending files");
         }
-        // The digest of the bytes about to go, taken before they go.
-        std::uint64_t digest = 0;
-        const bool haveDigest = DigestOfFile(e->path(), digest);
-        FileResult r = uploadFile(*e, target, e->serverName());
+        // The digest of the bytes about to go, taken before they go, and
+        // whether the page needs its macro tags expanded.
+        const SourceReading source = ReadSource(e->path());
+        const bool expand = FileClassOf(e->path()) == kClassHtml && NeedsExpansion(source);
+        const long planned = plannedSize_[static_cast<std::size_t>(i)];
+        const SendPlan how{expand, planned, source.read ? (source.allText ? kModeAscii : kModeBinary) : -1};
+        FileResult r = uploadFile(*e, target, e->serverName(), how);
         if (r == FileResult::Failed) {
             ok = false;
             break;
         }
         if (r == FileResult::Refused || r == FileResult::NotSent) continue;
-        rememberSent(*e, hostName, haveDigest, digest);
+        rememberSent(*e, hostName, source.read, source.digest);
         if (homePageCopy_ && isHomePage(*e, target)) {
             // The second copy's result does not count and it is not recorded.
-            uploadFile(*e, target, homePageCopyPath(target));
+            uploadFile(*e, target, homePageCopyPath(target), how);
         }
     }
     const bool anyDeletion = std::find(deletionTargets_.begin(), deletionTargets_.end(), t) != deletionTargets_.end();
@@ -85,7 +88,8 @@ bool CUpload::uploadTarget(int t, bool& sent) {
     return ok;
 }
 
-CUpload::FileResult CUpload::uploadFile(const CDocEntry& entry, const Target& target, const std::string& remotePath) {
+CUpload::FileResult CUpload::uploadFile(const CDocEntry& entry, const Target& target, const std::string& remotePath,
+                                        const SendPlan& how) {
     CHost& host = *session_;
     const UploadSettings& settings = target.upload;
     Log().Report(kLogDetail, "Processing file \"%s\"", entry.path().c_str());
@@ -104,23 +108,24 @@ CUpload::FileResult CUpload::uploadFile(const CDocEntry& entry, const Target& ta
         if (!host.ChangeDirectory(change, settings)) return FileResult::Failed;
         currentHostDir_ = dir;
     }
-    const int mode = TransferModeOfFile(entry.path());
+    const int mode = how.mode >= 0 ? how.mode : TransferModeOfFile(entry.path());
     host.ShowCurrentFile(target.ftp.host.str(), dir + name, static_cast<long>(entry.size));
     std::unique_ptr<ExpansionCopy> expanded;
     std::string source = entry.path();
-    if (FileClassOf(entry.path()) == kClassHtml) {
+    if (how.expand) {
         expanded = std::make_unique<ExpansionCopy>(project_.ProjectDirectory());
         if (!expanded->Expand(entry.path())) {
             Log().Report(kLogError, "Problems replacing macros in\r\n%s, file not uploaded", entry.path().c_str());
             return FileResult::Failed;
         }
         source = expanded->path();
-        // The expanded page is what goes out: the figures count its size.
-        const long expandedSize = static_cast<long>(FileSize(source));
-        const long planned = sizeWithIncludes(entry);
-        if (expandedSize >= 0 && expandedSize != planned) {
-            bytesToSend_ += expandedSize - planned;
-            host.ReplanFile(planned, expandedSize);
+    }
+    if (FileClassOf(entry.path()) == kClassHtml) {
+        // The page that goes out, expanded or not, is what the figures count.
+        const long goingSize = static_cast<long>(FileSize(source));
+        if (goingSize >= 0 && goingSize != how.planned) {
+            bytesToSend_ += goingSize - how.planned;
+            host.ReplanFile(how.planned, goingSize);
         }
     }
     const bool sent = host.SendFile(source, name, mode);

@@ -2,7 +2,7 @@
 
 #include "base/cancel.h"
 #include "base/clog.h"
-#include "base/content_digest.h"
+#include "publish/source_reading.h"
 #include "base/ui_services.h"
 #include "net/chost.h"
 #include "publish/local_copy.h"
@@ -47,10 +47,11 @@ bool enter(CHost& host, const std::string& dir, std::string& current, const Uplo
 }
 
 // Sends one file as it is or, for an HTML file, its expanded copy.
-bool sendOne(CHost& host, ExpansionCopy& copy, const SendJob& job, const std::string& name, bool& expandFailed) {
+bool sendOne(CHost& host, ExpansionCopy& copy, const SendJob& job, const SourceReading& reading,
+             const std::string& name, bool& expandFailed) {
     expandFailed = false;
     std::string source = job.localPath;
-    if (job.expand) {
+    if (job.expand && NeedsExpansion(reading)) {
         if (!copy.Expand(job.localPath)) {
             Log().Report(kLogError, "Problems replacing macros in\r\n%s, file not uploaded", job.localPath.c_str());
             expandFailed = true;
@@ -132,9 +133,11 @@ void UploadSenders::run(int sender) {
                 done.stopsRun = true;
                 Log().Report(kLogDetail, "Processing file \"%s\"", job.localPath.c_str());
                 if (enter(host, job.dir, current, settings_)) {
-                    done.haveDigest = DigestOfFile(job.localPath, done.digest);
+                    const SourceReading reading = ReadSource(job.localPath);
+                    done.haveDigest = reading.read;
+                    done.digest = reading.digest;
                     bool expandFailed = false;
-                    if (sendOne(host, copy, job, job.name, expandFailed)) {
+                    if (sendOne(host, copy, job, reading, job.name, expandFailed)) {
                         const bool permsFailed = settings_.permMethod == 0 &&
                             !host.SetPermissions(job.name, job.permissions, settings_) &&
                             (settings_.stopOnPermError || !host.IsConnected());
@@ -144,7 +147,7 @@ void UploadSenders::run(int sender) {
                             done.stopsRun = false;
                             // The second copy's result does not count and it is not recorded.
                             if (!job.copyName.empty() && enter(host, job.copyDir, current, settings_))
-                                (void)sendOne(host, copy, job, job.copyName, expandFailed);
+                                (void)sendOne(host, copy, job, reading, job.copyName, expandFailed);
                         }
                     } else if (!expandFailed && !IsCancelRequested()) {
                         // A sender told to go on sends its next file; this

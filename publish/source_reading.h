@@ -1,0 +1,31 @@
+// What an upload learns from one reading of a file just before it goes:
+// the digest of its bytes, its transfer mode (see TransferModeOfFile) and
+// whether it may hold a macro tag. Every macro tag ("<#INCLUDE",
+// "<#DATE>" ...) starts with "<#", so a page without that pair goes as it
+// is: its expanded copy would be the same bytes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace sl {
+
+struct SourceReading {
+    bool read = false;  // false: the file could not be read to its end
+    std::uint64_t digest = 0;
+    long long size = 0;
+    bool allText = true;  // every byte printable, a tab, a line feed or a carriage return
+    bool mayHoldMacroTag = false;
+};
+
+[[nodiscard]] SourceReading ReadSource(const std::string& path);
+
+// Whether an HTML file goes as its expanded copy: when it may hold a macro
+// tag, or when it could not be read (the expansion then reports why).
+[[nodiscard]] inline bool NeedsExpansion(const SourceReading& r) { return !r.read || r.mayHoldMacroTag; }
+
+// Whether the file holds "<#" anywhere, or cannot be read (true: whoever
+// asks then reads it in full and reports).
+[[nodiscard]] bool MayHoldMacroTag(const std::string& path);
+
+}  // namespace sl
