@@ -124,6 +124,27 @@ TEST_F(UploadTest, TwoTargetsArriveExpandedAndStayUpToDate) {
     EXPECT_EQ(ReadWholeFile(server + "www/index.htm"), "changed on the server");
 }
 
+// Only a page with a macro tag goes as its expanded copy, wherever in the
+// page the tag lies; a page without one goes as it is, byte for byte.
+TEST_F(UploadTest, OnlyPagesWithMacroTagsAreExpanded) {
+    StartFtp();
+    NewProject(MakeTarget("Live", "/www/"));
+    std::string late(8191, 'x');  // the tag straddles the first 8 KiB block
+    late += "<#DATE><p>end</p>";
+    AddFile(0, kKindDocument, "late.htm", late, "/www/late.htm", 644);
+    AddFile(0, kKindDocument, "plain.htm", "<p>#1 < #2</p>", "/www/plain.htm", 644);
+    ui.answers = {Answer::Yes};
+    ASSERT_TRUE(RunAll());
+    const std::string sent = ReadWholeFile(server + "www/late.htm");
+    EXPECT_EQ(sent.compare(0, 8191, late, 0, 8191), 0);
+    EXPECT_EQ(sent.find("<#"), std::string::npos);
+    EXPECT_NE(sent.find("<p>end</p>"), std::string::npos);
+    EXPECT_EQ(ReadWholeFile(server + "www/plain.htm"), "<p>#1 < #2</p>");
+    EXPECT_EQ(CountMatching("Replacing macro tags in \"" + site + "late.htm\""), 1u);
+    EXPECT_EQ(CountMatching("Replacing macro tags"), 1u);
+    EXPECT_FALSE(FileExists(site + "korbinet.xfr"));
+}
+
 // A failed transfer is never recorded and fails the run; a target told to
 // go on still sends the files after it, and the next run sends only the
 // failed one again.
