@@ -16,6 +16,7 @@
 #include "ui/session/dir_list.h"
 #include "ui/session/ftp_view.h"
 #include "ui/session/session_windows.h"
+#include "ui/kit/window_icon.h"
 #include "screen_check.h"
 #include "ui_support.h"
 
@@ -29,6 +30,8 @@
 
 #include <memory>
 
+#include <unistd.h>
+
 using namespace sl;
 using namespace sl::ui;
 using namespace sl::test;
@@ -36,6 +39,7 @@ using namespace sl::test;
 namespace {
 
 struct WindowFit : ::testing::Test {
+    WindowFit() { ::symlink((std::string(SITELOOM_BINARY_DIR) + "/res").c_str(), home.path("res").c_str()); }
     Sandbox home;
     HomeScope scope{home.dir()};
     FakeUi ui;
@@ -143,5 +147,25 @@ TEST_F(WindowFit, TheConnectAndStatusWindowsFollowTheSystemFont) {
         ASSERT_NE(cancel, nullptr);
         EXPECT_TRUE(cancel->isVisible());
         EXPECT_GE(window.bar()->height(), QFontMetrics(window.font()).height());
+    }
+}
+
+TEST_F(WindowFit, SessionWindowsCarryTheirIconInEverySize) {
+    CFTPWin ftp(config, ui);
+    CTelnetWin telnet(config, ui);
+    for (const auto& [window, name] : {std::pair<QWidget*, QString>{&ftp, QStringLiteral("ftp")},
+                                       std::pair<QWidget*, QString>{&telnet, QStringLiteral("telnet")}}) {
+        SCOPED_TRACE(name.toStdString());
+        const QIcon icon = window->windowIcon();
+        for (const int size : kWindowIconSizes) {
+            SCOPED_TRACE(size);
+            EXPECT_TRUE(icon.availableSizes().contains(QSize(size, size)));
+            // The picture of that size itself, not another one scaled to it.
+            const QImage shipped(QString::fromStdString(home.path("res/")) +
+                                 QStringLiteral("window_%1_%2.png").arg(name).arg(size));
+            ASSERT_FALSE(shipped.isNull());
+            const QImage shown = icon.pixmap(QSize(size, size), 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
+            EXPECT_EQ(shown, shipped.convertToFormat(QImage::Format_ARGB32));
+        }
     }
 }
