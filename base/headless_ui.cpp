@@ -1,8 +1,10 @@
 #include "base/headless_ui.h"
 
+#include <algorithm>
 #include <cstring>
 #include <iostream>
 #include <string>
+#include <termios.h>
 #include <unistd.h>
 
 namespace sl {
@@ -140,6 +142,49 @@ Answer HeadlessUi::AskYesNo(const std::string& caption, const std::string& text)
 
 Answer HeadlessUi::AskYesNoCancel(const std::string& caption, const std::string& text) {
     return ask(caption, text, true);
+}
+
+namespace {
+
+// The terminal's echo off for the length of a scope (nothing when standard
+// input is no terminal).
+class EchoOff {
+public:
+    EchoOff() {
+        if (::isatty(STDIN_FILENO) != 1 || ::tcgetattr(STDIN_FILENO, &saved_) != 0) return;
+        termios quiet = saved_;
+        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        active_ = ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet) == 0;
+    }
+    ~EchoOff() {
+        if (active_) (void)::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_);
+    }
+    EchoOff(const EchoOff&) = delete;
+    EchoOff& operator=(const EchoOff&) = delete;
+    [[nodiscard]] bool active() const { return active_; }
+
+private:
+    termios saved_{};
+    bool active_ = false;
+};
+
+}  // namespace
+
+bool HeadlessUi::AskSecret(const std::string& caption, const std::string& prompt, std::string& secret) {
+    if (answers_ != HeadlessAnswers::Interactive) return false;
+    std::fprintf(err_, "%s: %s ", caption.c_str(), prompt.c_str());
+    std::fflush(err_);
+    std::string line;
+    bool got = false;
+    {
+        const EchoOff echo;
+        got = static_cast<bool>(std::getline(std::cin, line));
+        if (echo.active()) std::fputc('\n', err_);
+    }
+    if (!got || line.empty()) return false;
+    secret.swap(line);
+    std::fill(line.begin(), line.end(), '\0');
+    return true;
 }
 
 bool HeadlessUi::ChooseFile(const FileChooserRequest&, FileChooserResult& result) {

@@ -24,6 +24,9 @@ public:
     void MessageBox(MessageIcon icon, const std::string& title, const std::string& text) override;
     [[nodiscard]] Answer AskYesNo(const std::string& caption, const std::string& text) override;
     [[nodiscard]] Answer AskYesNoCancel(const std::string& caption, const std::string& text) override;
+    // Only with --interactive: the prompt on stderr, the secret read from
+    // standard input with the terminal's echo off.
+    [[nodiscard]] bool AskSecret(const std::string& caption, const std::string& prompt, std::string& secret) override;
     [[nodiscard]] bool ChooseFile(const FileChooserRequest& request, FileChooserResult& result) override;
     [[nodiscard]] std::unique_ptr<StatusWindow> CreateStatusWindow() override;
     [[nodiscard]] std::unique_ptr<ConnectWindow> CreateConnectWindow() override;

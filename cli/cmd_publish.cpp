@@ -69,6 +69,9 @@ public:
     void Beep(MessageIcon i) override { inner_.Beep(i); }
     Answer AskYesNo(const std::string& c, const std::string& t) override { return inner_.AskYesNo(c, t); }
     Answer AskYesNoCancel(const std::string& c, const std::string& t) override { return inner_.AskYesNoCancel(c, t); }
+    bool AskSecret(const std::string& c, const std::string& p, std::string& s) override {
+        return inner_.AskSecret(c, p, s);
+    }
     bool ChooseFile(const FileChooserRequest& q, FileChooserResult& r) override { return inner_.ChooseFile(q, r); }
     std::unique_ptr<StatusWindow> CreateStatusWindow() override { return inner_.CreateStatusWindow(); }
     std::unique_ptr<ConnectWindow> CreateConnectWindow() override { return inner_.CreateConnectWindow(); }

@@ -10,7 +10,6 @@
 #include "support/site_tree.h"
 
 #include <gtest/gtest.h>
-#include <regex>
 
 #include <algorithm>
 #include <array>
@@ -114,12 +113,17 @@ TEST(PublishCli, UploadListPublishPreviewAndTheRecord) {
     EXPECT_TRUE(has(up.out, "files 1 of 2, bytes ")) << up.out;
     // The page's date macro makes it longer than planned: the figures count what is sent, and
     // the whole ends at its total.
-    std::smatch last;
-    ASSERT_TRUE(std::regex_search(up.out, last, std::regex("files 2 of 2, bytes ([0-9]+) of ([0-9]+) \\(100%\\)")))
+    const std::size_t lastLine = up.out.find("files 2 of 2, bytes ");
+    ASSERT_NE(lastLine, std::string::npos) << up.out;
+    long sent = 0, total = 0;
+    char percent[8] = "";
+    ASSERT_EQ(std::sscanf(up.out.c_str() + lastLine, "files 2 of 2, bytes %ld of %ld (%7[^)])", &sent, &total, percent),
+              3)
         << up.out;
-    EXPECT_EQ(last[1], last[2]);
-    EXPECT_GT(std::stol(last[2]), 20);
-    EXPECT_TRUE(has(up.out, "2 files, " + last[2].str() + " bytes sent")) << up.out;
+    EXPECT_EQ(sent, total);
+    EXPECT_STREQ(percent, "100%");
+    EXPECT_GT(total, 20);
+    EXPECT_TRUE(has(up.out, "2 files, " + std::to_string(total) + " bytes sent")) << up.out;
     EXPECT_TRUE(has(up.out, "bits/s, time remaining")) << up.out;
     EXPECT_EQ(ReadWholeFile(box.path("server/www/logo.png")), "PNG\x01");
     EXPECT_FALSE(has(ReadWholeFile(box.path("server/www/index.htm")), "<#DATE3>"));

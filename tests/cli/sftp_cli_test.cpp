@@ -50,7 +50,8 @@ struct SftpCli : ::testing::Test {
     CliRun cli(const std::string& args, const std::string& cwd = "") const {
         const std::string errPath = box.path("stderr.txt");
         std::string cmd = "cd '" + (cwd.empty() ? box.dir() : cwd) + "' && " + std::string(SITELOOM_BINARY_DIR) +
-            "/siteloom-cli --home '" + box.dir() + "' " + args + " 2>'" + errPath + "' </dev/null";
+            "/siteloom-cli --home '" + box.dir() + "' " + args + " 2>'" + errPath + "'" +
+            (args.find(" < ") == std::string::npos ? " </dev/null" : "");  // a run may bring its own answers
         CliRun r;
         FILE* p = popen(cmd.c_str(), "r");
         if (!p) return r;
@@ -175,6 +176,28 @@ TEST_F(SftpCli, UploadOfASiteWithSubFolders) {
     CliRun again = cli("upload '" + project + "'");
     EXPECT_EQ(again.status, 0) << again.err;
     EXPECT_TRUE(has(again.err, "no files to send")) << again.err;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SftpCli, AnEncryptedKeyTakesItsPassphraseAtInteractiveWhichIsNeverLogged) {
+    box.write("server/seen.txt", "x");
+    const std::string locked = " --host " + hostText() + " --user " + server->user() + " --ftp-key-file '" +
+        server->lockedKey() + "' --timeout 10";
+    CliRun without = cli("--yes ftp ls" + locked);
+    EXPECT_EQ(without.status, 2) << without.err;
+    EXPECT_TRUE(has(without.err, "its passphrase was not given")) << without.err;
+
+    // The host key is trusted by now: the one question is the passphrase, from standard input.
+    box.write("answers.txt", std::string(SshServer::kKeyPassphrase) + "\n");
+    CliRun asked = cli("--interactive ftp ls" + locked + " < '" + box.path("answers.txt") + "'");
+    EXPECT_EQ(asked.status, 0) << asked.err;
+    EXPECT_TRUE(has(asked.out, "seen.txt")) << asked.out;
+    EXPECT_TRUE(has(asked.err, "needs its passphrase")) << asked.err;
+    EXPECT_FALSE(has(asked.err + asked.out, SshServer::kKeyPassphrase));
+    EXPECT_FALSE(has(ReadWholeFile(box.path("korbinet.log")), SshServer::kKeyPassphrase));
 }
 
 }  // namespace
