@@ -21,6 +21,8 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include "ui/kit/window_icon.h"
+
 #include <QIcon>
 #include <QKeySequence>
 #include <QMenuBar>
@@ -51,7 +53,7 @@ const ToolbarEntry kToolboxTable[] = {
 CMapWin::CMapWin(CConfig& config, UiServices& ui, MapEditorServices services)
     : config_(config), ui_(ui), services_(std::move(services)) {
     setObjectName(QStringLiteral("WC_MAPFRAME"));
-    setWindowIcon(QIcon(QPixmap::fromImage(ShippedIcon("mapedit", 32))));
+    setWindowIcon(WindowIcon(QStringLiteral("mapedit"), ShippedIcon("mapedit", 32)));
     setAcceptDrops(true);
     client_ = new FrameClient(this);
     setCentralWidget(client_);

@@ -18,6 +18,8 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include "ui/kit/window_icon.h"
+
 #include <QIcon>
 #include <QKeySequence>
 #include <QMenuBar>
@@ -47,7 +49,7 @@ CResWin::CResWin(CConfig& config, UiServices& ui, std::function<std::string()> p
     : config_(config), ui_(ui), projectDirectory_(std::move(projectDirectory)) {
     setObjectName(QStringLiteral("WC_RESOURCE"));
     setWindowTitle(QStringLiteral("%1 multimedia resource browser").arg(QLatin1String(kProductName)));
-    setWindowIcon(QIcon(QPixmap::fromImage(ShippedIcon("resbrowser", 32))));
+    setWindowIcon(WindowIcon(QStringLiteral("resbrowser"), ShippedIcon("resbrowser", 32)));
 
     client_ = new FrameClient(this);
     setCentralWidget(client_);

@@ -10,6 +10,7 @@
 #include "ui/kit/frame_placement.h"
 #include "ui/kit/screen_pixels.h"
 #include "ui/kit/pictures.h"
+#include "ui/kit/window_icon.h"
 #include "ui/kit/statbar.h"
 #include "ui/kit/text.h"
 #include "ui/kit/help_hint.h"
@@ -55,7 +56,7 @@ CLogWin::CLogWin(CConfig& config, UiServices& ui, std::function<std::string()> p
     : config_(config), ui_(ui), projectDirectory_(std::move(projectDirectory)) {
     setObjectName(QStringLiteral("WC_LOGFRAME"));
     setWindowTitle(QStringLiteral("%1 messages").arg(QLatin1String(kProductName)));
-    setWindowIcon(QIcon(QPixmap::fromImage(ProgramPicture(kPictureMessagesIcon))));
+    setWindowIcon(WindowIcon(QStringLiteral("messages"), ProgramPicture(kPictureMessagesIcon)));
     setCursor(Qt::ArrowCursor);
 
     client_ = new FrameClient(this);
