@@ -176,7 +176,7 @@ struct SystemFont : ::testing::Test {
              [](std::unique_ptr<QWidget>& keep, const std::string& shot) {
                  auto* frame = new QWidget;
                  keep.reset(frame);
-                 frame->resize(420, 120);
+                 frame->resize(560, 120);
                  auto* bar = new CStatBar(frame, CStatBar::kCoordinates);
                  bar->Layout();
                  bar->SetText("Reading the page index.htm");
@@ -256,7 +256,7 @@ TEST_F(SystemFont, TextsGrowWithTheSystemFont) {
         for (const int i : {0, 1}) {
             FontPoints points(i == 0 ? 10 : 14);
             std::unique_ptr<QWidget> window;
-            const QRect line = family.open(window, i == 0 ? "_10pt" : "_14pt");
+            const QRect line = family.open(window, i == 0 ? "_grown_from" : "_grown_to");
             ASSERT_TRUE(window);
             heights[i] = InkBox(window.get(), line).height();
         }
