@@ -21,6 +21,7 @@
 #include "ui_support.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
@@ -167,5 +168,20 @@ TEST_F(WindowFit, SessionWindowsCarryTheirIconInEverySize) {
             const QImage shown = icon.pixmap(QSize(size, size), 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
             EXPECT_EQ(shown, shipped.convertToFormat(QImage::Format_ARGB32));
         }
+    }
+}
+
+TEST_F(WindowFit, DialogsWithoutAnOwnerCarryTheProgramIcon) {
+    const QIcon before = QApplication::windowIcon();
+    SetProgramIconForAllWindows();
+    QDialog dialog;
+    const QIcon icon = dialog.windowIcon();
+    QApplication::setWindowIcon(before);
+    for (const int size : kWindowIconSizes) {
+        SCOPED_TRACE(size);
+        const QImage shipped(QString::fromStdString(home.path("res/")) + QStringLiteral("window_app_%1.png").arg(size));
+        ASSERT_FALSE(shipped.isNull());
+        const QImage shown = icon.pixmap(QSize(size, size), 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
+        EXPECT_EQ(shown, shipped.convertToFormat(QImage::Format_ARGB32));
     }
 }

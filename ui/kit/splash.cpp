@@ -130,7 +130,7 @@ void CSplashWin::paintEvent(QPaintEvent*) {
     if (!picture_.isNull()) p.drawImage(QPoint(2, 2), picture_);
     // The version is drawn straight onto the artwork, no box behind it: light
     // text with a dark shadow, legible on the picture's dark background.
-    p.setFont(SerifPixelFont(14));
+    p.setFont(SerifTextFont(14));
     const QRect area(QPoint(208, 110), QPoint(387, 187));
     const bool onPicture = !picture_.isNull();
     if (onPicture) {

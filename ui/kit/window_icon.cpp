@@ -1,6 +1,9 @@
 #include "ui/kit/window_icon.h"
 
 #include "base/program_dir.h"
+#include "ui/kit/pictures.h"
+
+#include <QApplication>
 
 #include <QPixmap>
 
@@ -16,6 +19,10 @@ QIcon WindowIcon(const QString& name, const QImage& fallback) {
     }
     if (icon.isNull() && !fallback.isNull()) icon.addPixmap(QPixmap::fromImage(fallback));
     return icon;
+}
+
+void SetProgramIconForAllWindows() {
+    QApplication::setWindowIcon(WindowIcon(QStringLiteral("app"), ProgramPicture(kPictureProgramIcon)));
 }
 
 }  // namespace sl::ui

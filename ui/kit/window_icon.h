@@ -15,4 +15,8 @@ inline constexpr int kWindowIconSizes[] = {16, 32, 48, 64, 128};
 // The icon of the shipped pictures that load; `fallback` alone when none does.
 [[nodiscard]] QIcon WindowIcon(const QString& name, const QImage& fallback);
 
+// Gives the program's icon to every window that names none of its own, such
+// as a dialog or message box without an owner.
+void SetProgramIconForAllWindows();
+
 }  // namespace sl::ui

@@ -176,7 +176,7 @@ void CMapWin::layoutClient() {
     toolbar_->Layout();
     status_->Layout();
     const int top = CToolbar::kHeight;
-    const int height = std::max(0, client_->height() - CStatBar::kHeight - top);
+    const int height = std::max(0, client_->height() - CStatBar::Height() - top);
     int left = 1;
     if (config_.values().mapToolbox) {
         toolbox_->setGeometry(0, top, toolbox_->Width(), height);

@@ -209,7 +209,7 @@ void CProjWin::layoutClient() {
     toolbar_->Layout();
     status_->Layout();
     const int top = CToolbar::kHeight;
-    const int height = std::max(0, client_->height() - CStatBar::kHeight - top);
+    const int height = std::max(0, client_->height() - CStatBar::Height() - top);
     const int split = vbar_->Left();
     fold_->setGeometry(0, top, std::max(0, split), height);
     vbar_->setGeometry(split, top, vbar_->Width(), height);

@@ -176,7 +176,7 @@ void CResWin::layoutClient() {
     toolbar_->Layout();
     status_->Layout();
     const int top = CToolbar::kHeight;
-    const int height = std::max(0, client_->height() - CStatBar::kHeight - top);
+    const int height = std::max(0, client_->height() - CStatBar::Height() - top);
     const int split = bar_->Left();
     folders_->setGeometry(0, top, std::max(0, split), height);
     bar_->setGeometry(split, top, bar_->Width(), height);

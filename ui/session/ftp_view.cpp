@@ -162,7 +162,7 @@ CFTPView::CFTPView(QWidget* parent, CConfig& config, UiServices& ui)
     const QFontMetrics metrics(font());
     for (CFileList* list : {static_cast<CFileList*>(local_), static_cast<CFileList*>(remote_)})
         list->setMinimumSize(30 * metrics.averageCharWidth(),
-                             12 * std::max(metrics.lineSpacing(), int(CFileList::kLineHeight)));
+                             12 * std::max(metrics.lineSpacing(), CFileList::LineHeight()));
     setFixedSize(row->sizeHint().expandedTo(row->minimumSize()));
 
     const std::pair<int, std::function<void()>> actions[] = {

@@ -132,7 +132,7 @@ void CLogWin::layoutClient() {
     toolbar_->Layout();
     status_->Layout();
     int top = CToolbar::kHeight;
-    int bottom = client_->height() - CStatBar::kHeight;
+    int bottom = client_->height() - CStatBar::Height();
     view_->setGeometry(0, top, client_->width(), std::max(0, bottom - top));
 }
 
