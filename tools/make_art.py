@@ -9,7 +9,9 @@ Output (all reproducible from this script):
   PRJ_BG.BMP PRJ_FG.BMP PRJ.MAP  project settings navigator
   tree_0.gif .. tree_5.gif     site map pieces, 20 x 20
   res/                         toolbar strips, icons, message box pictures, busy cursors
-                               (name@2x.png and icon_*_64.png: the same at twice the pixels)
+                               (name@2x.png and icon_*_64.png: the same at twice the pixels;
+                               window_*_N.png: the windows' icons at every size a window
+                               manager asks for)
   help/*.gif help/*.png help/shapes.map   pictures of the help pages
 """
 
@@ -39,6 +41,8 @@ TOOLBARS = {
                            (229, I.t_update_thumbs), None,
                            (130, I.t_view_both), (131, I.t_view_thumbs), (132, I.t_view_desc)],
 }
+
+WINDOW_ICON_SIZES = (16, 32, 48, 64, 128)
 
 ICONS = {
     "file": I.i_file, "html": I.i_html, "html_open": I.i_doc_open, "image": I.i_image,
@@ -426,6 +430,11 @@ def main():
     for name, painter in ICONS.items():
         for size in (16, 32, 64):
             write_png(os.path.join(res, "icon_%s_%d.png" % (name, size)), I.draw(painter, size))
+    # Each window's icon at the sizes window managers show, drawn for each
+    # size, so none of them is a blurred copy of another.
+    for name in ("app", "messages", "telnet", "ftp", "mapedit", "resbrowser"):
+        for size in WINDOW_ICON_SIZES:
+            write_png(os.path.join(res, "window_%s_%d.png" % (name, size)), I.draw(ICONS[name], size))
     for name, painter in MSGBOX.items():
         write_png(os.path.join(res, name + ".png"), I.draw(painter, 32))
         write_png(os.path.join(res, name + "@2x.png"), I.draw(painter, 64))

@@ -8,6 +8,7 @@
 #include "ui/kit/file_dlg.h"
 #include "ui/kit/qt_ui_services.h"
 #include "ui/kit/text.h"
+#include "ui/kit/window_icon.h"
 #include "ui/mapedit/install.h"
 #include "ui/resbrowser/install.h"
 
@@ -106,6 +107,7 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillmore Siteloom"));
     QApplication::setQuitOnLastWindowClosed(false);
+    sl::ui::SetProgramIconForAllWindows();
     endLoopOnSignals(&application);
 
     // The command-line tail: everything after the program name as one string.

@@ -627,3 +627,70 @@ TEST_F(MapEditorTest, OutlinesShowOnLightAndDarkPictures) {
     }
     SaveScreenshot(window.get(), "mapedit_light_picture");
 }
+
+// The map editor on a screen scaled by two (run with QT_SCALE_FACTOR=2).
+using ScaledScreenMapEditor = MapEditorTest;
+
+TEST_F(ScaledScreenMapEditor, ThePictureAndItsOutlinesLieOnTheScreensPixels) {
+    if (qApp->devicePixelRatio() < 2.0) GTEST_SKIP() << "runs on a screen scaled by two (QT_SCALE_FACTOR=2)";
+    open(0, 0);
+    // Columns one picture pixel wide in two colours of the web palette (the
+    // editor keeps pictures in 256 colours): a picture blown up
+    // smoothly mixes them, one shown on the screen's pixels keeps each.
+    QImage image(300, 200, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, x % 2 ? qRgb(0xcc, 0x99, 0x33) : qRgb(0x99, 0xcc, 0xff));
+    const std::string path = project.path("columns.png");
+    ASSERT_TRUE(image.save(QString::fromStdString(path)));
+    doc().record().imagePath = path;
+    doc().record().mapPath = project.path("columns.map");
+    ASSERT_TRUE(doc().LoadPicture());
+    view()->PictureChanged();
+    window->UpdateTools();
+    drag({40, 40}, {140, 120});
+    ASSERT_EQ(doc().ShapeCount(), 1);
+    EXPECT_EQ(points(0), (std::vector<MapPoint>{{40, 40}, {140, 120}}));
+    doc().SetSelection(-1);
+    surface()->repaint();
+    const QImage shot = surface()->grab().toImage();
+    ASSERT_EQ(shot.devicePixelRatio(), 2.0);
+    ASSERT_EQ(shot.size(), surface()->size() * 2);
+
+    // Away from the outline each picture pixel covers its two by two screen
+    // pixels in its own colour.
+    int wrong = 0;
+    for (int y = 150; y < 170; ++y)
+        for (int x = 160; x < 220; ++x)
+            for (int d = 0; d < 4; ++d)
+                wrong += shot.pixel(2 * x + d % 2, 2 * y + d / 2) != (image.pixel(x, y) | 0xff000000);
+    EXPECT_EQ(wrong, 0) << "screen pixels that differ from their picture pixel";
+
+    // Across the left edge at picture row 80, in screen pixels: the picture,
+    // the dark line (picture pixel 39), the light line on the coordinate
+    // (picture pixel 40), the dark line (41), the picture again.
+    const auto lightness = [&](int screenX) { return shot.pixelColor(screenX, 161).lightness(); };
+    const auto colourAt = [&](int screenX) { return shot.pixel(screenX, 161); };
+    const auto pictureAt = [&](int x) { return image.pixel(x, 80) | 0xff000000; };
+    const struct {
+        int screenX;
+        const char* what;
+    } across[] = {{76, "picture"}, {77, "picture"}, {78, "dark"}, {79, "dark"},    {80, "light"},
+                  {81, "light"},   {82, "dark"},    {83, "dark"}, {84, "picture"}, {85, "picture"}};
+    for (const auto& c : across) {
+        SCOPED_TRACE(c.screenX);
+        const std::string what = c.what;
+        if (what == "picture") {
+            EXPECT_EQ(colourAt(c.screenX), pictureAt(c.screenX / 2));
+        } else if (what == "dark") {
+            EXPECT_LT(lightness(c.screenX), 60);
+        } else {
+            EXPECT_GT(lightness(c.screenX), 240);
+        }
+    }
+    // The top edge the same way down picture column 90.
+    for (int screenY : {80, 81}) EXPECT_GT(shot.pixelColor(181, screenY).lightness(), 240) << screenY;
+    for (int screenY : {78, 79, 82, 83}) EXPECT_LT(shot.pixelColor(181, screenY).lightness(), 60) << screenY;
+    EXPECT_EQ(shot.pixel(181, 77), image.pixel(90, 38) | 0xff000000);
+    SaveScreenshot(window.get(), "mapedit_scaled_screen");
+}

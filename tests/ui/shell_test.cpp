@@ -329,7 +329,8 @@ TEST_F(ShellTest, TheCommandLineProjectOpensAndIsSavedAtShutdown) {
     const std::string path = home.path("site/site.prj");
     EXPECT_TRUE(MakeDirectories(home.path("site")));
     ASSERT_TRUE(WriteWholeFile(path, ReadWholeFile(std::string(SITELOOM_FIXTURES) + "/project/valid.prj")));
-    start(true, false, path);
+    // The first run's browser question has tests of its own; here it would only stand in the way.
+    start(false, false, path, [](LifecycleHooks& hooks) { hooks.firstRunBrowserDialog = {}; });
     ASSERT_NE(App().project, nullptr);
     EXPECT_TRUE(App().project->IsOpen());
     EXPECT_EQ(App().project->FilePath(), path);
@@ -450,7 +451,7 @@ TEST_F(ShellTest, TheResourceBrowserOffersCopiesIntoTheOpenProject) {
     InstallResourceBrowser(*shell);
     LifecycleHooks hooks = DesktopLifecycleHooks(*shell);
     hooks.showSplash = {};
-    WhenModal(QStringLiteral("IDD_BROWSER"), [](QWidget* d) { ClickChild(d, QStringLiteral("2")); });
+    hooks.firstRunBrowserDialog = {};  // the first run's question has tests of its own
     app = std::make_unique<Application>(ui, sound, hooks);
     app->Startup(path);
     ASSERT_TRUE(App().project && App().project->IsOpen());

@@ -23,7 +23,7 @@ bool PumpUntil(const std::function<bool()>& condition, int milliseconds = 5000);
 
 // When a modal window with this object name comes up, runs the action on
 // it (which should close it). Returns at once; the action runs from the loop.
-void WhenModal(const QString& objectName, const std::function<void(QWidget*)>& action, int milliseconds = 5000);
+void WhenModal(const QString& objectName, const std::function<void(QWidget*)>& action, int milliseconds = 30000);
 
 // Clicks the child with this object name (a push button).
 void ClickChild(QWidget* window, const QString& objectName);

@@ -10,23 +10,29 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace sl::ui {
 namespace {
 
-constexpr int kWidth = 300;
-constexpr int kHeight = 150;
+// The lines show about this many characters of the window's font.
+constexpr int kLineCharacters = 44;
+constexpr int kIconSide = 32;
 constexpr int kKinds[3] = {kConnectTelnet, kConnectFtp, kConnectHttp};
 constexpr int kPictures[3] = {kPictureSessionTelnet, kPictureSessionFtp, kPictureSessionHttp};
 
-QLabel* textLine(QWidget* parent, const char* name, const QRect& geometry) {
+QLabel* textLine(QWidget* parent, const char* name) {
     auto* label = new QLabel(parent);
     label->setObjectName(QLatin1String(name));
     label->setTextFormat(Qt::PlainText);
-    label->setGeometry(geometry);
     return label;
 }
 
@@ -35,25 +41,48 @@ QLabel* textLine(QWidget* parent, const char* name, const QRect& geometry) {
 CConnectWinView::CConnectWinView(QWidget* owner) : QWidget(owner, Qt::Dialog) {
     setObjectName(QStringLiteral("IDD_CONNECT"));
     setWindowTitle(QLatin1String(kProductName));
-    setFont(SansPixelFont(11));
-    setFixedSize(kWidth, kHeight);
+    // Laid out to the system font once; the window keeps that size. The
+    // three icons share one place, where one at a time is shown.
+    auto* heading = new QGridLayout;
+    heading->setHorizontalSpacing(14);
+    heading->setColumnMinimumWidth(0, kIconSide);
+    heading->setRowMinimumHeight(0, kIconSide);
     for (int i = 0; i < 3; ++i) {
         icons_[i] = new CPicture(this, kPictures[i], false);
         icons_[i]->setObjectName(QString::number(kKinds[i]));
-        icons_[i]->setGeometry(14, 14, 32, 32);
         icons_[i]->hide();
+        heading->addWidget(icons_[i], 0, 0, Qt::AlignCenter);
     }
-    title_ = textLine(this, "100", QRect(60, 14, kWidth - 74, 32));
+    title_ = textLine(this, "100");
     QFont bold = font();
     bold.setBold(true);
     title_->setFont(bold);
     title_->setText(QStringLiteral("Connecting to host"));
-    line1_ = textLine(this, "101", QRect(14, 58, kWidth - 28, 18));
-    line2_ = textLine(this, "102", QRect(14, 78, kWidth - 28, 18));
+    title_->setWordWrap(true);
+    heading->addWidget(title_, 0, 1);
+    heading->setColumnStretch(1, 1);
+    line1_ = textLine(this, "101");
+    line2_ = textLine(this, "102");
+    line1_->setMinimumWidth(kLineCharacters * QFontMetrics(font()).averageCharWidth());
     cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
     cancel_->setObjectName(QStringLiteral("2"));
-    cancel_->setGeometry((kWidth - 84) / 2, kHeight - 40, 84, 26);
+    cancel_->setMinimumWidth(std::max(84, cancel_->sizeHint().width()));
     connect(cancel_, &QPushButton::clicked, this, &CConnectWinView::cancel);
+
+    auto* button = new QHBoxLayout;
+    button->addStretch(1);
+    button->addWidget(cancel_);
+    button->addStretch(1);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(14, 14, 14, 12);
+    layout->setSpacing(6);
+    layout->addLayout(heading);
+    layout->addSpacing(6);
+    layout->addWidget(line1_);
+    layout->addWidget(line2_);
+    layout->addSpacing(8);
+    layout->addLayout(button);
+    setFixedSize(layout->sizeHint());
     CentreOnDesktop(this);
     show();
     raise();

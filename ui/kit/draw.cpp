@@ -1,5 +1,7 @@
 #include "ui/kit/draw.h"
 
+#include "ui/kit/font_scale.h"
+
 #include <QPainter>
 #include <QPalette>
 
@@ -78,5 +80,9 @@ QFont MonoPixelFont(int pixels) {
     return pixelFont({"Courier", "Courier New", "Liberation Mono", "DejaVu Sans Mono", "Monospace"}, pixels,
                      QFont::TypeWriter);
 }
+
+QFont SansTextFont(int pixels) { return SansPixelFont(FontScaled(pixels)); }
+QFont SerifTextFont(int pixels) { return SerifPixelFont(FontScaled(pixels)); }
+QFont MonoTextFont(int pixels) { return MonoPixelFont(FontScaled(pixels)); }
 
 }  // namespace sl::ui

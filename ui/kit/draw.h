@@ -48,4 +48,10 @@ QFont SansPixelFont(int pixels);  // stands in for "MS Sans Serif"
 QFont SerifPixelFont(int pixels);  // stands in for "Times New Roman"
 QFont MonoPixelFont(int pixels);  // stands in for "Courier"
 
+// The same faces for a window's own texts: `pixels` at the ordinary system
+// font, grown with a larger one (see FontScaled).
+QFont SansTextFont(int pixels);
+QFont SerifTextFont(int pixels);
+QFont MonoTextFont(int pixels);
+
 }  // namespace sl::ui

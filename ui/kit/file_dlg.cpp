@@ -11,6 +11,7 @@
 #include "base/file_kinds.h"
 #include "ui/kit/desktop.h"
 #include "ui/kit/draw.h"
+#include "ui/kit/font_scale.h"
 #include "ui/kit/screen_pixels.h"
 #include "ui/kit/file_dlg_picture.h"
 #include "ui/kit/gfx_view.h"
@@ -100,7 +101,7 @@ bool isGraphicsFile(const std::string& name) { return FileClassOf(FileNamePart(n
 
 // Draws a white label along the bottom of a box.
 void drawBottomLabel(QPainter& p, const QRect& box, const QString& text) {
-    QFont font = SansPixelFont(11);
+    QFont font = SansTextFont(11);
     p.setFont(font);
     QFontMetrics fm(font);
     const int h = fm.height() + 2;
@@ -281,7 +282,7 @@ void CFileDlg::build() {
     where_->setObjectName(QStringLiteral("1003"));
     where_->setFrameShape(QFrame::StyledPanel);
     where_->setFrameShadow(QFrame::Sunken);
-    where_->setMinimumWidth(260);
+    where_->setMinimumWidth(FontScaled(260));
     top->addWidget(where_, 1);
     auto toolButton = [this, top](int number, const QString& text, const QString& tip) {
         auto* b = new QPushButton(text, this);
@@ -302,7 +303,7 @@ void CFileDlg::build() {
 
     list_ = new QListWidget(this);
     list_->setObjectName(QStringLiteral("1000"));
-    list_->setMinimumSize(480, 230);
+    list_->setMinimumSize(FontScaled(480), FontScaled(230));
     list_->setSelectionMode((mode_ & kFileDlgMultiple) ? QAbstractItemView::ExtendedSelection
                                                        : QAbstractItemView::SingleSelection);
     list_->setContextMenuPolicy(Qt::NoContextMenu);
@@ -437,7 +438,8 @@ void CFileDlg::fill() {
     } else {
         list_->setViewMode(QListView::ListMode);
         list_->setFlow(QListView::TopToBottom);
-        list_->setGridSize(QSize(120, 16));
+        // Rows as tall as the list's font, columns grown with it.
+        list_->setGridSize(QSize(FontScaled(120), std::max(16, list_->fontMetrics().height() + 2)));
         list_->setIconSize(QSize(16, 16));
         list_->setItemDelegate(new QStyledItemDelegate(list_));
     }
@@ -739,7 +741,7 @@ bool AskNewFolderName(QWidget* parent, std::string& name) {
     auto* edit = new QLineEdit(&dialog);
     edit->setObjectName(QStringLiteral("100"));
     edit->setMaxLength(512);
-    edit->setMinimumWidth(260);
+    edit->setMinimumWidth(FontScaled(260));
     label->setBuddy(edit);
     layout->addWidget(label);
     layout->addWidget(edit);

@@ -12,7 +12,7 @@ namespace sl::ui {
 CHelpHint::CHelpHint(QWidget* parent, int x, int y, const std::string& text) : QWidget(parent), text_(text) {
     setObjectName(QStringLiteral("KBN_HELPHINT"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    setFont(SansPixelFont(12));
+    setFont(SansTextFont(12));
     QFontMetrics metrics(font());
     QSize extent = metrics.size(Qt::TextSingleLine, QString::fromStdString(text_));
     QSize size(extent.width() + 16, extent.height() + 8);

@@ -2,13 +2,19 @@
 
 #include "ui/kit/desktop.h"
 #include "ui/kit/draw.h"
+#include "ui/kit/font_scale.h"
 #include "ui/kit/picture.h"
 #include "ui/kit/text.h"
 
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace sl::ui {
 
@@ -40,7 +46,7 @@ CKbnMsgBox::CKbnMsgBox(QWidget* owner, MessageIcon icon, const std::string& titl
     : QDialog(owner) {
     setObjectName(QStringLiteral("IDD_KBN_MSGBOX"));
     setWindowTitle(ToQ(title));
-    QFont normal = SansPixelFont(13);
+    QFont normal = SansTextFont(13);
     normal.setWeight(QFont::Normal);
     setFont(normal);
 
@@ -51,12 +57,22 @@ CKbnMsgBox::CKbnMsgBox(QWidget* owner, MessageIcon icon, const std::string& titl
     text_->setTextFormat(Qt::PlainText);
     text_->setWordWrap(false);
     text_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    text_->setMinimumWidth(180);
+    text_->setMinimumWidth(FontScaled(180));
+    // A text wider than most of the screen wraps at its spaces instead of
+    // pushing the box off the screen.
+    const int widest = QFontMetrics(font()).boundingRect(QRect(0, 0, 100000, 100000), 0, text_->text()).width();
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const int room = std::max(FontScaled(180), screen->availableGeometry().width() * 3 / 4 - 80);
+        if (widest > room) {
+            text_->setWordWrap(true);
+            text_->setFixedWidth(room);
+        }
+    }
     ok_ = new QPushButton(QStringLiteral("Ok"), this);
     ok_->setObjectName(QStringLiteral("1"));
     ok_->setDefault(true);
     ok_->setAutoDefault(true);
-    ok_->setMinimumWidth(80);
+    ok_->setMinimumWidth(FontScaled(80));
     connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* row = new QHBoxLayout;

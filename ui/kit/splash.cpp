@@ -22,10 +22,14 @@ namespace sl::ui {
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("IDD_ABOUT"));
     setWindowTitle(QStringLiteral("About Quillmore Siteloom"));
-    setFont(SansPixelFont(13));
     auto* icon = new CPicture(this, kPictureProgramIcon, false);
     auto* name = new QLabel(QLatin1String(kProductName), this);
-    QFont big = SansPixelFont(18);
+    // The product name four tenths larger than the dialog's font, bold.
+    QFont big = font();
+    if (big.pointSizeF() > 0)
+        big.setPointSizeF(big.pointSizeF() * 1.4);
+    else
+        big.setPixelSize(big.pixelSize() * 7 / 5);
     big.setBold(true);
     name->setFont(big);
     auto* version = new QLabel(QLatin1String(kVersionBanner), this);
@@ -37,7 +41,8 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
                        "imports sites, runs FTP and Telnet sessions and edits clickable image maps."),
         this);
     about->setWordWrap(true);
-    about->setFixedWidth(320);
+    // About fifty characters a line at the dialog's font.
+    about->setMinimumWidth(50 * about->fontMetrics().averageCharWidth());
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("1"));
     ok->setDefault(true);
@@ -125,7 +130,7 @@ void CSplashWin::paintEvent(QPaintEvent*) {
     if (!picture_.isNull()) p.drawImage(QPoint(2, 2), picture_);
     // The version is drawn straight onto the artwork, no box behind it: light
     // text with a dark shadow, legible on the picture's dark background.
-    p.setFont(SerifPixelFont(14));
+    p.setFont(SerifTextFont(14));
     const QRect area(QPoint(208, 110), QPoint(387, 187));
     const bool onPicture = !picture_.isNull();
     if (onPicture) {

@@ -1,6 +1,7 @@
 #include "ui/kit/statbar.h"
 
 #include "ui/kit/draw.h"
+#include "ui/kit/font_scale.h"
 
 #include <QPainter>
 
@@ -12,19 +13,21 @@ CStatBar::CStatBar(QWidget* parent, unsigned style) : QWidget(parent), style_(st
     Layout();
 }
 
+int CStatBar::Height() { return FontScaled(26); }
+
 void CStatBar::Layout() {
-    if (QWidget* p = parentWidget()) setGeometry(0, p->height() - kHeight, p->width(), kHeight);
+    if (QWidget* p = parentWidget()) setGeometry(0, p->height() - Height(), p->width(), Height());
 }
 
 QRect CStatBar::TextBox() const {
     int right = width() - 6;
-    if (style_ & kCoordinates) right -= 82;
+    if (style_ & kCoordinates) right -= FontScaled(80) + 2;
     return QRect(QPoint(6, 3), QPoint(right - 1, height() - 3));
 }
 
 QRect CStatBar::CoordinatesBox() const {
     if (!(style_ & kCoordinates)) return QRect();
-    return QRect(QPoint(width() - 6 - 80, 3), QPoint(width() - 7, height() - 3));
+    return QRect(QPoint(width() - 6 - FontScaled(80), 3), QPoint(width() - 7, height() - 3));
 }
 
 void CStatBar::SetText(const std::string& text) {
@@ -44,7 +47,7 @@ void CStatBar::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), LightGrey());
     p.fillRect(QRect(0, 0, width(), 1), EdgeHighlight());
-    p.setFont(SansPixelFont(16));
+    p.setFont(SansTextFont(16));
     p.setPen(Qt::black);
     QRect box = DrawEdge(p, TextBox(), Edge::SunkenOuter);
     p.drawText(box.adjusted(3, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,

@@ -11,7 +11,8 @@ namespace sl::ui {
 class CStatBar : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kHeight = 26;
+    // 26 pixels at the ordinary system font, grown with a larger one.
+    static int Height();
     enum Style : unsigned {
         kPlain = 0,
         kCoordinates = 1

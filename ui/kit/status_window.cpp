@@ -9,24 +9,35 @@
 #include "ui/kit/progress_bar.h"
 #include "ui/kit/text.h"
 
+#include <QFontMetrics>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace sl::ui {
 namespace {
 
-// 151 x 115 dialog units of an 8-point "MS Sans Serif" dialog.
-constexpr int kWidth = 227;
-constexpr int kHeight = 187;
+// The lines show about this many characters of the window's font.
+constexpr int kLineCharacters = 36;
 
-QLabel* line(QWidget* parent, const char* name, const QRect& geometry) {
+QLabel* line(QWidget* parent, const char* name) {
     auto* label = new QLabel(parent);
     label->setObjectName(QLatin1String(name));
     label->setTextFormat(Qt::PlainText);
-    label->setGeometry(geometry);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     return label;
+}
+
+// A control that keeps its room in the layout while hidden, so showing it
+// later does not move the others.
+void keepRoomWhenHidden(QWidget* control) {
+    QSizePolicy policy = control->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    control->setSizePolicy(policy);
 }
 
 }  // namespace
@@ -35,31 +46,56 @@ CStatusWinView::CStatusWinView(QWidget* parent)
     : QWidget(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
     setObjectName(QStringLiteral("IDD_STATUS"));
     setWindowTitle(QLatin1String(kProductName));
-    setFont(SansPixelFont(11));
-    setFixedSize(kWidth, kHeight);
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, LightGrey());
     KeepDisabledTextReadable(pal);
     setPalette(pal);
 
+    // The window follows the system font: its lines, bar and button are laid
+    // out to that font's size once, and the window keeps that size.
     auto* icon = new CPicture(this, kPictureProgramIcon, false);
-    icon->move(12, 12);
-    title_ = line(this, "100", QRect(54, 14, kWidth - 66, 28));
+    title_ = line(this, "100");
     QFont bold = font();
     bold.setBold(true);
     title_->setFont(bold);
     title_->setText(QLatin1String(kProductName));
-    line1_ = line(this, "101", QRect(12, 56, kWidth - 24, 20));
-    line2_ = line(this, "102", QRect(12, 80, kWidth - 24, 20));
+    title_->setWordWrap(true);
+    line1_ = line(this, "101");
+    line2_ = line(this, "102");
+    const QFontMetrics metrics(font());
+    line1_->setMinimumWidth(kLineCharacters * metrics.averageCharWidth());
     bar_ = new CProgressBarView(this);
     bar_->setObjectName(QStringLiteral("103"));
-    bar_->setGeometry(12, 108, kWidth - 24, 18);
+    bar_->setFixedHeight(std::max(18, metrics.height() + 4));
+    keepRoomWhenHidden(bar_);
     cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
     cancel_->setObjectName(QStringLiteral("2"));
-    cancel_->setGeometry((kWidth - 84) / 2, kHeight - 44, 84, 28);
+    cancel_->setMinimumWidth(std::max(84, cancel_->sizeHint().width()));
+    keepRoomWhenHidden(cancel_);
     cancel_->hide();
     connect(cancel_, &QPushButton::clicked, this, &CStatusWinView::cancel);
+
+    auto* heading = new QHBoxLayout;
+    heading->setSpacing(10);
+    heading->addWidget(icon, 0, Qt::AlignTop);
+    heading->addWidget(title_, 1);
+    auto* button = new QHBoxLayout;
+    button->addStretch(1);
+    button->addWidget(cancel_);
+    button->addStretch(1);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(12, 12, 12, 14);
+    layout->setSpacing(6);
+    layout->addLayout(heading);
+    layout->addSpacing(6);
+    layout->addWidget(line1_);
+    layout->addWidget(line2_);
+    layout->addSpacing(4);
+    layout->addWidget(bar_);
+    layout->addSpacing(8);
+    layout->addLayout(button);
+    setFixedSize(layout->sizeHint());
     CentreOnDesktop(this);
     show();
     raise();

@@ -3,6 +3,7 @@
 #include "net/connect_window.h"
 #include "ui/kit/desktop.h"
 #include "ui/kit/draw.h"
+#include "ui/kit/font_scale.h"
 #include "ui/kit/picture.h"
 #include "ui/kit/pictures.h"
 #include "ui/kit/project_bar.h"
@@ -34,7 +35,7 @@ QLabel* valueLabel(QWidget* parent, const char* name) {
     auto* label = new QLabel(parent);
     label->setObjectName(QLatin1String(name));
     label->setTextFormat(Qt::PlainText);
-    label->setMinimumWidth(70);
+    label->setMinimumWidth(FontScaled(70));
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     return label;
@@ -46,7 +47,7 @@ CTransferWinView::CTransferWinView(const std::string& title, const std::vector<Q
     : QWidget(owner, Qt::Dialog) {
     setObjectName(QStringLiteral("IDD_HOST"));
     setWindowTitle(ToQ(title));
-    setFont(SansPixelFont(11));
+    setFont(SansTextFont(11));
     QPalette pal = palette();
     pal.setColor(QPalette::Window, LightGrey());
     KeepDisabledTextReadable(pal);
@@ -66,7 +67,7 @@ CTransferWinView::CTransferWinView(const std::string& title, const std::vector<Q
     QFont bold = font();
     bold.setBold(true);
     status_->setFont(bold);
-    status_->setMinimumWidth(300);
+    status_->setMinimumWidth(FontScaled(300));
     top->addSpacing(8);
     top->addWidget(status_, 1);
 
@@ -81,7 +82,7 @@ CTransferWinView::CTransferWinView(const std::string& title, const std::vector<Q
             QLabel* value = valueLabel(box, r.name);
             if (wide) {
                 value->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-                value->setMinimumWidth(220);
+                value->setMinimumWidth(FontScaled(220));
             }
             grid->addWidget(value, row, 1);
             fields_[r.field] = value;
@@ -112,7 +113,7 @@ CTransferWinView::CTransferWinView(const std::string& title, const std::vector<Q
 
     bar_ = new CProjectBar(this);
     bar_->setObjectName(QStringLiteral("projectBar"));
-    bar_->setFixedHeight(16);
+    bar_->setFixedHeight(FontScaled(16));
     cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
     cancel_->setObjectName(QStringLiteral("2"));
     connect(cancel_, &QPushButton::clicked, this, &CTransferWinView::cancel);

@@ -130,6 +130,11 @@ void CMapView::paintEvent(QPaintEvent*) {
     QPainter p(viewport());
     if (!doc_->ImageLoaded()) return;
     const QPoint offset = scrollOffset();
+    // A picture pixel is one logical pixel: on a scaled screen it covers
+    // whole screen pixels in its own colour, never blended with its
+    // neighbours, and the outlines stay on the pixels they name.
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    p.setRenderHint(QPainter::Antialiasing, false);
     if (!image_.isNull()) p.drawImage(QPoint(-offset.x(), -offset.y()), image_);
     const QColor highlight = StoredColour(config_.values().highlightColour);
     const auto& shapes = doc_->shapes();

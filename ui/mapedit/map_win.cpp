@@ -21,6 +21,8 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include "ui/kit/window_icon.h"
+
 #include <QIcon>
 #include <QKeySequence>
 #include <QMenuBar>
@@ -51,7 +53,7 @@ const ToolbarEntry kToolboxTable[] = {
 CMapWin::CMapWin(CConfig& config, UiServices& ui, MapEditorServices services)
     : config_(config), ui_(ui), services_(std::move(services)) {
     setObjectName(QStringLiteral("WC_MAPFRAME"));
-    setWindowIcon(QIcon(QPixmap::fromImage(ShippedIcon("mapedit", 32))));
+    setWindowIcon(WindowIcon(QStringLiteral("mapedit"), ShippedIcon("mapedit", 32)));
     setAcceptDrops(true);
     client_ = new FrameClient(this);
     setCentralWidget(client_);
@@ -174,7 +176,7 @@ void CMapWin::layoutClient() {
     toolbar_->Layout();
     status_->Layout();
     const int top = CToolbar::kHeight;
-    const int height = std::max(0, client_->height() - CStatBar::kHeight - top);
+    const int height = std::max(0, client_->height() - CStatBar::Height() - top);
     int left = 1;
     if (config_.values().mapToolbox) {
         toolbox_->setGeometry(0, top, toolbox_->Width(), height);

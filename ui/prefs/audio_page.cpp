@@ -6,6 +6,7 @@
 #include "app/registry.h"
 #include "platform/sound_output.h"
 #include "ui/kit/draw.h"
+#include "ui/kit/font_scale.h"
 #include "ui/kit/file_dlg.h"
 #include "ui/kit/text.h"
 
@@ -19,6 +20,8 @@
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace sl::ui {
 
@@ -44,13 +47,16 @@ QImage speakerIcon() {
     return icon;
 }
 
+// A row holds the 16-pixel speaker and a line of text.
+int soundRowHeight() { return std::max(18, QFontMetrics(SansTextFont(11)).height() + 2); }
+
 // A row: the speaker, the event's name 21 pixels from the left and, 32
 // average character widths further right, its wave file's name.
 class SoundRowDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
-        return QSize(option.rect.width(), 18);
+        return QSize(option.rect.width(), soundRowHeight());
     }
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         const bool selected = option.state & QStyle::State_Selected;
@@ -58,7 +64,7 @@ public:
         p->fillRect(option.rect, selected ? pal.highlight() : pal.base());
         p->drawImage(option.rect.left() + 2, option.rect.top() + (option.rect.height() - 16) / 2, speakerIcon());
         p->setPen(selected ? pal.highlightedText().color() : pal.text().color());
-        const QFont font = SansPixelFont(11);
+        const QFont font = SansTextFont(11);
         p->setFont(font);
         QRect r = option.rect.adjusted(21, 0, 0, 0);
         p->drawText(r, Qt::AlignVCenter | Qt::AlignLeft, index.data(Qt::DisplayRole).toString());
@@ -79,7 +85,7 @@ CAudioPage::CAudioPage(QWidget* parent, ConfigValues& values)
     // The caption's mnemonic moves the focus to the list (and is not shown as text).
     caption->setBuddy(list_);
     list_->setItemDelegate(new SoundRowDelegate(list_));
-    list_->setMinimumSize(420, 7 * 18 + 6);
+    list_->setMinimumSize(FontScaled(420), 7 * soundRowHeight() + 6);
     layout->addWidget(list_);
     for (const SoundEvent& e : v_.sounds) {
         auto* item = new QListWidgetItem(ToQ(e.name.str()), list_);

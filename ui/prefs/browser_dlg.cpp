@@ -19,7 +19,6 @@ namespace sl::ui {
 CBrowserDlg::CBrowserDlg(QWidget* owner, CConfig& config, UiServices& ui) : QDialog(owner), config_(config), ui_(ui) {
     setObjectName(QStringLiteral("IDD_BROWSER"));
     setWindowTitle(QStringLiteral("Please select your web browser"));
-    setFont(SansPixelFont(13));
 
     auto* text = new QLabel(
         QStringLiteral("Quillmore Siteloom uses an external web browser application to display your HTML files. "
@@ -28,7 +27,8 @@ CBrowserDlg::CBrowserDlg(QWidget* owner, CConfig& config, UiServices& ui) : QDia
                        "\"C:\\NETSCAPE\\NETSCAPE.EXE\") here. "),
         this);
     text->setWordWrap(true);
-    text->setFixedWidth(360);
+    // About sixty characters a line at the dialog's font.
+    text->setMinimumWidth(60 * text->fontMetrics().averageCharWidth());
     auto* label = new QLabel(QStringLiteral("Web browser application:"), this);
     path_ = new QLineEdit(this);
     path_->setObjectName(QStringLiteral("100"));

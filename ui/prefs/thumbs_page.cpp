@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QFontDialog>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QPainter>
@@ -67,11 +68,24 @@ QFont ListFontOf(const ListFontSpec& spec) {
 
 CThumbSample::CThumbSample(QWidget* parent, const ConfigValues& values) : QWidget(parent), v_(values) {
     setObjectName(QStringLiteral("111"));
-    setFixedSize(300, 110);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+QSize CThumbSample::sizeHint() const {
+    const QSize largest(kHeights[0] * 3, kHeights[0]);
+    const QFontMetrics metrics(ListFontOf(v_.listFont));
+    const QRect text = metrics.boundingRect(QRect(0, 0, 1 << 16, 1 << 16), Qt::AlignLeft | Qt::AlignTop,
+                                            QString::fromLatin1(kSampleText));
+    const QSize line(metrics.horizontalAdvance(QString::fromLatin1(kSampleLine)), metrics.height());
+    // The text takes the right two thirds of a cell in the first style.
+    const QSize forText(std::max(text.width() * 3 / 2, line.width()) + 24, text.height() + 16);
+    return largest.expandedTo(forText) + QSize(30, 20);
 }
 
 void CThumbSample::Redraw() {
     ++redraws_;
+    // A new list font may need another size.
+    updateGeometry();
     repaint();
 }
 

@@ -27,6 +27,10 @@ public:
     CThumbSample(QWidget* parent, const ConfigValues& values);
     int redraws() const { return redraws_; }
     void Redraw();
+    // Room for the largest cell, or for the sample text in the list font
+    // when that needs more, with a margin around it.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
     void paintEvent(QPaintEvent*) override;

@@ -2,6 +2,7 @@
 
 #include "base/paths.h"
 #include "ui/kit/draw.h"
+#include "ui/kit/font_scale.h"
 #include "ui/kit/file_dlg.h"
 #include "ui/kit/text.h"
 
@@ -33,14 +34,14 @@ class ToolRowDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
-        return QSize(option.rect.width(), QFontMetrics(SansPixelFont(11)).height() + 2);
+        return QSize(option.rect.width(), QFontMetrics(SansTextFont(11)).height() + 2);
     }
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         const bool selected = option.state & QStyle::State_Selected;
         const QPalette& pal = option.palette;
         p->fillRect(option.rect, selected ? pal.highlight() : pal.base());
         p->setPen(selected ? pal.highlightedText().color() : pal.text().color());
-        const QFont font = SansPixelFont(11);
+        const QFont font = SansTextFont(11);
         p->setFont(font);
         const QFontMetrics fm(font);
         QRect r = option.rect.adjusted(3, 0, 0, 0);
@@ -59,7 +60,7 @@ CToolsPage::CToolsPage(QWidget* parent, std::vector<ToolRecord>& tools)
     list_ = new QListWidget(this);
     list_->setObjectName(QStringLiteral("100"));
     list_->setItemDelegate(new ToolRowDelegate(list_));
-    list_->setMinimumSize(420, 150);
+    list_->setMinimumSize(FontScaled(420), FontScaled(150));
     top->addWidget(list_, 1);
     auto* side = new QVBoxLayout;
     auto* add = NumberedButton(this, 101, QStringLiteral("&New..."));

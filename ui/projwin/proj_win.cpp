@@ -32,6 +32,7 @@
 #include "ui/kit/frame_commands.h"
 #include "ui/kit/frame_placement.h"
 #include "ui/kit/pictures.h"
+#include "ui/kit/window_icon.h"
 #include "ui/kit/screen_pixels.h"
 #include "ui/kit/statbar.h"
 #include "ui/kit/text.h"
@@ -140,7 +141,7 @@ void enable(QMenu* menu, int command, bool on) {
 CProjWin::CProjWin(CDoc& doc, CConfig& config, UiServices& ui, ProjWinLinks links)
     : doc_(doc), config_(config), ui_(ui), links_(std::move(links)) {
     setObjectName(QStringLiteral("WC_PROJECT"));
-    setWindowIcon(QIcon(QPixmap::fromImage(ProgramPicture(kPictureProgramIcon))));
+    setWindowIcon(WindowIcon(QStringLiteral("app"), ProgramPicture(kPictureProgramIcon)));
     UpdateTitle();
 
     client_ = new FrameClient(this);
@@ -208,7 +209,7 @@ void CProjWin::layoutClient() {
     toolbar_->Layout();
     status_->Layout();
     const int top = CToolbar::kHeight;
-    const int height = std::max(0, client_->height() - CStatBar::kHeight - top);
+    const int height = std::max(0, client_->height() - CStatBar::Height() - top);
     const int split = vbar_->Left();
     fold_->setGeometry(0, top, std::max(0, split), height);
     vbar_->setGeometry(split, top, vbar_->Width(), height);

@@ -18,6 +18,8 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include "ui/kit/window_icon.h"
+
 #include <QIcon>
 #include <QKeySequence>
 #include <QMenuBar>
@@ -47,7 +49,7 @@ CResWin::CResWin(CConfig& config, UiServices& ui, std::function<std::string()> p
     : config_(config), ui_(ui), projectDirectory_(std::move(projectDirectory)) {
     setObjectName(QStringLiteral("WC_RESOURCE"));
     setWindowTitle(QStringLiteral("%1 multimedia resource browser").arg(QLatin1String(kProductName)));
-    setWindowIcon(QIcon(QPixmap::fromImage(ShippedIcon("resbrowser", 32))));
+    setWindowIcon(WindowIcon(QStringLiteral("resbrowser"), ShippedIcon("resbrowser", 32)));
 
     client_ = new FrameClient(this);
     setCentralWidget(client_);
@@ -174,7 +176,7 @@ void CResWin::layoutClient() {
     toolbar_->Layout();
     status_->Layout();
     const int top = CToolbar::kHeight;
-    const int height = std::max(0, client_->height() - CStatBar::kHeight - top);
+    const int height = std::max(0, client_->height() - CStatBar::Height() - top);
     const int split = bar_->Left();
     folders_->setGeometry(0, top, std::max(0, split), height);
     bar_->setGeometry(split, top, bar_->Width(), height);

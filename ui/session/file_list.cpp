@@ -1,6 +1,7 @@
 #include "ui/session/file_list.h"
 
 #include "ui/kit/draw.h"
+#include "ui/kit/font_scale.h"
 #include "ui/kit/screen_pixels.h"
 #include "ui/kit/text.h"
 #include "ui/session/session_pictures.h"
@@ -19,7 +20,7 @@ class LineDelegate : public QStyledItemDelegate {
 public:
     LineDelegate(QObject* parent, bool remote) : QStyledItemDelegate(parent), remote_(remote) {}
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
-        return QSize(option.rect.width(), CFileList::kLineHeight);
+        return QSize(option.rect.width(), CFileList::LineHeight());
     }
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         const bool selected = option.state & QStyle::State_Selected;
@@ -31,10 +32,10 @@ public:
         p->save();
         p->fillRect(option.rect, back);
         const QRect r = option.rect;
-        p->drawImage(QPoint(r.left() + 4, r.top()),
+        p->drawImage(QPoint(r.left() + 4, r.top() + (r.height() - 16) / 2),
                      ListIconPicture(index.data(kRoleIcon).toInt(), ScreenRatio(p->device())));
         p->setPen(fore);
-        p->setFont(SansPixelFont(14));
+        p->setFont(SansTextFont(14));
         p->drawText(QRect(r.left() + 22, r.top(), r.width() - 22, r.height()), Qt::AlignVCenter | Qt::TextSingleLine,
                     index.data(Qt::DisplayRole).toString());
         p->restore();
@@ -45,6 +46,8 @@ private:
 };
 
 }  // namespace
+
+int CFileList::LineHeight() { return FontScaled(16); }
 
 CFileList::CFileList(QWidget* parent, bool remoteColours) : QListWidget(parent) {
     setSelectionMode(QAbstractItemView::ExtendedSelection);

@@ -1,5 +1,5 @@
 // CFileList: what the FTP window's two lists share. Owner-drawn lines of 16
-// pixels (icon, then name), several entries may be selected but only files
+// pixels at the ordinary system font (icon, then name), several entries may be selected but only files
 // stay selected in a multiple selection, and the first selected file's name
 // is kept for Rename.
 #pragma once
@@ -17,7 +17,8 @@ namespace sl::ui {
 class CFileList : public QListWidget {
     Q_OBJECT
 public:
-    static constexpr int kLineHeight = 16;
+    // The height of a line, grown with the system font.
+    static int LineHeight();
 
     // remoteColours: white on blue for selected lines; otherwise the
     // system's highlight colours.

@@ -11,6 +11,7 @@
 #include "ui/session/ftp_dir_list.h"
 #include "ui/session/session_dialogs.h"
 
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -20,6 +21,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <ctime>
 #include <limits.h>
 
@@ -155,7 +157,13 @@ CFTPView::CFTPView(QWidget* parent, CConfig& config, UiServices& ui)
     row->addWidget(left, 1);
     row->addLayout(middle);
     row->addWidget(right, 1);
-    setFixedSize(600, 330);
+    // Each list shows about thirty characters of a name and a dozen rows at
+    // the system font; the window is as large as its content then needs.
+    const QFontMetrics metrics(font());
+    for (CFileList* list : {static_cast<CFileList*>(local_), static_cast<CFileList*>(remote_)})
+        list->setMinimumSize(30 * metrics.averageCharWidth(),
+                             12 * std::max(metrics.lineSpacing(), CFileList::LineHeight()));
+    setFixedSize(row->sizeHint().expandedTo(row->minimumSize()));
 
     const std::pair<int, std::function<void()>> actions[] = {
         {kLocalChDir, [this] { localChDir(); }},       {kLocalMkDir, [this] { localMkDir(); }},

@@ -22,7 +22,7 @@ CFTPWin::CSessionWindow(CConfig& config, UiServices& ui)
     view_->SetStatusHandler([this](const std::string& t) { statusBar()->SetText(t); });
     // The frame holds the view exactly; the view's buttons follow the
     // connection, and showing the window shows the project's directory.
-    Finish(view_, 1, QSize(view_->width() + 2, view_->height() + CToolbar::kHeight + CStatBar::kHeight),
+    Finish(view_, 1, QSize(view_->width() + 2, view_->height() + CToolbar::kHeight + CStatBar::Height()),
            {.refresh = [this] { view_->UpdateButtons(); }, .shown = [this] { view_->ShowProjectDirectory(); }});
 }
 

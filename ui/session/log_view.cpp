@@ -1,6 +1,7 @@
 #include "ui/session/log_view.h"
 
 #include "ui/kit/draw.h"
+#include "ui/kit/font_scale.h"
 #include "ui/kit/text.h"
 
 #include <QFontMetrics>
@@ -33,7 +34,7 @@ public:
     // Every row is as wide as the widest line, so a long warning scrolls
     // sideways instead of being cut (rows still span a wider list).
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
-        return QSize(std::max(100, view_->widestLine()), CLogView::kLineHeight);
+        return QSize(std::max(100, view_->widestLine()), CLogView::LineHeight());
     }
 
 private:
@@ -49,9 +50,11 @@ QColor LogLineTextColour(int kind, bool selected) {
 
 QColor LogLineBackColour(bool selected) { return selected ? QColor(0, 0, 127) : QColor(255, 255, 255); }
 
+int CLogView::LineHeight() { return FontScaled(14); }
+
 CLogView::CLogView(QWidget* parent) : QListWidget(parent) {
     setObjectName(QStringLiteral("CLogView"));
-    setFont(SansPixelFont(kLineHeight - 2));
+    setFont(SansTextFont(12));
     setItemDelegate(new LineDelegate(this));
     setUniformItemSizes(true);
     setSelectionMode(QAbstractItemView::SingleSelection);

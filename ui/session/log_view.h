@@ -1,5 +1,5 @@
 // CLogView: the message window's list of log entries, drawn by the program:
-// 14-pixel lines, errors and warnings in red, the selection white on dark blue.
+// 14-pixel lines at the ordinary system font, errors and warnings in red, the selection white on dark blue.
 #pragma once
 
 #include "base/log_reader.h"
@@ -14,7 +14,8 @@ namespace sl::ui {
 class CLogView : public QListWidget {
     Q_OBJECT
 public:
-    static constexpr int kLineHeight = 14;
+    // The height of a line, grown with the system font.
+    static int LineHeight();
 
     explicit CLogView(QWidget* parent);
     ~CLogView() override;

@@ -10,6 +10,7 @@
 #include "ui/kit/frame_placement.h"
 #include "ui/kit/screen_pixels.h"
 #include "ui/kit/pictures.h"
+#include "ui/kit/window_icon.h"
 #include "ui/kit/statbar.h"
 #include "ui/kit/text.h"
 #include "ui/kit/help_hint.h"
@@ -55,7 +56,7 @@ CLogWin::CLogWin(CConfig& config, UiServices& ui, std::function<std::string()> p
     : config_(config), ui_(ui), projectDirectory_(std::move(projectDirectory)) {
     setObjectName(QStringLiteral("WC_LOGFRAME"));
     setWindowTitle(QStringLiteral("%1 messages").arg(QLatin1String(kProductName)));
-    setWindowIcon(QIcon(QPixmap::fromImage(ProgramPicture(kPictureMessagesIcon))));
+    setWindowIcon(WindowIcon(QStringLiteral("messages"), ProgramPicture(kPictureMessagesIcon)));
     setCursor(Qt::ArrowCursor);
 
     client_ = new FrameClient(this);
@@ -131,7 +132,7 @@ void CLogWin::layoutClient() {
     toolbar_->Layout();
     status_->Layout();
     int top = CToolbar::kHeight;
-    int bottom = client_->height() - CStatBar::kHeight;
+    int bottom = client_->height() - CStatBar::Height();
     view_->setGeometry(0, top, client_->width(), std::max(0, bottom - top));
 }
 

@@ -8,6 +8,7 @@
 #include "ui/kit/statbar.h"
 #include "ui/kit/toolbar.h"
 #include "ui/session/frame_support.h"
+#include "ui/kit/window_icon.h"
 #include "ui/session/session_pictures.h"
 
 #include <QApplication>
@@ -22,7 +23,8 @@ CSessionFrame::CSessionFrame(CConfig& config, const Traits& traits, int connectC
     : config_(config), traits_(traits), connect_(connectCommand), disconnect_(disconnectCommand) {
     setObjectName(QLatin1String(traits_.objectName));
     setWindowTitle(QStringLiteral("%1 %2").arg(QLatin1String(kProductName), QLatin1String(traits_.title)));
-    setWindowIcon(QIcon(QPixmap::fromImage(SessionWindowIcon(traits_.icon))));
+    setWindowIcon(WindowIcon(traits_.icon == 5 ? QStringLiteral("telnet") : QStringLiteral("ftp"),
+                             SessionWindowIcon(traits_.icon)));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
 

@@ -25,7 +25,7 @@ CTelnetWin::CSessionWindow(CConfig& config, UiServices& ui)
 
     Adopt(new CTermView(client(), config, ui));
     const QSize screen = view_->ScreenSize();
-    Finish(view_, 0, QSize(screen.width(), screen.height() + CToolbar::kHeight + CStatBar::kHeight));
+    Finish(view_, 0, QSize(screen.width(), screen.height() + CToolbar::kHeight + CStatBar::Height()));
 }
 
 template class CSessionWindow<CTermView, 300, 301>;
