@@ -271,9 +271,9 @@ TEST_F(FtpWindowTest, CopyFromHostKeepsTheLocalFileUntilTheCopyIsWhole) {
     peer.ExpectLine().Send("250 ok\r\n");  // CWD /
     peer.ExpectLine().Send("200 ok\r\n").ExpectLine().Send("200 ok\r\n");  // TYPE A, PORT
     peer.ExpectLine().Send("150 listing\r\n").ConnectData().DataSend(line).DataClose().Send("226 done\r\n");
-    peer.ExpectLine().Send("200 ok\r\n").ExpectLine().Send("200 ok\r\n");  // TYPE, PORT
+    peer.ExpectLine().Send("200 ok\r\n").ExpectLine().Send("200 ok\r\n");  // TYPE I, PORT
     peer.ExpectLine().Send("550 not now\r\n");  // RETR refused
-    peer.ExpectLine().Send("200 ok\r\n").ExpectLine().Send("200 ok\r\n");
+    peer.ExpectLine().Send("200 ok\r\n");  // PORT: the type holds on the connection
     peer.ExpectLine().Send("150 sending\r\n").ConnectData().DataSend("fresh").DataClose().Send("226 done\r\n");
     ui.onPump = [&peer] {
         peer.Pump();
