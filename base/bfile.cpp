@@ -51,8 +51,7 @@ int BOpen(const std::string& path, int flags, int mode) {
         s.inBuffer = 0;
         s.readPos = 0;
         s.append = (flags & O_APPEND) != 0;
-        off_t at = lseek(fd, 0, SEEK_CUR);
-        s.osPos = at < 0 ? 0 : static_cast<long>(at);
+        s.osPos = 0;  // a file just opened is at its start, O_APPEND or not
         s.buffer = std::move(buffer);
         return i;
     }

@@ -39,6 +39,28 @@ int openEmptied(const std::string& path) {
 std::string LogPrefix(LogKind kind, const std::tm& t) {
     int hour = t.tm_hour % 12;
     if (hour == 0) hour = 12;
+    const int cls = LogKindNumber(kind) & 15;
+    const int year = t.tm_year % 100;
+    const auto inRange = [](int v) { return v >= 0 && v <= 99; };
+    if (cls < 10 && inRange(t.tm_mon + 1) && inRange(t.tm_mday) && inRange(year) && inRange(t.tm_min) &&
+        inRange(t.tm_sec)) {
+        // Written out by hand: the prefix goes with every line of the log.
+        const auto two = [](char* at, int v) {
+            at[0] = static_cast<char>('0' + v / 10);
+            at[1] = static_cast<char>('0' + v % 10);
+        };
+        char text[] = "0 00-00-00 00:00:00a ";
+        text[0] = static_cast<char>('0' + cls);
+        two(text + 2, t.tm_mon + 1);
+        two(text + 5, t.tm_mday);
+        two(text + 8, year);
+        two(text + 11, hour);
+        if (hour < 10) text[11] = ' ';
+        two(text + 14, t.tm_min);
+        two(text + 17, t.tm_sec);
+        text[19] = t.tm_hour < 12 ? 'a' : 'p';
+        return std::string(text, sizeof text - 1);
+    }
     char buf[64];
     std::snprintf(buf, sizeof buf, "%d %02d-%02d-%02d %2d:%02d:%02d%c ", LogKindNumber(kind) & 15, t.tm_mon + 1,
                   t.tm_mday, t.tm_year % 100, hour, t.tm_min, t.tm_sec, t.tm_hour < 12 ? 'a' : 'p');

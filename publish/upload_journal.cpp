@@ -3,7 +3,10 @@
 #include "base/clog.h"
 #include "base/paths.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace sl {
 
@@ -18,22 +21,32 @@ bool UploadJournal::Append(const UploadRecord& record) {
     if (failed_) return false;
     if (!FitsRecordField(record.host) || !FitsRecordField(record.localPath) || !FitsRecordField(record.remotePath))
         return true;  // the record file leaves such a record out too
-    if (!file_.isOpen() && !file_.open(path_, O_WRONLY | O_CREAT | O_APPEND)) {
+    if (fd_ < 0 && (fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644)) < 0) {
         failed_ = true;
         Log().Report(kLogError, "%s\r\n\"%s\"", "Unable to create file", path_.c_str());
         return false;
     }
     const std::string line = RecordLine(record);
-    if (file_.write(line.data(), line.size()) != static_cast<long>(line.size())) {
-        failed_ = true;
-        Log().Report(kLogError, "%s\r\n\"%s\"", "Unable to write file", path_.c_str());
-        return false;
+    for (std::size_t done = 0; done < line.size();) {
+        const ssize_t n = ::write(fd_, line.data() + done, line.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            failed_ = true;
+            Log().Report(kLogError, "%s\r\n\"%s\"", "Unable to write file", path_.c_str());
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
     }
     return true;
 }
 
+UploadJournal::~UploadJournal() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
 void UploadJournal::Remove() {
-    file_.close();
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
     std::remove(path_.c_str());
 }
 

@@ -5,7 +5,6 @@
 // before it starts.
 #pragma once
 
-#include "base/bfile.h"
 #include "publish/upload_record.h"
 
 #include <string>
@@ -22,6 +21,9 @@ inline constexpr const char* kUploadJournalFile = "korbinet.upj";
 class UploadJournal {
 public:
     explicit UploadJournal(std::string path) : path_(std::move(path)) {}
+    ~UploadJournal();
+    UploadJournal(const UploadJournal&) = delete;
+    UploadJournal& operator=(const UploadJournal&) = delete;
     const std::string& path() const { return path_; }
     // Appends the record's line, written through at once. False (reported
     // once) when the journal cannot be written; the record at the end of
@@ -32,7 +34,9 @@ public:
 
 private:
     std::string path_;
-    BFile file_;
+    // Opened for appending at the first line: each line is one write of its
+    // own, in the file (the system's cache) before the next file goes.
+    int fd_ = -1;
     bool failed_ = false;
 };
 

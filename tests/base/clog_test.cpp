@@ -59,6 +59,9 @@ TEST(LogPrefix, AfternoonHoursArePaddedWithASpace) {
     EXPECT_EQ(LogPrefix(LogKind{4}, at(2026, 12, 22, 13, 0, 0)), "4 12-22-26  1:00:00p ");
     EXPECT_EQ(LogPrefix(LogKind{8}, at(2000, 1, 1, 12, 0, 0)), "8 01-01-00 12:00:00p ");
     EXPECT_EQ(LogPrefix(LogKind{2}, at(1999, 12, 31, 23, 59, 59)), "2 12-31-99 11:59:59p ");
+    EXPECT_EQ(LogPrefix(LogKind{1}, at(2009, 9, 9, 9, 9, 9)), "1 09-09-09  9:09:09a ");
+    EXPECT_EQ(LogPrefix(LogKind{8}, at(2001, 3, 27, 10, 15, 1)), "8 03-27-01 10:15:01a ");
+    EXPECT_EQ(LogPrefix(LogKind{12}, at(2000, 1, 1, 0, 0, 0)), "12 01-01-00 12:00:00a ");  // a two-digit class
 }
 
 TEST_F(LogFixture, BoxKindsChooseIconAndSound) {
