@@ -113,6 +113,8 @@ private:
     const Target& targetOf(const CDocEntry& entry) const;
     bool isHomePage(const CDocEntry& entry, const Target& target) const;
     long sizeWithIncludes(const CDocEntry& entry) const;
+    // The entry of a slot that the scan chose to send to target `t`, or null.
+    [[nodiscard]] const CDocEntry* decidedEntry(int slot, int t) const;
     std::string homePageCopyPath(const Target& target) const;
     // Plans the local file for the remote path; false, reporting both
     // names, when another file already goes there.

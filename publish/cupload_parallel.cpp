@@ -50,9 +50,8 @@ bool CUpload::uploadTargetParallel(int t, bool& sent) {
             ok = false;
             break;
         }
-        const CDocEntry* e = project_.Slot(i);
-        if (!e || e->freeSlot || e->target != t) continue;
-        if (static_cast<std::size_t>(i) >= decided_.size() || !decided_[static_cast<std::size_t>(i)]) continue;
+        const CDocEntry* e = decidedEntry(i, t);
+        if (!e) continue;
         if (!sent) {
             if (!connectTarget(target, connected)) {
                 ok = false;

@@ -43,6 +43,13 @@ long CUpload::sizeWithIncludes(const CDocEntry& entry) const {
     return static_cast<long>(size);
 }
 
+const CDocEntry* CUpload::decidedEntry(int slot, int t) const {
+    const CDocEntry* e = project_.Slot(slot);
+    if (!e || e->freeSlot || e->target != t) return nullptr;
+    const auto index = static_cast<std::size_t>(slot);
+    return index < decided_.size() && decided_[index] ? e : nullptr;
+}
+
 std::string CUpload::homePageCopyPath(const Target& target) const {
     return target.remoteDir.str() + FileNamePart(target.homePageRemote.str());
 }
