@@ -25,7 +25,8 @@ inline constexpr std::int32_t kMostTimeoutSeconds = 3600;
 struct Context {
     HeadlessUi& ui;
     int verbosity = 0;  // -1 quiet, 0 normal, 1 verbose
-    // Log lines the previous command left, read before start-up emptied the log.
+    // Log lines the previous command left, read before start-up, for a
+    // command that reads them (Command::readsPreviousLog).
     std::vector<std::string> previousLog;
     long drainMilliseconds = 1000;  // the configuration's, or --drain-ms
     // Set when the project could not be saved as the command ended.
@@ -49,6 +50,9 @@ struct Command {
     // True when the command, with these words, only reads: it starts no new
     // log and writes no file (the configuration, the project) of its own.
     std::function<bool(const std::vector<std::string>&)> readsOnly = {};
+    // The command lists the previous command's log (Context::previousLog);
+    // no other command pays for reading it.
+    bool readsPreviousLog = false;
 };
 
 // For Command::readsOnly: always, or only when a word of the command is `flag`.

@@ -52,7 +52,7 @@ Registrar log({"log", "list the messages of the previous command",
                "Usage: siteloom-cli log [--level 0|1|3]\n\nLists the message log that the previous command left, "
                "as the message window shows it.\n  --level 0   errors and warnings\n  --level 1   also status "
                "messages (default: the configured level)\n  --level 3   everything",
-               runLog, true, AlwaysReadsOnly});
+               runLog, true, AlwaysReadsOnly, true});
 
 }  // namespace
 }  // namespace sl::cli

@@ -163,7 +163,7 @@ int run(int argc, char** argv) {
     ui.SetQuiet(verbosity < 0);
     Context ctx{ui, verbosity, {}, drainMs};
     // The log of the previous command is read before start-up empties it.
-    ctx.previousLog = readPreviousLog(ProgramDirectory() + "korbinet.log");
+    if (command->readsPreviousLog) ctx.previousLog = readPreviousLog(ProgramDirectory() + "korbinet.log");
 
     if (!command->needsStartup) return command->run(ctx, rest);
 
