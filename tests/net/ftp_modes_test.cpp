@@ -2,6 +2,7 @@
 // loopback (pyftpdlib), started per test with the behaviour under test.
 #include "base/paths.h"
 #include "net_fixture.h"
+#include "support/loopback.h"
 
 #include <arpa/inet.h>
 #include <memory>
@@ -11,18 +12,6 @@
 
 namespace sl::test {
 namespace {
-
-// Whether this machine can listen on ::1 (containers without IPv6 cannot).
-bool haveIpv6Loopback() {
-    int fd = ::socket(AF_INET6, SOCK_STREAM, 0);
-    if (fd < 0) return false;
-    sockaddr_in6 a{};
-    a.sin6_family = AF_INET6;
-    a.sin6_addr = in6addr_loopback;
-    const bool ok = ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-    ::close(fd);
-    return ok;
-}
 
 struct FtpModes : NetTest {
     std::string root, commands;
@@ -213,7 +202,7 @@ TEST_F(FtpModes, PasvWhenEpsvIsUnknownAndItsAddressIsIgnored) {
 }
 
 TEST_F(FtpModes, Ipv6ActiveUsesEprtAndPassiveUsesEpsv) {
-    if (!haveIpv6Loopback()) GTEST_SKIP() << "this machine has no IPv6 loopback address ::1";
+    if (!Ipv6LoopbackAvailable()) GTEST_SKIP() << "this machine has no IPv6 loopback address ::1";
     ASSERT_TRUE(start({"--address", "::1"}));
     const std::string host6 = "[::1]:" + std::to_string(server->port());
     {

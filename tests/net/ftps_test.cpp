@@ -7,6 +7,7 @@
 #include "base/program_dir.h"
 #include "net/host_trust.h"
 #include "net_fixture.h"
+#include "support/loopback.h"
 #include "support/test_certificates.h"
 
 #include <algorithm>
@@ -195,13 +196,7 @@ TEST_F(Ftps, ActiveModeCarriesTlsAndItsRefusalSaysToGoPassive) {
 }
 
 TEST_F(Ftps, Ipv6HostIsCheckedAndRememberedInBrackets) {
-    int probe = ::socket(AF_INET6, SOCK_STREAM, 0);
-    sockaddr_in6 loopback{};
-    loopback.sin6_family = AF_INET6;
-    loopback.sin6_addr = in6addr_loopback;
-    const bool haveV6 = probe >= 0 && ::bind(probe, reinterpret_cast<sockaddr*>(&loopback), sizeof loopback) == 0;
-    if (probe >= 0) ::close(probe);
-    if (!haveV6) GTEST_SKIP() << "this machine has no IPv6 loopback address ::1";
+    if (!Ipv6LoopbackAvailable()) GTEST_SKIP() << "this machine has no IPv6 loopback address ::1";
     cert = MakeSelfSigned(box.dir(), "loop6", "IP:::1");
     ASSERT_FALSE(cert.cert.empty());
     ASSERT_TRUE(start({"--address", "::1"}));

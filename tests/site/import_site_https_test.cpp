@@ -9,6 +9,7 @@
 #include "net/host_trust.h"
 #include "net/net_settings.h"
 #include "site/import_site.h"
+#include "support/loopback.h"
 #include "support/site_tree.h"
 #include "support/test_certificates.h"
 #include "support/web_server.h"
@@ -186,19 +187,8 @@ TEST(SiteImportHttps, RefusedOrChangedCertificateSendsNothingAndWritesNothing) {
     EXPECT_TRUE(w.logLines("access.log").empty());
 }
 
-bool canBindIpv6Loopback() {
-    const int fd = ::socket(AF_INET6, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return false;
-    sockaddr_in6 a{};
-    a.sin6_family = AF_INET6;
-    a.sin6_addr = in6addr_loopback;
-    const bool ok = ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-    ::close(fd);
-    return ok;
-}
-
 TEST(SiteImportHttps, Ipv6LoopbackInBrackets) {
-    if (!canBindIpv6Loopback()) GTEST_SKIP() << "::1 cannot be bound here";
+    if (!Ipv6LoopbackAvailable()) GTEST_SKIP() << "::1 cannot be bound here";
     HttpsImport w;
     w.box.write("www/index.htm", "<HTML><TITLE>Home</TITLE><A HREF=\"sub/b.htm\">b</A><IMG SRC=\"pic.gif\"></HTML>");
     w.box.write("www/sub/b.htm", "<HTML><TITLE>B</TITLE><A HREF=\"../index.htm\">home</A></HTML>");

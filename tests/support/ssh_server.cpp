@@ -1,5 +1,7 @@
 #include "support/ssh_server.h"
 
+#include "support/loopback.h"
+
 #include "support/sandbox.h"
 
 #include <arpa/inet.h>
@@ -52,17 +54,6 @@ bool MakeKeyPair(const std::string& path, const std::string& passphrase) {
     ::unlink((path + ".pub").c_str());
     return run("/usr/bin/ssh-keygen -q -t ed25519 -N '" + passphrase + "' -C siteloom-test -f '" + path +
                "' </dev/null >/dev/null 2>&1");
-}
-
-bool Ipv6LoopbackAvailable() {
-    int fd = ::socket(AF_INET6, SOCK_STREAM, 0);
-    if (fd < 0) return false;
-    sockaddr_in6 a{};
-    a.sin6_family = AF_INET6;
-    a.sin6_addr = in6addr_loopback;
-    const bool ok = ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-    ::close(fd);
-    return ok;
 }
 
 SshServer::SshServer(const std::string& dir, const std::string& startDir) : dir_(dir), startDir_(startDir) {

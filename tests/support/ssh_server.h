@@ -45,7 +45,5 @@ private:
 
 // Runs ssh-keygen to make an ed25519 key pair at `path`, with a passphrase when given.
 bool MakeKeyPair(const std::string& path, const std::string& passphrase = "");
-// True when a socket can be bound on ::1.
-bool Ipv6LoopbackAvailable();
 
 }  // namespace sl::test
