@@ -3,6 +3,7 @@
 #include "platform/sound_output.h"
 #include "base/ui_services.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -15,11 +16,19 @@ namespace {
 
 CLog* g_log = nullptr;
 
+// Lines come many to a second: the local time is worked out once a second
+// (a change of zone or summer time falls on a whole second).
 std::tm localNow() {
-    std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    return tm;
+    thread_local std::time_t shownSecond = -1;
+    thread_local std::tm shown{};
+    const std::time_t t = std::time(nullptr);
+    if (t != shownSecond) {
+        std::tm tm{};
+        localtime_r(&t, &tm);
+        shown = tm;
+        shownSecond = t;
+    }
+    return shown;
 }
 
 // The log holds host names, user names and paths: only its owner reads it,
@@ -34,9 +43,11 @@ int openEmptied(const std::string& path) {
     return fd;
 }
 
-}  // namespace
+// Writes the prefix of a log line into `out` (room for kPrefixRoom bytes)
+// and returns its length.
+constexpr std::size_t kPrefixRoom = 64;
 
-std::string LogPrefix(LogKind kind, const std::tm& t) {
+std::size_t writePrefix(char* out, LogKind kind, const std::tm& t) {
     int hour = t.tm_hour % 12;
     if (hour == 0) hour = 12;
     const int cls = LogKindNumber(kind) & 15;
@@ -49,22 +60,30 @@ std::string LogPrefix(LogKind kind, const std::tm& t) {
             at[0] = static_cast<char>('0' + v / 10);
             at[1] = static_cast<char>('0' + v % 10);
         };
-        char text[] = "0 00-00-00 00:00:00a ";
-        text[0] = static_cast<char>('0' + cls);
-        two(text + 2, t.tm_mon + 1);
-        two(text + 5, t.tm_mday);
-        two(text + 8, year);
-        two(text + 11, hour);
-        if (hour < 10) text[11] = ' ';
-        two(text + 14, t.tm_min);
-        two(text + 17, t.tm_sec);
-        text[19] = t.tm_hour < 12 ? 'a' : 'p';
-        return std::string(text, sizeof text - 1);
+        static constexpr char kShape[] = "0 00-00-00 00:00:00a ";
+        std::memcpy(out, kShape, sizeof kShape - 1);
+        out[0] = static_cast<char>('0' + cls);
+        two(out + 2, t.tm_mon + 1);
+        two(out + 5, t.tm_mday);
+        two(out + 8, year);
+        two(out + 11, hour);
+        if (hour < 10) out[11] = ' ';
+        two(out + 14, t.tm_min);
+        two(out + 17, t.tm_sec);
+        out[19] = t.tm_hour < 12 ? 'a' : 'p';
+        return sizeof kShape - 1;
     }
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%d %02d-%02d-%02d %2d:%02d:%02d%c ", LogKindNumber(kind) & 15, t.tm_mon + 1,
-                  t.tm_mday, t.tm_year % 100, hour, t.tm_min, t.tm_sec, t.tm_hour < 12 ? 'a' : 'p');
-    return buf;
+    const int n =
+        std::snprintf(out, kPrefixRoom, "%d %02d-%02d-%02d %2d:%02d:%02d%c ", LogKindNumber(kind) & 15, t.tm_mon + 1,
+                      t.tm_mday, t.tm_year % 100, hour, t.tm_min, t.tm_sec, t.tm_hour < 12 ? 'a' : 'p');
+    return n < 0 ? 0 : std::min<std::size_t>(static_cast<std::size_t>(n), kPrefixRoom - 1);
+}
+
+}  // namespace
+
+std::string LogPrefix(LogKind kind, const std::tm& t) {
+    char text[kPrefixRoom];
+    return std::string(text, writePrefix(text, kind, t));
 }
 
 CLog::CLog(std::string title, std::string path) : title_(std::move(title)), path_(std::move(path)) {
@@ -98,17 +117,16 @@ void CLog::showBox(LogKind kind, const std::string& text) {
 
 void CLog::vreport(LogKind kind, const char* format, va_list args) {
     std::tm now = clock_ ? clock_() : localNow();
-    std::string prefix = LogPrefix(kind, now);
     char line[kLogLineSize];
-    std::memcpy(line, prefix.data(), prefix.size());
+    const std::size_t prefixLength = writePrefix(line, kind, now);
     // Room is kept for CR LF and the terminator, so the whole line fits.
-    const std::size_t room = kLogLineSize - 3 - prefix.size();
-    int n = std::vsnprintf(line + prefix.size(), room + 1, format, args);
+    const std::size_t room = kLogLineSize - 3 - prefixLength;
+    int n = std::vsnprintf(line + prefixLength, room + 1, format, args);
     std::size_t textLength = n < 0 ? 0 : std::min<std::size_t>(static_cast<std::size_t>(n), room);
-    line[prefix.size() + textLength] = 0;
+    line[prefixLength + textLength] = 0;
 
     if (HasBox(kind)) {
-        std::string text(line + prefix.size(), textLength);
+        std::string text(line + prefixLength, textLength);
         if (std::this_thread::get_id() == owner_) {
             showBox(kind, text);
         } else {
@@ -117,7 +135,7 @@ void CLog::vreport(LogKind kind, const char* format, va_list args) {
         }
     }
 
-    std::size_t length = prefix.size() + textLength;
+    std::size_t length = prefixLength + textLength;
     for (std::size_t i = 0; i < length; ++i)
         if (line[i] == '\r' || line[i] == '\n') line[i] = ' ';
     line[length] = '\r';

@@ -21,6 +21,7 @@
 
 #include <ctime>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace sl {
@@ -111,6 +112,12 @@ public:
     // SFTP moves every file as it is: the transfer mode applies to FTP only.
     [[nodiscard]] bool SendFile(const std::string& localPath, const std::string& remoteName, int mode) {
         return overSsh_ ? sftp_.SendFile(localPath, remoteName) : transfers_.SendFile(localPath, remoteName, mode);
+    }
+    // The bytes of `localPath` read already go over FTP; SFTP reads the file itself.
+    [[nodiscard]] bool SendBytes(std::string_view bytes, const std::string& localPath, const std::string& remoteName,
+                                 int mode) {
+        return overSsh_ ? sftp_.SendFile(localPath, remoteName)
+                        : transfers_.SendBytes(bytes, localPath, remoteName, mode);
     }
     [[nodiscard]] bool ReceiveFile(const std::string& remotePath, const std::string& localPath, int mode) {
         return overSsh_ ? sftp_.ReceiveFile(remotePath, localPath)

@@ -49,7 +49,7 @@ void FtpTransfers::dropListener() {
 }
 
 bool FtpTransfers::listen(int port, std::string& portCommand) {
-    const std::string local = AddressText(NetAddress::LocalOf(io_.control()));
+    const std::string local = AddressText(io_.controlLocal());
     if (listen_ >= 0 && FirstDataPort() == 0 && listenControl_ == io_.control() && listenLocal_ == local) {
         // Whatever waits to be accepted belongs to no transfer of ours. The
         // poll comes first: an accept that finds nothing costs the kernel a
@@ -143,7 +143,7 @@ bool FtpTransfers::passivePort(const NetAddress& peer, int& dataPort) {
 }
 
 bool FtpTransfers::connectPassive() {
-    const NetAddress peer = NetAddress::PeerOf(io_.control());
+    const NetAddress peer = io_.controlPeer();
     if (peer.empty()) return ftp_.NetworkError();
     int dataPort = 0;
     if (!passivePort(peer, dataPort)) return false;
@@ -192,7 +192,7 @@ bool FtpTransfers::startTransfer(const std::string& command, bool loud) {
 
 bool FtpTransfers::acceptData() {
     Log().Report(kLogDetail, "Waiting for connection");
-    const NetAddress peer = NetAddress::PeerOf(io_.control());
+    const NetAddress peer = io_.controlPeer();
     if (peer.empty()) return false;
     io_.AttachData(AcceptFrom(listen_, peer, io_.ui(), ftp_.setup().timeout, io_.control()));
     if (io_.data() >= 0) {
@@ -237,13 +237,23 @@ bool FtpTransfers::transferComplete(const std::string& command) {
 // ---- sending
 
 bool FtpTransfers::SendFile(const std::string& localPath, const std::string& remoteName, int mode) {
+    return sendFrom(localPath, nullptr, remoteName, mode);
+}
+
+bool FtpTransfers::SendBytes(std::string_view bytes, const std::string& localPath, const std::string& remoteName,
+                             int mode) {
+    return sendFrom(localPath, &bytes, remoteName, mode);
+}
+
+bool FtpTransfers::sendFrom(const std::string& localPath, const std::string_view* kept, const std::string& remoteName,
+                            int mode) {
     if (!RefuseLineBreaks("STOR", remoteName)) return false;
     Log().Report(kLogDetail, "Preparing to send file \"%s\" as \"%s\"", localPath.c_str(), remoteName.c_str());
-    long long size = FileSize(localPath);
+    long long size = kept ? static_cast<long long>(kept->size()) : FileSize(localPath);
     if (size < 0) size = 0;
     progress_.ShowFilePercent(0);
     progress_.StartSingleFileUnlessStarted(static_cast<long>(size));
-    const bool dataDone = sendData(localPath, remoteName, mode, size);
+    const bool dataDone = sendData(localPath, kept, remoteName, mode, size);
     if (dataDone && ftp_.secure()) endSecureUpload();
     CloseData();
     bool ok = false;
@@ -257,15 +267,16 @@ bool FtpTransfers::SendFile(const std::string& localPath, const std::string& rem
     return ok;
 }
 
-bool FtpTransfers::sendData(const std::string& localPath, const std::string& remoteName, int mode, long long size) {
+bool FtpTransfers::sendData(const std::string& localPath, const std::string_view* kept, const std::string& remoteName,
+                            int mode, long long size) {
     io_.Drain(io_.control());
     std::time_t t0 = std::time(nullptr);
     if (!ftp_.SendType(asciiFor(mode, localPath), true)) return false;
     // The local file is opened before the server is told to store, so a
     // file that cannot be read never empties the copy on the server.
     Log().Report(kLogDetail, "Opening local file");
-    BFile file(localPath, O_RDONLY);
-    if (!file.isOpen()) {
+    BFile file;
+    if (!kept && !file.open(localPath, O_RDONLY)) {
         Log().Report(kLogError | kLogBox, "%s\r\n\"%s\"", "Unable to open file", localPath.c_str());
         return false;
     }
@@ -273,7 +284,7 @@ bool FtpTransfers::sendData(const std::string& localPath, const std::string& rem
     if (!openDataWithRetries("STOR " + remoteName)) return false;
     progress_.AddOverhead(SecondsSince(t0));
     Log().Report(kLogDetail, "Sending file");
-    if (!sendPieces(file, localPath, size)) return false;
+    if (!sendPieces(kept ? nullptr : &file, kept, localPath, size)) return false;
     progress_.ShowFilePercent(100);
     return true;
 }
@@ -301,7 +312,7 @@ void FtpTransfers::endSecureUpload() {
     }
 }
 
-bool FtpTransfers::sendPieces(BFile& file, const std::string& localPath, long long size) {
+bool FtpTransfers::sendPieces(BFile* file, const std::string_view* kept, const std::string& localPath, long long size) {
     // The file goes to the socket in large pieces (one system call and a
     // few segments each, instead of one per 256 bytes), while the transfer
     // window still moves on in 256-byte steps as each piece is handed over.
@@ -311,11 +322,14 @@ bool FtpTransfers::sendPieces(BFile& file, const std::string& localPath, long lo
     char piece[kPiece];
     while (left > 0) {
         long n = left < kPiece ? static_cast<long>(left) : kPiece;
-        if (file.read(piece, static_cast<std::size_t>(n)) != n) {
+        const char* data = piece;
+        if (kept) {
+            data = kept->data() + (size - left);
+        } else if (file->read(piece, static_cast<std::size_t>(n)) != n) {
             Log().Report(kLogError | kLogBox, "%s\r\n\"%s\"", "Unable to read file", localPath.c_str());
             return false;
         }
-        if (!SendAll(io_.data(), piece, static_cast<std::size_t>(n), io_.ui())) {
+        if (!SendAll(io_.data(), data, static_cast<std::size_t>(n), io_.ui())) {
             if (!IsCancelRequested())
                 Log().Report(kLogError | kLogBox, "%s: %s", "Error sending file to FTP server",
                              SocketErrorText(SocketLastError()).c_str());

@@ -7,6 +7,7 @@
 #include "net/socket_io.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace sl {
@@ -41,6 +42,9 @@ public:
     [[nodiscard]] bool OpenDataConnection(int port, const std::string& command, bool loud);
     // STOR with the transfer window's figures moving on in 256-byte steps.
     [[nodiscard]] bool SendFile(const std::string& localPath, const std::string& remoteName, int mode);
+    // The same for the bytes of `localPath` read already: they are what goes.
+    [[nodiscard]] bool SendBytes(std::string_view bytes, const std::string& localPath, const std::string& remoteName,
+                                 int mode);
     [[nodiscard]] bool ReceiveFile(const std::string& remotePath, const std::string& localPath, int mode);
     // LIST; the lines are added to `lines` only when the listing succeeded.
     [[nodiscard]] bool ListDirectory(const std::string& path, std::vector<std::string>& lines);
@@ -78,11 +82,16 @@ private:
     // Three tries at a data connection, the last one loud.
     [[nodiscard]] bool openDataWithRetries(const std::string& command);
     // The steps of the transfers, up to the end of the data.
-    [[nodiscard]] bool sendData(const std::string& localPath, const std::string& remoteName, int mode, long long size);
+    // `kept` holds the file's bytes, or is null: the file is then read as it goes.
+    [[nodiscard]] bool sendFrom(const std::string& localPath, const std::string_view* kept,
+                                const std::string& remoteName, int mode);
+    [[nodiscard]] bool sendData(const std::string& localPath, const std::string_view* kept,
+                                const std::string& remoteName, int mode, long long size);
     // The end of an upload under TLS: close_notify, the end of our stream,
     // and the server's last bytes read until it closes its end.
     void endSecureUpload();
-    [[nodiscard]] bool sendPieces(BFile& file, const std::string& localPath, long long size);
+    [[nodiscard]] bool sendPieces(BFile* file, const std::string_view* kept, const std::string& localPath,
+                                  long long size);
     [[nodiscard]] bool receiveData(const std::string& remotePath, DownloadFile& download, int mode);
     [[nodiscard]] bool readListing(const std::string& command, std::vector<std::string>& lines);
     // The reply after the data: true on 226, false after reporting a refusal.

@@ -351,6 +351,24 @@ int AcceptFrom(int listenFd, const NetAddress& peer, UiServices& ui, int seconds
             cancelled();
             return -1;
         }
+        // The server has usually connected by the time its reply came, so
+        // the connection is taken first and waited for only when not there.
+        NetAddress from;
+        socklen_t len = sizeof from.storage;
+        int fd = ::accept4(listenFd, reinterpret_cast<sockaddr*>(&from.storage), &len, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        from.length = len;
+        if (fd >= 0) {
+            if (from.SameHost(peer)) return fd;
+            // Only the server we are logged on to may open the data connection;
+            // anyone else could inject or steal file data.
+            Log().Report(kLogWarning, "Refused data connection from %s", AddressText(from).c_str());
+            ::close(fd);
+            continue;
+        }
+        if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR && errno != ECONNABORTED) {
+            FailFromErrno();
+            return -1;
+        }
         if (Clock::now() >= deadline) {
             SetSocketLastError(kSockTimedOut);
             return -1;
@@ -371,24 +389,7 @@ int AcceptFrom(int listenFd, const NetAddress& peer, UiServices& ui, int seconds
         }
         const PollResult ready = PollFor(listenFd, POLLIN, kWaitSliceMilliseconds);
         if (ready == PollResult::Failed) return -1;
-        if (ready == PollResult::NotYet) {
-            ui.PumpMessages();
-            continue;
-        }
-        NetAddress from;
-        socklen_t len = sizeof from.storage;
-        int fd = ::accept4(listenFd, reinterpret_cast<sockaddr*>(&from.storage), &len, SOCK_NONBLOCK | SOCK_CLOEXEC);
-        from.length = len;
-        if (fd < 0) {
-            if (errno == EAGAIN || errno == EINTR || errno == ECONNABORTED) continue;
-            FailFromErrno();
-            return -1;
-        }
-        if (from.SameHost(peer)) return fd;
-        // Only the server we are logged on to may open the data connection;
-        // anyone else could inject or steal file data.
-        Log().Report(kLogWarning, "Refused data connection from %s", AddressText(from).c_str());
-        ::close(fd);
+        if (ready == PollResult::NotYet) ui.PumpMessages();
     }
 }
 

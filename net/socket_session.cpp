@@ -43,6 +43,16 @@ void SocketSession::AttachControl(int socket) {
     control_ = socket;
 }
 
+const SocketSession::Ends& SocketSession::controlEnds() {
+    if (!ends_.known && control_ >= 0) {
+        ends_.local = NetAddress::LocalOf(control_);
+        ends_.peer = NetAddress::PeerOf(control_);
+        // A connection still being made has no peer yet: asked again later.
+        ends_.known = !ends_.local.empty() && !ends_.peer.empty();
+    }
+    return ends_;
+}
+
 void SocketSession::AttachData(int socket) {
     CloseData();
     data_ = socket;
@@ -125,16 +135,8 @@ SocketSession::Next SocketSession::receiveInto(int socket, char* buffer, int siz
     return Next::End;
 }
 
-// The next byte of a line: Byte with it, Later when the read goes round
-// again (nothing yet, or the line buffer was just filled), End with the
-// read's result.
-SocketSession::Next SocketSession::nextByte(int socket, char& byte, ReadResult& end) {
+SocketSession::Next SocketSession::refill(int socket, ReadResult& end) {
     int got = 0;
-    PendingBytes& pending = LineBufferFor(socket);
-    if (!pending.empty()) {
-        byte = pending.data[pending.position++];
-        return Next::Byte;
-    }
     char block[kLineBufferSize];
     const Next step = receiveInto(socket, block, kLineBufferSize, got, end);
     if (step != Next::Byte) return step;
@@ -158,19 +160,22 @@ ReadResult SocketSession::readLine(int socket, std::string& line, int seconds, L
             status = ReportTimeout();
             break;
         }
-        char c = 0;
-        const Next step = nextByte(socket, c, status);
-        if (step == Next::End) break;
-        if (step == Next::Later) continue;
-        if (c == '\n') {
-            if (kind == LineKind::Header || !line.empty()) complete = true;
-        } else if (c != '\r') {
-            line.push_back(c);
-            if (line.size() == kLineBufferSize) {
-                line.resize(kLineBufferSize - 1);
-                complete = true;
+        // The bytes already received are taken in one go, up to the line's end.
+        PendingBytes& pending = LineBufferFor(socket);
+        while (!complete && !pending.empty()) {
+            const char c = pending.data[pending.position++];
+            if (c == '\n') {
+                if (kind == LineKind::Header || !line.empty()) complete = true;
+            } else if (c != '\r') {
+                line.push_back(c);
+                if (line.size() == kLineBufferSize) {
+                    line.resize(kLineBufferSize - 1);
+                    complete = true;
+                }
             }
         }
+        if (complete) break;
+        if (refill(socket, status) == Next::End) break;
     }
     if (!line.empty()) Log().Report(kLogDetail, "RECV \"%s\"", line.c_str());
     return complete ? ReadResult::Ok : status;

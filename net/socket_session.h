@@ -43,7 +43,14 @@ public:
     // Takes over a socket as the control (data) connection, closing the old one.
     void AttachControl(int socket);
     void AttachData(int socket);
-    void CloseControl() { CloseSessionSocket(control_); }
+    void CloseControl() {
+        CloseSessionSocket(control_);
+        ends_ = {};
+    }
+    // The control connection's own address and its peer's, asked of the
+    // system once per connection (empty while it is not connected).
+    [[nodiscard]] const NetAddress& controlLocal() { return controlEnds().local; }
+    [[nodiscard]] const NetAddress& controlPeer() { return controlEnds().peer; }
     void CloseData() { CloseSessionSocket(data_); }
     // Closes the control connection, when open, and tells the windows.
     void HangUp();
@@ -97,12 +104,22 @@ private:
         End
     };
     [[nodiscard]] ReadResult readLine(int socket, std::string& line, int seconds, LineKind kind);
-    [[nodiscard]] Next nextByte(int socket, char& byte, ReadResult& end);
+    // Receives into the socket's empty buffer: Later when bytes (or none,
+    // in a wait slice) came, End when the stream ended or failed.
+    [[nodiscard]] Next refill(int socket, ReadResult& end);
     [[nodiscard]] Next receiveInto(int socket, char* buffer, int size, int& got, ReadResult& end);
+
+    struct Ends {
+        bool known = false;
+        NetAddress local;
+        NetAddress peer;
+    };
+    [[nodiscard]] const Ends& controlEnds();
 
     UiServices& ui_;
     int control_ = -1;
     int data_ = -1;
+    Ends ends_;
 };
 
 }  // namespace sl

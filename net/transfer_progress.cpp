@@ -16,6 +16,18 @@ std::atomic<long> g_rateCalls{0};  // counts for the whole process, over every s
 
 }  // namespace
 
+template <class Text>
+void TransferProgress::showNumber(TransferField field, long value, Text text) {
+    if (!window_) return;
+    Shown& shown = shown_[static_cast<std::size_t>(field)];
+    if (!shown.known || shown.value != value) {
+        shown.text = text(value);
+        shown.value = value;
+        shown.known = true;
+    }
+    window_->SetField(field, shown.text);
+}
+
 long SecondsSince(std::time_t t0) { return static_cast<long>(std::time(nullptr) - t0); }
 
 void TransferProgress::OpenWindow(const std::string& title) {
@@ -39,10 +51,9 @@ void TransferProgress::ShowTotals(long files, long bytes) {
     totalFiles_ = files;
     totalBytes_ = bytes;
     estimatedSeconds_ = EstimateSeconds(files, bytes, rate_, overhead_);
-    if (!window_) return;
-    window_->SetField(TransferField::TotalFiles, number(files));
-    window_->SetField(TransferField::TotalBytes, number(bytes));
-    window_->SetField(TransferField::TotalTime, TransferTimeText(estimatedSeconds_));
+    showNumber(TransferField::TotalFiles, files, number);
+    showNumber(TransferField::TotalBytes, bytes, number);
+    showNumber(TransferField::TotalTime, estimatedSeconds_, TransferTimeText);
 }
 
 void TransferProgress::ShowRemaining(long files, long bytes) {
@@ -51,18 +62,18 @@ void TransferProgress::ShowRemaining(long files, long bytes) {
     filesRemaining_ = files;
     bytesRemaining_ = bytes;
     if (!window_) return;
-    window_->SetField(TransferField::FilesRemaining, number(files));
-    window_->SetField(TransferField::BytesRemaining, number(bytes));
-    window_->SetField(TransferField::TimeRemaining, TransferTimeText(EstimateSeconds(files, bytes, rate_, overhead_)));
-    window_->SetField(TransferField::ProjectPercent, percent(PercentComplete(totalBytes_, bytes)));
+    showNumber(TransferField::FilesRemaining, files, number);
+    showNumber(TransferField::BytesRemaining, bytes, number);
+    showNumber(TransferField::TimeRemaining, EstimateSeconds(files, bytes, rate_, overhead_), TransferTimeText);
+    showNumber(TransferField::ProjectPercent, PercentComplete(totalBytes_, bytes), percent);
 }
 
 void TransferProgress::ShowRate(long bytesPerSecond) {
     rate_ = bytesPerSecond < 1 ? 1 : bytesPerSecond;
-    if (window_) window_->SetField(TransferField::BitsPerSecond, BitRateText(rate_));
+    showNumber(TransferField::BitsPerSecond, rate_, BitRateText);
     if (g_rateCalls++ % 100 == 0) {
         estimatedSeconds_ = EstimateSeconds(totalFiles_, totalBytes_, rate_, overhead_);
-        if (window_) window_->SetField(TransferField::TotalTime, TransferTimeText(estimatedSeconds_));
+        showNumber(TransferField::TotalTime, estimatedSeconds_, TransferTimeText);
     }
 }
 
@@ -70,13 +81,13 @@ void TransferProgress::ShowCurrentFile(const std::string& host, const std::strin
     if (!window_) return;
     window_->SetField(TransferField::CurrentHost, host);
     window_->SetField(TransferField::CurrentFile, file);
-    window_->SetField(TransferField::CurrentSize, number(bytes));
+    showNumber(TransferField::CurrentSize, bytes, number);
 }
 
 void TransferProgress::ShowFilePercent(long value) {
     if (value > 100) value = 100;
     if (value < 0) value = 0;
-    if (window_) window_->SetField(TransferField::FilePercent, percent(value));
+    showNumber(TransferField::FilePercent, value, percent);
 }
 
 void TransferProgress::DrawProjectBar(long total, long done) {

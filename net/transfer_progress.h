@@ -7,6 +7,7 @@
 #include "base/ui_services.h"
 
 #include <ctime>
+#include <array>
 #include <memory>
 #include <string>
 
@@ -59,8 +60,20 @@ public:
     void ReplanFile(long plannedBytes, long sentBytes);
 
 private:
+    // Sets a figure of the window, formatting its text only when the number
+    // changed: a file's steps come hundreds of times a second, and most
+    // figures stay as they were.
+    template <class Text>
+    void showNumber(TransferField field, long value, Text text);
+    struct Shown {
+        long value = 0;
+        std::string text;
+        bool known = false;
+    };
+
     UiServices& ui_;
     std::unique_ptr<TransferWindow> window_;
+    std::array<Shown, 12> shown_{};  // by TransferField
     long totalFiles_ = 0;
     long filesRemaining_ = 0;
     long totalBytes_ = 0;

@@ -75,8 +75,11 @@ bool CUpload::unchangedSinceSent(const CDocEntry& entry, const std::string& host
     return true;
 }
 
-void CUpload::rememberSent(const CDocEntry& entry, const std::string& host, bool haveDigest, std::uint64_t digest) {
-    const long long time = FileTime(entry.path());
+void CUpload::rememberSent(const CDocEntry& entry, const std::string& host, bool haveDigest, std::uint64_t digest,
+                           long long readTime) {
+    // The time the file had when the bytes that went were read: a change
+    // made while they were on their way then shows at the next upload.
+    const long long time = readTime >= 0 ? readTime : FileTime(entry.path());
     records_.Remember(host, entry.path(), entry.serverName(), time < 0 ? 0 : time);
     recordChanged_ = true;
     if (journal_) (void)journal_->Append(*records_.Find(host, entry.path(), entry.serverName()));

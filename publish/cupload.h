@@ -20,6 +20,8 @@
 
 namespace sl {
 
+struct SourceReading;
+
 class CDoc;
 class CDocEntry;
 struct Target;
@@ -150,6 +152,7 @@ private:
         bool expand = false;
         long planned = 0;
         int mode = -1;
+        const SourceReading* reading = nullptr;  // the reading just taken, if any
     };
     FileResult uploadFile(const CDocEntry& entry, const Target& target, const std::string& remotePath,
                           const SendPlan& how);
@@ -159,7 +162,9 @@ private:
     // record then takes its new time, so it is not examined again.
     bool unchangedSinceSent(const CDocEntry& entry, const std::string& host, long long fileTime);
     // Records a file that arrived: in the list, the journal and the digests.
-    void rememberSent(const CDocEntry& entry, const std::string& host, bool haveDigest, std::uint64_t digest);
+    // `readTime` is the file's time when the bytes that went were read (-1: look now).
+    void rememberSent(const CDocEntry& entry, const std::string& host, bool haveDigest, std::uint64_t digest,
+                      long long readTime);
     void reportFinish(bool ok);
 
     CDoc& project_;

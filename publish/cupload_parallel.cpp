@@ -112,7 +112,7 @@ bool CUpload::uploadTargetParallel(int t, bool& sent) {
                     continue;
                 }
                 if (ev.outcome == SendOutcome::Sent) {
-                    rememberSent(*project_.Slot(job.slot), hostName, ev.haveDigest, ev.digest);
+                    rememberSent(*project_.Slot(job.slot), hostName, ev.haveDigest, ev.digest, ev.readTime);
                     host.ShowTotals(filesToSend_, bytesToSend_);
                 } else if (ev.outcome == SendOutcome::Failed) {
                     ++failedFiles_;

@@ -65,14 +65,14 @@ bool CUpload::uploadTarget(int t, bool& sent) {
         const SourceReading source = ReadSource(e->path());
         const bool expand = FileClassOf(e->path()) == kClassHtml && NeedsExpansion(source);
         const long planned = plannedSize_[static_cast<std::size_t>(i)];
-        const SendPlan how{expand, planned, source.read ? (source.allText ? kModeAscii : kModeBinary) : -1};
+        const SendPlan how{expand, planned, source.read ? (source.allText ? kModeAscii : kModeBinary) : -1, &source};
         FileResult r = uploadFile(*e, target, e->serverName(), how);
         if (r == FileResult::Failed) {
             ok = false;
             break;
         }
         if (r == FileResult::Refused || r == FileResult::NotSent) continue;
-        rememberSent(*e, hostName, source.read, source.digest);
+        rememberSent(*e, hostName, source.read, source.digest, source.read ? source.time : -1);
         if (homePageCopy_ && isHomePage(*e, target)) {
             // The second copy's result does not count and it is not recorded.
             uploadFile(*e, target, homePageCopyPath(target), how);
@@ -119,15 +119,18 @@ CUpload::FileResult CUpload::uploadFile(const CDocEntry& entry, const Target& ta
         }
         source = expanded->path();
     }
+    // A file read whole just now goes as those bytes.
+    const bool goesAsRead = !expanded && how.reading && how.reading->bytesKept;
     if (FileClassOf(entry.path()) == kClassHtml) {
         // The page that goes out, expanded or not, is what the figures count.
-        const long goingSize = static_cast<long>(FileSize(source));
+        const long goingSize = static_cast<long>(goesAsRead ? how.reading->size : FileSize(source));
         if (goingSize >= 0 && goingSize != how.planned) {
             bytesToSend_ += goingSize - how.planned;
             host.ReplanFile(how.planned, goingSize);
         }
     }
-    const bool sent = host.SendFile(source, name, mode);
+    const bool sent =
+        goesAsRead ? host.SendBytes(how.reading->bytes, source, name, mode) : host.SendFile(source, name, mode);
     expanded.reset();
     if (!sent) {
         // A file stopped by a Cancel did not fail; it goes with the next upload.

@@ -3,7 +3,11 @@
 #include "base/bfile.h"
 #include "base/content_digest.h"
 
+#include <cerrno>
+#include <fcntl.h>
 #include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace sl {
 namespace {
@@ -25,14 +29,27 @@ bool textOnly(std::string_view bytes) {
 
 SourceReading ReadSource(const std::string& path) {
     SourceReading r;
-    BFile file(path, O_RDONLY);
-    if (!file.isOpen()) return r;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return r;
+    const struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return r;
+    r.time = static_cast<long long>(st.st_mtime);
+    bool keep = S_ISREG(st.st_mode) && st.st_size <= kKeptSourceBytes;
+    if (keep) r.bytes.reserve(static_cast<std::size_t>(st.st_size));
     ContentDigest digest;
-    char block[kBFileBufferSize];
+    char block[64 * 1024];
     char last = 0;
     for (;;) {
-        const long n = file.read(block, sizeof block);
-        if (n < 0) return r;
+        const ssize_t n = ::read(fd, block, sizeof block);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            r.bytes.clear();
+            return r;
+        }
         if (n == 0) break;
         const std::string_view bytes(block, static_cast<std::size_t>(n));
         digest.Add(bytes);
@@ -40,9 +57,16 @@ SourceReading ReadSource(const std::string& path) {
         if (r.allText) r.allText = textOnly(bytes);
         if (!r.mayHoldMacroTag) r.mayHoldMacroTag = holdsMacroStart(bytes, last);
         last = bytes.back();
+        if (keep && r.size > kKeptSourceBytes) {
+            // It grew while being read: it goes from the file, as a large one does.
+            keep = false;
+            std::string().swap(r.bytes);
+        }
+        if (keep) r.bytes.append(bytes);
     }
     r.digest = digest.Finish();
     r.read = true;
+    r.bytesKept = keep;
     return r;
 }
 

@@ -1,8 +1,10 @@
 // What an upload learns from one reading of a file just before it goes:
-// the digest of its bytes, its transfer mode (see TransferModeOfFile) and
-// whether it may hold a macro tag. Every macro tag ("<#INCLUDE",
-// "<#DATE>" ...) starts with "<#", so a page without that pair goes as it
-// is: its expanded copy would be the same bytes.
+// the digest of its bytes, its transfer mode (see TransferModeOfFile),
+// whether it may hold a macro tag and, for a file of at most
+// kKeptSourceBytes, the bytes themselves, so that what goes to the server
+// is exactly what the digest describes and the file is read only once.
+// Every macro tag ("<#INCLUDE", "<#DATE>" ...) starts with "<#", so a page
+// without that pair goes as it is: its expanded copy would be the same bytes.
 #pragma once
 
 #include <cstdint>
@@ -10,12 +12,17 @@
 
 namespace sl {
 
+constexpr long long kKeptSourceBytes = 1LL << 20;
+
 struct SourceReading {
     bool read = false;  // false: the file could not be read to its end
     std::uint64_t digest = 0;
     long long size = 0;
+    long long time = -1;  // the file's modification time as it was opened
     bool allText = true;  // every byte printable, a tab, a line feed or a carriage return
     bool mayHoldMacroTag = false;
+    bool bytesKept = false;  // `bytes` holds the whole file
+    std::string bytes;
 };
 
 [[nodiscard]] SourceReading ReadSource(const std::string& path);

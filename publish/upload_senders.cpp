@@ -50,6 +50,8 @@ bool enter(CHost& host, const std::string& dir, std::string& current, const Uplo
 bool sendOne(CHost& host, ExpansionCopy& copy, const SendJob& job, const SourceReading& reading,
              const std::string& name, bool& expandFailed) {
     expandFailed = false;
+    if (!(job.expand && NeedsExpansion(reading)) && reading.bytesKept)
+        return host.SendBytes(reading.bytes, job.localPath, name, job.mode);
     std::string source = job.localPath;
     if (job.expand && NeedsExpansion(reading)) {
         if (!copy.Expand(job.localPath)) {
@@ -136,6 +138,7 @@ void UploadSenders::run(int sender) {
                     const SourceReading reading = ReadSource(job.localPath);
                     done.haveDigest = reading.read;
                     done.digest = reading.digest;
+                    done.readTime = reading.read ? reading.time : -1;
                     bool expandFailed = false;
                     if (sendOne(host, copy, job, reading, job.name, expandFailed)) {
                         const bool permsFailed = settings_.permMethod == 0 &&

@@ -47,6 +47,7 @@ struct SendEvent {
     bool stopsRun = false;  // after it, no sender takes another file
     bool haveDigest = false;  // the digest of the bytes sent, taken before they went
     std::uint64_t digest = 0;
+    long long readTime = -1;  // the file's time when those bytes were read
 };
 
 class UploadSenders {
