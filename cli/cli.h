@@ -31,6 +31,8 @@ struct Context {
     long drainMilliseconds = 1000;  // the configuration's, or --drain-ms
     // Set when the project could not be saved as the command ended.
     bool projectSaveFailed = false;
+    // The command saved the project as its last change: it is not written again as it closes.
+    bool projectSavedLast = false;
     // The command only reads: start-up writes no file for it.
     bool readOnly = false;
     // The command found nothing to change (an upload with every file up to

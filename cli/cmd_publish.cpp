@@ -190,6 +190,7 @@ int runUpload(Context& ctx, const std::vector<std::string>& args) {
                 Fail("the files were sent, but the project " + doc->FilePath() + " could not be saved");
                 return kExitFailure;
             }
+            ctx.projectSavedLast = true;
         }
         if (ctx.verbosity >= 0) {
             std::printf("%ld files, %ld bytes sent\n", upload->filesToSend(), upload->bytesToSend());

@@ -6,6 +6,7 @@
 #include "cli/cli.h"
 
 #include <memory>
+#include <utility>
 
 namespace sl::cli {
 namespace {
@@ -39,7 +40,7 @@ LifecycleHooks CliLifecycleHooks(Context& ctx) {
     hooks.destroyProject = [&ctx] {
         // Saved here rather than by the destructor, so that a failed save fails the command.
         if (CDoc* doc = cliProject().get(); doc && !doc->FilePath().empty()) {
-            if (!doc->Save()) {
+            if (!std::exchange(ctx.projectSavedLast, false) && !doc->Save()) {
                 Fail("cannot save the project " + doc->FilePath());
                 ctx.projectSaveFailed = true;
             }

@@ -20,6 +20,7 @@
 #include "net/transfer_progress.h"
 
 #include <ctime>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -112,6 +113,10 @@ public:
     // SFTP moves every file as it is: the transfer mode applies to FTP only.
     [[nodiscard]] bool SendFile(const std::string& localPath, const std::string& remoteName, int mode) {
         return overSsh_ ? sftp_.SendFile(localPath, remoteName) : transfers_.SendFile(localPath, remoteName, mode);
+    }
+    // See FtpTransfers::WhileServerStores; over SFTP the work is not done.
+    void WhileServerStores(std::function<void()> work) {
+        if (!overSsh_) transfers_.WhileServerStores(std::move(work));
     }
     // The bytes of `localPath` read already go over FTP; SFTP reads the file itself.
     [[nodiscard]] bool SendBytes(std::string_view bytes, const std::string& localPath, const std::string& remoteName,

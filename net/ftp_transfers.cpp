@@ -21,6 +21,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <utility>
 
 namespace sl {
 namespace {
@@ -256,6 +257,7 @@ bool FtpTransfers::sendFrom(const std::string& localPath, const std::string_view
     const bool dataDone = sendData(localPath, kept, remoteName, mode, size);
     if (dataDone && ftp_.secure()) endSecureUpload();
     CloseData();
+    if (dataDone && whileStoring_) std::exchange(whileStoring_, nullptr)();
     bool ok = false;
     if (dataDone) {
         std::time_t t1 = std::time(nullptr);

@@ -6,6 +6,7 @@
 
 #include "net/socket_io.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +46,10 @@ public:
     // The same for the bytes of `localPath` read already: they are what goes.
     [[nodiscard]] bool SendBytes(std::string_view bytes, const std::string& localPath, const std::string& remoteName,
                                  int mode);
+    // Work for the time the server takes to store what it was sent: done
+    // once, by the next upload whose data went whole, before its reply is
+    // read. An upload's next file is read there instead of after the reply.
+    void WhileServerStores(std::function<void()> work) { whileStoring_ = std::move(work); }
     [[nodiscard]] bool ReceiveFile(const std::string& remotePath, const std::string& localPath, int mode);
     // LIST; the lines are added to `lines` only when the listing succeeded.
     [[nodiscard]] bool ListDirectory(const std::string& path, std::vector<std::string>& lines);
@@ -107,6 +112,7 @@ private:
     bool acceptFailed_ = false;  // the last data connection was announced but never came
     bool activeRefused_ = false;  // the server refused PORT (EPRT) as a server of passive mode only
     bool dataTlsFailed_ = false;  // the last data connection came but its TLS failed
+    std::function<void()> whileStoring_;
 };
 
 }  // namespace sl

@@ -80,9 +80,9 @@ void CUpload::rememberSent(const CDocEntry& entry, const std::string& host, bool
     // The time the file had when the bytes that went were read: a change
     // made while they were on their way then shows at the next upload.
     const long long time = readTime >= 0 ? readTime : FileTime(entry.path());
-    records_.Remember(host, entry.path(), entry.serverName(), time < 0 ? 0 : time);
+    const UploadRecord& record = records_.Remember(host, entry.path(), entry.serverName(), time < 0 ? 0 : time);
     recordChanged_ = true;
-    if (journal_) (void)journal_->Append(*records_.Find(host, entry.path(), entry.serverName()));
+    if (journal_) (void)journal_->Append(record);
     if (haveDigest)
         digests_.Set(host, entry.path(), entry.serverName(), digest);
     else

@@ -42,6 +42,10 @@ bool CUpload::uploadTarget(int t, bool& sent) {
     loginDir_.clear();
     bool ok = true;
     bool connected = false;
+    struct {
+        int slot = -1;
+        SourceReading reading;
+    } readAhead;
     // The host is needed only when the target has something to do.
     auto connect = [&]() { return connectTarget(target, connected); };
     for (int i = 0; i < project_.SlotCount(); ++i) {
@@ -61,12 +65,24 @@ bool CUpload::uploadTarget(int t, bool& sent) {
             Log().Report(kLogStatus, "Sending files");
         }
         // The digest of the bytes about to go, taken before they go, and
-        // whether the page needs its macro tags expanded.
-        const SourceReading source = ReadSource(e->path());
+        // whether the page needs its macro tags expanded: read while the
+        // server stored the file before, or now.
+        const SourceReading source = readAhead.slot == i ? std::move(readAhead.reading) : ReadSource(e->path());
+        readAhead.slot = -1;
+        host.WhileServerStores([&, i] {
+            for (int j = i + 1; j < project_.SlotCount(); ++j) {
+                if (const CDocEntry* next = decidedEntry(j, t)) {
+                    readAhead.reading = ReadSource(next->path());
+                    readAhead.slot = j;
+                    return;
+                }
+            }
+        });
         const bool expand = FileClassOf(e->path()) == kClassHtml && NeedsExpansion(source);
         const long planned = plannedSize_[static_cast<std::size_t>(i)];
         const SendPlan how{expand, planned, source.read ? (source.allText ? kModeAscii : kModeBinary) : -1, &source};
         FileResult r = uploadFile(*e, target, e->serverName(), how);
+        host.WhileServerStores(nullptr);
         if (r == FileResult::Failed) {
             ok = false;
             break;

@@ -36,16 +36,17 @@ const UploadRecord* UploadRecordList::Find(std::string_view host, std::string_vi
     return it == index_.end() ? nullptr : &records_[it->second];
 }
 
-void UploadRecordList::Remember(const std::string& host, const std::string& local, const std::string& remote,
-                                long long time) {
+const UploadRecord& UploadRecordList::Remember(const std::string& host, const std::string& local,
+                                               const std::string& remote, long long time) {
     auto it = index_.find(key(host, local, remote));
     if (it == index_.end()) {
         Add({host, local, remote, time, true});
-        return;
+        return records_.back();
     }
     UploadRecord& r = records_[it->second];
     r.time = time;
     r.sentThisRun = true;
+    return r;
 }
 
 void UploadRecordList::Set(const std::string& host, const std::string& local, const std::string& remote,

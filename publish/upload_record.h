@@ -38,7 +38,9 @@ public:
                                            std::string_view remote) const;
     // Sets the time of the first record with the key (appending one when
     // there is none) and marks it sent in this run.
-    void Remember(const std::string& host, const std::string& local, const std::string& remote, long long time);
+    // Returns the record, which stays where it is until the next record is added.
+    const UploadRecord& Remember(const std::string& host, const std::string& local, const std::string& remote,
+                                 long long time);
     // Sets the time of the first record with the key (appending one when
     // there is none) without marking it sent.
     void Set(const std::string& host, const std::string& local, const std::string& remote, long long time);
