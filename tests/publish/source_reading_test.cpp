@@ -6,6 +6,7 @@
 #include "support/sandbox.h"
 
 #include <gtest/gtest.h>
+#include <utime.h>
 
 using namespace sl;
 using namespace sl::test;
@@ -56,6 +57,43 @@ TEST(SourceReading, OneReadingAgreesWithTheSeparateOnes) {
         EXPECT_EQ(r.mayHoldMacroTag, c.macro);
         EXPECT_EQ(MayHoldMacroTag(path), c.macro);
         EXPECT_EQ(NeedsExpansion(r), c.macro);
+        // A small file is kept whole: its bytes are what goes to the server.
+        EXPECT_TRUE(r.bytesKept);
+        EXPECT_EQ(r.bytes, c.bytes);
+    }
+}
+
+// The bytes are kept up to the limit and no further (a larger file goes
+// from the disk); the time is the file's as it was read, the one the
+// record takes, so a change made while the file is on its way shows later.
+TEST(SourceReading, SmallFilesAreKeptAndTheTimeIsTheFilesAsRead) {
+    Sandbox box;
+    struct Case {
+        const char* what;
+        long long size;
+        bool kept;
+    } cases[] = {
+        {"at the limit", kKeptSourceBytes, true},
+        {"one byte over", kKeptSourceBytes + 1, false},
+        {"a large picture", 3 * kKeptSourceBytes + 17, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string bytes(static_cast<std::size_t>(c.size), 'a');
+        bytes[static_cast<std::size_t>(c.size) - 1] = '\x01';
+        const std::string path = box.write("big.bin", bytes);
+        const utimbuf stamp{1700000000, 1700000000};
+        ASSERT_EQ(::utime(path.c_str(), &stamp), 0);
+        const SourceReading r = ReadSource(path);
+        ASSERT_TRUE(r.read);
+        EXPECT_EQ(r.size, c.size);
+        EXPECT_FALSE(r.allText);
+        EXPECT_EQ(r.bytesKept, c.kept);
+        EXPECT_EQ(r.bytes.size(), c.kept ? bytes.size() : 0U);
+        std::uint64_t digest = 0;
+        ASSERT_TRUE(DigestOfFile(path, digest));
+        EXPECT_EQ(r.digest, digest);
+        EXPECT_EQ(r.time, 1700000000);
     }
 }
 

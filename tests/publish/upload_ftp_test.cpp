@@ -211,6 +211,34 @@ TEST_F(UploadTest, CancelDuringATransferKeepsTheRecordOfFilesSent) {
     for (const std::string& line : log.Lines()) EXPECT_NE(line[0], '1') << line;
 }
 
+// A file changed while it is on its way goes again with the next upload:
+// the record keeps the time the file had when it was read, not the new one.
+TEST_F(UploadTest, AFileChangedOnItsWayGoesAgain) {
+    StartFtp();
+    EXPECT_TRUE(MakeDirectories(server + "www/"));
+    NewProject(MakeTarget("Live", "/www/"));
+    const std::string big = AddFile(0, kKindImage, "big.bin", std::string(4 << 20, '\x02'), "/www/big.bin");
+    SetTime(big, 1500000000);
+    const std::string changed = std::string(4 << 20, '\x03');
+    bool touched = false;
+    ui.onPump = [&] {
+        if (touched || FileSize(server + "www/big.bin") <= 0) return;
+        // Written beside it and moved into place, as an editor saves: the
+        // bytes on their way are the old ones.
+        box.write("site/big.new", changed);
+        SetTime(site + "big.new", 1500000100);
+        touched = std::rename((site + "big.new").c_str(), big.c_str()) == 0;
+    };
+    ASSERT_TRUE(RunAll());
+    ui.onPump = nullptr;
+    ASSERT_TRUE(touched);
+    EXPECT_NE(Record().find("," + big + ",/www/big.bin,1500000000,"), std::string::npos) << Record();
+    CUpload again(*doc, ui, nullptr);
+    ASSERT_TRUE(RunUpload(again));
+    EXPECT_EQ(again.filesToSend(), 1);
+    EXPECT_EQ(ReadWholeFile(server + "www/big.bin"), changed);
+}
+
 TEST_F(UploadTest, OneFileScopeSendsThatFileOnly) {
     StartFtp();
     EXPECT_TRUE(MakeDirectories(server + "www/"));
