@@ -145,14 +145,35 @@ def fresh_ours():
     emptied("ours")
 
 
+def closed_connections_waiting():
+    """Loopback connections closed and waiting out their time-out (TIME-WAIT)."""
+    out = subprocess.run(["ss", "-s"], capture_output=True, text=True).stdout if shutil.which("ss") else ""
+    for line in out.splitlines():
+        if "timewait" in line:
+            return int(line.split("timewait")[1].split(")")[0].strip().rstrip(","))
+    return 0
+
+
+def settle(limit=12000, longest=90):
+    """Waits (at most `longest` seconds) until fewer than `limit` closed
+    connections wait out their time-out: each full upload leaves thousands,
+    and a run that meets a port range full of them measures the kernel's
+    search for a free port, not the uploader."""
+    deadline = time.time() + longest
+    while closed_connections_waiting() >= limit and time.time() < deadline:
+        time.sleep(1)
+
+
 def full_uploads(a_cmd, a_setup, b_cmd, b_setup, runs=3):
     """Medians of full uploads by us and a peer, taken in turn so that both
     meet the machine in the same state."""
     ta, tb = [], []
     for _ in range(runs):
         a_setup()
+        settle()
         ta.append(once(a_cmd))
         b_setup()
+        settle()
         tb.append(once(b_cmd))
     return statistics.median(ta), statistics.median(tb)
 
@@ -179,7 +200,7 @@ def full_upload_rows(port, files):
             emptied("sitecopy")
             benchlib.run(sitecopy(rc, "--init"))
 
-        a, b = full_uploads(ours(port, 0, 1, PLAIN_PROJECT), fresh_ours, sitecopy(rc, "--update"), fresh_sitecopy)
+        a, b = full_uploads(ours(port, 0, 1, PLAIN_PROJECT), fresh_ours, sitecopy(rc, "--update"), fresh_sitecopy, 5)
         if sent_to("sitecopy") < len(files):
             raise RuntimeError("sitecopy sent %d of %d files" % (sent_to("sitecopy"), len(files)))
         benchlib.record("upload: full site, permissions left as they are (drain 0 ms)", a, "sitecopy --update", b,
