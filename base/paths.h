@@ -55,6 +55,12 @@ constexpr std::size_t kMaxPath = 260;  // longest path a fixed field holds
 // Size in bytes or -1; modification time in seconds or -1.
 [[nodiscard]] long long FileSize(const std::string& path);
 [[nodiscard]] long long FileTime(const std::string& path);
+// Both from one look at the file; -1 each when it is not there.
+struct FileTimeSize {
+    long long time = -1;
+    long long size = -1;
+};
+[[nodiscard]] FileTimeSize FileTimeAndSize(const std::string& path);
 // Creates the directory and its parents; true when it exists afterwards.
 [[nodiscard]] bool MakeDirectories(const std::string& path);
 // The path with symbolic links, "." and ".." resolved as far as it exists;

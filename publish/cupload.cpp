@@ -95,7 +95,10 @@ bool CUpload::NeedsUpload(const CDocEntry& entry) {
     if (entry.kind == kKindTarget || entry.kind == kKindFolder || entry.kind == kKindUrl || entry.freeSlot)
         return false;
     if (!allTargets_ && entry.target != target_) return false;
-    const long long fileTime = FileTime(entry.path());
+    return needsUpload(entry, FileTime(entry.path()));
+}
+
+bool CUpload::needsUpload(const CDocEntry& entry, long long fileTime) {
     if (fileTime < 0) {
         Log().Report(kLogError, "Can't find file \"%s\"", entry.path().c_str());
         return false;

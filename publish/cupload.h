@@ -114,7 +114,10 @@ private:
     std::time_t now() const { return clock_ ? clock_() : std::time(nullptr); }
     const Target& targetOf(const CDocEntry& entry) const;
     bool isHomePage(const CDocEntry& entry, const Target& target) const;
-    long sizeWithIncludes(const CDocEntry& entry) const;
+    // `size` is the file's own size (-1: not there).
+    long sizeWithIncludes(const CDocEntry& entry, long long size) const;
+    // NeedsUpload with the file's time taken already (-1: not there).
+    bool needsUpload(const CDocEntry& entry, long long fileTime);
     // The entry of a slot that the scan chose to send to target `t`, or null.
     [[nodiscard]] const CDocEntry* decidedEntry(int slot, int t) const;
     std::string homePageCopyPath(const Target& target) const;

@@ -22,12 +22,11 @@ bool CUpload::isHomePage(const CDocEntry& entry, const Target& target) const {
     return EqualsNoCase(DirectoryPart(entry.serverName()), target.remoteDir.str());
 }
 
-long CUpload::sizeWithIncludes(const CDocEntry& entry) const {
-    long long size = FileSize(entry.path());
+long CUpload::sizeWithIncludes(const CDocEntry& entry, long long size) const {
     if (size < 0) size = 0;
     // Only HTML files are expanded before they go, so only they grow, and
     // only those holding a macro tag (each starts with "<#") are read as HTML.
-    if (FileClassOf(entry.path()) == kClassHtml && MayHoldMacroTag(entry.path())) {
+    if (FileClassOf(entry.path()) == kClassHtml && MayHoldMacroTag(entry.path(), size)) {
         CHtmlDoc doc(entry.path());
         std::unique_ptr<CRefList> refs = doc.IsOk() ? doc.References() : nullptr;
         if (refs) {
@@ -95,11 +94,13 @@ void CUpload::scan(std::vector<Planned>* plan) {
         const bool homePage = isHomePage(*e, t);
         const std::string copy = homePage ? homePageCopyPath(t) : std::string();
         const bool copyClaimed = homePage && claim(t, copy, e->path());
-        if (NeedsUpload(*e)) {
+        // One look at the file gives its time and its size.
+        const FileTimeSize seen = FileTimeAndSize(e->path());
+        if (needsUpload(*e, seen.time)) {
             decided_[static_cast<std::size_t>(i)] = 1;
             const std::string host = t.ftp.host.str();
             filesToSend_ += 1;
-            long size = sizeWithIncludes(*e);
+            long size = sizeWithIncludes(*e, seen.size);
             plannedSize_[static_cast<std::size_t>(i)] = size;
             Log().Report(kLogDetail, "%s will be uploaded to %s/%s: %ld bytes", e->path().c_str(), host.c_str(),
                          e->serverName().c_str(), size);

@@ -1,6 +1,5 @@
 #include "publish/source_reading.h"
 
-#include "base/bfile.h"
 #include "base/content_digest.h"
 
 #include <cerrno>
@@ -70,19 +69,27 @@ SourceReading ReadSource(const std::string& path) {
     return r;
 }
 
-bool MayHoldMacroTag(const std::string& path) {
-    BFile file(path, O_RDONLY);
-    if (!file.isOpen()) return true;
-    char block[kBFileBufferSize];
+bool MayHoldMacroTag(const std::string& path, long long size) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return true;
+    const struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    char block[64 * 1024];
     char last = 0;
-    for (;;) {
-        const long n = file.read(block, sizeof block);
+    long long seen = 0;
+    while (size < 0 || seen < size) {
+        const ssize_t n = ::read(fd, block, sizeof block);
+        if (n < 0 && errno == EINTR) continue;
         if (n < 0) return true;
         if (n == 0) return false;
         const std::string_view bytes(block, static_cast<std::size_t>(n));
         if (holdsMacroStart(bytes, last)) return true;
         last = bytes.back();
+        seen += n;
     }
+    return false;
 }
 
 }  // namespace sl

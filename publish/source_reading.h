@@ -32,7 +32,8 @@ struct SourceReading {
 [[nodiscard]] inline bool NeedsExpansion(const SourceReading& r) { return !r.read || r.mayHoldMacroTag; }
 
 // Whether the file holds "<#" anywhere, or cannot be read (true: whoever
-// asks then reads it in full and reports).
-[[nodiscard]] bool MayHoldMacroTag(const std::string& path);
+// asks then reads it in full and reports). With `size` (the file's size as
+// just seen; -1: not known) the reading stops after that many bytes.
+[[nodiscard]] bool MayHoldMacroTag(const std::string& path, long long size = -1);
 
 }  // namespace sl
