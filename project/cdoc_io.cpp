@@ -4,6 +4,7 @@
 #include "base/clog.h"
 #include "base/paths.h"
 #include "base/ui_services.h"
+#include "base/unique_fd.h"
 #include "project/cdoc.h"
 #include "project/target_hosts.h"
 
@@ -56,12 +57,9 @@ bool writeAll(int fd, const char* bytes, std::size_t count) {
 // The system copies the bytes itself where it can (a project is megabytes);
 // 64 KB at a time through the program otherwise.
 bool copyPrivate(const std::string& from, const std::string& to) {
-    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) return true;  // no project file yet: nothing to keep
-    const struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closeIn{in};
+    const UniqueFd source(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!source.valid()) return true;  // no project file yet: nothing to keep
+    const int in = source.get();
     const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_EXCL | O_CLOEXEC, 0600);
     if (out < 0) return false;
     bool ok = true;

@@ -1,6 +1,7 @@
 #include "publish/source_reading.h"
 
 #include "base/content_digest.h"
+#include "base/unique_fd.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -28,12 +29,9 @@ bool textOnly(std::string_view bytes) {
 
 SourceReading ReadSource(const std::string& path) {
     SourceReading r;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return r;
-    const struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
+    const UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!file.valid()) return r;
+    const int fd = file.get();
     struct stat st {};
     if (::fstat(fd, &st) != 0) return r;
     r.time = static_cast<long long>(st.st_mtime);
@@ -70,12 +68,9 @@ SourceReading ReadSource(const std::string& path) {
 }
 
 bool MayHoldMacroTag(const std::string& path, long long size) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return true;
-    const struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
+    const UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!file.valid()) return true;
+    const int fd = file.get();
     char block[64 * 1024];
     char last = 0;
     long long seen = 0;
