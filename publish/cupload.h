@@ -157,6 +157,8 @@ private:
         int mode = -1;
         const SourceReading* reading = nullptr;  // the reading just taken, if any
     };
+    // Connects once the target has a file to send and says the sending began; false when the connection failed.
+    bool beginSending(const Target& target, bool& connected, bool& sent);
     FileResult uploadFile(const CDocEntry& entry, const Target& target, const std::string& remotePath,
                           const SendPlan& how);
     bool setPermissionsByTelnet(int target);

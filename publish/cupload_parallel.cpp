@@ -52,14 +52,9 @@ bool CUpload::uploadTargetParallel(int t, bool& sent) {
         }
         const CDocEntry* e = decidedEntry(i, t);
         if (!e) continue;
-        if (!sent) {
-            if (!connectTarget(target, connected)) {
-                ok = false;
-                break;
-            }
-            sent = true;
-            host.SetTransferStatus("Sending files to " + hostName);
-            Log().Report(kLogStatus, "Sending files");
+        if (!beginSending(target, connected, sent)) {
+            ok = false;
+            break;
         }
         const std::string remotePath = e->serverName();
         const std::string name = FileNamePart(remotePath) + settings.nameSuffix.str();

@@ -32,6 +32,15 @@ bool CUpload::connectTarget(const Target& target, bool& connected) {
     return true;
 }
 
+bool CUpload::beginSending(const Target& target, bool& connected, bool& sent) {
+    if (sent) return true;
+    if (!connectTarget(target, connected)) return false;
+    sent = true;
+    session_->SetTransferStatus("Sending files to " + target.ftp.host.str());
+    Log().Report(kLogStatus, "Sending files");
+    return true;
+}
+
 bool CUpload::uploadTarget(int t, bool& sent) {
     if (connections_ > 1) return uploadTargetParallel(t, sent);
     CHost& host = *session_;
@@ -55,14 +64,9 @@ bool CUpload::uploadTarget(int t, bool& sent) {
         }
         const CDocEntry* e = decidedEntry(i, t);
         if (!e) continue;
-        if (!sent) {
-            if (!connect()) {
-                ok = false;
-                break;
-            }
-            sent = true;
-            host.SetTransferStatus("Sending files to " + hostName);
-            Log().Report(kLogStatus, "Sending files");
+        if (!beginSending(target, connected, sent)) {
+            ok = false;
+            break;
         }
         // The digest of the bytes about to go, taken before they go, and
         // whether the page needs its macro tags expanded: read while the
