@@ -1,5 +1,7 @@
 #include "base/cancel.h"
 
+#include "base/clog.h"
+
 #include <atomic>
 #include <csignal>
 #include <unistd.h>
@@ -22,7 +24,10 @@ void onTerminationSignal(int sig) {
     if (g_graceSeconds > 0) ::alarm(static_cast<unsigned>(g_graceSeconds));
 }
 
-void onGraceOver(int) { ::_exit(128 + g_signal); }
+void onGraceOver(int) {
+    WriteHeldLogLinesOnCrash();
+    ::_exit(128 + g_signal);
+}
 }  // namespace
 
 void RequestCancel() { g_cancelRequested.store(true, std::memory_order_relaxed); }

@@ -4,6 +4,8 @@
 #include "base/ui_services.h"
 
 #include <algorithm>
+#include <csignal>
+#include <iterator>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -15,6 +17,32 @@ namespace sl {
 namespace {
 
 CLog* g_log = nullptr;
+
+// The log whose detail lines wait for the next wait, for the crash handlers.
+std::atomic<CLog*> g_holdingLog{nullptr};
+
+constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
+struct sigaction g_previousAction[std::size(kFatalSignals)];
+
+// A fatal signal writes the held lines, then gets the handling it had
+// before (the default ends the program, as it would have).
+void onFatalSignal(int sig) {
+    WriteHeldLogLinesOnCrash();
+    for (std::size_t i = 0; i < std::size(kFatalSignals); ++i)
+        if (kFatalSignals[i] == sig) ::sigaction(sig, &g_previousAction[i], nullptr);
+    ::raise(sig);
+}
+
+void writeHeldLinesOnFatalSignals() {
+    static std::once_flag installed;
+    std::call_once(installed, [] {
+        struct sigaction action {};
+        action.sa_handler = onFatalSignal;
+        sigemptyset(&action.sa_mask);
+        for (std::size_t i = 0; i < std::size(kFatalSignals); ++i)
+            ::sigaction(kFatalSignals[i], &action, &g_previousAction[i]);
+    });
+}
 
 // Lines come many to a second: the local time is worked out once a second
 // (a change of zone or summer time falls on a whole second).
@@ -92,6 +120,9 @@ CLog::CLog(std::string title, std::string path) : title_(std::move(title)), path
 
 CLog::~CLog() {
     if (g_log == this) g_log = nullptr;
+    CLog* self = this;
+    g_holdingLog.compare_exchange_strong(self, nullptr);
+    writeHeldLocked();
     if (fd_ >= 0) ::close(fd_);
 }
 
@@ -128,6 +159,7 @@ void CLog::vreport(LogKind kind, const char* format, va_list args) {
     if (HasBox(kind)) {
         std::string text(line + prefixLength, textLength);
         if (std::this_thread::get_id() == owner_) {
+            WriteHeldLines();  // the box waits for the user
             showBox(kind, text);
         } else {
             std::lock_guard<std::mutex> lock(mutex_);
@@ -145,10 +177,66 @@ void CLog::vreport(LogKind kind, const char* format, va_list args) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (cls == 1 || cls == 2) problems_.emplace_back(line, length);
     if (fd_ < 0) return;
+    const std::size_t lineLength = length + 2;
+    const std::size_t held = heldLength_.load(std::memory_order_relaxed);
+    if (holding_ > 0 && cls == 8 && !HasBox(kind)) {
+        if (held + lineLength > kHeldRoom) writeHeldLocked();
+        const std::size_t at = heldLength_.load(std::memory_order_relaxed);
+        std::memcpy(heldLines_ + at, line, lineLength);
+        heldLength_.store(at + lineLength, std::memory_order_release);
+        return;
+    }
+    if (held > 0) {
+        if (held + lineLength <= kHeldRoom) {
+            std::memcpy(heldLines_ + held, line, lineLength);
+            heldLength_.store(held + lineLength, std::memory_order_release);
+            writeHeldLocked();
+            return;
+        }
+        writeHeldLocked();
+    }
     // One unbuffered write per line: a line reported is on disk in the file
     // even when the program dies right after.
-    ssize_t ignored = ::write(fd_, line, length + 2);
+    ssize_t ignored = ::write(fd_, line, lineLength);
     (void)ignored;
+}
+
+void CLog::writeHeldLocked() {
+    const std::size_t held = heldLength_.load(std::memory_order_relaxed);
+    if (held == 0) return;
+    if (fd_ >= 0) {
+        ssize_t ignored = ::write(fd_, heldLines_, held);
+        (void)ignored;
+    }
+    heldLength_.store(0, std::memory_order_release);
+}
+
+void CLog::WriteHeldLines() {
+    if (heldLength_.load(std::memory_order_acquire) == 0) return;
+    std::lock_guard<std::mutex> lock(mutex_);
+    writeHeldLocked();
+}
+
+DetailLinesUntilWait::DetailLinesUntilWait() : log_(Log()) {
+    writeHeldLinesOnFatalSignals();
+    std::lock_guard<std::mutex> lock(log_.mutex_);
+    if (log_.holding_++ == 0) g_holdingLog.store(&log_);
+}
+
+DetailLinesUntilWait::~DetailLinesUntilWait() {
+    std::lock_guard<std::mutex> lock(log_.mutex_);
+    log_.writeHeldLocked();
+    if (--log_.holding_ == 0) g_holdingLog.store(nullptr);
+}
+
+void WriteHeldLogLinesOnCrash() {
+    const CLog* log = g_holdingLog.load();
+    if (!log || log->fd_ < 0) return;
+    const std::size_t held = log->heldLength_.load(std::memory_order_acquire);
+    if (held > 0) {
+        ssize_t ignored = ::write(log->fd_, log->heldLines_, held);
+        (void)ignored;
+    }
 }
 
 void CLog::ShowHeldBoxes() {
@@ -164,6 +252,7 @@ void CLog::ShowHeldBoxes() {
 void CLog::StartNew(const std::string& banner) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
+        writeHeldLocked();
         if (fd_ >= 0) ::close(fd_);
         fd_ = openEmptied(path_);
         problems_.clear();

@@ -3,6 +3,7 @@
 // and, for kinds with bit 16, shows the message box.
 #pragma once
 
+#include <atomic>
 #include <cstdarg>
 #include <ctime>
 #include <functional>
@@ -62,6 +63,8 @@ public:
     // Shows the boxes that other threads reported since the last call, in
     // their order; only on the thread that made the log.
     void ShowHeldBoxes();
+    // Writes the detail lines held for the next wait (see DetailLinesUntilWait).
+    void WriteHeldLines();
 
     [[nodiscard]] const std::string& path() const { return path_; }
     [[nodiscard]] const std::string& title() const { return title_; }
@@ -79,6 +82,9 @@ private:
     };
     void vreport(LogKind kind, const char* format, va_list args);
     void showBox(LogKind kind, const std::string& text);
+    void writeHeldLocked();
+    friend class DetailLinesUntilWait;
+    friend void WriteHeldLogLinesOnCrash();
     std::string title_;
     std::string path_;
     std::thread::id owner_ = std::this_thread::get_id();
@@ -92,7 +98,33 @@ private:
     SoundOutput* sound_ = nullptr;
     Clock clock_;
     std::vector<std::string> problems_;
+    int holding_ = 0;  // live DetailLinesUntilWait guards
+    static constexpr std::size_t kHeldRoom = 16 * 1024;
+    char heldLines_[kHeldRoom];
+    std::atomic<std::size_t> heldLength_{0};
 };
+
+// While one lives, detail lines (kind 8 without a box) are kept in memory
+// until the program next waits for a peer (the network waits call
+// WriteHeldLines) and then go to the file in one write. Any other line, and
+// any message box, writes them first; so does the guard's end, a full
+// buffer, and a crash (a fatal signal) while they wait. Used where a
+// transfer reports many detail lines between two round trips: written while
+// the server works, they cost the transfer no time.
+class DetailLinesUntilWait {
+public:
+    DetailLinesUntilWait();
+    ~DetailLinesUntilWait();
+    DetailLinesUntilWait(const DetailLinesUntilWait&) = delete;
+    DetailLinesUntilWait& operator=(const DetailLinesUntilWait&) = delete;
+
+private:
+    CLog& log_;
+};
+
+// Writes the detail lines a DetailLinesUntilWait keeps, from a signal
+// handler or just before the program ends at once (async-signal-safe).
+void WriteHeldLogLinesOnCrash();
 
 // The log of the running program; a silent log when none is installed.
 [[nodiscard]] CLog& Log();

@@ -177,6 +177,7 @@ void SftpSession::closeAll() {
 // ---- log-on
 
 bool SftpSession::Connect(const FtpSetup& setup, const HostAddress& address) {
+    Log().WriteHeldLines();  // libssh waits for the server inside its own calls
     closeAll();
     setup_ = setup;
     directoryCreated_ = false;
@@ -395,6 +396,7 @@ std::string SftpSession::Resolve(const std::string& path) const {
 // ---- files
 
 bool SftpSession::SendFile(const std::string& localPath, const std::string& remoteName) {
+    Log().WriteHeldLines();  // libssh waits for the server inside its own calls
     if (!RefuseLineBreaks("SFTP put", remoteName) || !IsConnected()) return false;
     Log().Report(kLogDetail, "Preparing to send file \"%s\" as \"%s\"", localPath.c_str(), remoteName.c_str());
     long long size = FileSize(localPath);
@@ -436,6 +438,7 @@ bool SftpSession::sendPieces(sftp_file_struct* remote, BFile& file, const std::s
     long long left = size;
     while (left > 0) {
         ui_.PumpMessages();
+        Log().WriteHeldLines();
         if (IsCancelRequested()) return false;
         const std::size_t n = left < static_cast<long long>(kPiece) ? static_cast<std::size_t>(left) : kPiece;
         if (file.read(piece.data(), n) != static_cast<long>(n)) {
@@ -472,6 +475,7 @@ bool SftpSession::replaceWith(const std::string& scratch, const std::string& tar
 }
 
 bool SftpSession::ReceiveFile(const std::string& remotePath, const std::string& localPath) {
+    Log().WriteHeldLines();  // libssh waits for the server inside its own calls
     if (!RefuseLineBreaks("SFTP get", remotePath) || !IsConnected()) return false;
     Log().Report(kLogDetail, "Preparing to receive file \"%s\"", remotePath.c_str());
     const std::string source = Resolve(remotePath);
@@ -498,6 +502,7 @@ bool SftpSession::ReceiveFile(const std::string& remotePath, const std::string& 
 // ---- listings
 
 bool SftpSession::ListDirectory(const std::string& path, std::vector<std::string>& lines) {
+    Log().WriteHeldLines();  // libssh waits for the server inside its own calls
     if (!RefuseLineBreaks("SFTP ls", path) || !IsConnected()) return false;
     const std::string dir = Resolve(path);
     Log().Report(kLogDetail, "Waiting for directory listing");
@@ -536,6 +541,7 @@ int SftpSession::directoryState(const std::string& path) {
 }
 
 bool SftpSession::ChangeDirectory(const std::string& path, const UploadSettings& settings) {
+    Log().WriteHeldLines();  // libssh waits for the server inside its own calls
     ui_.BusyCursorStep(true);
     directoryCreated_ = false;
     if (!RefuseLineBreaks("SFTP cd", path) || !IsConnected()) return false;
@@ -576,6 +582,7 @@ bool SftpSession::makeMissingLevels(const std::string& path, const UploadSetting
 }
 
 bool SftpSession::PrintDirectory(std::string& directory) {
+    Log().WriteHeldLines();  // libssh waits for the server inside its own calls
     directory = current_;
     if (IsConnected()) return true;
     Log().Report(kLogError | kLogBox, "%s: %s", "Print directory command failed", "not connected");
@@ -583,6 +590,7 @@ bool SftpSession::PrintDirectory(std::string& directory) {
 }
 
 bool SftpSession::MakeDirectory(const std::string& path) {
+    Log().WriteHeldLines();  // libssh waits for the server inside its own calls
     ui_.BusyCursorStep(true);
     if (!RefuseLineBreaks("SFTP mkdir", path) || !IsConnected()) return false;
     const std::string target = Resolve(path);
@@ -591,6 +599,7 @@ bool SftpSession::MakeDirectory(const std::string& path) {
 }
 
 bool SftpSession::Rename(const std::string& from, const std::string& to) {
+    Log().WriteHeldLines();  // libssh waits for the server inside its own calls
     ui_.BusyCursorStep(true);
     if (!RefuseLineBreaks("SFTP rename", from) || !RefuseLineBreaks("SFTP rename", to) || !IsConnected()) return false;
     const std::string source = Resolve(from), target = Resolve(to);
@@ -600,6 +609,7 @@ bool SftpSession::Rename(const std::string& from, const std::string& to) {
 }
 
 bool SftpSession::Delete(const std::string& path) {
+    Log().WriteHeldLines();  // libssh waits for the server inside its own calls
     ui_.BusyCursorStep(true);
     if (!RefuseLineBreaks("SFTP rm", path) || !IsConnected()) return false;
     const std::string target = Resolve(path);
@@ -608,6 +618,7 @@ bool SftpSession::Delete(const std::string& path) {
 }
 
 bool SftpSession::SetPermissions(const std::string& path, int mode, const UploadSettings& settings) {
+    Log().WriteHeldLines();  // libssh waits for the server inside its own calls
     if (!RefuseLineBreaks("SFTP chmod", path) || !IsConnected()) return false;
     const std::string target = Resolve(path);
     std::time_t t0 = std::time(nullptr);

@@ -289,6 +289,8 @@ PollResult PollFor(int fd, short events, int milliseconds) {
     }
     // Bytes TLS has already decrypted are not in the socket any more.
     if ((events & POLLIN) != 0 && TlsHasPending(fd)) return PollResult::Ready;
+    // Lines held for this moment go to the log while the peer works.
+    if (milliseconds != 0) Log().WriteHeldLines();
     pollfd p{fd, events, 0};
     int rc = ::poll(&p, 1, milliseconds);
     if (rc < 0) {

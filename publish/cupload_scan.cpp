@@ -78,6 +78,7 @@ void CUpload::scan(std::vector<Planned>* plan) {
     destinations_.Clear();
     decided_.assign(static_cast<std::size_t>(project_.SlotCount()), 0);
     plannedSize_.assign(static_cast<std::size_t>(project_.SlotCount()), 0);
+    const DetailLinesUntilWait linesTogether;  // a line per file, written in batches
     for (int i = 0; i < project_.SlotCount(); ++i) {
         if (IsCancelRequested()) break;
         const CDocEntry* e = project_.Slot(i);

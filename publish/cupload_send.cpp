@@ -57,6 +57,7 @@ bool CUpload::uploadTarget(int t, bool& sent) {
     } readAhead;
     // The host is needed only when the target has something to do.
     auto connect = [&]() { return connectTarget(target, connected); };
+    const DetailLinesUntilWait linesUntilWait;
     for (int i = 0; i < project_.SlotCount(); ++i) {
         if (IsCancelRequested()) {
             ok = false;

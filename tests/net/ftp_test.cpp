@@ -504,3 +504,32 @@ TEST_F(RealFtp, WrongPasswordFailsTheLogOn) {
     EXPECT_FALSE(host.IsConnected());
     EXPECT_GE(ui.sessionStateChanges, 1);
 }
+
+// Detail lines held back during a transfer are in the log whenever the
+// client waits for the server: each wait finds the command it waits on as
+// the log's last line.
+TEST_F(NetTest, HeldDetailLinesAreInTheLogWhileTheClientWaits) {
+    ScriptedPeer peer;
+    peer.ExpectLine().Send("200 Type set\r\n").ExpectLine().Send("200 PORT ok\r\n").ExpectLine().Send("150 Go\r\n");
+    peer.ConnectData().DataReceiveAll().Send("226 Done\r\n");
+    std::vector<std::string> lastLines;
+    ui.onPump = [&] {
+        const std::vector<std::string> lines = log.Lines();
+        if (!lines.empty() && (lastLines.empty() || lastLines.back() != lines.back()))
+            lastLines.push_back(lines.back());
+        peer.Pump();
+    };
+    CHost host(ui);
+    ConnectTo(host, peer);
+    {
+        const DetailLinesUntilWait held;
+        EXPECT_TRUE(host.SendFile(box.write("a.gif", "GIF89a"), "a.gif", kModeBinary));
+    }
+    EXPECT_EQ(peer.dataReceived, "GIF89a");
+    // The drain before the transfer waits too; then each command is waited on.
+    std::string seen;
+    for (const std::string& line : lastLines) seen += (line.rfind("8 SEND \"PORT ", 0) == 0 ? "PORT" : line) + "|";
+    EXPECT_NE(seen.find("|8 SEND \"TYPE I\"|PORT|8 SEND \"STOR a.gif\"|8 Waiting for Transfer Complete|"),
+              std::string::npos)
+        << seen;
+}
