@@ -114,8 +114,8 @@ private:
     std::time_t now() const { return clock_ ? clock_() : std::time(nullptr); }
     const Target& targetOf(const CDocEntry& entry) const;
     bool isHomePage(const CDocEntry& entry, const Target& target) const;
-    // `size` is the file's own size (-1: not there).
-    long sizeWithIncludes(const CDocEntry& entry, long long size) const;
+    // The bytes the include files of a page add to it once expanded.
+    long long includedBytes(const CDocEntry& entry) const;
     // NeedsUpload with the file's time taken already (-1: not there).
     bool needsUpload(const CDocEntry& entry, long long fileTime);
     // The entry of a slot that the scan chose to send to target `t`, or null.

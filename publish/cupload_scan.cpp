@@ -3,6 +3,7 @@
 #include "base/cancel.h"
 #include "base/clog.h"
 #include "base/paths.h"
+#include "base/side_by_side.h"
 #include "html/chtmldoc.h"
 #include "html/tag_kinds.h"
 #include "project/cdoc.h"
@@ -22,24 +23,19 @@ bool CUpload::isHomePage(const CDocEntry& entry, const Target& target) const {
     return EqualsNoCase(DirectoryPart(entry.serverName()), target.remoteDir.str());
 }
 
-long CUpload::sizeWithIncludes(const CDocEntry& entry, long long size) const {
-    if (size < 0) size = 0;
-    // Only HTML files are expanded before they go, so only they grow, and
-    // only those holding a macro tag (each starts with "<#") are read as HTML.
-    if (FileClassOf(entry.path()) == kClassHtml && MayHoldMacroTag(entry.path(), size)) {
-        CHtmlDoc doc(entry.path());
-        std::unique_ptr<CRefList> refs = doc.IsOk() ? doc.References() : nullptr;
-        if (refs) {
-            const std::string projectDir = project_.ProjectDirectory();
-            for (const CRef& ref : *refs) {
-                if (ref.kind != kTagInclude || ref.value.empty()) continue;
-                const std::string included = ref.value[0] == '/' ? ref.value : projectDir + ref.value;
-                long long extra = FileSize(included);
-                if (extra > 0) size += extra;
-            }
-        }
+long long CUpload::includedBytes(const CDocEntry& entry) const {
+    long long extra = 0;
+    CHtmlDoc doc(entry.path());
+    std::unique_ptr<CRefList> refs = doc.IsOk() ? doc.References() : nullptr;
+    if (!refs) return 0;
+    const std::string projectDir = project_.ProjectDirectory();
+    for (const CRef& ref : *refs) {
+        if (ref.kind != kTagInclude || ref.value.empty()) continue;
+        const std::string included = ref.value[0] == '/' ? ref.value : projectDir + ref.value;
+        const long long size = FileSize(included);
+        if (size > 0) extra += size;
     }
-    return static_cast<long>(size);
+    return extra;
 }
 
 const CDocEntry* CUpload::decidedEntry(int slot, int t) const {
@@ -78,13 +74,38 @@ void CUpload::scan(std::vector<Planned>* plan) {
     destinations_.Clear();
     decided_.assign(static_cast<std::size_t>(project_.SlotCount()), 0);
     plannedSize_.assign(static_cast<std::size_t>(project_.SlotCount()), 0);
-    const DetailLinesUntilWait linesTogether;  // a line per file, written in batches
+    // First which files go, in the project's order; then, side by side, which
+    // of the pages going may hold a macro tag (only they grow by their
+    // include files, and only they are read as HTML); then the lines and the
+    // running totals, in the project's order again.
+    enum : char {
+        kSkipped,
+        kShown,
+        kGoes,
+        kGoesTwice
+    };
+    const auto slots = static_cast<std::size_t>(project_.SlotCount());
+    std::vector<char> state(slots, kSkipped);
+    std::vector<FileToLookInto> pages;
+    std::vector<int> pageSlots;
+    // The files of the run, and one look at each for its time and size,
+    // taken side by side.
+    std::vector<int> files;
     for (int i = 0; i < project_.SlotCount(); ++i) {
-        if (IsCancelRequested()) break;
         const CDocEntry* e = project_.Slot(i);
         if (!e || e->freeSlot) continue;
         if (e->kind == kKindTarget || e->kind == kKindFolder || e->kind == kKindUrl) continue;
         if (!allTargets_ && e->target != target_) continue;
+        files.push_back(i);
+    }
+    std::vector<FileTimeSize> seenAt(slots);
+    SideBySide(files.size(), [&](std::size_t f) {
+        const int i = files[f];
+        seenAt[static_cast<std::size_t>(i)] = FileTimeAndSize(project_.Slot(i)->path());
+    });
+    for (const int i : files) {
+        if (IsCancelRequested()) break;
+        const CDocEntry* e = project_.Slot(i);
         const Target& t = targetOf(*e);
         // A file that several pages use is listed under each of them; it is
         // one file, and it goes once. Every file of the run claims its place,
@@ -93,23 +114,43 @@ void CUpload::scan(std::vector<Planned>* plan) {
         if (holder && *holder == e->path()) continue;
         if (!claim(t, e->serverName(), e->path())) continue;
         const bool homePage = isHomePage(*e, t);
-        const std::string copy = homePage ? homePageCopyPath(t) : std::string();
-        const bool copyClaimed = homePage && claim(t, copy, e->path());
-        // One look at the file gives its time and its size.
-        const FileTimeSize seen = FileTimeAndSize(e->path());
-        if (needsUpload(*e, seen.time)) {
-            decided_[static_cast<std::size_t>(i)] = 1;
+        const bool copyClaimed = homePage && claim(t, homePageCopyPath(t), e->path());
+        const auto index = static_cast<std::size_t>(i);
+        state[index] = kShown;
+        const FileTimeSize& seen = seenAt[index];
+        if (!needsUpload(*e, seen.time)) continue;
+        state[index] = copyClaimed ? kGoesTwice : kGoes;
+        plannedSize_[index] = static_cast<long>(seen.size < 0 ? 0 : seen.size);
+        if (FileClassOf(e->path()) == kClassHtml) {
+            pages.push_back({e->path(), seen.size < 0 ? 0 : seen.size});
+            pageSlots.push_back(i);
+        }
+    }
+    const std::vector<char> tagged = MayHoldMacroTags(pages);
+    for (std::size_t p = 0; p < pageSlots.size(); ++p) {
+        if (!tagged[p]) continue;
+        const auto index = static_cast<std::size_t>(pageSlots[p]);
+        plannedSize_[index] += static_cast<long>(includedBytes(*project_.Slot(pageSlots[p])));
+    }
+    const DetailLinesUntilWait linesTogether;  // a line per file, written in batches
+    for (int i = 0; i < project_.SlotCount(); ++i) {
+        const auto index = static_cast<std::size_t>(i);
+        if (state[index] == kSkipped) continue;
+        if (state[index] != kShown) {
+            const CDocEntry& e = *project_.Slot(i);
+            const Target& t = targetOf(e);
+            decided_[index] = 1;
             const std::string host = t.ftp.host.str();
             filesToSend_ += 1;
-            long size = sizeWithIncludes(*e, seen.size);
-            plannedSize_[static_cast<std::size_t>(i)] = size;
-            Log().Report(kLogDetail, "%s will be uploaded to %s/%s: %ld bytes", e->path().c_str(), host.c_str(),
-                         e->serverName().c_str(), size);
-            if (plan) plan->push_back({e->path(), host, e->serverName(), size});
-            if (copyClaimed) {
-                Log().Report(kLogDetail, "%s will be uploaded to %s/%s: %ld bytes", e->path().c_str(), host.c_str(),
+            long size = plannedSize_[index];
+            Log().Report(kLogDetail, "%s will be uploaded to %s/%s: %ld bytes", e.path().c_str(), host.c_str(),
+                         e.serverName().c_str(), size);
+            if (plan) plan->push_back({e.path(), host, e.serverName(), size});
+            if (state[index] == kGoesTwice) {
+                const std::string copy = homePageCopyPath(t);
+                Log().Report(kLogDetail, "%s will be uploaded to %s/%s: %ld bytes", e.path().c_str(), host.c_str(),
                              copy.c_str(), size);
-                if (plan) plan->push_back({e->path(), host, copy, size});
+                if (plan) plan->push_back({e.path(), host, copy, size});
                 homePageCopy_ = true;
                 filesToSend_ += 1;
                 size *= 2;

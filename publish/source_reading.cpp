@@ -1,6 +1,7 @@
 #include "publish/source_reading.h"
 
 #include "base/content_digest.h"
+#include "base/side_by_side.h"
 #include "base/unique_fd.h"
 
 #include <cerrno>
@@ -85,6 +86,12 @@ bool MayHoldMacroTag(const std::string& path, long long size) {
         seen += n;
     }
     return false;
+}
+
+std::vector<char> MayHoldMacroTags(const std::vector<FileToLookInto>& files) {
+    std::vector<char> found(files.size(), 0);
+    SideBySide(files.size(), [&](std::size_t i) { found[i] = MayHoldMacroTag(files[i].path, files[i].size) ? 1 : 0; });
+    return found;
 }
 
 }  // namespace sl

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace sl {
 
@@ -35,5 +36,14 @@ struct SourceReading {
 // asks then reads it in full and reports). With `size` (the file's size as
 // just seen; -1: not known) the reading stops after that many bytes.
 [[nodiscard]] bool MayHoldMacroTag(const std::string& path, long long size = -1);
+
+struct FileToLookInto {
+    std::string path;
+    long long size = -1;
+};
+
+// MayHoldMacroTag for each file, in their order; the files are read side by
+// side (SideBySide).
+[[nodiscard]] std::vector<char> MayHoldMacroTags(const std::vector<FileToLookInto>& files);
 
 }  // namespace sl

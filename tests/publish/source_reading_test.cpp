@@ -106,3 +106,21 @@ TEST(SourceReading, AnUnreadableFileNeedsTheFullReading) {
     EXPECT_TRUE(NeedsExpansion(r));
     EXPECT_TRUE(MayHoldMacroTag(box.path("missing.htm")));
 }
+
+// Many pages are looked into side by side; each answer stays with its page.
+TEST(SourceReading, PagesLookedIntoTogetherKeepTheirOwnAnswers) {
+    Sandbox box;
+    std::vector<FileToLookInto> files;
+    std::vector<char> want;
+    for (int i = 0; i < 300; ++i) {
+        const bool tag = i % 7 == 3;
+        const std::string body = tag ? "<p>" + std::to_string(i) + "</p><#DATE>" : "<p>" + std::to_string(i) + "</p>";
+        const std::string path = box.write("sec" + std::to_string(i % 5) + "/p" + std::to_string(i) + ".html", body);
+        files.push_back({path, static_cast<long long>(body.size())});
+        want.push_back(tag ? 1 : 0);
+    }
+    files.push_back({box.path("missing.html"), -1});  // cannot be read: looked into in full later
+    want.push_back(1);
+    EXPECT_EQ(MayHoldMacroTags(files), want);
+    EXPECT_TRUE(MayHoldMacroTags({}).empty());
+}
