@@ -163,7 +163,7 @@ void CLog::vreport(LogKind kind, const char* format, va_list args) {
             showBox(kind, text);
         } else {
             std::lock_guard<std::mutex> lock(mutex_);
-            held_.push_back({kind, std::move(text)});
+            heldBoxes_.push_back({kind, std::move(text)});
         }
     }
 
@@ -244,7 +244,7 @@ void CLog::ShowHeldBoxes() {
     std::vector<HeldBox> boxes;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        boxes.swap(held_);
+        boxes.swap(heldBoxes_);
     }
     for (const HeldBox& box : boxes) showBox(box.kind, box.text);
 }
@@ -256,7 +256,7 @@ void CLog::StartNew(const std::string& banner) {
         if (fd_ >= 0) ::close(fd_);
         fd_ = openEmptied(path_);
         problems_.clear();
-        held_.clear();
+        heldBoxes_.clear();
     }
     Report(kLogDetail, "%s", banner.c_str());
 }

@@ -90,7 +90,7 @@ private:
     std::thread::id owner_ = std::this_thread::get_id();
     std::mutex mutex_;  // the file, the problems and the held boxes
     int fd_ = -1;  // open for appending while this log lasts
-    std::vector<HeldBox> held_;
+    std::vector<HeldBox> heldBoxes_;
     bool errorSoundSet_ = false;
     std::string errorSound_;
     bool soundsOff_ = false;

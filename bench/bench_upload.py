@@ -200,7 +200,9 @@ def full_upload_rows(port, files):
             emptied("sitecopy")
             benchlib.run(sitecopy(rc, "--init"))
 
-        a, b = full_uploads(ours(port, 0, 1, PLAIN_PROJECT), fresh_ours, sitecopy(rc, "--update"), fresh_sitecopy, 5)
+        # Nine runs of each: the two lie within a few per cent of each other,
+        # less than the spread of single runs on a shared machine.
+        a, b = full_uploads(ours(port, 0, 1, PLAIN_PROJECT), fresh_ours, sitecopy(rc, "--update"), fresh_sitecopy, 9)
         if sent_to("sitecopy") < len(files):
             raise RuntimeError("sitecopy sent %d of %d files" % (sent_to("sitecopy"), len(files)))
         benchlib.record("upload: full site, permissions left as they are (drain 0 ms)", a, "sitecopy --update", b,
@@ -270,7 +272,10 @@ def main():
                 # fills its cache; a cache of an earlier run would name
                 # directories the server no longer has.
                 shutil.rmtree(os.path.join(PEER_HOME, ".weex"), ignore_errors=True)
+                settle()  # it sends the whole site, one port of the loopback per file
                 benchlib.run(weex())
+                if sent_to("weex") < len(files):
+                    raise RuntimeError("weex sent %d of %d files" % (sent_to("weex"), len(files)))
                 w = benchlib.timed_cmd(weex(), repeat)
                 benchlib.record("upload: nothing changed (%s)" % label, a, "weex", w, CORPUS)
             ta, tb = [], []
