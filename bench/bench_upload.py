@@ -104,15 +104,20 @@ def ours(port, drain, connections=1, project=PROJECT):
             "--port", str(port), "--data-port", "0", "--connections", str(connections)]
 
 
-def write_peer_settings(port):
-    """sitecopy's rcfile and weex's settings for the same site and server (active mode, as lftp)."""
+def write_peer_settings(port, ascii_pages=False):
+    """sitecopy's rcfile and weex's settings for the same site and server (active mode, as lftp).
+    With ascii_pages, sitecopy sends the pages in ASCII mode, as ours go (the
+    upload sends a file of text characters only in ASCII mode); by default it
+    sends every file in binary mode."""
     os.makedirs(os.path.join(PEER_HOME, "sitecopy"), exist_ok=True)
     os.chmod(os.path.join(PEER_HOME, "sitecopy"), 0o700)
-    rc = os.path.join(PEER_HOME, "sitecopyrc")
+    rc = os.path.join(PEER_HOME, "sitecopyrc-ascii" if ascii_pages else "sitecopyrc")
     with open(rc, "w") as f:
         f.write("site bench\n  server 127.0.0.1\n  port %d\n  username %s\n  password %s\n  local %s\n"
                 "  remote /sitecopy\n  ftp nopasv\n  exclude *.prj\n  exclude korbinet.*\n  exclude preview\n"
                 % (port, USER, PASSWORD, SITE))
+        if ascii_pages:
+            f.write("  ascii *.htm\n  ascii *.html\n")
     os.chmod(rc, 0o600)
     weexrc = os.path.join(PEER_HOME, ".weexrc")
     with open(weexrc, "w") as f:
@@ -207,6 +212,14 @@ def full_upload_rows(port, files):
             raise RuntimeError("sitecopy sent %d of %d files" % (sent_to("sitecopy"), len(files)))
         benchlib.record("upload: full site, permissions left as they are (drain 0 ms)", a, "sitecopy --update", b,
                         CORPUS)
+        # The same with the pages in ASCII mode on both sides: the server then
+        # does the same work for both (pyftpdlib converts line ends in Python).
+        rc = write_peer_settings(port, ascii_pages=True)
+        a, b = full_uploads(ours(port, 0, 1, PLAIN_PROJECT), fresh_ours, sitecopy(rc, "--update"), fresh_sitecopy, 5)
+        if sent_to("sitecopy") < len(files):
+            raise RuntimeError("sitecopy sent %d of %d files" % (sent_to("sitecopy"), len(files)))
+        benchlib.record("upload: full site, permissions left as they are, pages in ASCII mode (drain 0 ms)", a,
+                        "sitecopy --update, ascii *.htm *.html", b, CORPUS)
     # The project's own record and tree for the rows that follow.
     fresh_ours()
     benchlib.run(ours(port, 0))
