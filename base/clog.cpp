@@ -25,19 +25,23 @@ constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
 struct sigaction g_previousAction[std::size(kFatalSignals)];
 
 // A fatal signal writes the held lines, then gets the handling it had
-// before (the default ends the program, as it would have).
-void onFatalSignal(int sig) {
+// before (the default ends the program, as it would have). A fault is left
+// to happen again as the instruction runs again, so whoever handled it
+// before (a debugger, a sanitizer) sees it as it was; a signal sent by a
+// process is sent again.
+void onFatalSignal(int sig, siginfo_t* info, void*) {
     WriteHeldLogLinesOnCrash();
     for (std::size_t i = 0; i < std::size(kFatalSignals); ++i)
         if (kFatalSignals[i] == sig) ::sigaction(sig, &g_previousAction[i], nullptr);
-    ::raise(sig);
+    if (info == nullptr || info->si_code <= 0) ::raise(sig);
 }
 
 void writeHeldLinesOnFatalSignals() {
     static std::once_flag installed;
     std::call_once(installed, [] {
         struct sigaction action {};
-        action.sa_handler = onFatalSignal;
+        action.sa_sigaction = onFatalSignal;
+        action.sa_flags = SA_SIGINFO;
         sigemptyset(&action.sa_mask);
         for (std::size_t i = 0; i < std::size(kFatalSignals); ++i)
             ::sigaction(kFatalSignals[i], &action, &g_previousAction[i]);

@@ -89,15 +89,22 @@ TEST_F(HeldLines, MoreLinesThanTheBufferHoldsAreWrittenInTurn) {
 
 TEST_F(HeldLines, AProgramThatCrashesWritesTheLinesItHeld) {
     const std::string path = box.path("korbinet.log");
+    const auto crashWith = [&](void (*crash)()) {
+        CLog dying(kProductName, path);
+        InstallLog(&dying);
+        const DetailLinesUntilWait held;
+        Log().Report(kLogDetail, "RECV \"226 Transfer complete.\"");
+        Log().Report(kLogDetail, "Processing file \"b.htm\"");
+        crash();
+    };
+    // An abort, and a fault (left to whoever handles it: the default, or a sanitizer).
+    EXPECT_EXIT(crashWith([] { std::abort(); }), ::testing::KilledBySignal(SIGABRT), "");
+    EXPECT_EQ(messages(), "RECV \"226 Transfer complete.\"|Processing file \"b.htm\"");
     EXPECT_EXIT(
-        {
-            CLog dying(kProductName, path);
-            InstallLog(&dying);
-            const DetailLinesUntilWait held;
-            Log().Report(kLogDetail, "RECV \"226 Transfer complete.\"");
-            Log().Report(kLogDetail, "Processing file \"b.htm\"");
-            std::abort();
-        },
-        ::testing::KilledBySignal(SIGABRT), "");
+        crashWith([] {
+            volatile int* nowhere = nullptr;
+            *nowhere = 1;
+        }),
+        [](int) { return true; }, "");
     EXPECT_EQ(messages(), "RECV \"226 Transfer complete.\"|Processing file \"b.htm\"");
 }
