@@ -103,7 +103,7 @@ TEST_F(HeldLines, AProgramThatCrashesWritesTheLinesItHeld) {
     EXPECT_EXIT(
         crashWith([] {
             volatile int* nowhere = nullptr;
-            *nowhere = 1;
+            *nowhere = 1;  // NOLINT(clang-analyzer-core.NullDereference): the fault is the test
         }),
         [](int) { return true; }, "");
     EXPECT_EQ(messages(), "RECV \"226 Transfer complete.\"|Processing file \"b.htm\"");
