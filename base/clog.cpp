@@ -234,7 +234,8 @@ DetailLinesUntilWait::~DetailLinesUntilWait() {
 }
 
 void WriteHeldLogLinesOnCrash() {
-    const CLog* log = g_holdingLog.load();
+    // Once only: a fault handled after this (by a sanitizer that then aborts) comes back here.
+    const CLog* log = g_holdingLog.exchange(nullptr);
     if (!log || log->fd_ < 0) return;
     const std::size_t held = log->heldLength_.load(std::memory_order_acquire);
     if (held > 0) {

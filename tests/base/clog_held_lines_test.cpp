@@ -7,6 +7,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
 
 using namespace sl;
 using sl::test::FakeUi;
@@ -88,6 +90,8 @@ TEST_F(HeldLines, MoreLinesThanTheBufferHoldsAreWrittenInTurn) {
 }
 
 TEST_F(HeldLines, AProgramThatCrashesWritesTheLinesItHeld) {
+    // The dying child writes into this test's sandbox, so it is forked from here, not started anew.
+    GTEST_FLAG_SET(death_test_style, "fast");
     const std::string path = box.path("korbinet.log");
     const auto crashWith = [&](void (*crash)()) {
         CLog dying(kProductName, path);
@@ -102,9 +106,12 @@ TEST_F(HeldLines, AProgramThatCrashesWritesTheLinesItHeld) {
     EXPECT_EQ(messages(), "RECV \"226 Transfer complete.\"|Processing file \"b.htm\"");
     EXPECT_EXIT(
         crashWith([] {
-            volatile int* nowhere = nullptr;
-            *nowhere = 1;  // NOLINT(clang-analyzer-core.NullDereference): the fault is the test
+            // A page that may not be touched: a real fault, which no sanitizer reports as a
+            // fault of its own (as it would a write through a null pointer) before it happens.
+            void* page = ::mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (page == MAP_FAILED) std::_Exit(3);
+            *static_cast<volatile int*>(page) = 1;
         }),
-        [](int) { return true; }, "");
+        [](int status) { return WIFSIGNALED(status); }, "");
     EXPECT_EQ(messages(), "RECV \"226 Transfer complete.\"|Processing file \"b.htm\"");
 }
