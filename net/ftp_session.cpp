@@ -46,6 +46,7 @@ bool FtpSession::Connect(const FtpSetup& setup, int port) {
     Log().Report(kLogDetail, "Connecting control port");
     setup_ = setup;
     type_ = KnownType::Unknown;
+    verdictOwed_ = false;
     bool ok = false;
     {
         CConnectWin window(io_.ui(), kConnectFtp, "FTP connection");
@@ -160,7 +161,41 @@ int FtpSession::readReply(bool keepLone500) {
     // No reply (lost, cut short, unknown) or a server closing the session:
     // what the server has kept of the session is no longer known.
     if (code == 0 || code == 421) type_ = KnownType::Unknown;
+    // A preliminary reply (150 before a transfer) is followed by a final one.
+    if (code >= 100) verdictOwed_ = code < 200;
     return code;
+}
+
+void FtpSession::Settle() {
+    takeOwedVerdict();
+    io_.Drain(io_.control());
+}
+
+void FtpSession::takeOwedVerdict() {
+    if (!verdictOwed_) return;
+    if (!io_.IsConnected()) {
+        verdictOwed_ = false;
+        return;
+    }
+    // A server answers a broken data connection at once, or soon after; one
+    // that never does is not waited for beyond this.
+    constexpr int kVerdictSeconds = 5;
+    CTimer wait;
+    wait.Start(setup_.timeout < kVerdictSeconds ? setup_.timeout : kVerdictSeconds);
+    for (;;) {
+        if (IsCancelRequested()) return;  // owed still: the next command takes it
+        const PollResult ready = io_.AwaitReadable(io_.control());
+        if (ready == PollResult::Ready) break;
+        if (ready == PollResult::Failed || wait.Expired()) {
+            if (ready == PollResult::NotYet)
+                Log().Report(kLogDetail, "%s", "The FTP server sent no final reply to the transfer that broke off");
+            verdictOwed_ = false;
+            return;
+        }
+    }
+    const int code = ReadReplyOr500();
+    if (code > 0) Log().Report(kLogDetail, "The FTP server ended the transfer: %d %s", code, lastReplyText().c_str());
+    verdictOwed_ = false;
 }
 
 int FtpSession::readReplyLines(bool keepLone500) {
@@ -223,6 +258,7 @@ int FtpSession::commandReply(const std::string& text, bool keepLone500) {
         SetSocketLastError(kSockInvalidArgument);
         return 0;
     }
+    takeOwedVerdict();
     if (!io_.SendLine(io_.control(), text)) return 0;
     return readReply(keepLone500);
 }
@@ -267,7 +303,7 @@ bool FtpSession::commandFailed(const char* what) {
 
 void FtpSession::beginCommand() {
     io_.ui().BusyCursorStep(true);
-    io_.Drain(io_.control());
+    Settle();
 }
 
 bool FtpSession::ChangeDirectory(const std::string& path, const UploadSettings& settings) {
@@ -407,7 +443,7 @@ FtpSession::Deletion FtpSession::DeleteIfThere(const std::string& path) {
 
 bool FtpSession::SetPermissions(const std::string& path, int mode, const UploadSettings& settings) {
     if (!RefuseLineBreaks("SITE chmod", path)) return false;
-    io_.Drain(io_.control());
+    Settle();
     std::time_t t0 = std::time(nullptr);
     Log().Report(kLogDetail, "Changing access permissions for \"%s\"", path.c_str());
     char chmod[64];

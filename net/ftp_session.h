@@ -48,6 +48,12 @@ public:
     [[nodiscard]] bool SendType(bool ascii, bool loud);
     // Reports "Network error" with the socket error text unless cancelled; false.
     bool NetworkError();
+    // What precedes the commands of a transfer or a directory command: the
+    // final reply of a transfer that broke off after its 1xx reply (which a
+    // server sends late, once it notices) is taken first, within a few
+    // seconds, so it is never read as the reply to a later command; then
+    // the connection is drained.
+    void Settle();
 
     // "CWD"; a missing directory is offered for creation (one question),
     // and then every missing level of it is made in turn, each with the
@@ -135,6 +141,9 @@ private:
     };
     KnownType type_ = KnownType::Unknown;
     int typeControl_ = -1;  // the control socket type_ was confirmed on
+    // A 1xx reply came and the final reply after it has not been read yet.
+    bool verdictOwed_ = false;
+    void takeOwedVerdict();
 
     bool secure_ = false;
     std::string tlsHost_;

@@ -271,7 +271,7 @@ bool FtpTransfers::sendFrom(const std::string& localPath, const std::string_view
 
 bool FtpTransfers::sendData(const std::string& localPath, const std::string_view* kept, const std::string& remoteName,
                             int mode, long long size) {
-    io_.Drain(io_.control());
+    ftp_.Settle();
     std::time_t t0 = std::time(nullptr);
     if (!ftp_.SendType(asciiFor(mode, localPath), true)) return false;
     // The local file is opened before the server is told to store, so a
@@ -362,7 +362,7 @@ bool FtpTransfers::ReceiveFile(const std::string& remotePath, const std::string&
 
 bool FtpTransfers::receiveData(const std::string& remotePath, DownloadFile& download, int mode) {
     if (!RefuseLineBreaks("RETR", remotePath)) return false;
-    io_.Drain(io_.control());
+    ftp_.Settle();
     if (!ftp_.SendType(asciiFor(mode, download.target()), false)) return false;
     Log().Report(kLogDetail, "Opening local file");
     if (!download.Create()) return false;
@@ -389,7 +389,7 @@ bool FtpTransfers::ListDirectory(const std::string& path, std::vector<std::strin
 }
 
 bool FtpTransfers::readListing(const std::string& command, std::vector<std::string>& lines) {
-    io_.Drain(io_.control());
+    ftp_.Settle();
     if (!ftp_.SendType(true, false)) return false;
     if (!OpenDataConnection(TakeDataPort(), command, true)) return false;
     Log().Report(kLogDetail, "Waiting for directory listing");

@@ -79,6 +79,53 @@ TEST_F(NetTest, DownloadReplacesTheLocalFileOnlyWhenWhole) {
     }
 }
 
+// A transfer that breaks off gets its final reply from the server late,
+// after the drain has ended: it is taken as that transfer's, and the next
+// command gets its own reply.
+TEST_F(NetTest, ALateReplyToABrokenTransferIsNotTakenForTheNextCommands) {
+    const std::string big(16 << 20, 'x');  // more than the socket buffers hold
+    struct Case {
+        const char* what;
+        std::function<void(ScriptedPeer&)> play;
+        std::function<bool(CHost&)> transfer;
+    } cases[] = {
+        {"download",
+         [](ScriptedPeer& p) {
+             openTransfer(p, "150 Go\r\n");
+             p.ConnectData().DataSend("first part").Pause(50).DataReset();
+         },
+         [&](CHost& h) { return h.ReceiveFile("page.bin", box.path("page.bin"), kModeBinary); }},
+        {"upload",
+         [](ScriptedPeer& p) {
+             openTransfer(p, "150 Go\r\n");
+             p.ConnectData().DataReset();
+         },
+         [&](CHost& h) { return h.SendBytes(big, box.path("big.bin"), "big.bin", kModeBinary); }},
+        {"listing",
+         [](ScriptedPeer& p) {
+             openTransfer(p, "150 Go\r\n");
+             p.ConnectData().DataSend("-rw-r--r-- 1 u g 5 Jan 1 2026 a.htm\r\n").DataReset();
+         },
+         [](CHost& h) {
+             std::vector<std::string> lines;
+             return h.ListDirectory("www", lines);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedPeer peer;
+        c.play(peer);
+        peer.Pause(300).Send("426 Aborted\r\n").ExpectLine().Send("250 Directory changed\r\n");
+        Attach(peer);
+        CHost host(ui);
+        ConnectTo(host, peer);
+        EXPECT_FALSE(c.transfer(host));
+        EXPECT_TRUE(host.ChangeDirectory("www", UploadSettings{}));
+        EXPECT_EQ(log.Matching("The FTP server ended the transfer: 426").size(), 1u);
+        EXPECT_EQ(peer.lines.back(), "CWD www");
+    }
+}
+
 TEST_F(NetTest, DownloadIntoAMissingFileLeavesNothingOnFailure) {
     ScriptedPeer peer;
     openTransfer(peer, "550 No such file\r\n");
