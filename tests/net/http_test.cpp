@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <thread>
 
+#include <algorithm>
 #include <chrono>
 
 using namespace sl;
@@ -416,6 +417,12 @@ TEST_F(NetTest, HttpErrorPageKeepsTheConnection) {
     ASSERT_TRUE(host.Reconnect());
     ASSERT_TRUE(host.GetFile("/a.htm", box.path("a.htm"), nullptr));
     EXPECT_EQ(ReadWholeFile(box.path("a.htm")), "first");
+    // nginx writes a request's line once the response has gone: it may come just after the client has read it.
+    const auto twoLines = [&] {
+        const std::string text = ReadWholeFile(logs + "access.log");
+        return std::count(text.begin(), text.end(), '\n') >= 2;
+    };
+    EXPECT_TRUE(PumpUntil(twoLines, std::chrono::seconds(5)));
     const std::string log = ReadWholeFile(logs + "access.log");
     const std::string first = log.substr(0, log.find(' '));
     EXPECT_EQ(log, first + " /missing.htm 404\n" + first + " /a.htm 200\n");
