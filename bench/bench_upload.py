@@ -4,7 +4,8 @@ local FTP server (pyftpdlib, active mode), side by side with lftp's
 `mirror -R` against the same server: a full upload, a run with nothing
 changed and a run after touching 1% of the files; at --drain-ms 0 and at
 the default drain of one second. At --drain-ms 0 the full upload is also
-measured over four connections and against sitecopy, and the run with
+measured over four connections (against lftp's four, on a server with a
+process per connection) and against sitecopy, and the run with
 nothing changed against weex. weex knows no port but 21: the server listens
 there when it is free, otherwise the weex rows are left out.
 
@@ -82,15 +83,27 @@ def write_project(project=PROJECT, perm_method=0):
 PEER_HOME = os.path.join(WORK, "peers")  # HOME of sitecopy and weex: their settings and their records
 
 
-def start_server(port=0):
-    """The server on `port` (0: one the system chooses), or None when it cannot listen there."""
-    p = subprocess.Popen(["/usr/bin/python3", os.path.join(benchlib.ROOT, "tests", "peers", "ftp_server.py"), "--port",
-                          str(port), SERVER, USER, PASSWORD], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+def start_server(port=0, processes=False):
+    """The server on `port` (0: one the system chooses), or None when it
+    cannot listen there. With processes, each connection is served by a
+    process of its own; by default by a thread, all of them under one
+    interpreter lock."""
+    argv = ["/usr/bin/python3", os.path.join(benchlib.ROOT, "tests", "peers", "ftp_server.py"), "--port", str(port)]
+    if processes:
+        argv.append("--processes")
+    p = subprocess.Popen(argv + [SERVER, USER, PASSWORD], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                         start_new_session=True)
     line = p.stdout.readline()
     if not line.strip():
         p.wait()
         return None, 0
     return p, int(line)
+
+
+def stop_server(server):
+    """Ends the server and the processes it started for its connections."""
+    os.killpg(server.pid, signal.SIGTERM)
+    server.wait()
 
 
 def reset_server():
@@ -194,8 +207,19 @@ def full_upload_rows(port, files):
     if sent_to("ours") < len(files) or sent_to("lftp") < len(files):
         raise RuntimeError("the upload sent %d, lftp %d of %d files" % (sent_to("ours"), sent_to("lftp"), len(files)))
     benchlib.record("upload: full site (drain 0 ms)", a, "lftp mirror -R", b, CORPUS)
-    a4, b = full_uploads(ours(port, 0, 4), fresh_ours, lftp(port), lambda: emptied("lftp"))
-    benchlib.record("upload: full site, 4 connections (drain 0 ms)", a4, "lftp mirror -R", b, CORPUS)
+    # Connections side by side gain only where the server serves them side
+    # by side: the server of the tests serves each session on a thread under
+    # one interpreter lock, so this row has a server process per connection.
+    parallel, parallel_port = start_server(processes=True)
+    try:
+        a4, b = full_uploads(ours(parallel_port, 0, 4), fresh_ours, lftp(parallel_port, 4), lambda: emptied("lftp"))
+        if sent_to("ours") < len(files) or sent_to("lftp") < len(files):
+            raise RuntimeError("over 4 connections the upload sent %d, lftp %d of %d files"
+                               % (sent_to("ours"), sent_to("lftp"), len(files)))
+        benchlib.record("upload: full site, 4 connections, a server process each (drain 0 ms)", a4,
+                        "lftp mirror -R --parallel=4", b, CORPUS)
+    finally:
+        stop_server(parallel)
     if not shutil.which("sitecopy"):
         print("bench_upload: sitecopy is not installed (./dev setup); its row is left out")
     else:
@@ -226,9 +250,10 @@ def full_upload_rows(port, files):
     emptied("weex")
 
 
-def lftp(port):
+def lftp(port, parallel=1):
     script = ("set ftp:passive-mode off; set net:max-retries 1; set cmd:fail-exit yes; "
-              "mirror -R --verbose=0 -x '\\.prj$' -x '^korbinet' -x '^preview/' %s /lftp; quit" % SITE)
+              "mirror -R --parallel=%d --verbose=0 -x '\\.prj$' -x '^korbinet' -x '^preview/' %s /lftp; quit"
+              % (parallel, SITE))
     return ["lftp", "-u", "%s,%s" % (USER, PASSWORD), "-p", str(port), "-e", script, "127.0.0.1"]
 
 
@@ -309,8 +334,7 @@ def main():
             benchlib.record("upload: every file touched, contents unchanged (%s)" % label, a, "lftp mirror -R", b,
                             CORPUS)
     finally:
-        server.send_signal(signal.SIGTERM)
-        server.wait()
+        stop_server(server)
 
 
 if __name__ == "__main__":

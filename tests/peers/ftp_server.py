@@ -22,8 +22,11 @@ Options (before ROOT):
   --allow-active    with --tls: serve active-mode data connections as well
   --data-tls CERT KEY  with --tls: show this other certificate on the data
                     connections (a client must refuse them)
+  --processes       serve each connection in a process of its own instead
+                    (sessions side by side then share no interpreter lock)
 
-Each connection is served by a thread of its own: in one shared loop, data
+Each connection is served by a thread of its own (or, with --processes, a
+process): in one shared loop, data
 connections of sessions running side by side in active mode are sometimes
 handed to the wrong session when a socket number is reused at once. A
 session's CWD never changes the process's directory, which all threads share.
@@ -38,7 +41,7 @@ import threading
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.filesystems import AbstractedFS
 from pyftpdlib.handlers import FTPHandler, TLS_DTPHandler, TLS_FTPHandler
-from pyftpdlib.servers import ThreadedFTPServer
+from pyftpdlib.servers import MultiprocessFTPServer, ThreadedFTPServer
 
 
 class SessionFS(AbstractedFS):
@@ -59,7 +62,7 @@ def main():
     options = {}
     while args and args[0].startswith("--"):
         name = args.pop(0)
-        if name in ("--refuse-active", "--refuse-epsv", "--allow-active"):
+        if name in ("--refuse-active", "--refuse-epsv", "--allow-active", "--processes"):
             options[name] = True
         elif name in ("--tls", "--data-tls"):
             options[name] = (args.pop(0), args.pop(0))
@@ -120,7 +123,8 @@ def main():
     handler.auth_failed_timeout = 0
     if "--masquerade" in options:
         handler.masquerade_address = options["--masquerade"]
-    server = ThreadedFTPServer((options.get("--address", "127.0.0.1"), int(options.get("--port", 0))), handler)
+    serving = MultiprocessFTPServer if options.get("--processes") else ThreadedFTPServer
+    server = serving((options.get("--address", "127.0.0.1"), int(options.get("--port", 0))), handler)
     print(server.socket.getsockname()[1], flush=True)
     # At once: closing the sockets under the sessions' threads only makes
     # each of them report the error it then runs into.
