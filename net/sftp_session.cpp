@@ -490,7 +490,10 @@ bool SftpSession::ReceiveFile(const std::string& remotePath, const std::string& 
         if (IsCancelRequested()) return false;
         const ssize_t n = sftp_read(remote.get(), piece.data(), piece.size());
         if (n == 0) break;
-        if (n < 0) return failed("Error receiving file from the SFTP server", source);
+        if (n < 0) {
+            remote.reset();  // closed while its session is there: a lost connection ends the session below
+            return failed("Error receiving file from the SFTP server", source);
+        }
         if (!download.file().writeAll(piece.data(), static_cast<std::size_t>(n))) {
             Log().Report(kLogError | kLogBox, "%s\r\n\"%s\"", "Unable to write to file", localPath.c_str());
             return false;
@@ -525,7 +528,10 @@ bool SftpSession::ListDirectory(const std::string& path, std::vector<std::string
             return false;
         }
     }
-    if (!sftp_dir_eof(remote.get())) return failed("Unable to list the host directory", dir);
+    if (!sftp_dir_eof(remote.get())) {
+        remote.reset();  // closed while its session is there: a lost connection ends the session below
+        return failed("Unable to list the host directory", dir);
+    }
     ui_.BusyCursorStep(true);
     lines.insert(lines.end(), got.begin(), got.end());
     return true;

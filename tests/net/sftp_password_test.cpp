@@ -1,5 +1,6 @@
-// SFTP log-on by password, against a server on loopback that offers no
-// other method (sshd can check passwords only of the system's accounts).
+// SFTP against a server on loopback that logs on by password alone (sshd
+// can check passwords only of the system's accounts) and that can break a
+// connection or stall.
 #include "base/paths.h"
 #include "base/program_dir.h"
 #include "net/sftp_session.h"
@@ -24,8 +25,8 @@ struct PasswordSftp : NetTest {
         const std::string hostKey = box.path("host_key");
         ASSERT_TRUE(MakeKeyPair(hostKey));
         server = std::make_unique<PeerProcess>(std::vector<std::string>{
-            "/usr/bin/python3", std::string(SITELOOM_SOURCE_DIR) + "/tests/peers/sftp_password_server.py", root, kUser,
-            kPassword, hostKey});
+            "/usr/bin/python3", std::string(SITELOOM_SOURCE_DIR) + "/tests/peers/sftp_password_server.py", "--break",
+            "broken.bin", "--stall", "stalled.bin", root, kUser, kPassword, hostKey});
         ASSERT_TRUE(server->started());
     }
     void TearDown() override {
@@ -73,6 +74,19 @@ TEST_F(PasswordSftp, AWrongOrMissingPasswordIsRefusedWithItsReason) {
         EXPECT_FALSE(log.Matching(std::string("Login failed for user \"webmaster\": ") + c.reason).empty()) << c.reason;
     }
     EXPECT_EQ(ReadWholeFile(log.path).find("crow"), std::string::npos);
+}
+
+// The server closes the connection in the middle of a download: the
+// session ends cleanly, and no part of the file is kept.
+TEST_F(PasswordSftp, AConnectionBrokenDuringADownloadEndsTheSession) {
+    ASSERT_TRUE(WriteWholeFile(root + "/broken.bin", std::string(300 * 1024, 'b')));
+    CHost host(ui);
+    ui.answers.push_back(Answer::Yes);
+    ASSERT_TRUE(host.ConnectFtp(setup(kPassword)));
+    EXPECT_FALSE(host.ReceiveFile("broken.bin", box.path("broken.bin"), 0));
+    EXPECT_FALSE(log.Matching("Error receiving file from the SFTP server").empty());
+    EXPECT_FALSE(host.IsConnected());
+    EXPECT_FALSE(FileExists(box.path("broken.bin")));
 }
 
 }  // namespace

@@ -1,18 +1,24 @@
 #!/usr/bin/python3
 """An SFTP server on loopback that logs users on by password alone.
 
-Usage: sftp_password_server.py ROOT USER PASSWORD HOST_KEY
+Usage: sftp_password_server.py [OPTIONS] ROOT USER PASSWORD HOST_KEY
 Serves ROOT (seen by the client as "/") over SFTP to USER with PASSWORD on
 127.0.0.1, on a port the system chooses; HOST_KEY is an OpenSSH private key
 file (ed25519) the server shows. Prints the port on one line, then serves
 until it is terminated. No other log-on method is offered, so a client
 gets in only by sending the password; names never leave ROOT.
+
+Options (before ROOT), for servers that fail:
+  --break NAME   a file called NAME is read up to its first piece, then
+                 the connection is closed under the client
+  --stall NAME   opening a file called NAME is answered only after a minute
 """
 import os
 import signal
 import socket
 import sys
 import threading
+import time
 
 import paramiko
 from paramiko.sftp import SFTP_FAILURE, SFTP_NO_SUCH_FILE, SFTP_OK, SFTP_PERMISSION_DENIED
@@ -22,9 +28,12 @@ def sftp_error(error):
     return paramiko.SFTPServer.convert_errno(error.errno)
 
 
+BREAK, STALL = None, None  # the names of --break and --stall
+
+
 class PasswordOnly(paramiko.ServerInterface):
-    def __init__(self, user, password):
-        self.user, self.password = user, password
+    def __init__(self, user, password, transport):
+        self.user, self.password, self.transport = user, password, transport
 
     def get_allowed_auths(self, username):
         return "password"
@@ -41,6 +50,14 @@ class PasswordOnly(paramiko.ServerInterface):
 
 
 class RootedHandle(paramiko.SFTPHandle):
+    breaks = None  # the transport to close once the first piece was read
+
+    def read(self, offset, length):
+        if self.breaks is not None and offset > 0:
+            self.breaks.close()
+            return SFTP_FAILURE
+        return super().read(offset, length)
+
     def stat(self):
         try:
             return paramiko.SFTPAttributes.from_stat(os.fstat(self.readfile.fileno()))
@@ -60,6 +77,10 @@ class RootedFiles(paramiko.SFTPServerInterface):
     """The files under the server's ROOT, named from "/"."""
 
     root = "/"
+
+    def __init__(self, server, *args, **kwargs):
+        super().__init__(server, *args, **kwargs)
+        self.server = server
 
     def local(self, path):
         # The name as the client gives it, made absolute and normalised
@@ -96,6 +117,8 @@ class RootedFiles(paramiko.SFTPServerInterface):
 
     def open(self, path, flags, attr):
         local = self.local(path)
+        if os.path.basename(local) == STALL:
+            time.sleep(60)
         try:
             mode = attr.st_mode & 0o777 if attr is not None and attr.st_mode is not None else 0o644
             fd = os.open(local, flags | getattr(os, "O_BINARY", 0), mode)
@@ -113,6 +136,8 @@ class RootedFiles(paramiko.SFTPServerInterface):
             os.close(fd)
             return sftp_error(error)
         handle = RootedHandle(flags)
+        if os.path.basename(local) == BREAK:
+            handle.breaks = self.server.transport
         handle.filename = local
         handle.readfile = f
         handle.writefile = f
@@ -179,13 +204,21 @@ def serve(connection, host_key, user, password):
     transport.add_server_key(host_key)
     transport.set_subsystem_handler("sftp", paramiko.SFTPServer, RootedFiles)
     try:
-        transport.start_server(server=PasswordOnly(user, password))
+        transport.start_server(server=PasswordOnly(user, password, transport))
     except (paramiko.SSHException, EOFError, OSError):
         transport.close()
 
 
 def main():
-    root, user, password, key_path = sys.argv[1:5]
+    global BREAK, STALL
+    args = sys.argv[1:]
+    while args and args[0] in ("--break", "--stall"):
+        name = args.pop(0)
+        if name == "--break":
+            BREAK = args.pop(0)
+        else:
+            STALL = args.pop(0)
+    root, user, password, key_path = args[0:4]
     RootedFiles.root = os.path.realpath(root)
     host_key = paramiko.Ed25519Key.from_private_key_file(key_path)
     listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
