@@ -25,6 +25,7 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -167,17 +168,29 @@ SftpSession::SftpSession(UiServices& ui, TransferProgress& progress) : ui_(ui), 
 SftpSession::~SftpSession() { closeAll(); }
 
 void SftpSession::closeAll() {
-    const bool was = IsConnected();
+    const bool was = sftp_ != nullptr;
     sftp_.reset();
     ssh_.reset();
+    socket_ = -1;
+    cut_ = false;
+    timedOut_ = false;
     current_.clear();
     if (was) ui_.SessionStateChanged();
+}
+
+int SftpSession::callSeconds() const { return (setup_.timeout > 0 ? setup_.timeout : 30) + 1; }
+
+void SftpSession::cutConnection(AsideEnd why) {
+    cut_ = true;
+    timedOut_ = why == AsideEnd::TimedOut;
+    if (!timedOut_)
+        Log().Report(kLogStatus, "%s", "Cancelled: the SFTP connection is closed to end the wait for the server");
+    if (socket_ >= 0) (void)::shutdown(socket_, SHUT_RDWR);
 }
 
 // ---- log-on
 
 bool SftpSession::Connect(const FtpSetup& setup, const HostAddress& address) {
-    Log().WriteHeldLines();  // libssh waits for the server inside its own calls
     closeAll();
     setup_ = setup;
     directoryCreated_ = false;
@@ -240,7 +253,8 @@ bool SftpSession::handshake(int socket, const HostAddress& address) {
         return false;
     }
     // From here on libssh owns the socket and closes it with the session.
-    if (ssh_connect(ssh_.get()) == SSH_OK) return true;
+    socket_ = socket;
+    if (waited([&] { return ssh_connect(ssh_.get()); }) == SSH_OK) return true;
     if (!IsCancelRequested())
         Log().Report(kLogError | kLogBox, "%s: %s", "Unable to open the SSH connection", ssh_get_error(ssh_.get()));
     return false;
@@ -281,7 +295,7 @@ bool SftpSession::logOn(CConnectWin& window) {
     window.SetLine2("");
     ssh_session s = ssh_.get();
     // A server that lets the user in without any proof ends the log-on here.
-    int result = ssh_userauth_none(s, nullptr);
+    int result = waited([&] { return ssh_userauth_none(s, nullptr); });
     if (result == SSH_AUTH_SUCCESS) return true;
     if (result == SSH_AUTH_ERROR) {
         Log().Report(kLogError | kLogBox, "%s: %s", "Login failed", ssh_get_error(s));
@@ -299,12 +313,13 @@ bool SftpSession::logOn(CConnectWin& window) {
                agent && *agent && (methods & SSH_AUTH_METHOD_PUBLICKEY)) {
         // A named key file stands for itself: the agent is asked only when there is none.
         window.SetLine2("Asking ssh-agent");
-        if (ssh_userauth_agent(s, nullptr) == SSH_AUTH_SUCCESS) return true;
+        if (waited([&] { return ssh_userauth_agent(s, nullptr); }) == SSH_AUTH_SUCCESS) return true;
         refusedBy = "the keys of ssh-agent";
     }
     if (!setup_.password.empty() && (methods & SSH_AUTH_METHOD_PASSWORD)) {
         window.SetLine2("Sending password");
-        if (ssh_userauth_password(s, nullptr, setup_.password.c_str()) == SSH_AUTH_SUCCESS) return true;
+        if (waited([&] { return ssh_userauth_password(s, nullptr, setup_.password.c_str()); }) == SSH_AUTH_SUCCESS)
+            return true;
         refusedBy += std::string(refusedBy.empty() ? "" : " and ") + "the password";
     }
     if (refusedBy.empty())
@@ -329,20 +344,20 @@ bool SftpSession::logOnWithKeyFile(const std::string& keyFile) {
         return false;
     }
     Key key(raw);
-    const int result = ssh_userauth_publickey(ssh_.get(), nullptr, key.get());
+    const int result = waited([&] { return ssh_userauth_publickey(ssh_.get(), nullptr, key.get()); });
     if (result == SSH_AUTH_SUCCESS) return true;
     Log().Report(kLogError, "The SSH host refused the key file \"%s\"", keyFile.c_str());
     return false;
 }
 
 bool SftpSession::startSftp() {
-    sftp_.reset(sftp_new(ssh_.get()));
-    if (!sftp_ || sftp_init(sftp_.get()) != SSH_OK) {
+    sftp_.reset(waited([&] { return sftp_new(ssh_.get()); }));
+    if (!sftp_ || waited([&] { return sftp_init(sftp_.get()); }) != SSH_OK) {
         Log().Report(kLogError | kLogBox, "%s: %s", "The SSH host offers no SFTP", ssh_get_error(ssh_.get()));
         sftp_.reset();
         return false;
     }
-    char* home = sftp_canonicalize_path(sftp_.get(), ".");
+    char* home = waited([&] { return sftp_canonicalize_path(sftp_.get(), "."); });
     current_ = home && home[0] == '/' ? home : "/";
     ssh_string_free_char(home);
     Log().Report(kLogStatus, "Logged on over SFTP; the log-in directory is \"%s\"", current_.c_str());
@@ -351,9 +366,10 @@ bool SftpSession::startSftp() {
 
 // ---- failures
 
-bool SftpSession::connectionLost() const { return ssh_ && !ssh_is_connected(ssh_.get()); }
+bool SftpSession::connectionLost() const { return cut_ || (ssh_ && !ssh_is_connected(ssh_.get())); }
 
 std::string SftpSession::reason() const {
+    if (timedOut_) return "the server did not answer within the time-out; the connection is closed";
     if (!sftp_) return "not connected";
     if (connectionLost()) return std::string("the connection is lost: ") + ssh_get_error(ssh_.get());
     const int code = sftp_get_error(sftp_.get());
@@ -362,7 +378,10 @@ std::string SftpSession::reason() const {
 }
 
 bool SftpSession::failed(const char* what, const std::string& name) {
-    if (IsCancelRequested()) return false;
+    if (IsCancelRequested()) {
+        if (cut_) closeAll();
+        return false;
+    }
     Log().Report(kLogError | kLogBox, "%s: %s (\"%s\")", what, reason().c_str(), name.c_str());
     if (connectionLost()) closeAll();
     return false;
@@ -396,7 +415,6 @@ std::string SftpSession::Resolve(const std::string& path) const {
 // ---- files
 
 bool SftpSession::SendFile(const std::string& localPath, const std::string& remoteName) {
-    Log().WriteHeldLines();  // libssh waits for the server inside its own calls
     if (!RefuseLineBreaks("SFTP put", remoteName) || !IsConnected()) return false;
     Log().Report(kLogDetail, "Preparing to send file \"%s\" as \"%s\"", localPath.c_str(), remoteName.c_str());
     long long size = FileSize(localPath);
@@ -411,19 +429,21 @@ bool SftpSession::SendFile(const std::string& localPath, const std::string& remo
         const std::string target = Resolve(remoteName);
         const std::string scratch =
             DirectoryEnding(Resolve(DirectoryPart(target))) + "." + FileNamePart(target) + ".siteloom-part";
-        RemoteFile remote(sftp_open(sftp_.get(), scratch.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644));
+        RemoteFile remote(
+            waited([&] { return sftp_open(sftp_.get(), scratch.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644); }));
         if (!remote) {
             (void)failed("Unable to create the host file", target);
         } else {
             bool sent = sendPieces(remote.get(), file, localPath, size);
             // The close confirms the last write: only then is the file whole.
-            sent = sftp_close(remote.release()) == SSH_OK && sent;
+            sent = waited([&] { return sftp_close(remote.release()); }) == SSH_OK && sent;
             if (sent) {
                 ok = replaceWith(scratch, target);
             } else {
                 if (!IsCancelRequested() && !connectionLost())
                     (void)failed("Error sending file to the SFTP server", target);
-                if (IsConnected() && !connectionLost()) (void)sftp_unlink(sftp_.get(), scratch.c_str());
+                if (IsConnected() && !connectionLost())
+                    (void)waited([&] { return sftp_unlink(sftp_.get(), scratch.c_str()); });
                 if (connectionLost()) closeAll();
             }
         }
@@ -438,14 +458,13 @@ bool SftpSession::sendPieces(sftp_file_struct* remote, BFile& file, const std::s
     long long left = size;
     while (left > 0) {
         ui_.PumpMessages();
-        Log().WriteHeldLines();
         if (IsCancelRequested()) return false;
         const std::size_t n = left < static_cast<long long>(kPiece) ? static_cast<std::size_t>(left) : kPiece;
         if (file.read(piece.data(), n) != static_cast<long>(n)) {
             Log().Report(kLogError | kLogBox, "%s\r\n\"%s\"", "Unable to read file", localPath.c_str());
             return false;
         }
-        if (sftp_write(remote, piece.data(), n) != static_cast<ssize_t>(n)) {
+        if (waited([&] { return sftp_write(remote, piece.data(), n); }) != static_cast<ssize_t>(n)) {
             if (!IsCancelRequested())
                 Log().Report(kLogError | kLogBox, "%s: %s", "Error sending file to the SFTP server", reason().c_str());
             return false;
@@ -460,27 +479,28 @@ bool SftpSession::sendPieces(sftp_file_struct* remote, BFile& file, const std::s
 }
 
 bool SftpSession::replaceWith(const std::string& scratch, const std::string& target) {
-    if (sftp_rename(sftp_.get(), scratch.c_str(), target.c_str()) == SSH_OK) return true;
+    const auto rename = [&] {
+        return waited([&] { return sftp_rename(sftp_.get(), scratch.c_str(), target.c_str()); });
+    };
+    if (rename() == SSH_OK) return true;
     // An SFTP rename does not replace an existing file: the old copy goes
     // first, and only once the new one is complete beside it.
-    Attributes old(sftp_lstat(sftp_.get(), target.c_str()));
+    Attributes old(waited([&] { return sftp_lstat(sftp_.get(), target.c_str()); }));
     const bool replaceable = old && (old->permissions & S_IFMT) != S_IFDIR;
     old.reset();
-    if (replaceable && sftp_unlink(sftp_.get(), target.c_str()) == SSH_OK &&
-        sftp_rename(sftp_.get(), scratch.c_str(), target.c_str()) == SSH_OK)
+    if (replaceable && waited([&] { return sftp_unlink(sftp_.get(), target.c_str()); }) == SSH_OK && rename() == SSH_OK)
         return true;
     (void)failed("Unable to put the sent file in place", target);
-    if (IsConnected()) (void)sftp_unlink(sftp_.get(), scratch.c_str());
+    if (IsConnected()) (void)waited([&] { return sftp_unlink(sftp_.get(), scratch.c_str()); });
     return false;
 }
 
 bool SftpSession::ReceiveFile(const std::string& remotePath, const std::string& localPath) {
-    Log().WriteHeldLines();  // libssh waits for the server inside its own calls
     if (!RefuseLineBreaks("SFTP get", remotePath) || !IsConnected()) return false;
     Log().Report(kLogDetail, "Preparing to receive file \"%s\"", remotePath.c_str());
     const std::string source = Resolve(remotePath);
     DownloadFile download(localPath);
-    RemoteFile remote(sftp_open(sftp_.get(), source.c_str(), O_RDONLY, 0));
+    RemoteFile remote(waited([&] { return sftp_open(sftp_.get(), source.c_str(), O_RDONLY, 0); }));
     if (!remote) return failed("Unable to open the host file", source);
     if (!download.Create()) return false;
     Log().Report(kLogDetail, "Receiving file");
@@ -488,7 +508,7 @@ bool SftpSession::ReceiveFile(const std::string& remotePath, const std::string& 
     for (;;) {
         ui_.PumpMessages();
         if (IsCancelRequested()) return false;
-        const ssize_t n = sftp_read(remote.get(), piece.data(), piece.size());
+        const ssize_t n = waited([&] { return sftp_read(remote.get(), piece.data(), piece.size()); });
         if (n == 0) break;
         if (n < 0) {
             remote.reset();  // closed while its session is there: a lost connection ends the session below
@@ -505,18 +525,17 @@ bool SftpSession::ReceiveFile(const std::string& remotePath, const std::string& 
 // ---- listings
 
 bool SftpSession::ListDirectory(const std::string& path, std::vector<std::string>& lines) {
-    Log().WriteHeldLines();  // libssh waits for the server inside its own calls
     if (!RefuseLineBreaks("SFTP ls", path) || !IsConnected()) return false;
     const std::string dir = Resolve(path);
     Log().Report(kLogDetail, "Waiting for directory listing");
-    RemoteDir remote(sftp_opendir(sftp_.get(), dir.c_str()));
+    RemoteDir remote(waited([&] { return sftp_opendir(sftp_.get(), dir.c_str()); }));
     if (!remote) return failed("Unable to list the host directory", dir);
     std::vector<std::string> got;
     std::size_t bytes = 0;
     for (;;) {
         ui_.BusyCursorStep(false);
         if (IsCancelRequested()) return false;
-        Attributes entry(sftp_readdir(sftp_.get(), remote.get()));
+        Attributes entry(waited([&] { return sftp_readdir(sftp_.get(), remote.get()); }));
         if (!entry) break;
         const std::string name = entry->name ? entry->name : "";
         // A name with a line break would read as two entries.
@@ -540,14 +559,13 @@ bool SftpSession::ListDirectory(const std::string& path, std::vector<std::string
 // ---- host directories and permissions
 
 int SftpSession::directoryState(const std::string& path) {
-    Attributes a(sftp_stat(sftp_.get(), path.c_str()));
+    Attributes a(waited([&] { return sftp_stat(sftp_.get(), path.c_str()); }));
     if (a) return (a->permissions & S_IFMT) == S_IFDIR || a->type == SSH_FILEXFER_TYPE_DIRECTORY ? 1 : -1;
     const int code = sftp_get_error(sftp_.get());
     return code == SSH_FX_NO_SUCH_FILE || code == SSH_FX_NO_SUCH_PATH ? 0 : -1;
 }
 
 bool SftpSession::ChangeDirectory(const std::string& path, const UploadSettings& settings) {
-    Log().WriteHeldLines();  // libssh waits for the server inside its own calls
     ui_.BusyCursorStep(true);
     directoryCreated_ = false;
     if (!RefuseLineBreaks("SFTP cd", path) || !IsConnected()) return false;
@@ -577,7 +595,7 @@ bool SftpSession::makeMissingLevels(const std::string& path, const UploadSetting
         if (state == 1) continue;
         if (state != 0) return failed("Change directory command failed", level);
         Log().Report(kLogDetail, "Creating host directory \"%s\"", level.c_str());
-        if (sftp_mkdir(sftp_.get(), level.c_str(), 0755) != SSH_OK)
+        if (waited([&] { return sftp_mkdir(sftp_.get(), level.c_str(), 0755); }) != SSH_OK)
             return failed("Create directory command failed", level);
         directoryCreated_ = true;
         if (settings.permMethod == 0 && !SetPermissions(level, settings.dirPerm, settings) &&
@@ -588,7 +606,6 @@ bool SftpSession::makeMissingLevels(const std::string& path, const UploadSetting
 }
 
 bool SftpSession::PrintDirectory(std::string& directory) {
-    Log().WriteHeldLines();  // libssh waits for the server inside its own calls
     directory = current_;
     if (IsConnected()) return true;
     Log().Report(kLogError | kLogBox, "%s: %s", "Print directory command failed", "not connected");
@@ -596,40 +613,38 @@ bool SftpSession::PrintDirectory(std::string& directory) {
 }
 
 bool SftpSession::MakeDirectory(const std::string& path) {
-    Log().WriteHeldLines();  // libssh waits for the server inside its own calls
     ui_.BusyCursorStep(true);
     if (!RefuseLineBreaks("SFTP mkdir", path) || !IsConnected()) return false;
     const std::string target = Resolve(path);
     Log().Report(kLogDetail, "Creating host directory \"%s\"", target.c_str());
-    return sftp_mkdir(sftp_.get(), target.c_str(), 0755) == SSH_OK || failed("Create directory command failed", target);
+    return waited([&] { return sftp_mkdir(sftp_.get(), target.c_str(), 0755); }) == SSH_OK ||
+        failed("Create directory command failed", target);
 }
 
 bool SftpSession::Rename(const std::string& from, const std::string& to) {
-    Log().WriteHeldLines();  // libssh waits for the server inside its own calls
     ui_.BusyCursorStep(true);
     if (!RefuseLineBreaks("SFTP rename", from) || !RefuseLineBreaks("SFTP rename", to) || !IsConnected()) return false;
     const std::string source = Resolve(from), target = Resolve(to);
     Log().Report(kLogDetail, "Renaming file from \"%s\" to \"%s\"", source.c_str(), target.c_str());
-    return sftp_rename(sftp_.get(), source.c_str(), target.c_str()) == SSH_OK ||
+    return waited([&] { return sftp_rename(sftp_.get(), source.c_str(), target.c_str()); }) == SSH_OK ||
         failed("Rename command failed", source);
 }
 
 bool SftpSession::Delete(const std::string& path) {
-    Log().WriteHeldLines();  // libssh waits for the server inside its own calls
     ui_.BusyCursorStep(true);
     if (!RefuseLineBreaks("SFTP rm", path) || !IsConnected()) return false;
     const std::string target = Resolve(path);
     Log().Report(kLogDetail, "Deleting file \"%s\"", target.c_str());
-    return sftp_unlink(sftp_.get(), target.c_str()) == SSH_OK || failed("Delete command failed", target);
+    return waited([&] { return sftp_unlink(sftp_.get(), target.c_str()); }) == SSH_OK ||
+        failed("Delete command failed", target);
 }
 
 bool SftpSession::SetPermissions(const std::string& path, int mode, const UploadSettings& settings) {
-    Log().WriteHeldLines();  // libssh waits for the server inside its own calls
     if (!RefuseLineBreaks("SFTP chmod", path) || !IsConnected()) return false;
     const std::string target = Resolve(path);
     std::time_t t0 = std::time(nullptr);
     Log().Report(kLogDetail, "Changing access permissions for \"%s\"", target.c_str());
-    if (sftp_chmod(sftp_.get(), target.c_str(), octalMode(mode)) != SSH_OK) {
+    if (waited([&] { return sftp_chmod(sftp_.get(), target.c_str(), octalMode(mode)); }) != SSH_OK) {
         Log().Report(kLogError, "%s: %s (\"%s\")", "SFTP chmod command failed", reason().c_str(), target.c_str());
         if (connectionLost()) closeAll();
         if (settings.stopOnPermError || !IsConnected()) return false;

@@ -5,12 +5,15 @@
 //
 // SFTP has no current directory: the session keeps one itself, starting at
 // the log-in directory, and every relative name is resolved against it.
-// Each libssh call waits at most the setup's time-out; a cancel is honoured
-// between calls and between the pieces of a file. SSH carries no stray
+// Each libssh call waits at most the setup's time-out, on a thread of its
+// own while the window's messages are pumped; a cancel is honoured between
+// calls and between the pieces of a file, and a call that goes on after a
+// cancel or past the time-out is cut short by closing the connection. SSH carries no stray
 // bytes, so nothing is ever drained.
 #pragma once
 
 #include "base/records.h"
+#include "net/call_aside.h"
 
 #include <memory>
 #include <string>
@@ -42,7 +45,8 @@ public:
     // the setup's key file when it names one, else through ssh-agent when
     // one runs, then with the setup's password. False after reporting.
     [[nodiscard]] bool Connect(const FtpSetup& setup, const HostAddress& address);
-    [[nodiscard]] bool IsConnected() const { return sftp_ != nullptr; }
+    // False too once a call was cut short: the connection under it is closed.
+    [[nodiscard]] bool IsConnected() const { return sftp_ != nullptr && !cut_; }
 
     // Sends the file under a scratch name in the current directory and
     // renames it to `remoteName` once every byte is written, so a broken
@@ -103,6 +107,19 @@ private:
     // Puts the complete scratch file in the target's place.
     [[nodiscard]] bool replaceWith(const std::string& scratch, const std::string& target);
     void closeAll();
+    // A libssh call that may wait for the server, run aside (see CallAside).
+    template <class Call>
+    auto waited(Call call) -> decltype(call()) {
+        decltype(call()) result{};
+        (void)aside_.Run([&] { result = call(); }, [this](AsideEnd why) { cutConnection(why); }, callSeconds());
+        return result;
+    }
+    // The most a call may take: the setup's time-out, and a second more for
+    // libssh's own bound (on the handshake and the log-on) to come first.
+    [[nodiscard]] int callSeconds() const;
+    // Ends the wait of a call that outlasted a cancel or its time-out: the
+    // connection is shut under it.
+    void cutConnection(AsideEnd why);
 
     UiServices& ui_;
     TransferProgress& progress_;
@@ -111,6 +128,10 @@ private:
     std::unique_ptr<sftp_session_struct, SftpCloser> sftp_;
     std::string current_;  // the current directory, absolute, without a trailing "/" (except "/")
     bool directoryCreated_ = false;
+    int socket_ = -1;  // the connection's socket, which libssh owns
+    bool cut_ = false;  // a call was cut short: the connection is closed
+    bool timedOut_ = false;  // ... at its time-out
+    CallAside aside_{ui_};
 };
 
 }  // namespace sl

@@ -8,6 +8,8 @@
 #include "support/peer_process.h"
 #include "support/ssh_server.h"
 
+#include <chrono>
+
 namespace sl::test {
 namespace {
 
@@ -87,6 +89,56 @@ TEST_F(PasswordSftp, AConnectionBrokenDuringADownloadEndsTheSession) {
     EXPECT_FALSE(log.Matching("Error receiving file from the SFTP server").empty());
     EXPECT_FALSE(host.IsConnected());
     EXPECT_FALSE(FileExists(box.path("broken.bin")));
+}
+
+// The server never answers the opening of a file: the window's messages
+// are pumped all the while, and a cancel or the setup's time-out ends the
+// wait, long before the server would answer, with the connection closed; a
+// new one then works.
+TEST_F(PasswordSftp, AStalledServerLeavesTheWindowAliveAndTheWaitEnds) {
+    const struct Case {
+        const char* what;
+        bool cancel;
+        int timeout;
+        const char* logged;
+    } cases[] = {
+        {"a cancel", true, 10, "4 Cancelled: the SFTP connection is closed to end the wait for the server"},
+        {"the time-out", false, 1,
+         "1 Unable to create the host file: the server did not answer within the time-out; the connection is "
+         "closed (\"/stalled.bin\")"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CHost host(ui);
+        FtpSetup s = setup(kPassword);
+        s.timeout = c.timeout;
+        ui.answers.push_back(Answer::Yes);  // the host key, the first time
+        ASSERT_TRUE(host.ConnectFtp(s));
+        ui.answers.clear();
+        ui.messages.clear();
+        const std::string local = box.write("local/stalled.bin", "never arrives");
+        int pumps = 0;
+        ui.onPump = [&] {
+            if (++pumps == 25 && c.cancel) RequestCancel();
+        };
+        const int changesBefore = ui.sessionStateChanges;
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(host.SendFile(local, "stalled.bin", 0));
+        const auto waited = std::chrono::steady_clock::now() - start;
+        EXPECT_GE(pumps, 25);
+        EXPECT_LT(waited, std::chrono::seconds(c.timeout / 2 + 4)) << "the server answers after a minute";
+        EXPECT_TRUE(log.Has(c.logged));
+        EXPECT_EQ(ui.messages.size(), c.cancel ? 0U : 1U);  // a cancel is no error
+        EXPECT_FALSE(host.IsConnected());
+        EXPECT_GT(ui.sessionStateChanges, changesBefore);
+
+        ui.onPump = nullptr;
+        ClearCancelRequest();
+        s.timeout = 10;
+        ASSERT_TRUE(host.ConnectFtp(s));
+        ASSERT_TRUE(host.SendFile(box.write("local/after.htm", c.what), "after.htm", 0));
+        EXPECT_EQ(ReadWholeFile(root + "/after.htm"), c.what);
+    }
 }
 
 }  // namespace

@@ -11,7 +11,8 @@ gets in only by sending the password; names never leave ROOT.
 Options (before ROOT), for servers that fail:
   --break NAME   a file called NAME is read up to its first piece, then
                  the connection is closed under the client
-  --stall NAME   opening a file called NAME is answered only after a minute
+  --stall NAME   opening a file whose name holds NAME is answered only
+                 after a minute
 """
 import os
 import signal
@@ -117,7 +118,7 @@ class RootedFiles(paramiko.SFTPServerInterface):
 
     def open(self, path, flags, attr):
         local = self.local(path)
-        if os.path.basename(local) == STALL:
+        if STALL and STALL in os.path.basename(local):  # the scratch name of an upload holds it too
             time.sleep(60)
         try:
             mode = attr.st_mode & 0o777 if attr is not None and attr.st_mode is not None else 0o644
