@@ -293,7 +293,10 @@ TEST_F(ShellTest, OpeningAMessageLineSendsItToTheEditorThroughTheLink) {
         if (view->item(i)->text() == QStringLiteral("Missing file: logo.gif")) row = i;
     ASSERT_GE(row, 0);
     activate(log);
+    // The line is brought into view: a log with more lines than the window shows would leave it below.
+    view->scrollToItem(view->item(row));
     QRect line = view->visualItemRect(view->item(row));
+    ASSERT_TRUE(view->viewport()->rect().contains(line.center()));
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, line.center());
     auto starts = started(1);
     ASSERT_EQ(starts.size(), 1u);
