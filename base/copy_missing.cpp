@@ -1,10 +1,12 @@
 #include "base/copy_missing.h"
 
 #include "base/atomic_file.h"
+#include "base/copy_bytes.h"
 #include "base/paths.h"
+#include "platform/dir_list.h"
+#include "platform/unique_fd.h"
 
 #include <cerrno>
-#include "platform/dir_list.h"
 #include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
@@ -12,48 +14,6 @@
 
 namespace sl {
 namespace {
-
-class Fd {
-public:
-    explicit Fd(int fd) : fd_(fd) {}
-    ~Fd() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-    // Closes now; false when the close reported a failed write.
-    bool close() {
-        int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    int fd_;
-};
-
-bool writeAll(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-bool copyInto(int source, int target) {
-    char buf[64 * 1024];
-    for (;;) {
-        ssize_t n = ::read(source, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return false;
-        if (n == 0) return true;
-        if (!writeAll(target, buf, static_cast<std::size_t>(n))) return false;
-    }
-}
 
 enum class Placed {
     Copied,
@@ -64,13 +24,13 @@ enum class Placed {
 // Writes the copy under a private name, then links it to the target's name:
 // link() refuses an existing name, so a file made meanwhile is kept.
 Placed copyFile(const std::string& from, const std::string& to) {
-    Fd source(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
+    UniqueFd source(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
     if (source.get() < 0) return Placed::Failed;
     const std::string temp = SiblingTempPath(to);
-    Fd target(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+    UniqueFd target(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
     if (target.get() < 0) return Placed::Failed;
-    bool written = copyInto(source.get(), target.get());
-    written = target.close() && written;
+    bool written = CopyBytes(source.get(), target.get());
+    written = target.Close() && written;
     Placed placed = Placed::Failed;
     if (written) {
         if (::link(temp.c_str(), to.c_str()) == 0)

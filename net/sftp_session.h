@@ -8,8 +8,8 @@
 // Each libssh call waits at most the setup's time-out, on a thread of its
 // own while the window's messages are pumped; a cancel is honoured between
 // calls and between the pieces of a file, and a call that goes on after a
-// cancel or past the time-out is cut short by closing the connection. SSH carries no stray
-// bytes, so nothing is ever drained.
+// cancel or past the time-out is cut short by closing the connection. SSH
+// carries no stray bytes, so nothing is ever drained.
 #pragma once
 
 #include "base/records.h"

@@ -1,6 +1,8 @@
 // Unix-domain socket of the editor link.
 #include "platform/link_socket.h"
 
+#include "platform/unique_fd.h"
+
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -15,25 +17,6 @@ namespace sl {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-class Fd {
-public:
-    explicit Fd(int fd = -1) : fd_(fd) {}
-    ~Fd() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-    int release() {
-        int f = fd_;
-        fd_ = -1;
-        return f;
-    }
-
-private:
-    int fd_;
-};
 
 bool makeAddress(const std::string& path, sockaddr_un& addr, std::string& error) {
     std::memset(&addr, 0, sizeof addr);
@@ -116,7 +99,7 @@ bool LinkListener::Listen(const std::string& path, std::string& error) {
             error = "\"" + path + "\" exists and is not a socket";
             return false;
         }
-        Fd probe(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+        UniqueFd probe(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
         if (probe.get() >= 0 && ::connect(probe.get(), reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) {
             error = "another copy of the program serves the editor link at \"" + path + "\"";
             return false;
@@ -127,7 +110,7 @@ bool LinkListener::Listen(const std::string& path, std::string& error) {
         }
         ::unlink(path.c_str());
     }
-    Fd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
     if (fd.get() < 0) {
         error = std::string("socket: ") + std::strerror(errno);
         return false;
@@ -161,7 +144,7 @@ int LinkListener::ServePending(const Handler& handler, const std::function<void(
     if (fd_ < 0) return 0;
     int handled = 0;
     for (;;) {
-        Fd client(::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
+        UniqueFd client(::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
         if (client.get() < 0) {
             if (errno == EINTR || errno == ECONNABORTED) continue;
             break;  // nothing more waiting
@@ -194,7 +177,7 @@ bool SendLinkRequest(const std::string& socketPath, const LinkRequest& request, 
                      int timeoutMs) {
     sockaddr_un addr;
     if (!makeAddress(socketPath, addr, error)) return false;
-    Fd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (fd.get() < 0) {
         error = std::string("socket: ") + std::strerror(errno);
         return false;

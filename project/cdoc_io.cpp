@@ -1,17 +1,16 @@
 // CDoc: opening, loading and saving the project file.
 #include "base/atomic_file.h"
+#include "base/copy_bytes.h"
 #include "base/settings.h"
 #include "base/clog.h"
 #include "base/paths.h"
 #include "base/ui_services.h"
-#include "base/unique_fd.h"
+#include "platform/unique_fd.h"
 #include "project/cdoc.h"
 #include "project/target_hosts.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
-#include <unistd.h>
 
 namespace sl {
 
@@ -42,47 +41,15 @@ bool pathFits(const std::string& path) {
     return false;
 }
 
-bool writeAll(int fd, const char* bytes, std::size_t count) {
-    while (count > 0) {
-        const ssize_t n = ::write(fd, bytes, count);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        bytes += n;
-        count -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 // The backup keeps the passwords of the project file, so it is private too.
-// The system copies the bytes itself where it can (a project is megabytes);
-// 64 KB at a time through the program otherwise.
+// A project is megabytes: the system copies the bytes where it can.
 bool copyPrivate(const std::string& from, const std::string& to) {
     const UniqueFd source(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
     if (!source.valid()) return true;  // no project file yet: nothing to keep
-    const int in = source.get();
-    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_EXCL | O_CLOEXEC, 0600);
-    if (out < 0) return false;
-    bool ok = true;
-    bool byKernel = true;
-    for (;;) {
-        ssize_t n = byKernel ? ::copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0) : -1;
-        if (n < 0 && byKernel && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)) {
-            byKernel = false;  // nothing was copied by the failed call: the plain loop starts where it stands
-            continue;
-        }
-        if (!byKernel) {
-            char buf[64 * 1024];
-            n = ::read(in, buf, sizeof buf);
-            if (n > 0 && !writeAll(out, buf, static_cast<std::size_t>(n))) n = -1;
-        }
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ok = n == 0;
-            break;
-        }
-    }
-    if (::close(out) != 0) ok = false;
-    return ok;
+    UniqueFd target(::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_EXCL | O_CLOEXEC, 0600));
+    if (!target.valid()) return false;
+    const bool copied = CopyBytes(source.get(), target.get());
+    return target.Close() && copied;
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include "base/content_digest.h"
 #include "base/side_by_side.h"
-#include "base/unique_fd.h"
+#include "platform/unique_fd.h"
 
 #include <cerrno>
 #include <fcntl.h>
